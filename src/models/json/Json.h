@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace halix::json {
+
+// Key order is kept, 60.0 stays 60.0, integers stay exact.
+using Json = nlohmann::ordered_json;
+
+// A failed read: the JSON path of the fault (`entrGlobalConfig.conferences[3].maxCall`)
+// and why. The whole read fails; no partial record is produced.
+class ReadError : public std::runtime_error
+{
+public:
+    ReadError(QString path, QString reason);
+
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+    // The same error seen from the enclosing object or array.
+    ReadError under(const QString& key) const;
+    ReadError at(qsizetype index) const;
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
+// Parses bytes; a syntax error becomes a ReadError at the root.
+Json parse(const QByteArray& bytes);
+Json parse(std::string_view text);
+
+// Writes compactly, as the server receives it.
+QByteArray dump(const Json& value);
+
+inline QString toQString(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::string toStd(const QString& s)
+{
+    return s.toStdString();
+}
+
+// Appends a key to an object without the duplicate check of operator[]; the caller
+// writes each key once.
+inline void append(Json& object, const char* key, Json value)
+{
+    object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
+}
+
+} // namespace halix::json

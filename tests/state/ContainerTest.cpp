@@ -1,0 +1,5 @@
+#include "state/Container.h"
+
+#include <gtest/gtest.h>
+
+TEST(Container, Placeholder) { SUCCEED(); }
