@@ -796,17 +796,6 @@ void FakeOperator::expireAllAccessTokens()
         token.accessExpires = past;
 }
 
-int FakeOperator::liveTokenCount() const
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    int count = 0;
-    for (const Token& token : d->tokens) {
-        if (token.accessExpires > now)
-            ++count;
-    }
-    return count;
-}
-
 // ---- sites, tree and key values ----
 
 FakeSite& FakeOperator::site(const QString& sandbox)

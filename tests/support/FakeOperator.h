@@ -193,7 +193,6 @@ public:
     // Lets the access token (and its refresh token, when `refreshToo`) expire now.
     void expireToken(const QString& token, bool refreshToo = false);
     void expireAllAccessTokens();
-    int liveTokenCount() const;
 
     // Sites and company tree.
     FakeSite& site(const QString& sandbox);
