@@ -1,6 +1,7 @@
 #include "components/Buttons.h"
 
 #include "components/IconPainter.h"
+#include "utils/NotificationUtils.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -112,11 +113,11 @@ ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     if (labelled)
         m_button = new LabeledActionButton(
-            QStringLiteral("shared.copy"), true, Icon(QStringLiteral("copy")), color(colors::primary),
+            QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy), color(colors::primary),
             [this] { copy(); }, this);
     else
         m_button = new ActionWidget(
-            QStringLiteral("copy"), color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24,
+            SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24,
             4);
     layout->addWidget(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -125,7 +126,7 @@ ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidg
 void ClipboardButton::copy()
 {
     QGuiApplication::clipboard()->setText(m_text);
-    notifySuccess(this, QStringLiteral("notifications.success.clipboard"));
+    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
 }
 
 } // namespace halix::ui

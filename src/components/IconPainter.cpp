@@ -9,16 +9,14 @@ namespace halix::ui {
 
 QString iconPath(const Icon& icon)
 {
-    QString name = icon;
-    name.replace(QLatin1Char('_'), QLatin1Char('-'));
-    return QStringLiteral(":/resources/icons/") + name + QStringLiteral(".svg");
+    return iconResourcePath(icon);
 }
 
 QPixmap iconPixmap(const Icon& icon, const QColor& color, QSize size, qreal dpr)
 {
     static QCache<QString, QPixmap> cache(400);
     const QString key = QStringLiteral("%1|%2|%3x%4|%5")
-                            .arg(icon)
+                            .arg(int(icon))
                             .arg(color.rgba(), 8, 16)
                             .arg(size.width())
                             .arg(size.height())

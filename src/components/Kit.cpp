@@ -1,26 +1,19 @@
 #include "components/Kit.h"
 
+#include "i18n/Translation.h"
+
 #include <QFontDatabase>
 
 namespace halix::ui {
 
 QString translate(const QString& key, const QStringList& values)
 {
-    QString result = key;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        result.replace(QLatin1Char('$') + QString::number(i + 1), values[i]);
-    return result;
-}
-
-QColor colors::warning()
-{
-    QColor c = color(amber).toHsl();
-    return QColor::fromHslF(c.hslHueF(), c.hslSaturationF(), 0.5f, c.alphaF());
+    return getTranslation(key, values);
 }
 
 QFont appFont(int pixelSize, bool bold)
 {
-    QFont f(QStringLiteral("Nunito"));
+    QFont f(kFontFamily);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
@@ -35,7 +28,5 @@ Validator mandatory()
     };
 }
 
-void notifySuccess(QWidget*, const QString&) {}
-void notifyError(QWidget*, const QString&) {}
 
 } // namespace halix::ui

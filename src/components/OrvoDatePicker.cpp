@@ -51,7 +51,7 @@ OrvoDatePicker::OrvoDatePicker(const QString& labelKey, TextAction onChanged, co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_button = new ActionWidget(
-        QStringLiteral("calendar"), color(colors::primary), {}, [this] { openCalendar(); }, nullptr, 24, 4);
+        SVGIcon::calendar, color(colors::primary), {}, [this] { openCalendar(); }, nullptr, 24, 4);
     OrvoTextField::Options options;
     options.label = labelKey;
     options.width = width;

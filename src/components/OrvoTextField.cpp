@@ -92,7 +92,7 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
         m_reveal->setCursor(Qt::PointingHandCursor);
         m_reveal->setFixedSize(32, 32);
         m_reveal->setIconSize(QSize(20, 20));
-        m_reveal->setIcon(tintedIcon(QStringLiteral("incognito_mode"), color(colors::midGrey), QSize(20, 20)));
+        m_reveal->setIcon(tintedIcon(SVGIcon::incognito_mode, color(colors::midGrey), QSize(20, 20)));
         m_reveal->setToolTip(translate(QStringLiteral("shared.show_password")));
         m_reveal->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(m_reveal, &QToolButton::toggled, this,
@@ -278,7 +278,7 @@ OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& 
     options.obscureText = true;
     if (isMandatory)
         options.validators = {mandatory()};
-    options.tailWidgets = {new ActionWidget(QStringLiteral("lock_rotation"), color(colors::primary), {},
+    options.tailWidgets = {new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {},
                                             std::move(onRefresh), nullptr, 24, 4)};
     return new OrvoTextField(value, options, parent);
 }
