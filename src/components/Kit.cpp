@@ -19,14 +19,5 @@ QFont appFont(int pixelSize, bool bold)
     return f;
 }
 
-Validator mandatory()
-{
-    return [](const std::optional<QString>& value) -> std::optional<QString> {
-        if (!value || value->isEmpty())
-            return QStringLiteral("validators.mandatory_field");
-        return std::nullopt;
-    };
-}
-
 
 } // namespace halix::ui

@@ -2,6 +2,7 @@
 
 #include "constants/SVGIcon.h"
 #include "constants/Theme.h"
+#include "constants/Validators.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,8 +39,6 @@ QFont appFont(int pixelSize, bool bold = false);
 
 using Icon = SVGIcon;
 
-// A validator answers a translation key when it refuses a text.
-using Validator = std::function<std::optional<QString>(const std::optional<QString>&)>;
-Validator mandatory();
+using Validator = halix::Validator;
 
 } // namespace halix::ui

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/OutlinedField.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -13,35 +14,7 @@ namespace halix::ui {
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-namespace {
-std::optional<QDate> parseDate(const QString& value)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/(\\d{4})$"));
-    if (!pattern.match(value).hasMatch())
-        return std::nullopt;
-    const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-} // namespace
-
-Validator dateRule(const QDateTime& first, const QDateTime& last)
-{
-    return [=](const std::optional<QString>& value) -> std::optional<QString> {
-        if (!value || value->isEmpty())
-            return QStringLiteral("validators.enter_date");
-        const auto date = parseDate(*value);
-        if (!date)
-            return QStringLiteral("validators.enter_valid_date");
-        const QDateTime at(*date, QTime(0, 0));
-        if (at < first || at > last)
-            return QStringLiteral("validators.out_of_bounds_date");
-        return std::nullopt;
-    };
+    return date.isValid() ? DateTimeUtils::dateTimeToString(QDateTime(date, QTime(0, 0)), true, false) : QString();
 }
 
 OrvoDatePicker::OrvoDatePicker(const QString& labelKey, TextAction onChanged, const QList<Validator>& validators,
@@ -58,7 +31,7 @@ OrvoDatePicker::OrvoDatePicker(const QString& labelKey, TextAction onChanged, co
     options.validators = validators;
     options.tailWidgets = {m_button};
     options.onChanged = [this](const QString& value) {
-        if (const auto date = parseDate(value))
+        if (const auto date = DateTimeUtils::stringToDate(value))
             select(*date, false);
     };
     m_field = new OrvoTextField(dateText(m_selected), options, this);
@@ -70,7 +43,7 @@ OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, TextAction onC
                                          int width, QWidget* parent)
 {
     return new OrvoDatePicker(labelKey, std::move(onChanged),
-                              {dateRule(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime::currentDateTime())},
+                              {dateValidator(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime::currentDateTime())},
                               initialDate, width, parent);
 }
 

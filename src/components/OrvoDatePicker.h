@@ -43,8 +43,6 @@ private:
     QDateTime m_made;
 };
 
-// The date rule: a day/month/year date that exists and lies between the bounds.
-Validator dateRule(const QDateTime& first, const QDateTime& last);
 QString dateText(const QDate& date);
 
 } // namespace halix::ui

@@ -38,23 +38,6 @@ private:
     mutable bool m_signAllowed = false;
 };
 
-Validator integerRule(std::optional<qint64> minValue, std::optional<qint64> maxValue)
-{
-    return [=](const std::optional<QString>& value) -> std::optional<QString> {
-        if (!value || value->isEmpty())
-            return std::nullopt;
-        bool ok = false;
-        const qint64 n = value->toLongLong(&ok);
-        if (!ok)
-            return QStringLiteral("validators.invalid_integer");
-        if (minValue && n < *minValue)
-            return QStringLiteral("validators.value_too_small");
-        if (maxValue && n > *maxValue)
-            return QStringLiteral("validators.value_too_great");
-        return std::nullopt;
-    };
-}
-
 OrvoIntegerField::OrvoIntegerField(std::optional<qint64> value, const QString& labelKey, const Options& o,
                                    QWidget* parent)
     : OrvoFieldBase(Setup{labelKey,
@@ -90,7 +73,7 @@ OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const 
     options.withHelper = true;
     options.onChanged = std::move(onChanged);
     if (options.validators.isEmpty())
-        options.validators = {integerRule(options.minValue, options.maxValue)};
+        options.validators = {integerValidator(options.minValue, options.maxValue)};
     return new OrvoIntegerField(value, labelKey, options, parent);
 }
 

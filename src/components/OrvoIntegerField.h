@@ -47,7 +47,5 @@ private:
     bool m_withUnlimited;
 };
 
-// The integer rule: empty passes; otherwise a decimal integer within the bounds given.
-Validator integerRule(std::optional<qint64> minValue, std::optional<qint64> maxValue);
 
 } // namespace halix::ui

@@ -40,9 +40,6 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
     setFixedWidth(s.width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kDebounceMs);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { fire(); });
 
     QWidget* editor = nullptr;
     if (m_maxLines > 1) {
@@ -126,7 +123,7 @@ QString OrvoFieldBase::messageText() const
 std::optional<QString> OrvoFieldBase::validate(const QString& value) const
 {
     if (m_mandatory) {
-        if (auto key = mandatory()(value))
+        if (auto key = mandatoryValidator()(value))
             return key;
     }
     for (const Validator& validator : m_validators) {
@@ -154,12 +151,12 @@ void OrvoFieldBase::onEdited(const QString& value)
     updateFloating();
     if (m_errorKey) {
         // A refused text is never reported, nor is an older text once this one was refused.
-        m_debounce.stop();
+        m_debounce.cancel();
         return;
     }
     if (m_onChanged) {
         m_pending = value;
-        m_debounce.start();
+        m_debounce.run([this] { fire(); });
     }
 }
 
@@ -192,7 +189,7 @@ void OrvoFieldBase::setRawText(const QString& value)
 void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
 {
     QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
-    if (editor->hasFocus() && (m_dirty || m_debounce.isActive()))
+    if (editor->hasFocus() && (m_dirty || m_debounce.isPending()))
         return;
     if (value != text()) {
         setRawText(value);
@@ -265,7 +262,7 @@ OrvoTextField* OrvoTextField::Standard(const std::optional<QString>& value, cons
 {
     options.label = label;
     if (options.mandatory && options.validators.isEmpty())
-        options.validators = {mandatory()};
+        options.validators = {mandatoryValidator()};
     return new OrvoTextField(value, options, parent);
 }
 
@@ -277,7 +274,7 @@ OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& 
     options.readOnly = true;
     options.obscureText = true;
     if (isMandatory)
-        options.validators = {mandatory()};
+        options.validators = {mandatoryValidator()};
     options.tailWidgets = {new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {},
                                             std::move(onRefresh), nullptr, 24, 4)};
     return new OrvoTextField(value, options, parent);

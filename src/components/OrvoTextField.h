@@ -2,7 +2,8 @@
 
 #include "components/Kit.h"
 
-#include <QTimer>
+#include "utils/Debouncer.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +25,7 @@ using TextAction = std::function<void(const QString&)>;
 class OrvoFieldBase : public QWidget
 {
 public:
-    static constexpr int kDebounceMs = 300;
+    static constexpr int kDebounceMs = Debouncer::kDelayMs;
 
     QString text() const;
     // The displayed error (translated), or empty when the text is valid or not yet checked.
@@ -33,7 +34,7 @@ public:
     QLineEdit* lineEdit() const { return m_line; }
     QPlainTextEdit* textEdit() const { return m_multi; }
     OutlinedField* frame() const { return m_frame; }
-    bool hasPendingReport() const { return m_debounce.isActive(); }
+    bool hasPendingReport() const { return m_debounce.isPending(); }
 
     void setOnChanged(TextAction action) { m_onChanged = std::move(action); }
     void setOnFieldSubmitted(TextAction action) { m_onSubmitted = std::move(action); }
@@ -80,7 +81,7 @@ protected:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     QToolButton* m_reveal = nullptr;
-    QTimer m_debounce;
+    Debouncer m_debounce;
     QString m_pending;
     QString m_labelKey;
     bool m_translateLabel;
