@@ -107,8 +107,9 @@ void retranslateAllWidgets()
 
 void followInterfaceLanguage()
 {
-    QObject::connect(&Localization::instance(), &Localization::languageChanged, qApp,
-                     [] { retranslateAllWidgets(); }, Qt::UniqueConnection);
+    QObject::connect(
+        &Localization::instance(), &Localization::languageChanged, qApp, [] { retranslateAllWidgets(); },
+        Qt::UniqueConnection);
 }
 
 } // namespace halix::ui

@@ -113,12 +113,10 @@ ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     if (labelled)
         m_button = new LabeledActionButton(
-            QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy), color(colors::primary),
-            [this] { copy(); }, this);
+            QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy), color(colors::primary), [this] { copy(); }, this);
     else
         m_button = new ActionWidget(
-            SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24,
-            4);
+            SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24, 4);
     layout->addWidget(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -19,5 +19,4 @@ QFont appFont(int pixelSize, bool bold)
     return f;
 }
 
-
 } // namespace halix::ui

@@ -29,10 +29,16 @@ inline constexpr QRgb error = kColorError;
 inline constexpr QRgb success = kColorSuccess;
 inline constexpr QRgb amber = kColorAmber;
 inline constexpr QRgb translucentDarkSlate = kColorDarkSlateTranslucent;
-inline QColor warning() { return kWarningColor; }
+inline QColor warning()
+{
+    return kWarningColor;
+}
 } // namespace colors
 
-inline QColor color(QRgb argb) { return QColor::fromRgba(argb); }
+inline QColor color(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
 
 // The console's font at a size in pixels.
 QFont appFont(int pixelSize, bool bold = false);

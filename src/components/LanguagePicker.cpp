@@ -24,10 +24,13 @@ QPixmap languageFlag(Language language, QSize size)
 }
 
 LanguagePicker::LanguagePicker(Language language, const std::optional<QString>& labelKey,
-                               std::function<void(std::optional<Language>)> onChanged,
-                               const QList<Language>& languages, bool compact, QWidget* parent)
-    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? 96 : 450, {}, parent), m_language(language),
-      m_languages(languages), m_onChanged(std::move(onChanged)), m_compact(compact)
+                               std::function<void(std::optional<Language>)> onChanged, const QList<Language>& languages,
+                               bool compact, QWidget* parent)
+    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? 96 : 450, {}, parent),
+      m_language(language),
+      m_languages(languages),
+      m_onChanged(std::move(onChanged)),
+      m_compact(compact)
 {
     rebuild();
 }
@@ -84,7 +87,8 @@ void LanguagePicker::changeEvent(QEvent* event)
     ComboboxField::changeEvent(event);
     // The change may come from a choice in this very list: rebuild after it returns.
     if (event->type() == QEvent::LanguageChange)
-        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 } // namespace halix::ui

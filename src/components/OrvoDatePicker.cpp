@@ -7,7 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -75,8 +75,8 @@ void OrvoDatePicker::openCalendar(const std::function<void(QDialog*, QCalendarWi
     connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     if (prepare)
-        prepare(&dialog, calendar);
-    if (dialog.result() == QDialog::Accepted || dialog.exec() == QDialog::Accepted)
+        QTimer::singleShot(0, &dialog, [&] { prepare(&dialog, calendar); });
+    if (dialog.exec() == QDialog::Accepted)
         select(calendar->selectedDate(), true);
 }
 

@@ -30,7 +30,7 @@ public:
     QDate firstDate() const { return QDate(1950, 1, 1); }
     QDate lastDate() const { return m_made.date(); }
 
-    // Opens the calendar; `prepare` sees it before it is shown (tests pick a date there).
+    // Opens the calendar; `prepare` runs once it is open.
     void openCalendar(const std::function<void(QDialog*, QCalendarWidget*)>& prepare = {});
 
 private:

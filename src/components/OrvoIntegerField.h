@@ -47,5 +47,4 @@ private:
     bool m_withUnlimited;
 };
 
-
 } // namespace halix::ui

@@ -40,7 +40,6 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
     setFixedWidth(s.width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-
     QWidget* editor = nullptr;
     if (m_maxLines > 1) {
         m_multi = new QPlainTextEdit(m_frame->box());
@@ -275,8 +274,8 @@ OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& 
     options.obscureText = true;
     if (isMandatory)
         options.validators = {mandatoryValidator()};
-    options.tailWidgets = {new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {},
-                                            std::move(onRefresh), nullptr, 24, 4)};
+    options.tailWidgets = {
+        new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {}, std::move(onRefresh), nullptr, 24, 4)};
     return new OrvoTextField(value, options, parent);
 }
 

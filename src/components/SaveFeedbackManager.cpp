@@ -46,8 +46,7 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFee
         for (const SaveFeedbackView::Line& line : view.lines) {
             auto* item = new QListWidgetItem(line.text, list);
             item->setFont(appFont(16, true));
-            item->setForeground(line.kind == SaveFeedbackView::Kind::error ? color(colors::error)
-                                                                            : colors::warning());
+            item->setForeground(line.kind == SaveFeedbackView::Kind::error ? color(colors::error) : colors::warning());
             item->setToolTip(translate(QStringLiteral("shared.copy")));
             item->setData(Qt::UserRole, line.messageKey);
         }
@@ -68,8 +67,9 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFee
     auto* row = new QHBoxLayout;
     row->addWidget(new ClipboardButton(true, view.copyText, content));
     row->addStretch(1);
-    row->addWidget(new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary),
-                                           [self] { self->accept(); }, content));
+    row->addWidget(new LabeledActionButton(
+        QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary), [self] { self->accept(); },
+        content));
     layout->addLayout(row);
     return content;
 }

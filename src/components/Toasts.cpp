@@ -48,8 +48,8 @@ Toast::Toast(const Notification& notification, QWidget* window)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(appFont(16));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);
     window->installEventFilter(new Follower(this));

@@ -29,7 +29,10 @@ public:
         setToolTip(text);
         QLabel::setText(text);
     }
-    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()); }
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height());
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
