@@ -308,18 +308,18 @@ public:
         constexpr std::size_t kInline = 48;
         const Json* inlineSlots[kInline] = {};
         std::vector<const Json*> heapSlots;
-        const Json** slots = inlineSlots;
+        const Json** seen = inlineSlots;
         if (m_specs.size() > kInline) {
             heapSlots.assign(m_specs.size(), nullptr);
-            slots = heapSlots.data();
+            seen = heapSlots.data();
         }
         for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
             const int i = indexOf(key);
             if (i >= 0)
-                slots[i] = &value;
+                seen[i] = &value;
         }
         for (std::size_t i = 0; i < m_specs.size(); ++i)
-            m_specs[i].read(record, slots[i]);
+            m_specs[i].read(record, seen[i]);
     }
 
     // Appends every written field of `record` to `object`, in table order.
