@@ -23,6 +23,7 @@
 // are ignored. The writer writes every field, in table order.
 
 #include "models/json/Json.h"
+#include "models/json/OrderedMap.h"
 #include "models/json/OrderedTextMap.h"
 
 #include <QList>
@@ -39,24 +40,22 @@
 
 namespace halix::json {
 
-template <class R>
-class Fields;
+template <class R> class Fields;
 
 template <class T>
-concept JsonRecord = requires { { T::jsonFields() }; };
+concept JsonRecord = requires
+{
+    {T::jsonFields()};
+};
 
-template <class R>
-R read(const Json& value);
-template <class R>
-Json write(const R& record);
+template <class R> R read(const Json& value);
+template <class R> Json write(const R& record);
 
 // ---- codecs: one JSON type per C++ type -------------------------------------------------
 
-template <class T>
-struct Codec;
+template <class T> struct Codec;
 
-template <>
-struct Codec<QString>
+template <> struct Codec<QString>
 {
     static QString read(const Json& v)
     {
@@ -67,8 +66,7 @@ struct Codec<QString>
     static Json write(const QString& s) { return s.toStdString(); }
 };
 
-template <>
-struct Codec<qint64>
+template <> struct Codec<qint64>
 {
     static qint64 read(const Json& v)
     {
@@ -93,8 +91,7 @@ struct Codec<qint64>
     static Json write(qint64 i) { return static_cast<std::int64_t>(i); }
 };
 
-template <>
-struct Codec<bool>
+template <> struct Codec<bool>
 {
     static bool read(const Json& v)
     {
@@ -106,8 +103,7 @@ struct Codec<bool>
 };
 
 // Real numbers (module positions): any number, written with a fraction (60.0).
-template <>
-struct Codec<double>
+template <> struct Codec<double>
 {
     static double read(const Json& v)
     {
@@ -119,39 +115,41 @@ struct Codec<double>
 };
 
 // Any JSON value, kept as read.
-template <>
-struct Codec<Json>
+template <> struct Codec<Json>
 {
     static Json read(const Json& v) { return v; }
     static Json write(const Json& v) { return v; }
 };
 
-template <>
-struct Codec<OrderedTextMap>
+// An object whose every value has the codec of V, in entry order.
+template <class V> struct Codec<OrderedMap<V>>
 {
-    static OrderedTextMap read(const Json& v)
+    static OrderedMap<V> read(const Json& v)
     {
         if (!v.is_object())
             throw ReadError({}, QStringLiteral("expected an object"));
-        OrderedTextMap out;
+        OrderedMap<V> out;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!it.value().is_string())
-                throw ReadError(toQString(it.key()), QStringLiteral("expected a string"));
-            out.insert(toQString(it.key()), toQString(it.value().get_ref<const std::string&>()));
+            try {
+                out.insert(toQString(it.key()), Codec<V>::read(it.value()));
+            } catch (const ReadError& e) {
+                throw e.under(toQString(it.key()));
+            }
         }
         return out;
     }
-    static Json write(const OrderedTextMap& m)
+    static Json write(const OrderedMap<V>& m)
     {
         Json out = Json::object();
+        auto& entries = out.get_ref<Json::object_t&>();
+        entries.reserve(static_cast<std::size_t>(m.size()));
         for (const auto& [k, v] : m.entries())
-            out.get_ref<Json::object_t&>().emplace_back(k.toStdString(), v.toStdString());
+            entries.emplace_back(k.toStdString(), Codec<V>::write(v));
         return out;
     }
 };
 
-template <class T>
-struct Codec<QList<T>>
+template <class T> struct Codec<QList<T>>
 {
     static QList<T> read(const Json& v)
     {
@@ -181,8 +179,7 @@ struct Codec<QList<T>>
     }
 };
 
-template <JsonRecord R>
-struct Codec<R>
+template <JsonRecord R> struct Codec<R>
 {
     static R read(const Json& v) { return json::read<R>(v); }
     static Json write(const R& r) { return json::write(r); }
@@ -192,14 +189,17 @@ struct Codec<R>
 
 enum class Presence { Required, Optional, Defaulted };
 
-template <class R>
-struct FieldSpec
+template <class R> struct FieldSpec
 {
     const char* key;
     Presence presence;
     // Reads the field from its value, or from nullptr when the key is absent.
     std::function<void(R&, const Json*)> read;
     std::function<Json(const R&)> write;
+    // Copies the field's value from another record (member fields only).
+    std::function<void(R&, const R&)> keep;
+    // False for a field that a copy with changes never replaces (see carried()).
+    bool replaceable = true;
 };
 
 namespace detail {
@@ -207,8 +207,7 @@ namespace detail {
 {
     throw ReadError(QString::fromLatin1(key), reason);
 }
-template <class T>
-T decode(const char* key, const Json& v)
+template <class T> T decode(const char* key, const Json& v)
 {
     try {
         return Codec<T>::read(v);
@@ -216,17 +215,20 @@ T decode(const char* key, const Json& v)
         throw e.under(QString::fromLatin1(key));
     }
 }
-template <class R, class C>
-using Rec = std::conditional_t<std::is_void_v<R>, C, R>;
+template <class R, class C> using Rec = std::conditional_t<std::is_void_v<R>, C, R>;
+template <class R, class M> std::function<void(R&, const R&)> keeper(M R::*m)
+{
+    return [m](R& to, const R& from) { to.*m = from.*m; };
+}
 } // namespace detail
 
 // A key that must be present, non-null and of the field's type.
-template <class R = void, class C, class M>
-FieldSpec<detail::Rec<R, C>> required(const char* key, M C::*member)
+template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> required(const char* key, M C::*member)
 {
     using Target = detail::Rec<R, C>;
     M Target::*m = member;
-    return {key, Presence::Required,
+    return {key,
+            Presence::Required,
             [key, m](Target& r, const Json* v) {
                 if (!v)
                     detail::fail(key, QStringLiteral("missing"));
@@ -234,7 +236,9 @@ FieldSpec<detail::Rec<R, C>> required(const char* key, M C::*member)
                     detail::fail(key, QStringLiteral("null where a value is required"));
                 r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return Codec<M>::write(r.*m); }};
+            [m](const Target& r) { return Codec<M>::write(r.*m); },
+            detail::keeper<Target>(m),
+            true};
 }
 
 // A key that may be absent or null: the field then has no value and is written as null.
@@ -243,14 +247,17 @@ FieldSpec<detail::Rec<R, C>> optional(const char* key, std::optional<M> C::*memb
 {
     using Target = detail::Rec<R, C>;
     std::optional<M> Target::*m = member;
-    return {key, Presence::Optional,
+    return {key,
+            Presence::Optional,
             [key, m](Target& r, const Json* v) {
                 if (!v || v->is_null())
                     r.*m = std::nullopt;
                 else
                     r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return (r.*m) ? Codec<M>::write(*(r.*m)) : Json(nullptr); }};
+            [m](const Target& r) { return (r.*m) ? Codec<M>::write(*(r.*m)) : Json(nullptr); },
+            detail::keeper<Target>(m),
+            true};
 }
 
 // A key that may be absent or null: the field then takes its default.
@@ -259,14 +266,17 @@ FieldSpec<detail::Rec<R, C>> defaulted(const char* key, M C::*member, D defaultV
 {
     using Target = detail::Rec<R, C>;
     M Target::*m = member;
-    return {key, Presence::Defaulted,
+    return {key,
+            Presence::Defaulted,
             [key, m, def = M(std::move(defaultValue))](Target& r, const Json* v) {
                 if (!v || v->is_null())
                     r.*m = def;
                 else
                     r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return Codec<M>::write(r.*m); }};
+            [m](const Target& r) { return Codec<M>::write(r.*m); },
+            detail::keeper<Target>(m),
+            true};
 }
 
 // A field read and written by hand (for the few keys no table can say).
@@ -274,19 +284,26 @@ template <class R>
 FieldSpec<R> custom(const char* key, Presence presence, std::function<void(R&, const Json*)> readFn,
                     std::function<Json(const R&)> writeFn)
 {
-    return {key, presence, std::move(readFn), std::move(writeFn)};
+    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true};
+}
+
+// A member field that a copy with changes never replaces: copyWith() gives it back the
+// source's value whatever the change did to it.
+template <class R> FieldSpec<R> carried(FieldSpec<R> spec)
+{
+    Q_ASSERT_X(spec.keep, "json::carried", "only member fields can be carried");
+    spec.replaceable = false;
+    return spec;
 }
 
 // A key that is read but never written (writeFn empty).
-template <class R>
-FieldSpec<R> readOnly(FieldSpec<R> spec)
+template <class R> FieldSpec<R> readOnly(FieldSpec<R> spec)
 {
     spec.write = nullptr;
     return spec;
 }
 
-template <class R>
-class Fields
+template <class R> class Fields
 {
 public:
     Fields(std::initializer_list<FieldSpec<R>> specs) : m_specs(specs) { index(); }
@@ -308,18 +325,18 @@ public:
         constexpr std::size_t kInline = 48;
         const Json* inlineSlots[kInline] = {};
         std::vector<const Json*> heapSlots;
-        const Json** seen = inlineSlots;
+        const Json** found = inlineSlots;
         if (m_specs.size() > kInline) {
             heapSlots.assign(m_specs.size(), nullptr);
-            seen = heapSlots.data();
+            found = heapSlots.data();
         }
         for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
             const int i = indexOf(key);
             if (i >= 0)
-                seen[i] = &value;
+                found[i] = &value;
         }
         for (std::size_t i = 0; i < m_specs.size(); ++i)
-            m_specs[i].read(record, seen[i]);
+            m_specs[i].read(record, found[i]);
     }
 
     // Appends every written field of `record` to `object`, in table order.
@@ -342,25 +359,35 @@ private:
     std::unordered_map<std::string_view, int> m_index;
 };
 
-template <class R>
-R read(const Json& value)
+template <class R> R read(const Json& value)
 {
     R record{};
     R::jsonFields().readInto(record, value);
     return record;
 }
 
-template <class R>
-Json write(const R& record)
+template <class R> Json write(const R& record)
 {
     Json out = Json::object();
     R::jsonFields().writeInto(record, out);
     return out;
 }
 
+// Copy with changes: a copy of `source` changed by `change(copy)`, in which every carried
+// field keeps the source's value. The source is never changed; lists and nested records are
+// shared with it until written.
+template <JsonRecord R, class F> R copyWith(const R& source, F&& change)
+{
+    R copy = source;
+    std::forward<F>(change)(copy);
+    for (const auto& spec : R::jsonFields().specs())
+        if (!spec.replaceable)
+            spec.keep(copy, source);
+    return copy;
+}
+
 // Reads a value of any codec type under a path label (for top-level helpers).
-template <class T>
-T readValue(const Json& value)
+template <class T> T readValue(const Json& value)
 {
     return Codec<T>::read(value);
 }
