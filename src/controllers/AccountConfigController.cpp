@@ -22,7 +22,7 @@ QCoro::Task<SaveFeedback> AccountConfigController::send(QString path, QString to
     auto call = [this, path, alive](QString domain, Headers h, bool) -> QCoro::Task<json::Json> {
         if (alive.expired())
             throw ApiError(QStringLiteral("AccountConfigController is gone"));
-        const json::Json body = value()->toJson();
+        const json::Json body = json::write(*value());
         co_return co_await ApiUtils::post(domain, path, h, body);
     };
     const json::Json answer = co_await ApiUtils::callWithRefresh(m_root, call, headers);

@@ -13,7 +13,7 @@ namespace halix {
 
 // The configuration store: the site's document while it is edited. No value before a site
 // sign-in; every change sets a complete new document. Saving never changes it.
-class AccountConfigController : public state::LateHolder<std::shared_ptr<const AccountConfig>>
+class AccountConfigController : public state::LateHolder<std::shared_ptr<const models::AccountConfig>>
 {
 public:
     explicit AccountConfigController(state::Container& container)

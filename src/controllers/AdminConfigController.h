@@ -7,7 +7,7 @@
 namespace halix {
 
 // The signed-in site's PBX parameters; no value before a site sign-in.
-class AdminConfigController : public state::LateHolder<AdminConfig>
+class AdminConfigController : public state::LateHolder<models::AdminConfig>
 {
 public:
     AdminConfigController() : LateHolder("AdminConfigController") {}

@@ -11,7 +11,7 @@
 #include "controllers/company/TreeCountsController.h"
 #include "models/AccountConfig.h"
 #include "models/AdminConfig.h"
-#include "models/SDAList.h"
+#include "models/SDA.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
@@ -44,10 +44,6 @@ QString masked(QString text, std::initializer_list<QString> secrets)
     return text;
 }
 
-json::Json readAnswer(const ApiResponse& response)
-{
-    return response.json();
-}
 
 } // namespace
 
@@ -182,13 +178,13 @@ QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QStri
     co_return CompanyData{TreeChild::fromJson(*tree), TreeCounts::fromJson(*counts)};
 }
 
-QCoro::Task<std::shared_ptr<const AccountConfig>> LoginController::initPbxConfig(QString token)
+QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initPbxConfig(QString token)
 {
     QString failure;
     try {
         const ApiResponse response = co_await ApiUtils::get(
             domain(), QStringLiteral("pbx/getPbxConfig/0"), {.headers = ApiUtils::getAuthorizationHeader(token)});
-        co_return std::make_shared<const AccountConfig>(AccountConfig::fromJson(response.json()));
+        co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
         failure = errorText(e);
     }
@@ -197,15 +193,15 @@ QCoro::Task<std::shared_ptr<const AccountConfig>> LoginController::initPbxConfig
     throw ApiError(failure);
 }
 
-QCoro::Task<AdminConfig> LoginController::initPbxParams(QString token)
+QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 {
     const QString site = domain();
     const ApiResponse params = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"),
                                                       {.headers = ApiUtils::getAuthorizationHeader(token)});
-    AdminConfig config = AdminConfig::fromJson(params.json());
+    models::AdminConfig config = json::read<models::AdminConfig>(params.json());
     const ApiResponse numbers = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"),
                                                        {.headers = ApiUtils::getAuthorizationHeader(token)});
-    config.allSda = SDAList::fromJson(numbers.json()).numbers;
+    config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
     co_return config;
 }
 
@@ -219,8 +215,8 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
     // Both requests are in flight together.
     auto configLoad = initPbxConfig(token);
     auto paramsLoad = initPbxParams(token);
-    std::shared_ptr<const AccountConfig> document;
-    std::optional<AdminConfig> params;
+    std::shared_ptr<const models::AccountConfig> document;
+    std::optional<models::AdminConfig> params;
     bool failed = false;
     try {
         document = co_await std::move(configLoad);

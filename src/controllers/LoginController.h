@@ -1,7 +1,11 @@
 #pragma once
 
 #include "models/AccountState.h"
+#include "models/AccountConfig.h"
+#include "models/AdminConfig.h"
 #include "models/LoginPreferences.h"
+#include "models/tree/TreeChild.h"
+#include "models/tree/TreeCounts.h"
 #include "state/Container.h"
 #include "state/Holder.h"
 
@@ -13,10 +17,6 @@
 
 namespace halix {
 
-class AccountConfig;
-struct AdminConfig;
-struct TreeChild;
-struct TreeCounts;
 class RefreshFlight;
 
 // The session store: the list of signed-in accounts (at most one company session and one
@@ -54,13 +54,17 @@ public:
     QCoro::Task<std::optional<LoginPreferences>> createPbxToken(QString companyToken, QString siteId);
 
     // The site loads. Each returns what it read; the caller sets it.
-    QCoro::Task<std::shared_ptr<const AccountConfig>> initPbxConfig(QString token);
-    QCoro::Task<AdminConfig> initPbxParams(QString token);
+    QCoro::Task<std::shared_ptr<const models::AccountConfig>> initPbxConfig(QString token);
+    QCoro::Task<models::AdminConfig> initPbxParams(QString token);
     // Runs both loads together and opens the site session when both succeeded and no later
     // opening superseded this one. Returns whether the session was opened.
     QCoro::Task<bool> initPbxConfigAndParams(QString token, QString refreshToken, bool isClient);
 
-    struct CompanyData;
+    struct CompanyData
+    {
+        TreeChild tree;
+        TreeCounts counts;
+    };
     QCoro::Task<CompanyData> initCompanyData(QString token);
 
     // The automatic sign-in with a stored domain and token set: refresh (written back to

@@ -60,7 +60,7 @@ struct GetOptions
 {
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
-    std::optional<QUrl> url; // a full address; domain and path then only name the call
+    std::optional<QUrl> url = std::nullopt; // a full address; domain and path then only name the call
     bool firstTry = true;
 };
 
