@@ -105,7 +105,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
     std::weak_ptr<bool> alive = m_alive;
     if (!isValidCompanyDomain(newDomain)) {
         Console::write(QStringLiteral("Erreur lors de login() Invalid company domain"));
-        NotificationUtils::showError(kInvalidDomainError);
+        NotificationUtils::displayError(kInvalidDomainError);
         co_return;
     }
     preLogin(newDomain);
@@ -124,7 +124,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
     }
     if (!preferences) {
         Console::write(QStringLiteral("Erreur lors de login() ") + failure);
-        NotificationUtils::showError(kAuthenticationError);
+        NotificationUtils::displayError(kAuthenticationError);
         co_return;
     }
     if (alive.expired())
@@ -189,7 +189,7 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
         failure = errorText(e);
     }
     Console::write(QStringLiteral("Erreur lors de initPbxConfig() ") + failure);
-    NotificationUtils::showError(kAuthenticationError);
+    NotificationUtils::displayError(kAuthenticationError);
     throw ApiError(failure);
 }
 
@@ -354,7 +354,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
         failure = masked(errorText(e), {companyToken});
     }
     Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
-    NotificationUtils::showError(kAuthenticationError);
+    NotificationUtils::displayError(kAuthenticationError);
     co_return std::nullopt;
 }
 
