@@ -1,4 +1,7 @@
-#include "app/MainWindow.h"
+#include "components/AppTheme.h"
+#include "components/Toasts.h"
+#include "controllers/LoginPageController.h"
+#include "pages/MyApp.h"
 #include "state/Container.h"
 
 #include <QApplication>
@@ -8,9 +11,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halix"));
     QApplication::setApplicationVersion(QStringLiteral(HALIX_VERSION));
+    halix::ui::applyTheme(app);
 
     halix::state::Container container;
-    halix::MainWindow window(container);
+    // "--domain D": the sign-in form starts with that company domain.
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype domainAt = arguments.indexOf(QStringLiteral("--domain"));
+    if (domainAt >= 0 && domainAt + 1 < arguments.size()) {
+        halix::LoginData form;
+        form.domain = arguments.at(domainAt + 1);
+        container.get(halix::loginPageControllerProvider).set(form);
+    }
+    halix::ui::MyApp window(container);
+    auto toasts = halix::ui::ToastPresenter::install(&window);
     window.show();
     return QApplication::exec();
 }

@@ -29,6 +29,7 @@ void registerAllRoutes(FakeOperator& server)
     registerCompanyRoutes(server);
     registerSiteRoutes(server);
     registerReleaseRoutes(server);
+    registerInstallerRoutes(server);
 }
 
 QByteArray reasonPhrase(int status)

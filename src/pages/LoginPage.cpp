@@ -1,0 +1,190 @@
+#include "pages/LoginPage.h"
+
+#include "components/Buttons.h"
+#include "components/LanguagePicker.h"
+#include "components/OrvoTextField.h"
+#include "components/WidgetUtils.h"
+#include "controllers/DomainController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/LoginController.h"
+#include "controllers/LoginPageController.h"
+#include "pages/PageWidgets.h"
+#include "state/Container.h"
+#include "utils/NotificationUtils.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+// A text field whose pending report can be sent at once.
+class LoginField : public OrvoTextField
+{
+public:
+    using OrvoTextField::OrvoTextField;
+
+    void flushPendingReport()
+    {
+        if (!m_debounce.isPending())
+            return;
+        m_debounce.cancel();
+        fire();
+    }
+};
+
+LoginField* makeField(const std::optional<QString>& value, const QString& labelKey, bool hidden, TextAction changed,
+                      TextAction submitted)
+{
+    OrvoTextField::Options options;
+    options.label = labelKey;
+    options.obscureText = hidden;
+    options.onChanged = std::move(changed);
+    options.onFieldSubmitted = std::move(submitted);
+    return new LoginField(value, options);
+}
+
+class LoginView : public GradientBackground
+{
+public:
+    explicit LoginView(state::Container& ref) : m_ref(ref)
+    {
+        setObjectName(QStringLiteral("loginPage"));
+        auto& form = ref.get(loginPageControllerProvider);
+        auto* card = new Card;
+        card->setObjectName(QStringLiteral("loginCard"));
+        card->setFixedSize(500, 575);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(25, 16, 25, 24);
+        column->setSpacing(8);
+
+        column->addWidget(new CompanyLogoView(ref, 200));
+
+        const auto update = [&ref](auto change) {
+            auto& holder = ref.get(loginPageControllerProvider);
+            LoginData data = holder.get();
+            change(data);
+            holder.set(data);
+        };
+        m_domain = makeField(
+            domainText(), QStringLiteral("login.domain"), false,
+            [update](const QString& text) { update([&](LoginData& d) { d.domain = text; }); },
+            [this](const QString&) { m_user->lineEdit()->setFocus(); });
+        m_domain->setObjectName(QStringLiteral("domainField"));
+        m_user = makeField(
+            form.get().user.value_or(QString()), QStringLiteral("login.username"), false,
+            [update](const QString& text) { update([&](LoginData& d) { d.user = text; }); },
+            [this](const QString&) { m_password->lineEdit()->setFocus(); });
+        m_user->setObjectName(QStringLiteral("userField"));
+        m_password = makeField(
+            form.get().password.value_or(QString()), QStringLiteral("login.password"), true,
+            [update](const QString& text) { update([&](LoginData& d) { d.password = text; }); },
+            [this, update](const QString& text) {
+                update([&](LoginData& d) { d.password = text; });
+                signIn();
+            });
+        m_password->setObjectName(QStringLiteral("passwordField"));
+        for (QWidget* field :
+             {static_cast<QWidget*>(m_domain), static_cast<QWidget*>(m_user), static_cast<QWidget*>(m_password)})
+            column->addWidget(field, 0, Qt::AlignHCenter);
+
+        auto* options = new QHBoxLayout;
+        options->setContentsMargins(0, 0, 0, 0);
+        m_picker = new LanguagePicker(
+            currentLanguage(), std::nullopt,
+            [&ref](std::optional<Language> language) {
+                if (language)
+                    ref.get(languageControllerProvider).setLanguage(*language);
+            },
+            interfaceLanguages(), true);
+        m_picker->setObjectName(QStringLiteral("languagePicker"));
+        options->addWidget(m_picker);
+        options->addStretch(1);
+        auto* rememberText = new TranslatedLabel(QStringLiteral("login.remember_me"));
+        options->addWidget(rememberText);
+        m_remember = new QCheckBox;
+        m_remember->setObjectName(QStringLiteral("rememberMe"));
+        m_remember->setChecked(form.get().rememberMe);
+        QObject::connect(m_remember, &QCheckBox::toggled, this,
+                         [update](bool on) { update([&](LoginData& d) { d.rememberMe = on; }); });
+        options->addWidget(m_remember);
+        auto* optionsBox = new QWidget;
+        optionsBox->setFixedWidth(450);
+        optionsBox->setLayout(options);
+        column->addWidget(optionsBox, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+
+        m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary),
+                                           [this] { signIn(); });
+        m_signIn->setObjectName(QStringLiteral("signInButton"));
+        m_signIn->setFixedWidth(450);
+        column->addWidget(m_signIn, 0, Qt::AlignHCenter);
+
+        auto* outer = new QVBoxLayout(this);
+        outer->addWidget(card, 0, Qt::AlignCenter);
+
+        m_subscriptions.push_back(form.listen([this] { refresh(); }));
+        m_subscriptions.push_back(ref.get(domainControllerProvider).listen([this] { refresh(); }));
+        m_subscriptions.push_back(ref.get(languageControllerProvider).listen([this] { refresh(); }));
+    }
+
+private:
+    QString domainText() const
+    {
+        const LoginData& data = m_ref.get(loginPageControllerProvider).get();
+        return data.domain.value_or(m_ref.get(domainControllerProvider).get());
+    }
+
+    Language currentLanguage() const
+    {
+        const QString code = m_ref.get(languageControllerProvider).languageCodeOrDefault();
+        return fromLanguageName(code).value_or(Language::fr);
+    }
+
+    void refresh()
+    {
+        const LoginData& data = m_ref.get(loginPageControllerProvider).get();
+        m_domain->setValue(domainText());
+        m_user->setValue(data.user.value_or(QString()));
+        m_password->setValue(data.password.value_or(QString()));
+        if (m_remember->isChecked() != data.rememberMe)
+            m_remember->setChecked(data.rememberMe);
+        if (m_picker->language() != currentLanguage())
+            m_picker->setLanguage(currentLanguage());
+    }
+
+    void signIn()
+    {
+        // A click right after typing signs in with what was typed.
+        for (LoginField* field : {m_domain, m_user, m_password})
+            field->flushPendingReport();
+        const LoginData data = m_ref.get(loginPageControllerProvider).get();
+        if (!data.user || !data.password) {
+            NotificationUtils::displayError(QStringLiteral("validators.mandatory_fields"));
+            return;
+        }
+        const QString domain = data.domain.value_or(m_ref.get(domainControllerProvider).get());
+        m_ref.get(loginControllerProvider).login(domain, *data.user, *data.password, data.rememberMe);
+    }
+
+    state::Container& m_ref;
+    LoginField* m_domain;
+    LoginField* m_user;
+    LoginField* m_password;
+    LanguagePicker* m_picker;
+    QCheckBox* m_remember;
+    LabeledActionButton* m_signIn;
+    std::vector<state::Subscription> m_subscriptions;
+};
+
+} // namespace
+
+QWidget* LoginPage::getContent(const PageContext& context) const
+{
+    return BannerUtils::getWithBanner(new LoginView(context.container()));
+}
+
+} // namespace halix::ui

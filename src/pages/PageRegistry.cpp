@@ -1,0 +1,64 @@
+#include "pages/PageRegistry.h"
+
+#include "pages/CompanyHomePage.h"
+#include "pages/LoginPage.h"
+#include "pages/SiteHomePage.h"
+#include "pages/UpdatePage.h"
+#include "pages/abstract/ConsumerPage.h"
+
+#include <QHash>
+
+namespace halix::ui {
+
+namespace {
+
+QHash<QString, PageFactory>& factories()
+{
+    static QHash<QString, PageFactory> table = [] {
+        QHash<QString, PageFactory> made;
+        made.insert(pages::kLoginPageId, [](const PageArgs&) { return std::make_shared<LoginPage>(); });
+        made.insert(pages::kSiteHomePageId, [](const PageArgs&) { return std::make_shared<SiteHomePage>(); });
+        made.insert(pages::kCompanyHomePageId, [](const PageArgs&) { return std::make_shared<CompanyHomePage>(); });
+        made.insert(pageIds::update, [](const PageArgs&) { return std::make_shared<UpdatePage>(); });
+        return made;
+    }();
+    return table;
+}
+
+} // namespace
+
+PageFactory PageRegistry::registerPage(const QString& id, PageFactory factory)
+{
+    PageFactory previous = factories().value(id);
+    if (factory)
+        factories().insert(id, std::move(factory));
+    else
+        factories().remove(id);
+    return previous;
+}
+
+PageInterfacePtr PageRegistry::create(const QString& id, const QString& title, const QString& icon,
+                                      const PageArgs& args)
+{
+    if (const PageFactory factory = factories().value(id))
+        if (PageInterfacePtr page = factory(args))
+            return page;
+    return std::make_shared<PlaceholderPage>(id, title, icon);
+}
+
+PageInterfacePtr PageRegistry::resolve(const PagePtr& descriptor)
+{
+    if (!descriptor)
+        return nullptr;
+    if (auto page = std::dynamic_pointer_cast<const PageInterface>(descriptor))
+        return page;
+    return create(descriptor->pageId(), descriptor->title(), descriptor->icon());
+}
+
+PageInterfacePtr makeTreePage(bool returnToSite)
+{
+    return PageRegistry::create(pageIds::tree, QStringLiteral("shared.company"), QStringLiteral("building"),
+                                {{QStringLiteral("returnToSite"), returnToSite}});
+}
+
+} // namespace halix::ui

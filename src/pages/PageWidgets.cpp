@@ -1,0 +1,198 @@
+#include "pages/PageWidgets.h"
+
+#include "components/IconPainter.h"
+#include "controllers/LogoController.h"
+#include "i18n/Translation.h"
+#include "state/Container.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+TranslatedLabel::TranslatedLabel(QString key, QWidget* parent)
+    : TranslatedLabel([key] { return getTranslation(key); }, parent)
+{}
+
+TranslatedLabel::TranslatedLabel(std::function<QString()> text, QWidget* parent)
+    : QLabel(parent), m_text(std::move(text))
+{
+    setTextFormat(Qt::PlainText);
+    retranslate();
+}
+
+void TranslatedLabel::retranslate()
+{
+    setText(m_text());
+}
+
+void TranslatedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QLabel::changeEvent(event);
+}
+
+GradientBackground::GradientBackground(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("gradientBackground"));
+}
+
+void GradientBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPointF centre = rect().center();
+    const qreal radius = std::max(width(), height()) * 0.75;
+    QRadialGradient gradient(centre, radius);
+    gradient.setColorAt(0, color(colors::primary));
+    gradient.setColorAt(1, color(colors::darkSlate));
+    painter.fillRect(rect(), gradient);
+}
+
+Card::Card(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("card"));
+}
+
+void Card::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+    painter.fillPath(path, palette().color(QPalette::Window));
+}
+
+RebuildingView::RebuildingView(std::function<QWidget*()> content, QWidget* parent)
+    : QWidget(parent), m_make(std::move(content))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void RebuildingView::rebuild()
+{
+    delete m_content;
+    m_content = m_make();
+    layout()->addWidget(m_content);
+}
+
+void RebuildingView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_content)
+        rebuild();
+    QWidget::changeEvent(event);
+}
+
+GradientIcon::GradientIcon(SVGIcon icon, int size, QWidget* parent) : QWidget(parent), m_icon(icon), m_size(size)
+{
+    setFixedSize(size, size);
+}
+
+void GradientIcon::paintEvent(QPaintEvent*)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QImage mask = iconPixmap(m_icon, Qt::black, QSize(m_size, m_size), ratio).toImage();
+    QImage painted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(ratio);
+    painted.fill(Qt::transparent);
+    {
+        QPainter p(&painted);
+        QLinearGradient gradient(QPointF(0, m_size), QPointF(m_size, 0));
+        gradient.setColorAt(0, color(colors::darkSlate));
+        gradient.setColorAt(1.0 / 3.0, color(colors::primary));
+        gradient.setColorAt(1, color(colors::primary));
+        p.fillRect(QRectF(0, 0, m_size, m_size), gradient);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(QRectF(0, 0, m_size, m_size), mask);
+    }
+    QPainter painter(this);
+    painter.drawImage(QRectF(0, 0, m_size, m_size), painted);
+}
+
+CompanyLogoView::CompanyLogoView(state::Container& ref, int height, QWidget* parent)
+    : QWidget(parent), m_ref(ref), m_height(height)
+{
+    setObjectName(QStringLiteral("companyLogo"));
+    setFixedHeight(height);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto& logo = ref.get(logoControllerProvider);
+    m_subscription = logo.listen([this] { refresh(); });
+    refresh();
+}
+
+void CompanyLogoView::refresh()
+{
+    delete m_content;
+    m_content = nullptr;
+    m_image = false;
+    const auto& state = m_ref.get(logoControllerProvider).get();
+    if (state.loading || state.hasError() || !state.value)
+        return;
+    if (state.value->isDefault()) {
+        m_content = new GradientIcon(SVGIcon::cloud_check, std::min(160, m_height));
+    } else {
+        QPixmap image;
+        if (!image.loadFromData(state.value->bytes))
+            return;
+        auto* label = new QLabel;
+        label->setAlignment(Qt::AlignCenter);
+        label->setPixmap(image.scaled(QSize(468, m_height), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_content = label;
+        m_image = true;
+    }
+    layout()->addWidget(m_content);
+    static_cast<QHBoxLayout*>(layout())->setAlignment(m_content, Qt::AlignCenter);
+}
+
+QWidget* homeBox(QWidget* content)
+{
+    auto* outer = new QWidget;
+    auto* column = new QVBoxLayout(outer);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("homeBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#homeBox { border: 1px solid #B2C0C3; border-radius: 10px; }"));
+    box->setFixedWidth(500);
+    auto* inside = new QVBoxLayout(box);
+    inside->setContentsMargins(16, 16, 16, 16);
+    inside->addWidget(content);
+    row->addWidget(box);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    return outer;
+}
+
+QWidget* homeLine(const QList<SVGIcon>& icons, const QString& text, int gap)
+{
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("homeLine"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(4);
+    for (SVGIcon icon : icons)
+        row->addWidget(new IconLabel(icon, color(colors::primary), QSize(24, 24)));
+    row->addSpacing(gap);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("homeLineText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(appFont(16));
+    row->addWidget(label, 1);
+    return line;
+}
+
+} // namespace halix::ui

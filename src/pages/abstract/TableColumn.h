@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace halix::ui {
+
+// A value of a table cell for sorting and searching: a key compared by its own ordering and
+// the text the search looks into.
+class TableValue
+{
+public:
+    TableValue(const QString& text) : m_key(text), m_text(text) {}
+    TableValue(const char* text) : TableValue(QString::fromUtf8(text)) {}
+    TableValue(qint64 number) : m_key(number), m_text(QString::number(number)) {}
+    TableValue(int number) : TableValue(qint64(number)) {}
+    TableValue(double number) : m_key(number), m_text(QString::number(number)) {}
+    TableValue(bool flag) : m_key(flag), m_text(flag ? QStringLiteral("true") : QStringLiteral("false")) {}
+    // A record: sorted by `key` (a text, a number or a list of them), searched in `text`.
+    TableValue(QVariant key, QString text) : m_key(std::move(key)), m_text(std::move(text)) {}
+
+    const QString& text() const { return m_text; }
+    const QVariant& key() const { return m_key; }
+
+    // Negative, zero or positive as this value orders before, with or after `other`.
+    int compare(const TableValue& other) const;
+
+private:
+    QVariant m_key;
+    QString m_text;
+};
+
+// One column of a list page.
+template <class T> struct TableColumn
+{
+    std::optional<QString> label;
+    double width = 0; // 0: the table's medium width
+    std::function<QWidget*(const T&)> cellBuilder;
+    std::function<TableValue(const T&)> valueGetter; // none: neither sorted nor searched
+    bool defaultSort = false;
+    bool sortable = true;
+    bool ascending = true;
+    // The cell is the value's text on one line, drawn by the table itself.
+    bool textCell = false;
+
+    bool hasValueGetter() const { return bool(valueGetter); }
+    QString labelText() const { return label.value_or(QString()); }
+
+    // A text column: its cell shows the text on one line, cut with an ellipsis.
+    static TableColumn Text(std::function<QString(const T&)> getter, std::optional<QString> label,
+                            bool defaultSort = false, std::optional<double> width = std::nullopt)
+    {
+        TableColumn column;
+        column.label = std::move(label);
+        column.width = width.value_or(0);
+        column.valueGetter = [getter](const T& row) { return TableValue(getter(row)); };
+        column.cellBuilder = [getter](const T& row) -> QWidget* {
+            auto* text = new QLabel(getter(row));
+            text->setTextFormat(Qt::PlainText);
+            return text;
+        };
+        column.defaultSort = defaultSort;
+        column.textCell = true;
+        return column;
+    }
+};
+
+} // namespace halix::ui

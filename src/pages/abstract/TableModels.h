@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace halix::ui {
+
+// The rows of a list page as a table model. The rows are a copy of the page's list: the
+// list itself is never reordered, the proxy above sorts a view of it.
+class TableModelBase : public QAbstractTableModel
+{
+public:
+    static constexpr int kTextRole = Qt::UserRole + 1;
+
+    // Negative, zero or positive as row a orders before, with or after row b by `column`.
+    virtual int compareRows(int a, int b, int column) const = 0;
+    // Whether the page's search keeps the row.
+    virtual bool keepsRow(int row) const = 0;
+};
+
+// Sorts and filters a TableModelBase without touching its rows.
+class TableProxyModel : public QSortFilterProxyModel
+{
+public:
+    explicit TableProxyModel(TableModelBase* source, QObject* parent = nullptr);
+    // The search changed: filter again.
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    TableModelBase* m_source;
+};
+
+// Shows the rows of another model, or, when it has none, one row whose middle cell (index
+// (n - 1) / 2 of n headings) reads the no-data text. Each change of the source is shown as a
+// reset.
+class NoDataModel : public QAbstractTableModel
+{
+public:
+    explicit NoDataModel(QAbstractItemModel* source, QObject* parent = nullptr);
+
+    bool isNoDataRow(int row) const { return row == 0 && m_source->rowCount() == 0; }
+    int noDataColumn() const { return (columnCount() - 1) / 2; }
+    QModelIndex toSource(const QModelIndex& index) const;
+    QModelIndex fromSource(const QModelIndex& index) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QAbstractItemModel* m_source;
+};
+
+// The table control of the list pages: heading row 48 high, rows 64 high, no row numbers,
+// no selection of its own (the page's selection holder decides the highlight).
+class PageTableView : public QTableView
+{
+public:
+    explicit PageTableView(int rowHeight, QWidget* parent = nullptr);
+};
+
+// The box with a 1-wide border of 0xFFB2C0C3 and corner radius 10 that frames a list.
+QWidget* tableFrame(QWidget* parent = nullptr);
+
+// The highlight of the selected row.
+QColor selectedRowColor();
+
+} // namespace halix::ui

@@ -1,0 +1,90 @@
+#include "pages/abstract/TableSearch.h"
+
+#include "components/Buttons.h"
+#include "components/FlowLayout.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoTextField.h"
+#include "controllers/TablePageSearchController.h"
+#include "state/Container.h"
+
+#include <QHBoxLayout>
+
+namespace halix::ui {
+
+bool searchKeeps(const SearchData& search, const std::function<std::optional<QString>(const QString&)>& textOf)
+{
+    if (search.search.isEmpty() || search.columns.isEmpty())
+        return true;
+    const QString wanted = search.search.toLower();
+    for (const QString& label : search.columns) {
+        const std::optional<QString> text = textOf(label);
+        if (text && text->toLower().contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+void toggleSearch(state::Container& ref, const QStringList& searchableLabels)
+{
+    auto& search = ref.get(tablePageSearchControllerProvider);
+    if (search.get().toggle)
+        search.toggleOff();
+    else if (search.get().columns.isEmpty())
+        search.initSearch(searchableLabels);
+    else
+        search.toggleOn();
+}
+
+QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searchableLabels)
+{
+    auto* holder = &ref.get(tablePageSearchControllerProvider);
+    const SearchData state = holder->get();
+
+    OrvoTextField::Options options;
+    options.width = 300;
+    options.onChanged = [&ref](const QString& text) {
+        auto& search = ref.get(tablePageSearchControllerProvider);
+        search.set(search.get().copyWith(std::nullopt, text));
+    };
+    auto* field = OrvoTextField::Standard(state.search, QStringLiteral("shared.search"), options);
+    field->setObjectName(QStringLiteral("searchField"));
+
+    OrvoMultiCombobox<QString>::Values values;
+    QStringList chosen;
+    for (const QString& label : searchableLabels) {
+        values.append({label, ComboboxValue::Simple(label)});
+        if (state.columns.contains(label))
+            chosen.append(label);
+    }
+    auto* filters = new OrvoMultiCombobox<QString>(
+        QStringLiteral("shared.filters"), values, chosen,
+        [&ref](const QList<QString>& labels) {
+            auto& search = ref.get(tablePageSearchControllerProvider);
+            search.set(search.get().copyWith(QStringList(labels)));
+        },
+        false);
+    filters->setObjectName(QStringLiteral("searchFilters"));
+
+    const QColor blue = color(colors::primary);
+    auto* erase = new LabeledActionButton(QStringLiteral("shared.erase_search"), true, SVGIcon::delete_, blue,
+                                          [&ref] { ref.get(tablePageSearchControllerProvider).resetSearch(); });
+    erase->setObjectName(QStringLiteral("eraseSearch"));
+    auto* done = new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, blue,
+                                         [&ref] { ref.get(tablePageSearchControllerProvider).toggleOff(); });
+    done->setObjectName(QStringLiteral("doneSearch"));
+    return {field, filters, erase, done};
+}
+
+SearchBar::SearchBar(const QList<QWidget*>& widgets, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("searchBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 0);
+    row->setSpacing(16);
+    row->addStretch(1);
+    for (QWidget* widget : widgets)
+        row->addWidget(widget, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+}
+
+} // namespace halix::ui

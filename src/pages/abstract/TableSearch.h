@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/SearchData.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace halix::state {
+class Container;
+}
+
+namespace halix::ui {
+
+// The row filter of the table search: a row is kept when the text is empty, when no column
+// is chosen, or when the text form of one chosen column's value contains the text, both in
+// lower case. `textOf` gives a column's text for the row by label, none for a column that has
+// no value (it matches nothing).
+bool searchKeeps(const SearchData& search, const std::function<std::optional<QString>(const QString& label)>& textOf);
+
+// The action of the footer's search button: hides a shown bar (the filter stays), shows the
+// bar with every searchable column the first time, or with the previous choice.
+void toggleSearch(state::Container& ref, const QStringList& searchableLabels);
+
+// The views of the search bar: the search text, the column choice, erase and done.
+QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searchableLabels);
+
+// The search bar: the views in a centred row, shown while the search state's toggle is on.
+class SearchBar : public QWidget
+{
+public:
+    SearchBar(const QList<QWidget*>& widgets, QWidget* parent = nullptr);
+};
+
+} // namespace halix::ui

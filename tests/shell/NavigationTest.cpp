@@ -1,0 +1,232 @@
+// The vertical menu: its pages by session kind, rights and options; navigation with the table
+// search and sort states.
+#include "ShellFixture.h"
+#include "TestPages.h"
+
+#include "components/OrvoAppBar.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/OptionsController.h"
+#include "controllers/TablePageSearchController.h"
+#include "controllers/TablePageSortingController.h"
+#include "pages/PageRegistry.h"
+
+#include <QHeaderView>
+
+namespace halix::test {
+namespace {
+
+struct MenuCase
+{
+    const char* name;
+    bool site;
+    bool company;
+    bool restricted;
+    std::optional<json::OrderedMap<bool>> rights;
+    bool conferenceOption;
+    QStringList expected; // category title, then its page titles, for each shown category
+    bool pillLogout;
+};
+
+class MenuTest : public testing::TestWithParam<MenuCase>
+{
+protected:
+    state::Container container;
+};
+
+TEST_P(MenuTest, ListsThePagesTheAccountMayOpen)
+{
+    const MenuCase& c = GetParam();
+    auto& login = container.get(loginControllerProvider);
+    if (c.company)
+        login.updateCompanyLoggedIn(CompanyLoggedInState{0, QStringLiteral("c"), QStringLiteral("cr"), false, false});
+    if (c.site) {
+        login.updateSiteLoggedIn(SiteLoggedInState{QStringLiteral("s"), QStringLiteral("sr"), c.restricted});
+        models::AdminConfig params;
+        params.userRigths = c.rights;
+        container.get(adminConfigControllerProvider).setValue(params);
+        Options options;
+        options.conf = c.conferenceOption;
+        container.get(optionsControllerProvider).set(options);
+    }
+    ui::VerticalMenu menu(container);
+    QStringList shown;
+    for (const ui::MenuCategory& category : menu.categories()) {
+        if (category.pages.isEmpty())
+            continue;
+        shown.append(category.title);
+        for (const auto& page : category.pages)
+            shown.append(page->title());
+    }
+    EXPECT_EQ(shown, c.expected);
+
+    processEvents();
+    QStringList lines;
+    for (ui::MenuPageLine* line : menu.lines())
+        lines.append(line->page()->title());
+    EXPECT_EQ(lines.value(0), QStringLiteral("homepage"));
+    const bool withSave = menu.findChild<QWidget*>(QStringLiteral("saveButton")) != nullptr;
+    EXPECT_EQ(withSave, c.site);
+    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("saveAndApplyButton")) != nullptr, c.site);
+    EXPECT_TRUE(menu.findChild<QWidget*>(QStringLiteral("logoutButton")));
+    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>() == nullptr,
+              c.pillLogout);
+}
+
+const QStringList kAllSitePages = {"shared.company", "global",           "devices",        "users",
+                                   "groups",         "conferences",      "contacts",       "hotel",
+                                   "shared.routing", "dialplans",        "inbound_routes", "internal_codes",
+                                   "favourites",     "shared.utilities", "config_summary", "call_log"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuTest,
+    testing::Values(MenuCase{"restricted_users_and_call_log",
+                             true,
+                             false,
+                             true,
+                             json::OrderedMap<bool>{{"users", true}, {"callLog", true}, {"global", false}},
+                             true,
+                             {"shared.company", "users", "conferences", "shared.utilities", "call_log"},
+                             false},
+                    MenuCase{"restricted_without_conference_option",
+                             true,
+                             false,
+                             true,
+                             json::OrderedMap<bool>{{"users", true}, {"callLog", true}},
+                             false,
+                             {"shared.company", "users", "shared.utilities", "call_log"},
+                             false},
+                    MenuCase{"unrestricted_sees_everything_whatever_the_rights", true, false, false,
+                             json::OrderedMap<bool>{{"users", false}}, true, kAllSitePages, false},
+                    MenuCase{"unrestricted_without_conference_option", true, false, false, std::nullopt, false,
+                             [] {
+                                 QStringList pages = kAllSitePages;
+                                 pages.removeAll(QStringLiteral("conferences"));
+                                 return pages;
+                             }(),
+                             false},
+                    MenuCase{"restricted_without_rights_map",
+                             true,
+                             false,
+                             true,
+                             std::nullopt,
+                             true,
+                             {"shared.company", "conferences"},
+                             false},
+                    MenuCase{
+                        "restricted_without_rights_map_or_option", true, false, true, std::nullopt, false, {}, false},
+                    MenuCase{"company_administrator",
+                             false,
+                             true,
+                             false,
+                             std::nullopt,
+                             false,
+                             {"shared.configuration", "shared.company"},
+                             true},
+                    MenuCase{"company_administrator_with_an_open_site", true, true, false, std::nullopt, true,
+                             kAllSitePages, false},
+                    MenuCase{"nobody", false, false, false, std::nullopt, false, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two table pages registered in place of the users and devices pages.
+class NavigationTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_users = ui::PageRegistry::registerPage(ui::pageIds::users, [](const ui::PageArgs&) {
+            return std::make_shared<TestUsersTablePage>(ui::pageIds::users, QStringLiteral("users"));
+        });
+        m_devices = ui::PageRegistry::registerPage(ui::pageIds::devices, [](const ui::PageArgs&) {
+            return std::make_shared<TestUsersTablePage>(ui::pageIds::devices, QStringLiteral("devices"));
+        });
+        start();
+        signInAsSite();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ui::PageRegistry::registerPage(ui::pageIds::users, m_users);
+        ui::PageRegistry::registerPage(ui::pageIds::devices, m_devices);
+    }
+    ui::TablePageView<models::User>* table() const { return app->findChild<ui::TablePageView<models::User>*>(); }
+    void tapHeading(int section)
+    {
+        QHeaderView* header = table()->table()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        processEvents();
+    }
+    int marked() const { return table()->table()->horizontalHeader()->sortIndicatorSection(); }
+
+    ui::PageFactory m_users;
+    ui::PageFactory m_devices;
+};
+
+TEST_F(NavigationTest, SortIsKeptAcrossTablePagesAndDroppedAfterAPageThatIsNotATablePage)
+{
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    ASSERT_TRUE(table());
+    EXPECT_EQ(marked(), 0);
+    tapHeading(1);
+    EXPECT_EQ(marked(), 1);
+
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("devices")));
+    EXPECT_EQ(shownTitle(), QStringLiteral("devices"));
+    EXPECT_EQ(marked(), 0); // the stored sort belongs to the users page
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(table()->shownRows().first().name, QStringLiteral("Martin")); // by first name: Alice first
+
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("homepage")));
+    EXPECT_FALSE(table());
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    EXPECT_EQ(marked(), 0);
+}
+
+TEST_F(NavigationTest, TheSearchBelongsToThePageThatSetIt)
+{
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    auto& search = container.get(tablePageSearchControllerProvider);
+    search.set(SearchData{true, QStringLiteral("mar"), {"Name"}});
+    processEvents();
+    EXPECT_EQ(table()->shownRows().size(), 1);
+
+    // Another page by any road: the search state starts again.
+    container.get(uiControllerProvider)
+        .set(std::make_shared<TestUsersTablePage>(ui::pageIds::devices, QStringLiteral("devices")));
+    processEvents();
+    EXPECT_EQ(container.get(tablePageSearchControllerProvider).get(), SearchData{});
+    EXPECT_EQ(table()->shownRows().size(), 3);
+    EXPECT_FALSE(table()->searchBar());
+}
+
+TEST_F(NavigationTest, ClickingTheCurrentLineResetsTheSearchAndKeepsThePage)
+{
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    container.get(tablePageSearchControllerProvider).set(SearchData{true, QStringLiteral("mar"), {"Name"}});
+    processEvents();
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    EXPECT_EQ(shownTitle(), QStringLiteral("users"));
+    EXPECT_EQ(container.get(tablePageSearchControllerProvider).get(), SearchData{});
+}
+
+TEST_F(NavigationTest, APageNotBuiltYetShowsItsTitleAndAnEmptyArea)
+{
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("dialplans")));
+    auto* frame = static_cast<ui::PageFrame*>(app->pageWidget());
+    EXPECT_EQ(shownTitle(), QStringLiteral("dialplans"));
+    ASSERT_TRUE(frame->appBar());
+    EXPECT_EQ(frame->appBar()->titleLabel()->text(), getTranslation(QStringLiteral("dialplans")));
+    EXPECT_EQ(frame->body()->objectName(), QStringLiteral("emptyPageArea"));
+    EXPECT_TRUE(frame->body()->children().isEmpty());
+    bool current = false;
+    processEvents();
+    for (ui::MenuPageLine* line : menu()->lines())
+        if (line->page()->title() == QStringLiteral("dialplans"))
+            current = line->isCurrent();
+    EXPECT_TRUE(current);
+}
+
+} // namespace
+} // namespace halix::test

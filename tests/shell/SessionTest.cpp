@@ -1,0 +1,211 @@
+// The console end to end against the local operator service: sign-in, home pages, save and
+// sign-out.
+#include "ShellFixture.h"
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/LoginPageController.h"
+#include "models/json/Json.h"
+#include "support/RunTask.h"
+
+#include <QDialog>
+
+namespace halix::test {
+namespace {
+
+QString line(int count, const char* key)
+{
+    return QString::number(count) + QLatin1Char(' ') + getTranslation(QString::fromLatin1(key));
+}
+
+TEST_F(ShellTest, StartsOnTheSignInPageWithoutMenuOrAppBar)
+{
+    start();
+    EXPECT_EQ(shownPageId(), pages::kLoginPageId);
+    EXPECT_EQ(app->windowTitle(), QStringLiteral("Halix"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("verticalMenu")), nullptr);
+    EXPECT_FALSE(static_cast<ui::PageFrame*>(app->pageWidget())->appBar());
+}
+
+TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
+{
+    start();
+    signInAsSite(); // typed and clicked at once: the pending field reports are sent first
+
+    auto* frame = static_cast<ui::PageFrame*>(app->pageWidget());
+    ASSERT_TRUE(frame->appBar());
+    EXPECT_TRUE(frame->menu());
+    // Three users, each with a phone; two groups; five external numbers.
+    EXPECT_EQ(texts(frame, QStringLiteral("homeLineText")),
+              QStringList(
+                  {line(3, "homepage.users_with_phone_assigned"), line(0, "homepage.users_without_phone_assigned"),
+                   line(2, "homepage.user_groups"), line(5, "homepage.external_numbers"),
+                   getTranslation(QStringLiteral("homepage.sip_domain")) + QStringLiteral("https://sip.demo.local")}));
+    EXPECT_EQ(texts(frame, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Atelier Martin Paris")});
+    const auto token = server.lastRequestTo(FakeOperator::apiPath(QStringLiteral("public/getToken")));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->jsonBody().value("username", ""), "admin");
+    EXPECT_EQ(token->jsonBody().value("password", ""), "demo");
+}
+
+TEST_F(ShellTest, SiteHomeCountsFollowTheDocument)
+{
+    start();
+    signInAsSite();
+    auto& store = container.get(accountConfigControllerProvider);
+    auto changed = std::make_shared<models::AccountConfig>(*store.value());
+    changed->users.allUsers[1].telRes.clear();
+    store.setValue(changed);
+    EXPECT_EQ(
+        texts(app->pageWidget(), QStringLiteral("homeLineText")).mid(0, 2),
+        QStringList({line(2, "homepage.users_with_phone_assigned"), line(1, "homepage.users_without_phone_assigned")}));
+}
+
+TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel)
+{
+    start();
+    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    QWidget* page = app->pageWidget();
+    EXPECT_EQ(texts(page, QStringLiteral("homeKind")), QStringList{getTranslation(QStringLiteral("tree.admin"))});
+    EXPECT_EQ(texts(page, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Demo Operator")});
+    EXPECT_EQ(texts(page, QStringLiteral("homeLineText")),
+              QStringList({QStringLiteral("Sandbox : sbx-admin"), line(4, "users"), line(4, "devices"),
+                           line(1, "tree.providers"), line(1, "tree.resellers"), line(1, "tree.clients"),
+                           line(2, "tree.sites")}));
+}
+
+TEST_F(ShellTest, MissingUserOrPasswordAsksForTheMandatoryFields)
+{
+    start();
+    QTest::mouseClick(find<QAbstractButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("validators.mandatory_fields")});
+    EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("public/getToken"))).isEmpty());
+}
+
+TEST_F(ShellTest, EnterInThePasswordFieldSignsInWithTheSubmittedPassword)
+{
+    start();
+    auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
+    auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
+    LoginData form;
+    form.domain = QString::fromLatin1(sample::kDomain);
+    container.get(loginPageControllerProvider).set(form);
+    QTest::keyClicks(user, QStringLiteral("admin"));
+    QTest::keyClicks(password, QStringLiteral("demo"));
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
+}
+
+class SignedInSiteTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        start();
+        signInAsSite();
+        notifications.clear();
+    }
+    QAbstractButton* footerButton(const char* name)
+    {
+        QWidget* box = menu()->findChild<QWidget*>(QString::fromLatin1(name));
+        return box ? box->findChild<QAbstractButton*>() : nullptr;
+    }
+    QString savePath() const { return FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfig")); }
+    QString applyPath() const { return FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfigAndApply")); }
+};
+
+TEST_F(SignedInSiteTest, SaveAnsweredWithSuccessShowsTheSaveNotification)
+{
+    processEvents();
+    ASSERT_TRUE(footerButton("saveButton"));
+    footerButton("saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.success.save")});
+    EXPECT_EQ(server.requestsTo(savePath()).size(), 1);
+}
+
+TEST_F(SignedInSiteTest, SaveAnsweredWithAWarningOpensTheFeedbackDialog)
+{
+    json::Json answer = {{"result", 200},
+                         {"message", "ok"},
+                         {"alert", {{"warnings", {{{"message", "unused_group"}}}}, {"errors", json::Json::array()}}}};
+    server.respondOnce("POST", savePath(), FakeResponse::json(answer));
+    processEvents();
+    footerButton("saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog")); }));
+    EXPECT_TRUE(notifications.keys().isEmpty());
+}
+
+TEST_F(SignedInSiteTest, SaveWhoseRequestFailsWritesTheLineAndTheGenericError)
+{
+    server.respondOnce("POST", savePath(), FakeResponse::error(500, QStringLiteral("down")));
+    processEvents();
+    footerButton("saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error")});
+    EXPECT_TRUE(console.contains(QStringLiteral("Erreur lors de la sauvegarde : ")));
+}
+
+TEST_F(SignedInSiteTest, SaveAndApplyAsksForConfirmationFirst)
+{
+    processEvents();
+    footerButton("saveAndApplyButton")->click();
+    auto* dialog = app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog"));
+    ASSERT_TRUE(dialog);
+    processEvents();
+    EXPECT_TRUE(server.requestsTo(applyPath()).isEmpty());
+
+    dialog->findChild<QAbstractButton*>(QStringLiteral("confirmSaveAndApply"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.success.save_apply")});
+    EXPECT_EQ(server.requestsTo(applyPath()).size(), 1);
+    EXPECT_TRUE(server.requestsTo(savePath()).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog")); }));
+}
+
+TEST_F(SignedInSiteTest, SaveAndApplyThatFailsKeepsTheConfirmationOpen)
+{
+    server.respondOnce("POST", applyPath(), FakeResponse::error(500, QStringLiteral("down")));
+    processEvents();
+    footerButton("saveAndApplyButton")->click();
+    auto* dialog = app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog"));
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QAbstractButton*>(QStringLiteral("confirmSaveAndApply"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error")});
+    EXPECT_TRUE(console.contains(QStringLiteral("Erreur lors du sauvegarde & applique : ")));
+    processEvents();
+    EXPECT_TRUE(app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog")));
+}
+
+TEST_F(SignedInSiteTest, SignOutOfTheOnlySessionShowsTheSignInPage)
+{
+    processEvents();
+    footerButton("logoutButton")->click();
+    processEvents();
+    EXPECT_EQ(shownPageId(), pages::kLoginPageId);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("verticalMenu")) &&
+                 find<QWidget>(QStringLiteral("verticalMenu"))->isVisible());
+}
+
+TEST_F(ShellTest, SignOutOfACompanyPlusSiteSessionShowsTheCompanyPage)
+{
+    start();
+    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
+    ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }));
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
+    processEvents();
+
+    menu()->findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>()->click();
+    processEvents();
+    EXPECT_TRUE(login().isCompanyLoggedIn());
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    EXPECT_EQ(shownTitle(), QStringLiteral("shared.company"));
+    EXPECT_TRUE(static_cast<ui::PageFrame*>(app->pageWidget())->menu());
+}
+
+} // namespace
+} // namespace halix::test

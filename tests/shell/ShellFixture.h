@@ -1,0 +1,139 @@
+#pragma once
+
+#include "components/VerticalMenu.h"
+#include "controllers/LoginController.h"
+#include "controllers/UIController.h"
+#include "i18n/Translation.h"
+#include "pages/MyApp.h"
+#include "pages/abstract/ConsumerPage.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halix::test {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// The console against the local operator service: a fresh container, an empty secure store,
+// captured console lines and notifications. The window is made by start().
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        provisioningUrl =
+            std::make_unique<ScopedEnv>("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        processEvents();
+    }
+
+    // Makes the window and waits until the release check has been handled.
+    void start(bool waitForCheck = true)
+    {
+        app = std::make_unique<ui::MyApp>(container);
+        app->resize(1400, 860);
+        app->show();
+        if (waitForCheck) {
+            ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
+        }
+    }
+
+    LoginController& login() { return container.get(loginControllerProvider); }
+    ui::VerticalMenu* menu() { return app->verticalMenu(); }
+    QString shownPageId() const { return app->shownPage() ? app->shownPage()->pageId() : QString(); }
+    QString shownTitle() const { return app->shownPage() ? app->shownPage()->title() : QString(); }
+
+    template <class W> W* find(const QString& name) const { return app->findChild<W*>(name); }
+
+    // Types into the sign-in form and presses the button at once.
+    void signInByHand(const char* user, const char* password)
+    {
+        auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
+        auto* userEdit = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
+        auto* passwordEdit = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
+        domain->clear();
+        QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
+        QTest::keyClicks(userEdit, QString::fromLatin1(user));
+        QTest::keyClicks(passwordEdit, QString::fromLatin1(password));
+        QTest::mouseClick(find<QAbstractButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+    }
+
+    void signInAsSite()
+    {
+        signInByHand(sample::kSiteUser, sample::kSitePassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
+    }
+
+    // The texts of the labels below a widget, in widget order.
+    static QStringList texts(QWidget* root, const QString& name)
+    {
+        QStringList found;
+        for (QLabel* label : root->findChildren<QLabel*>(name))
+            found.append(label->text());
+        return found;
+    }
+
+    // Taps the menu line of a page title.
+    bool tapMenuLine(const QString& title)
+    {
+        processEvents();
+        for (ui::MenuPageLine* line : menu()->lines()) {
+            if (line->page()->title() != title)
+                continue;
+            QTest::mouseClick(line, Qt::LeftButton);
+            processEvents();
+            return true;
+        }
+        return false;
+    }
+
+    FakeOperator server;
+    std::unique_ptr<ScopedEnv> apiUrl;
+    std::unique_ptr<ScopedEnv> provisioningUrl;
+    FakeSecureStorage storage;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+    state::Container container;
+    std::unique_ptr<ui::MyApp> app;
+};
+
+} // namespace halix::test
