@@ -27,7 +27,10 @@ inline QString positionsText(const DialplanPath& path)
 {
     QStringList parts;
     for (const DialplanPathPosition& p : path.positions)
-        parts << QStringLiteral("%1,%2:%3").arg(p.point.x()).arg(p.point.y()).arg(QLatin1String(directionName(p.direction)));
+        parts << QStringLiteral("%1,%2:%3")
+                     .arg(p.point.x())
+                     .arg(p.point.y())
+                     .arg(QLatin1String(directionName(p.direction)));
     return parts.join(QLatin1Char(' '));
 }
 

@@ -39,7 +39,8 @@ Op rem(int id)
 }
 
 class OpenSetTest : public ::testing::TestWithParam<HeapCase>
-{};
+{
+};
 
 TEST_P(OpenSetTest, KeepsTheOrderOfItsRules)
 {
@@ -72,13 +73,17 @@ TEST_P(OpenSetTest, KeepsTheOrderOfItsRules)
 INSTANTIATE_TEST_SUITE_P(
     Heap, OpenSetTest,
     ::testing::Values(
-        HeapCase{"equal_f_inserts_move_to_the_top", {ins(0, 5), ins(1, 5), ins(2, 5), ins(3, 5)}, {3, 2, 1, 0},
+        HeapCase{"equal_f_inserts_move_to_the_top",
+                 {ins(0, 5), ins(1, 5), ins(2, 5), ins(3, 5)},
+                 {3, 2, 1, 0},
                  {3, 0, 1, 2}},
-        HeapCase{"pop_prefers_the_right_child_on_a_tie", {ins(0, 7), ins(1, 5), ins(2, 5), ins(3, 6)}, {2, 3, 1, 0},
+        HeapCase{"pop_prefers_the_right_child_on_a_tie",
+                 {ins(0, 7), ins(1, 5), ins(2, 5), ins(3, 6)},
+                 {2, 3, 1, 0},
                  {2, 1, 3, 0}},
         HeapCase{"pop_then_insert_equal", {ins(0, 4), ins(1, 4), pop(1), ins(2, 4)}, {2, 0}, {2, 0}},
-        HeapCase{"lone_left_child_moves_up_only_when_smaller", {ins(0, 2), ins(1, 3), ins(2, 3), pop(0)}, {2, 1},
-                 {2, 1}},
+        HeapCase{
+            "lone_left_child_moves_up_only_when_smaller", {ins(0, 2), ins(1, 3), ins(2, 3), pop(0)}, {2, 1}, {2, 1}},
         HeapCase{"remove_then_sift_up_on_equal_f",
                  {ins(0, 1), ins(1, 1), ins(2, 1), ins(3, 1), ins(4, 1), rem(3)},
                  {2, 4, 1, 0},

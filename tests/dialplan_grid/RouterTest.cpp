@@ -26,7 +26,8 @@ struct RouteCase
 };
 
 class RouterGoldenTest : public ::testing::TestWithParam<RouteCase>
-{};
+{
+};
 
 TEST_P(RouterGoldenTest, RoutesTheExpectedCells)
 {
@@ -73,12 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "10,5:vertical 10,6:vertical 10,7:vertical 10,8:vertical 10,9:vertical"},
         RouteCase{"blocked_goal", {"....", "....", "..#."}, {2, 0}, {2, 2}, false, nullptr},
-        RouteCase{"blocked_start_is_still_expanded", {"..#..", "....."}, {2, 0}, {2, 1}, false,
-                  "2,0:vertical 2,1:vertical"},
+        RouteCase{
+            "blocked_start_is_still_expanded", {"..#..", "....."}, {2, 0}, {2, 1}, false, "2,0:vertical 2,1:vertical"},
         RouteCase{"blocked_start_walled_in", {".#.", "#X#", ".#."}, {1, 1}, {1, 3}, false, nullptr},
         RouteCase{"goal_in_row_minus_one", {}, {3, 1}, {3, -1}, false, nullptr},
-        RouteCase{"goal_in_row_minus_one_default", {}, {3, 1}, {3, -1}, true, "3,1:vertical 3,0:vertical 3,-1:vertical"},
-        RouteCase{"default_through_blocked_cells", {"", "", "#####"}, {2, 1}, {2, 4}, true,
+        RouteCase{
+            "goal_in_row_minus_one_default", {}, {3, 1}, {3, -1}, true, "3,1:vertical 3,0:vertical 3,-1:vertical"},
+        RouteCase{"default_through_blocked_cells",
+                  {"", "", "#####"},
+                  {2, 1},
+                  {2, 4},
+                  true,
                   "2,1:vertical 2,2:vertical 2,3:vertical 2,4:vertical"},
         RouteCase{"wall_with_a_gap",
                   {".....", ".....", "####.", ".....", "....."},
@@ -95,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                   // Out over the top (the start leaves upwards), around the left wall.
                   "3,1:vertical 3,0:bottomLeft 2,0:horizontal 1,0:horizontal 0,0:bottomRight 0,1:vertical "
                   "0,2:vertical 0,3:vertical 0,4:topRight 1,4:horizontal 2,4:horizontal 3,4:bottomLeft"},
-        RouteCase{"left_grid_edge", {"#.", "#.", "#."}, {1, 0}, {1, 2}, false, "1,0:vertical 1,1:vertical 1,2:vertical"}),
+        RouteCase{
+            "left_grid_edge", {"#.", "#.", "#."}, {1, 0}, {1, 2}, false, "1,0:vertical 1,1:vertical 1,2:vertical"}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 // Shortest distance by breadth-first search, or -1.
@@ -159,13 +166,15 @@ TEST(RouterPropertyTest, PathsOnRandomGridsAreShortestConnectedAndFree)
         EXPECT_EQ(path->positions.back().point, goal);
         for (qsizetype i = 0; i < path->positions.size(); ++i) {
             const DialplanCell c = path->positions[i].point;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_FALSE(cells.isBlocked(c));
+            }
             const DialplanCell previous = i == 0 ? DialplanCell(c.x(), c.y() - 1) : path->positions[i - 1].point;
             const DialplanCell next =
                 i + 1 == path->positions.size() ? DialplanCell(c.x(), c.y() + 1) : path->positions[i + 1].point;
             EXPECT_EQ((c - previous).manhattanLength(), 1);
-            EXPECT_EQ(path->positions[i].direction, DialplanPathPosition::FromPoints(previous, c, next, false).direction);
+            EXPECT_EQ(path->positions[i].direction,
+                      DialplanPathPosition::FromPoints(previous, c, next, false).direction);
         }
     }
     EXPECT_GT(found, 100);

@@ -44,12 +44,13 @@ QString dumpDialplanLayout(const Dialplan& dialplan, const DialplanLayout& layou
     for (int i = 0; i < layout.matrix.paths.size(); ++i) {
         const DialplanPath& p = layout.matrix.paths[i];
         pathNumbers.insert(p.keyText(), i);
-        out += QStringLiteral("  p%1 %2 %3 %4 %5").arg(i).arg(p.module->name, p.outputKey,
-                                                         p.nextModule ? p.nextModule->name : QStringLiteral("-"),
-                                                         p.generateDefaultPath ? QStringLiteral("default")
-                                                                               : QStringLiteral("routed"));
+        out += QStringLiteral("  p%1 %2 %3 %4 %5")
+                   .arg(i)
+                   .arg(p.module->name, p.outputKey, p.nextModule ? p.nextModule->name : QStringLiteral("-"),
+                        p.generateDefaultPath ? QStringLiteral("default") : QStringLiteral("routed"));
         for (const DialplanPathPosition& pos : p.positions)
-            out += QLatin1Char(' ') + cellText(pos.point) + QLatin1Char(':') + QLatin1String(directionName(pos.direction));
+            out +=
+                QLatin1Char(' ') + cellText(pos.point) + QLatin1Char(':') + QLatin1String(directionName(pos.direction));
         out += QLatin1Char('\n');
     }
 

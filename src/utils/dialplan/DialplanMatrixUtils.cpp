@@ -48,7 +48,8 @@ struct RouterScratch
     std::vector<Node> nodes;
     DialplanOpenSet open;
     // Per grid cell: the generation its state belongs to, and the state.
-    std::vector<std::uint32_t> generation = std::vector<std::uint32_t>(DialplanCells::kColumns * DialplanCells::kRows, 0);
+    std::vector<std::uint32_t> generation =
+        std::vector<std::uint32_t>(DialplanCells::kColumns * DialplanCells::kRows, 0);
     std::vector<CellState> states = std::vector<CellState>(DialplanCells::kColumns * DialplanCells::kRows);
     std::uint32_t current = 0;
     // Cells outside the grid (default paths only).
@@ -210,7 +211,8 @@ QList<DialplanCell> DialplanMatrixUtils::getAdjacentPositions(DialplanCell c)
 {
     const int x = c.x();
     const int y = c.y();
-    return {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x - 1, y - 1}, {x - 1, y + 1}, {x + 1, y}, {x + 1, y - 1}, {x + 1, y + 1}};
+    return {{x, y - 1},     {x, y + 1}, {x - 1, y},     {x - 1, y - 1},
+            {x - 1, y + 1}, {x + 1, y}, {x + 1, y - 1}, {x + 1, y + 1}};
 }
 
 QList<DialplanCell> DialplanMatrixUtils::getUnavailablePositions(const QList<ModulePtr>& modules,

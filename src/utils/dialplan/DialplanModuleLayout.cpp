@@ -393,8 +393,8 @@ QList<DialplanPath> DialplanModuleLayout::generateAddModuleTilesPaths(const Modu
         case Rules::Terminal:
             break;
         }
-        if (auto path =
-                DialplanMatrixUtils::generatePath(cells, start, above, module, tile.outputKey, nullptr, true, indicator))
+        if (auto path = DialplanMatrixUtils::generatePath(cells, start, above, module, tile.outputKey, nullptr, true,
+                                                          indicator))
             out.append(std::move(*path));
     }
     return out;
@@ -440,8 +440,7 @@ std::optional<DialplanPath> DialplanModuleLayout::generateOnFalsePath(const Modu
     return routeOutput(module, cells, target, route, generateDefaultPath);
 }
 
-QList<DialplanPath> DialplanModuleLayout::generatePathsToNextModule(const ModulePtr& module,
-                                                                    const DialplanCells& cells,
+QList<DialplanPath> DialplanModuleLayout::generatePathsToNextModule(const ModulePtr& module, const DialplanCells& cells,
                                                                     const QList<ModulePtr>& modules,
                                                                     bool generateDefaultPath)
 {
@@ -477,12 +476,12 @@ QList<DialplanPath> DialplanModuleLayout::generatePathsToNextModule(const Module
             if (!target)
                 continue;
             const QString key = QLatin1String(kStatuses[i].key);
-            const OutputRoute route{
-                {c.x() + kStatuses[i].offset, c.y() + 1},
-                key,
-                iconBadge(kStatuses[i].icon, ModuleColors::kConditional),
-                QStringLiteral(" - ") + key + QStringLiteral(" : chemin introuvable. Tracé du chemin par défaut"),
-                QStringLiteral(" - ") + key + QStringLiteral(" : Chemin par défaut non trouvé")};
+            const OutputRoute route{{c.x() + kStatuses[i].offset, c.y() + 1},
+                                    key,
+                                    iconBadge(kStatuses[i].icon, ModuleColors::kConditional),
+                                    QStringLiteral(" - ") + key +
+                                        QStringLiteral(" : chemin introuvable. Tracé du chemin par défaut"),
+                                    QStringLiteral(" - ") + key + QStringLiteral(" : Chemin par défaut non trouvé")};
             if (auto path = routeOutput(module, cells, target, route, generateDefaultPath))
                 out.append(std::move(*path));
         }
@@ -491,12 +490,11 @@ QList<DialplanPath> DialplanModuleLayout::generatePathsToNextModule(const Module
         out = choicePaths(module, f, cells, modules, generateDefaultPath);
         if (f.rule == LayoutRule::Rai) {
             if (const ModulePtr target = findTarget(modules, f.onTimeout)) {
-                const OutputRoute route{
-                    {c.x() + spreadOf(f).timeoutOffset, c.y() + 1},
-                    kOnTimeout,
-                    iconBadge(ModuleIcons::circle_clock, kClockFill),
-                    QStringLiteral(" - onTimeout : chemin introuvable. Tracé du chemin par défaut"),
-                    QStringLiteral(" - onTimeout : Chemin par défaut non trouvé")};
+                const OutputRoute route{{c.x() + spreadOf(f).timeoutOffset, c.y() + 1},
+                                        kOnTimeout,
+                                        iconBadge(ModuleIcons::circle_clock, kClockFill),
+                                        QStringLiteral(" - onTimeout : chemin introuvable. Tracé du chemin par défaut"),
+                                        QStringLiteral(" - onTimeout : Chemin par défaut non trouvé")};
                 if (auto path = routeOutput(module, cells, target, route, generateDefaultPath))
                     out.append(std::move(*path));
             }

@@ -51,8 +51,8 @@ void linearLinks(QList<DialplanLink>& out, const Group& group, const QList<const
     }
 }
 
-void cornerLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions,
-                 D d, const Counts& k)
+void cornerLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions, D d,
+                 const Counts& k)
 {
     const int n = static_cast<int>(group.size());
     const int halfW = (12 * n - 4) / 2;
@@ -151,7 +151,7 @@ QList<DialplanLink> DialplanPathTileUtils::createDialplanLinks(DialplanCell cell
 }
 
 DialplanCellLinks& DialplanPathTileUtils::correctLinksAlignment(const QList<DialplanPath>& paths,
-                                                               DialplanCellLinks& links)
+                                                                DialplanCellLinks& links)
 {
     for (const DialplanPath& path : paths) {
         const QString pathKey = path.keyText();
