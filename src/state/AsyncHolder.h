@@ -12,8 +12,7 @@ namespace halix::state {
 
 // Loading / value / error of an asynchronous holder. A reload keeps the previous value
 // while loading, so views do not flicker.
-template <class T>
-struct AsyncValue
+template <class T> struct AsyncValue
 {
     bool loading = false;
     std::optional<T> value;
@@ -27,8 +26,7 @@ struct AsyncValue
 
 // Holds the outcome of the latest load. Each load takes a new generation; the answer of
 // an older load never replaces a newer one, and nothing is touched after the holder died.
-template <class T>
-class AsyncHolder : public Holder<AsyncValue<T>>
+template <class T> class AsyncHolder : public Holder<AsyncValue<T>>
 {
 public:
     using Loader = std::function<QCoro::Task<T>()>;

@@ -15,8 +15,7 @@ class Container;
 // Static descriptor of a holder: how to make it, and whether it stays when unobserved.
 // Declare one per holder kind, named after it: `inline const Provider<UsersController>
 // usersControllerProvider{"usersController", ...}`.
-template <class H>
-struct Provider
+template <class H> struct Provider
 {
     const char* name;
     std::function<std::unique_ptr<H>(Container&)> create = [](Container&) { return std::make_unique<H>(); };
@@ -41,8 +40,7 @@ public:
         }
     }
 
-    template <class H>
-    H& get(const Provider<H>& provider)
+    template <class H> H& get(const Provider<H>& provider)
     {
         const void* key = &provider;
         if (auto it = m_holders.find(key); it != m_holders.end())
@@ -60,25 +58,16 @@ public:
         return ref;
     }
 
-    template <class H>
-    bool exists(const Provider<H>& provider) const
-    {
-        return m_holders.contains(&provider);
-    }
+    template <class H> bool exists(const Provider<H>& provider) const { return m_holders.contains(&provider); }
 
     // Runs `callback` with a fresh holder on every rebuild. Convenience for views.
-    template <class H>
-    [[nodiscard]] Subscription listen(const Provider<H>& provider, std::function<void()> callback)
+    template <class H> [[nodiscard]] Subscription listen(const Provider<H>& provider, std::function<void()> callback)
     {
         return get(provider).listen(std::move(callback));
     }
 
     // Forces a holder to be made anew on next use (a "refresh" of a provider).
-    template <class H>
-    void invalidate(const Provider<H>& provider)
-    {
-        dispose(&provider);
-    }
+    template <class H> void invalidate(const Provider<H>& provider) { dispose(&provider); }
 
 private:
     struct Entry

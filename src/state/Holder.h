@@ -42,8 +42,7 @@ private:
 };
 
 namespace detail {
-template <class T>
-bool sameValue(const T& a, const T& b)
+template <class T> bool sameValue(const T& a, const T& b)
 {
     if constexpr (requires { a == b; })
         return a == b;
@@ -54,8 +53,7 @@ bool sameValue(const T& a, const T& b)
 
 // Holds one value and notifies its observers when set to a value that differs
 // (operator==; for shared pointers, identity of the pointee).
-template <class T>
-class Holder : public HolderBase
+template <class T> class Holder : public HolderBase
 {
 public:
     using Value = T;
@@ -74,8 +72,7 @@ public:
     }
 
     // Applies a change to a copy of the value and sets the result.
-    template <class F>
-    void update(F&& change)
+    template <class F> void update(F&& change)
     {
         T copy = m_value;
         change(copy);
@@ -93,14 +90,12 @@ private:
 
 // A holder whose value is a part of another holder's value. It notifies only when its
 // part changed, so observers of one section stay quiet when another section changes.
-template <class Source, class T>
-class DerivedHolder : public Holder<T>
+template <class Source, class T> class DerivedHolder : public Holder<T>
 {
 public:
     using Select = std::function<T(const typename Source::Value&)>;
 
-    DerivedHolder(Source& source, Select select)
-        : Holder<T>(select(source.get())), m_select(std::move(select))
+    DerivedHolder(Source& source, Select select) : Holder<T>(select(source.get())), m_select(std::move(select))
     {
         m_sourceSubscription = source.observe([this](const auto& value) { this->set(m_select(value)); });
     }

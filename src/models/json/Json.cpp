@@ -11,8 +11,7 @@ QString describe(const QString& path, const QString& reason)
 
 ReadError::ReadError(QString path, QString reason)
     : std::runtime_error(describe(path, reason).toStdString()), m_path(std::move(path)), m_reason(std::move(reason))
-{
-}
+{}
 
 ReadError ReadError::under(const QString& key) const
 {

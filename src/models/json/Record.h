@@ -39,24 +39,22 @@
 
 namespace halix::json {
 
-template <class R>
-class Fields;
+template <class R> class Fields;
 
 template <class T>
-concept JsonRecord = requires { { T::jsonFields() }; };
+concept JsonRecord = requires
+{
+    {T::jsonFields()};
+};
 
-template <class R>
-R read(const Json& value);
-template <class R>
-Json write(const R& record);
+template <class R> R read(const Json& value);
+template <class R> Json write(const R& record);
 
 // ---- codecs: one JSON type per C++ type -------------------------------------------------
 
-template <class T>
-struct Codec;
+template <class T> struct Codec;
 
-template <>
-struct Codec<QString>
+template <> struct Codec<QString>
 {
     static QString read(const Json& v)
     {
@@ -67,8 +65,7 @@ struct Codec<QString>
     static Json write(const QString& s) { return s.toStdString(); }
 };
 
-template <>
-struct Codec<qint64>
+template <> struct Codec<qint64>
 {
     static qint64 read(const Json& v)
     {
@@ -93,8 +90,7 @@ struct Codec<qint64>
     static Json write(qint64 i) { return static_cast<std::int64_t>(i); }
 };
 
-template <>
-struct Codec<bool>
+template <> struct Codec<bool>
 {
     static bool read(const Json& v)
     {
@@ -106,8 +102,7 @@ struct Codec<bool>
 };
 
 // Real numbers (module positions): any number, written with a fraction (60.0).
-template <>
-struct Codec<double>
+template <> struct Codec<double>
 {
     static double read(const Json& v)
     {
@@ -119,15 +114,13 @@ struct Codec<double>
 };
 
 // Any JSON value, kept as read.
-template <>
-struct Codec<Json>
+template <> struct Codec<Json>
 {
     static Json read(const Json& v) { return v; }
     static Json write(const Json& v) { return v; }
 };
 
-template <>
-struct Codec<OrderedTextMap>
+template <> struct Codec<OrderedTextMap>
 {
     static OrderedTextMap read(const Json& v)
     {
@@ -150,8 +143,7 @@ struct Codec<OrderedTextMap>
     }
 };
 
-template <class T>
-struct Codec<QList<T>>
+template <class T> struct Codec<QList<T>>
 {
     static QList<T> read(const Json& v)
     {
@@ -181,8 +173,7 @@ struct Codec<QList<T>>
     }
 };
 
-template <JsonRecord R>
-struct Codec<R>
+template <JsonRecord R> struct Codec<R>
 {
     static R read(const Json& v) { return json::read<R>(v); }
     static Json write(const R& r) { return json::write(r); }
@@ -192,8 +183,7 @@ struct Codec<R>
 
 enum class Presence { Required, Optional, Defaulted };
 
-template <class R>
-struct FieldSpec
+template <class R> struct FieldSpec
 {
     const char* key;
     Presence presence;
@@ -207,8 +197,7 @@ namespace detail {
 {
     throw ReadError(QString::fromLatin1(key), reason);
 }
-template <class T>
-T decode(const char* key, const Json& v)
+template <class T> T decode(const char* key, const Json& v)
 {
     try {
         return Codec<T>::read(v);
@@ -216,13 +205,11 @@ T decode(const char* key, const Json& v)
         throw e.under(QString::fromLatin1(key));
     }
 }
-template <class R, class C>
-using Rec = std::conditional_t<std::is_void_v<R>, C, R>;
+template <class R, class C> using Rec = std::conditional_t<std::is_void_v<R>, C, R>;
 } // namespace detail
 
 // A key that must be present, non-null and of the field's type.
-template <class R = void, class C, class M>
-FieldSpec<detail::Rec<R, C>> required(const char* key, M C::*member)
+template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> required(const char* key, M C::*member)
 {
     using Target = detail::Rec<R, C>;
     M Target::*m = member;
@@ -278,15 +265,13 @@ FieldSpec<R> custom(const char* key, Presence presence, std::function<void(R&, c
 }
 
 // A key that is read but never written (writeFn empty).
-template <class R>
-FieldSpec<R> readOnly(FieldSpec<R> spec)
+template <class R> FieldSpec<R> readOnly(FieldSpec<R> spec)
 {
     spec.write = nullptr;
     return spec;
 }
 
-template <class R>
-class Fields
+template <class R> class Fields
 {
 public:
     Fields(std::initializer_list<FieldSpec<R>> specs) : m_specs(specs) { index(); }
@@ -342,16 +327,14 @@ private:
     std::unordered_map<std::string_view, int> m_index;
 };
 
-template <class R>
-R read(const Json& value)
+template <class R> R read(const Json& value)
 {
     R record{};
     R::jsonFields().readInto(record, value);
     return record;
 }
 
-template <class R>
-Json write(const R& record)
+template <class R> Json write(const R& record)
 {
     Json out = Json::object();
     R::jsonFields().writeInto(record, out);
@@ -359,8 +342,7 @@ Json write(const R& record)
 }
 
 // Reads a value of any codec type under a path label (for top-level helpers).
-template <class T>
-T readValue(const Json& value)
+template <class T> T readValue(const Json& value)
 {
     return Codec<T>::read(value);
 }
