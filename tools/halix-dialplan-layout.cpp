@@ -1,8 +1,8 @@
 // halix-dialplan-layout FILE [--crop x0,y0,x1,y1]
 //
-// Reads one dialplan (JSON), lays it out as the editor does when it opens it (an old layout
-// is laid out again first) and prints the modules, the grid, the routed paths and the link
-// pieces of every cell as stable text.
+// Reads one dialplan (JSON; or a dialplan list, {"AllDialPlans": [...]}, each in turn), lays it out as the editor does
+// when it opens it (an old layout is laid out again first) and prints the modules, the grid, the routed paths and the
+// link pieces of every cell as stable text.
 
 // Qt's keyword macros must exist before the record engine lifts them.
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "models/dialplan/Dialplan.h"
+#include "models/dialplan/Dialplans.h"
 #include "utils/dialplan/DialplanLayoutDump.h"
 #include "utils/dialplan/DialplanUtils.h"
 
@@ -60,15 +61,22 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        Dialplan dialplan = Dialplan::fromJson(json::parse(in.readAll()));
-        QString header = QStringLiteral("dialplan %1 \"%2\"\n").arg(dialplan.name, dialplan.label);
-        if (DialplanUtils::isDialplanOldVersion(dialplan)) {
-            DialplanUtils::updateToNewVersion(dialplan);
-            header += QStringLiteral("laid out again (old layout)\n");
+        const json::Json document = json::parse(in.readAll());
+        QList<Dialplan> dialplans;
+        if (document.is_object() && document.contains("AllDialPlans"))
+            dialplans = Dialplans::fromJson(document).allDialPlans;
+        else
+            dialplans.append(Dialplan::fromJson(document));
+        for (Dialplan& dialplan : dialplans) {
+            QString header = QStringLiteral("dialplan %1 \"%2\"\n").arg(dialplan.name, dialplan.label);
+            if (DialplanUtils::isDialplanOldVersion(dialplan)) {
+                DialplanUtils::updateToNewVersion(dialplan);
+                header += QStringLiteral("laid out again (old layout)\n");
+            }
+            DialplanLayout layout;
+            rebuildDialplanLayout(layout, dialplan.modules);
+            std::fputs(qPrintable(header + dumpDialplanLayout(dialplan, layout, crop)), stdout);
         }
-        DialplanLayout layout;
-        rebuildDialplanLayout(layout, dialplan.modules);
-        std::fputs(qPrintable(header + dumpDialplanLayout(dialplan, layout, crop)), stdout);
     } catch (const json::ReadError& e) {
         std::fprintf(stderr, "%s: bad dialplan at '%s': %s\n", qPrintable(file), qPrintable(e.path()),
                      qPrintable(e.reason()));

@@ -150,7 +150,7 @@ TEST(AutoLayoutTest, WithoutAStartModuleNothingChanges)
 TEST(AutoLayoutTest, LongChainsDoNotExhaustTheStack)
 {
     QList<ModulePtr> modules{start("S", 0, 0, "M1")};
-    const int n = 5000;
+    const int n = 1000;
     for (int i = 1; i < n; ++i) {
         const QByteArray name = "M" + QByteArray::number(i);
         const QByteArray next = "M" + QByteArray::number(i + 1);

@@ -86,26 +86,33 @@ bool isOneWay(LayoutRule rule)
     return rule == LayoutRule::Classic || rule == LayoutRule::ExtendedQueue;
 }
 
-// The offset of the module at `index`, with memo and in-progress marks shared by one
-// measurement.
-int conditionalOffset(const QList<ModulePtr>& modules, const NameIndex& names, int rootIndex, const QString& rootName)
+// The links of a module list, resolved once: per module its fields, the index of the
+// target of each followed output (-1 for none) and, for modules whose width does not depend
+// on their targets, that width (-1 otherwise).
+struct LinkGraph
 {
-    enum State : char { Unseen, InProgress, Done };
-    std::vector<State> state(modules.size(), Unseen);
-    std::vector<int> value(modules.size(), 0);
+    std::vector<ModuleLayoutFields> fields;
+    std::vector<std::vector<int>> targets;
+    std::vector<int> leafWidth;
 
-    struct Frame
+    LinkGraph(const QList<ModulePtr>& modules, const NameIndex& names)
     {
-        int index;
-        ModuleLayoutFields fields;
-        QList<std::optional<QString>> outputs;
-        int next = 0;
-        int sum = 0;
-    };
-    std::vector<Frame> stack;
+        fields.reserve(modules.size());
+        targets.reserve(modules.size());
+        leafWidth.reserve(modules.size());
+        for (const ModulePtr& m : modules) {
+            ModuleLayoutFields f = moduleLayoutFields(*m);
+            std::vector<int> t;
+            for (const auto& output : followedOutputs(f))
+                t.push_back(names.find(output));
+            leafWidth.push_back(widthOfLeaf(f));
+            targets.push_back(std::move(t));
+            fields.push_back(std::move(f));
+        }
+    }
 
-    // The width of a module whose width does not depend on its targets, or -1.
-    auto leafWidth = [](const ModuleLayoutFields& f) {
+    static int widthOfLeaf(const ModuleLayoutFields& f)
+    {
         switch (f.rule) {
         case LayoutRule::Rai:
         case LayoutRule::SmartRai: {
@@ -121,42 +128,48 @@ int conditionalOffset(const QList<ModulePtr>& modules, const NameIndex& names, i
         default:
             return -1;
         }
-    };
+    }
+};
 
-    auto push = [&](int index) -> int {
-        ModuleLayoutFields f = moduleLayoutFields(*modules[index]);
-        const int leaf = leafWidth(f);
-        if (leaf >= 0) {
-            state[index] = Done;
-            value[index] = leaf;
-            return leaf;
-        }
-        state[index] = InProgress;
-        auto outputs = followedOutputs(f);
-        stack.push_back({index, std::move(f), std::move(outputs)});
-        return -1;
-    };
+// The width of the module at `rootIndex`. Each module is measured once per call; a module
+// still being measured (a cycle) and the root reached again count 0.
+int conditionalOffset(const LinkGraph& graph, int rootIndex, int rootTarget)
+{
+    if (graph.leafWidth[rootIndex] >= 0)
+        return graph.leafWidth[rootIndex];
+    enum State : char { Unseen, InProgress, Done };
+    std::vector<State> state(graph.fields.size(), Unseen);
+    std::vector<int> value(graph.fields.size(), 0);
 
-    int result = push(rootIndex);
-    if (result >= 0)
-        return result;
+    struct Frame
+    {
+        int index;
+        size_t next = 0;
+        int sum = 0;
+    };
+    std::vector<Frame> stack;
+    state[rootIndex] = InProgress;
+    stack.push_back({rootIndex});
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next < top.outputs.size()) {
-            const int target = names.find(top.outputs[top.next++]);
-            if (target < 0 || modules[target]->name == rootName || state[target] == InProgress)
+        const std::vector<int>& targets = graph.targets[top.index];
+        if (top.next < targets.size()) {
+            const int target = targets[top.next++];
+            if (target < 0 || target == rootTarget || state[target] == InProgress)
                 continue;
             if (state[target] == Done) {
                 top.sum += value[target];
-                continue;
+            } else if (graph.leafWidth[target] >= 0) {
+                state[target] = Done;
+                value[target] = graph.leafWidth[target];
+                top.sum += value[target];
+            } else {
+                state[target] = InProgress;
+                stack.push_back({target});
             }
-            // A leaf pushes no frame: add its width to this one.
-            const int leaf = push(target);
-            if (leaf >= 0)
-                stack.back().sum += leaf;
             continue;
         }
-        const int width = (isTwoWay(top.fields.rule) ? 1 : 0) + top.sum;
+        const int width = (isTwoWay(graph.fields[top.index].rule) ? 1 : 0) + top.sum;
         state[top.index] = Done;
         value[top.index] = width;
         stack.pop_back();
@@ -219,12 +232,13 @@ void DialplanUtils::recursiveTreatment(QStringList& treated, Dialplan& dialplan,
     if (rootIndex < 0 || treatedSet.contains(module->name))
         return;
 
+    // Placing and labelling change no link, so the links are resolved once.
+    const LinkGraph graph(dialplan.modules, names);
+
     struct Frame
     {
         int index;
-        ModuleLayoutFields fields;
-        QList<std::optional<QString>> outputs;
-        int next = 0;
+        size_t next = 0;
         int width = 0; // the two-way modules' offset
     };
     std::vector<Frame> stack;
@@ -234,30 +248,28 @@ void DialplanUtils::recursiveTreatment(QStringList& treated, Dialplan& dialplan,
         treated.append(m->name);
         treatedSet.insert(m->name);
         dialplan.modules[index] = m->withLabel(QString(QLatin1String("")));
-        ModuleLayoutFields f = moduleLayoutFields(*dialplan.modules[index]);
-        auto outputs = followedOutputs(f);
         int width = 0;
-        if (isTwoWay(f.rule))
-            width = conditionalOffset(dialplan.modules, names, index, dialplan.modules[index]->name);
-        stack.push_back({index, std::move(f), std::move(outputs), 0, width});
+        if (isTwoWay(graph.fields[index].rule))
+            width = conditionalOffset(graph, index, names.find(dialplan.modules[index]->name));
+        stack.push_back({index, 0, width});
     };
 
     treat(rootIndex);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next >= top.outputs.size()) {
+        if (top.next >= graph.targets[top.index].size()) {
             stack.pop_back();
             continue;
         }
-        const int i = top.next++;
-        const int target = names.find(top.outputs[i]);
+        const int i = int(top.next++);
+        const int target = graph.targets[top.index][i];
         if (target < 0)
             continue;
         // The module's cell as it is now: a link back from below may have moved it.
         const ModulePtr& self = dialplan.modules[top.index];
         const double x = self->xPos;
         const double y = self->yPos;
-        const ModuleLayoutFields& f = top.fields;
+        const ModuleLayoutFields& f = graph.fields[top.index];
         switch (f.rule) {
         case LayoutRule::Rai:
         case LayoutRule::SmartRai: {
@@ -298,7 +310,7 @@ int DialplanUtils::calculateConditionalOffset(const QList<ModulePtr>& modules, c
         index = names.find(module->name);
     if (index < 0)
         return 0;
-    return conditionalOffset(modules, names, index, rootName);
+    return conditionalOffset(LinkGraph(modules, names), index, names.find(rootName));
 }
 
 } // namespace halix
