@@ -16,9 +16,14 @@
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/PreferencesManager.h"
 #include "components/SaveFeedbackManager.h"
 #include "components/Toasts.h"
 #include "components/WidgetUtils.h"
+#include "controllers/LanguageController.h"
+#include "controllers/LogoController.h"
+#include "state/Container.h"
+#include "support/FakeSecretStore.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -141,6 +146,18 @@ TEST(Gallery, DrawsEveryControl)
         feedback.show();
         QTest::qWait(50);
         save(&feedback, dir, QStringLiteral("save-feedback-") + code);
+
+        halix::test::FakeSecureStorage storage;
+        storage.store->values.insert(QStringLiteral("language"), code);
+        state::Container container;
+        PreferencesManager preferences(container);
+        preferences.show();
+        QTest::qWaitFor([&] {
+            return !container.get(languageControllerProvider).get().loading &&
+                   !container.get(logoControllerProvider).get().loading;
+        });
+        QTest::qWait(200);
+        save(&preferences, dir, QStringLiteral("preferences-") + code);
     }
     AppLocalizations::install(previous);
 }
