@@ -46,7 +46,7 @@ TEST(Gallery, DrawsEveryControl)
     applyTheme(*qApp);
     const AppLocalizations previous = AppLocalizations::of();
 
-    for (const QString code : {QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& code : {QStringLiteral("fr"), QStringLiteral("en")}) {
         ASSERT_TRUE(Localization::instance().setLanguage(code));
         QWidget window;
         window.resize(1000, 1400);
@@ -102,7 +102,7 @@ TEST(Gallery, DrawsEveryControl)
              new LanguagePicker(Language::fr, std::nullopt, {}, interfaceLanguages(), true), buttons, tabs, gauge}));
         layout->addWidget(BannerUtils::getWithBanner(form), 1);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         emptied->lineEdit()->setFocus();
         emptied->lineEdit()->selectAll();
         QTest::keyClick(emptied->lineEdit(), Qt::Key_Backspace);
@@ -152,7 +152,7 @@ TEST(Gallery, DrawsEveryControl)
         state::Container container;
         PreferencesManager preferences(container);
         preferences.show();
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             return !container.get(languageControllerProvider).get().loading &&
                    !container.get(logoControllerProvider).get().loading;
         });
