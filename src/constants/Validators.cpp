@@ -1,0 +1,82 @@
+#include "constants/Validators.h"
+
+#include "constants/RegExps.h"
+#include "utils/DateTimeUtils.h"
+
+namespace halix {
+
+namespace {
+Validator patternValidator(const QRegularExpression& pattern, const char* key)
+{
+    return [&pattern, key](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty() || matches(pattern, text))
+            return std::nullopt;
+        return QString::fromLatin1(key);
+    };
+}
+} // namespace
+
+Validator mandatoryValidator()
+{
+    return [](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QStringLiteral("validators.mandatory_field");
+        return std::nullopt;
+    };
+}
+
+Validator integerValidator(std::optional<qint64> minValue, std::optional<qint64> maxValue)
+{
+    return [minValue, maxValue](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok, 10);
+        if (!ok)
+            return QStringLiteral("validators.invalid_integer");
+        if (minValue && value < *minValue)
+            return QStringLiteral("validators.value_too_small");
+        if (maxValue && value > *maxValue)
+            return QStringLiteral("validators.value_too_great");
+        return std::nullopt;
+    };
+}
+
+Validator emailValidator()
+{
+    return patternValidator(emailRegExp(), "validators.enter_valid_email");
+}
+
+Validator ipv4Validator()
+{
+    return patternValidator(ipv4RegExp(), "validators.enter_valid_ipv4");
+}
+
+Validator macValidator()
+{
+    return patternValidator(macRegExp(), "validators.enter_valid_mac");
+}
+
+Validator internalCodeValidator()
+{
+    return patternValidator(internalNumberRegExp(), "validators.enter_valid_internal_code");
+}
+
+Validator dateValidator(const QDateTime& first, const QDateTime& last)
+{
+    return [first, last](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QStringLiteral("validators.enter_date");
+        if (!matches(dateRegExp(), text))
+            return QStringLiteral("validators.enter_valid_date");
+        const auto date = DateTimeUtils::stringToDate(text);
+        if (!date)
+            return QStringLiteral("validators.enter_valid_date");
+        const QDateTime start = date->startOfDay();
+        if (start < first || start > last)
+            return QStringLiteral("validators.out_of_bounds_date");
+        return std::nullopt;
+    };
+}
+
+} // namespace halix

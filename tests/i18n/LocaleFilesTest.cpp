@@ -1,0 +1,110 @@
+// The bundled translation tables against the keys that the code uses.
+#include "i18n/Translation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <nlohmann/json.hpp>
+
+namespace halix {
+namespace {
+
+const QStringList kCodes = {"fr", "en", "de", "es", "nl", "it"};
+
+// Dotted lower-case literals that are not translation keys.
+bool isFileName(const QString& literal)
+{
+    static const QRegularExpression extension(
+        QStringLiteral(R"(\.(json|svg|png|jpe?g|csv|wav|mp3|ogg|sig|exe|msi|txt|html?|pem|xml|qrc|cpp|h)\z)"));
+    return extension.match(literal).hasMatch();
+}
+
+// Every string literal of src/ shaped like a translation key ("shared.save"), with the file
+// it was found in. Comment lines are skipped.
+QHash<QString, QString> keysUsedInSources()
+{
+    static const QRegularExpression literal(QStringLiteral(R"re("([a-z][a-z0-9_]*(?:\.[A-Za-z0-9_]+)+)")re"));
+    QHash<QString, QString> keys;
+    const QString root = QDir::cleanPath(QStringLiteral(HALIX_FIXTURES_DIR "/../../src"));
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')) ||
+                trimmed.startsWith(QLatin1String("/*")))
+                continue;
+            auto matches = literal.globalMatch(line);
+            while (matches.hasNext()) {
+                const QString key = matches.next().captured(1);
+                if (!isFileName(key))
+                    keys.insert(key, path.mid(root.size() + 1));
+            }
+        }
+    }
+    return keys;
+}
+
+nlohmann::json readTable(const QString& code)
+{
+    QFile file(AppLocalizations::resourcePath(code));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+}
+
+TEST(LocaleFiles, EachIsAnObjectOfTexts)
+{
+    for (const QString& code : kCodes) {
+        const auto table = readTable(code);
+        ASSERT_TRUE(table.is_object()) << code.toStdString();
+        EXPECT_FALSE(table.empty()) << code.toStdString();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            EXPECT_TRUE(it.value().is_string()) << code.toStdString() << ": " << it.key();
+    }
+}
+
+TEST(LocaleFiles, AllSixHoldTheSameKeys)
+{
+    QSet<QString> reference;
+    const auto fr = readTable(QStringLiteral("fr"));
+    for (auto it = fr.begin(); it != fr.end(); ++it)
+        reference.insert(QString::fromStdString(it.key()));
+    for (const QString& code : kCodes) {
+        const auto table = readTable(code);
+        QSet<QString> keys;
+        for (auto it = table.begin(); it != table.end(); ++it)
+            keys.insert(QString::fromStdString(it.key()));
+        for (const QString& key : reference - keys)
+            ADD_FAILURE() << code.toStdString() << " lacks " << key.toStdString();
+        for (const QString& key : keys - reference)
+            ADD_FAILURE() << "fr lacks " << key.toStdString() << " (present in " << code.toStdString() << ")";
+    }
+}
+
+TEST(LocaleFiles, EveryKeyUsedInTheCodeIsInEveryTable)
+{
+    const auto used = keysUsedInSources();
+    ASSERT_FALSE(used.isEmpty());
+    for (const QString& code : kCodes) {
+        const auto table = readTable(code);
+        ASSERT_TRUE(table.is_object()) << code.toStdString();
+        for (auto it = used.begin(); it != used.end(); ++it) {
+            EXPECT_TRUE(table.contains(it.key().toStdString()))
+                << code.toStdString() << ".json lacks \"" << it.key().toStdString() << "\" used in "
+                << it.value().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace halix
