@@ -1,3 +1,4 @@
+#include "Printers.h"
 #include "dialplan/TestJson.h"
 
 #include "models/dialplan/DialplanModuleUtils.h"
@@ -52,15 +53,14 @@ const Golden kGolden[] = {
      ModuleIcons::user_check_validate, kConditional, "onTrue", "onFalse"},
     {"OfficeHour", "", R"("BusinessHours":[],"DuringOfficeHour":null,"OutsideOfficeHour":null)", "office_hours",
      ModuleIcons::watch_circle_time, kConditional, "onTrue", "onFalse"},
-    {"OutboundAPI", "", R"("URL":null,"AllVars":[],"OnSuccess":null,"OnError":null)", "outbound_api",
-     ModuleIcons::chip, kConditional, "onTrue", "onFalse"},
+    {"OutboundAPI", "", R"("URL":null,"AllVars":[],"OnSuccess":null,"OnError":null)", "outbound_api", ModuleIcons::chip,
+     kConditional, "onTrue", "onFalse"},
     {"RAI", "", R"("OnTrue":null,"OnFalse":null,"TimeOut":0,"Message":null,"AllChoix":[],"OnTimeout":null)", "rai",
      ModuleIcons::steps_number, kConditional, "onTrue", "onFalse"},
-    {"ReadKey", "",
-     R"("Size":1,"TimeOut":15,"Variable":null,"VariableType":"Static","OnReadOk":null,"OnTimeOut":null)",
+    {"ReadKey", "", R"("Size":1,"TimeOut":15,"Variable":null,"VariableType":"Static","OnReadOk":null,"OnTimeOut":null)",
      "read_keys", ModuleIcons::asterisk, kConditional, "next", "timeout"},
-    {"SimpleQueue", "", R"("Predec":null,"MaxTime":0,"MaxCall":0,"Next":null,"TimeoutOrMaxCall":null)",
-     "simple_queue", ModuleIcons::circle_clock, 0xFFFCA503, "next", "timeout"},
+    {"SimpleQueue", "", R"("Predec":null,"MaxTime":0,"MaxCall":0,"Next":null,"TimeoutOrMaxCall":null)", "simple_queue",
+     ModuleIcons::circle_clock, 0xFFFCA503, "next", "timeout"},
     {"TestStatut", "", R"("UserTested":[],"PhoneAvailable":null,"PhoneNotAvailable":null,"type":"available")",
      "test_status", ModuleIcons::user_check_validate, kConditional, "onTrue", "onFalse"},
     {"UserGroup", "", R"("AllChild":[],"NextInGroup":null,"NextNotInGroup":null)", "users_group",
@@ -186,8 +186,8 @@ TEST(ConditionalTypes, WrongValuesFailWithThePathOfTheKey)
 
 TEST(ConditionalTypes, NullsTakeDefaultsAndNumbersAreTruncated)
 {
-    const ModulePtr m = DialplanModule::fromJson(parseJson(
-        R"({"ModuleType":"ReadKey","name":"M","Size":2.9,"TimeOut":null,"VariableType":null,"xPos":3})"));
+    const ModulePtr m = DialplanModule::fromJson(
+        parseJson(R"({"ModuleType":"ReadKey","name":"M","Size":2.9,"TimeOut":null,"VariableType":null,"xPos":3})"));
     EXPECT_EQ(dumpJson(m->toJson()),
               R"({"ModuleType":"ReadKey","name":"M","label":null,"xPos":3.0,"yPos":-1.0,"shared":false,"note":null,)"
               R"("Size":2,"TimeOut":15,"Variable":null,"VariableType":"Static","OnReadOk":null,"OnTimeOut":null})");
@@ -280,12 +280,12 @@ TEST(ConditionalTypes, FormOnlyKeysAreReadButNeverWritten)
     EXPECT_FALSE(again.alsaceMoselle);
     EXPECT_EQ(again.yearInput, "2034");
 
-    const ModulePtr api = DialplanModule::fromJson(
-        parseJson(R"({"ModuleType":"OutboundAPI","name":"M","selectedTypeKey":"${EXTEN}"})"));
+    const ModulePtr api =
+        DialplanModule::fromJson(parseJson(R"({"ModuleType":"OutboundAPI","name":"M","selectedTypeKey":"${EXTEN}"})"));
     EXPECT_EQ(dynamic_cast<const OutboundAPIModule&>(*api).selectedTypeKey, QString("${EXTEN}"));
     EXPECT_FALSE(api->toJson().contains("selectedTypeKey"));
-    const ModulePtr apiNull = DialplanModule::fromJson(
-        parseJson(R"({"ModuleType":"OutboundAPI","name":"M","selectedTypeKey":null})"));
+    const ModulePtr apiNull =
+        DialplanModule::fromJson(parseJson(R"({"ModuleType":"OutboundAPI","name":"M","selectedTypeKey":null})"));
     EXPECT_EQ(dynamic_cast<const OutboundAPIModule&>(*apiNull).selectedTypeKey, QString("${CALLERID(Name)}"));
 }
 

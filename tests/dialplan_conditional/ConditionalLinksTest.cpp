@@ -1,3 +1,4 @@
+#include "Printers.h"
 #include "dialplan/FakeSelection.h"
 
 #include "models/dialplan/module/conditional/ConditionalModules.h"
@@ -227,7 +228,7 @@ TEST(PersonalStatusLinks, SetNextWritesTheExitOfTheStatusKeyOnly)
         const char* key;
         int field; // 0 idle, 1 busy, 2 ringing, 3 unavailable, -1 no write
     };
-    const Case cases[] = {{"available", 0}, {"busy", 1},    {"ringing", 2}, {"unavailable", 3},
+    const Case cases[] = {{"available", 0}, {"busy", 1},     {"ringing", 2}, {"unavailable", 3},
                           {"onTrue", -1},   {"onFalse", -1}, {"next", -1},   {"Busy", -1}};
     for (const auto& c : cases) {
         auto m = status(std::nullopt, std::nullopt, std::nullopt, std::nullopt);

@@ -1,5 +1,6 @@
 #include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace halix {
@@ -47,37 +48,40 @@ std::optional<std::pair<int, int>> OfficeHoursModule::parseTimeText(const QStrin
 
 BusinessTime OfficeHoursModule::nextBusinessTime(const QList<BusinessTime>& existing)
 {
-    auto taken = [&](const BusinessTime& candidate) {
-        for (const auto& s : existing)
-            if (s.sameSlot(candidate))
-                return true;
-        return false;
+    auto slotKey = [](const QString& day, const QString& from, const QString& to) {
+        return day + u'|' + from + u'|' + to;
     };
-    auto slot = [](const char* day, QString from, QString to) {
+    QSet<QString> taken;
+    for (const auto& s : existing)
+        taken.insert(slotKey(s.day, s.hourFrom, s.hourTo));
+    auto freeSlot = [&](const char* day, const QString& from, const QString& to) -> std::optional<BusinessTime> {
+        const QString dayName = QString::fromLatin1(day);
+        if (taken.contains(slotKey(dayName, from, to)))
+            return std::nullopt;
         BusinessTime s;
-        s.day = QString::fromLatin1(day);
-        s.hourFrom = std::move(from);
-        s.hourTo = std::move(to);
+        s.day = dayName;
+        s.hourFrom = from;
+        s.hourTo = to;
         return s;
     };
 
     for (const char* day : kDays) {
         for (const auto& [from, to] : {std::pair{"8:00", "12:00"}, std::pair{"14:00", "17:00"}}) {
-            BusinessTime candidate = slot(day, QString::fromLatin1(from), QString::fromLatin1(to));
-            if (!taken(candidate))
-                return candidate;
+            if (auto s = freeSlot(day, QString::fromLatin1(from), QString::fromLatin1(to)))
+                return *s;
         }
     }
     // Monday starts at 0:01, every later day at 0:00.
+    const QString noon = QStringLiteral("12:00");
     for (std::size_t d = 0; d < kDays.size(); ++d) {
         for (int minuteOfDay = d == 0 ? 1 : 0; minuteOfDay < 24 * 60; ++minuteOfDay) {
-            BusinessTime candidate =
-                slot(kDays[d], timeText(minuteOfDay / 60, minuteOfDay % 60), QStringLiteral("12:00"));
-            if (!taken(candidate))
-                return candidate;
+            if (auto s = freeSlot(kDays[d], timeText(minuteOfDay / 60, minuteOfDay % 60), noon))
+                return *s;
         }
     }
-    return slot(kDays[0], QStringLiteral("8:00"), QStringLiteral("12:00"));
+    BusinessTime first;
+    first.day = QString::fromLatin1(kDays[0]);
+    return first;
 }
 
 } // namespace halix
