@@ -107,9 +107,11 @@ void retranslateAllWidgets()
 
 void followInterfaceLanguage()
 {
-    QObject::connect(
-        &Localization::instance(), &Localization::languageChanged, qApp, [] { retranslateAllWidgets(); },
-        Qt::UniqueConnection);
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    QObject::connect(&Localization::instance(), &Localization::languageChanged, qApp, [] { retranslateAllWidgets(); });
 }
 
 } // namespace halix::ui

@@ -1,5 +1,6 @@
 #include "components/OrvoCombobox.h"
 
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/Kit.h"
 #include "components/OutlinedField.h"
@@ -114,15 +115,11 @@ void ComboboxField::showText(const QString& text)
         setShown(nullptr, QString());
         return;
     }
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    // One line, cut with an ellipsis.
+    auto* label = new ElidedLabel;
     label->setFont(appFont(16));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(0);
-    // One line, cut with an ellipsis.
-    const int room = std::max(40, m_frame->box()->width() - 16 - 8 - 24 - 8);
-    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, room));
-    label->setToolTip(text);
+    label->setFullText(text);
     setShown(label, text);
 }
 

@@ -51,13 +51,15 @@ OrvoContainer::OrvoContainer(const QList<QWidget*>& children, const QString& tit
         barLayout->addWidget(m_title);
         m_layout->addWidget(bar);
     }
+    // Extra height goes below the last child.
+    m_layout->addStretch(1);
     for (QWidget* child : children)
         addChild(child);
 }
 
 void OrvoContainer::addChild(QWidget* child)
 {
-    m_layout->addWidget(child);
+    m_layout->insertWidget(m_layout->count() - 1, child);
 }
 
 void OrvoContainer::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "components/Kit.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 class QLabel;

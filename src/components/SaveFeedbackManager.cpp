@@ -21,6 +21,7 @@ SaveFeedbackManager::SaveFeedbackManager(const SaveFeedbackView& view, QWidget* 
       m_view(view)
 {
     setFixedSize(800, 600);
+    m_list = findChild<QListWidget*>();
 }
 
 QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFeedbackManager* self)
@@ -55,7 +56,6 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFee
             NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
         });
         frame->row()->addWidget(list);
-        self->m_list = list;
     } else {
         auto* none = new QLabel(translate(QStringLiteral("shared.no_data")), frame->box());
         none->setAlignment(Qt::AlignCenter);

@@ -48,6 +48,9 @@ Toast::Toast(const Notification& notification, QWidget* window)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(appFont(16));
+    // Wrap only when the text does not fit on one line of the bar.
+    label->setMinimumWidth(
+        std::min(QFontMetrics(label->font()).horizontalAdvance(notification.text) + 2, kToastWidth - 3 * 16 - 16 - 16));
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
     row->addWidget(label, 0, Qt::AlignVCenter);

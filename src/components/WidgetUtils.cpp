@@ -1,5 +1,6 @@
 #include "components/WidgetUtils.h"
 
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoForm.h"
 
@@ -16,34 +17,6 @@
 namespace halix::ui {
 
 namespace {
-
-// A label that cuts its text with an ellipsis when it is too long.
-class ElidedLabel : public QLabel
-{
-public:
-    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setMinimumWidth(20);
-        setToolTip(text);
-        QLabel::setText(text);
-    }
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-};
 
 class IconButtonBox : public QWidget
 {
@@ -144,7 +117,7 @@ QWidget* TabUtils::getTab(const Icon& icon, const QString& text, QWidget* parent
     label->setFont(appFont(16, true));
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
-    row->addWidget(label, 1);
+    row->addWidget(label);
     row->addStretch(1);
     return tab;
 }

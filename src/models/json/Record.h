@@ -21,6 +21,14 @@
 // takes its default. A value of the wrong type fails in every kind. Integers accept any
 // number and keep the integer part (towards zero); texts accept only strings. Unknown keys
 // are ignored. The writer writes every field, in table order.
+//
+// Writing: json::write(r) builds the JSON tree; json::writeBytes(r) writes the same bytes as
+// dump(write(r)) straight to text (codecs with a writeText() take the fast road, others go
+// through their tree writer).
+//
+// Copying: a record is a plain struct, so a copy with changes is a copy and assignments.
+// Wrap a member field in json::carried(...) when a copy with changes must never replace it;
+// json::copyWith(source, [](R& r) { ... }) then gives such fields back the source's value.
 
 #include "models/json/Json.h"
 #include "models/json/OrderedMap.h"
