@@ -167,7 +167,7 @@ QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isCli
 QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
 {
     const ApiResponse response = co_await ApiUtils::get(
-        domain(), QStringLiteral("admin/getTreeWithCount"), {.headers = ApiUtils::getAuthorizationHeader(token)});
+        domain(), QStringLiteral("admin/getTreeWithCount"), ApiUtils::getAuthorizationHeader(token));
     const json::Json& answer = response.json();
     auto tree = answer.find("tree");
     auto counts = answer.find("counts");
@@ -183,7 +183,7 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
     QString failure;
     try {
         const ApiResponse response = co_await ApiUtils::get(
-            domain(), QStringLiteral("pbx/getPbxConfig/0"), {.headers = ApiUtils::getAuthorizationHeader(token)});
+            domain(), QStringLiteral("pbx/getPbxConfig/0"), ApiUtils::getAuthorizationHeader(token));
         co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -197,10 +197,10 @@ QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 {
     const QString site = domain();
     const ApiResponse params = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"),
-                                                      {.headers = ApiUtils::getAuthorizationHeader(token)});
+                                                      ApiUtils::getAuthorizationHeader(token));
     models::AdminConfig config = json::read<models::AdminConfig>(params.json());
     const ApiResponse numbers = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"),
-                                                       {.headers = ApiUtils::getAuthorizationHeader(token)});
+                                                       ApiUtils::getAuthorizationHeader(token));
     config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
     co_return config;
 }

@@ -56,11 +56,34 @@ private:
     std::variant<json::Json, QString, QByteArray> m_value;
 };
 
-struct GetOptions
+// The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
+// temporary built inside a co_await expression twice, so options are made with the
+// constructor and the with... setters: get(d, p, GetOptions(headers).withFirstTry(false)).
+class GetOptions
 {
+public:
+    GetOptions() {}
+    GetOptions(Headers headers) : headers(std::move(headers)) {}
+
+    GetOptions& withResponseType(APIResponseType type)
+    {
+        responseType = type;
+        return *this;
+    }
+    GetOptions& withUrl(QUrl fullAddress)
+    {
+        url = std::move(fullAddress);
+        return *this;
+    }
+    GetOptions& withFirstTry(bool value)
+    {
+        firstTry = value;
+        return *this;
+    }
+
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
-    std::optional<QUrl> url = std::nullopt; // a full address; domain and path then only name the call
+    std::optional<QUrl> url; // a full address; domain and path then only name the call
     bool firstTry = true;
 };
 

@@ -9,9 +9,11 @@
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Network.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
+#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +30,44 @@ public:
     QStringList keys;
 };
 
-// Runs a task to its end on the event loop; gives its failure text, or nothing.
+// Runs a task to its end on a nested event loop and gives its result; its failure is
+// rethrown. (QCoro::waitFor never returns when the task throws.)
+template <class T>
+T run(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// Runs a task to its end; gives its failure text, or nothing.
 template <class T>
 std::optional<QString> failureOf(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        run(std::move(task));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
@@ -47,6 +81,8 @@ class BackendTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Connections kept alive to an earlier test's server must not be reused on its port.
+        sharedNetworkManager().clearConnectionCache();
         ASSERT_TRUE(server.listen());
         m_oldApiUrl = qgetenv("HALIX_API_URL");
         qputenv("HALIX_API_URL", server.apiUrl().toString().toUtf8());
@@ -70,7 +106,7 @@ protected:
     // Signs in by hand and waits until the session opening ended.
     void signIn(const char* user, const char* password, bool rememberMe = false)
     {
-        QCoro::waitFor(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
+        run(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
         ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
     }
     void waitForSignIns() { ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); })); }
