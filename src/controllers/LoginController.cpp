@@ -276,18 +276,22 @@ QCoro::Task<std::optional<QString>> LoginController::refreshSessionHolding(QStri
     if (auto company = companyState(); company && company->token == token)
         co_return co_await refreshSession(Kind::company, token);
     // A token that a refresh just replaced: share that refresh's outcome.
-    for (Kind kind : {Kind::site, Kind::company}) {
-        std::shared_ptr<RefreshFlight> flight = m_flights[static_cast<int>(kind)];
+    for (int index = 0; index < 2; ++index) {
+        const Kind kind = static_cast<Kind>(index);
+        std::shared_ptr<RefreshFlight> flight = m_flights[index];
         if (!flight || flight->oldToken != token)
             continue;
         if (!flight->done)
             co_await qCoro(flight.get(), &RefreshFlight::finished);
         if (flight->error)
             std::rethrow_exception(flight->error);
-        const QString current = kind == Kind::site ? (siteState() ? siteState()->token : QString())
-                                                   : (companyState() ? companyState()->token : QString());
+        QString current;
+        if (kind == Kind::site && isSiteLoggedIn())
+            current = siteState()->token;
+        else if (kind == Kind::company && isCompanyLoggedIn())
+            current = companyState()->token;
         if (flight->newToken && *flight->newToken == current)
-            co_return flight->newToken;
+            co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
     }
     co_return std::nullopt;
 }
@@ -305,7 +309,7 @@ QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
         co_await qCoro(flight.get(), &RefreshFlight::finished);
     if (flight->error)
         std::rethrow_exception(flight->error);
-    co_return *flight->newToken;
+    co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
 }
 
 QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind)
