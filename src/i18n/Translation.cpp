@@ -101,10 +101,8 @@ bool Localization::setLanguage(const QString& languageCode)
     AppLocalizations table(canonicalLanguageCode(QLocale(languageCode)));
     if (!table.load())
         return false;
-    const bool changed = table.languageCode() != AppLocalizations::of().languageCode();
     AppLocalizations::install(std::move(table));
-    if (changed)
-        Q_EMIT languageChanged(AppLocalizations::of().languageCode());
+    Q_EMIT languageChanged(AppLocalizations::of().languageCode());
     return true;
 }
 

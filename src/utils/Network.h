@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include <QMap>
+#include <QString>
+
+class QNetworkAccessManager;
 
 namespace halix {
 
-// Placeholder until the shared network manager lands from the core services branch.
-inline QNetworkAccessManager& sharedNetworkManager()
-{
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
-    return *manager;
-}
+// Request headers: name to text.
+using Headers = QMap<QString, QString>;
+
+// The one network access manager of the console (REST calls, uploads, event streams).
+// Lives on the interface thread for the whole run.
+QNetworkAccessManager& sharedNetworkManager();
 
 } // namespace halix

@@ -1,27 +1,32 @@
 #pragma once
-// Temporary stand-in until the secure store lands from the core services branch.
+
 #include <QCoroTask>
-#include <QMap>
 #include <QString>
+
 #include <optional>
+
 namespace halix {
+
+// The keys of the values kept between runs.
+namespace PreferenceKeys {
+inline const QString companyDomain = QStringLiteral("companyDomain");
+inline const QString language = QStringLiteral("language");
+inline const QString companyLogo = QStringLiteral("companyLogo");
+// The remembered sign-in token set (JSON), the only key ever deleted.
+inline const QString loginPreferences = QStringLiteral("login_preferences");
+} // namespace PreferenceKeys
+
+// Preferences in the secure store, through the shared storage manager.
 class PreferencesUtils
 {
 public:
-    static QMap<QString, QString>& store()
-    {
-        static QMap<QString, QString> s;
-        return s;
-    }
-    static QCoro::Task<> addPreference(QString key, QString value) { store().insert(key, value); co_return; }
-    static QCoro::Task<std::optional<QString>> getPreference(QString key)
-    {
-        if (!store().contains(key))
-            co_return std::nullopt;
-        co_return store().value(key);
-    }
-    static QCoro::Task<> addSecuredPreference(QString value) { co_await addPreference(QStringLiteral("login_preferences"), value); }
-    static QCoro::Task<std::optional<QString>> getSecuredPreference() { co_return co_await getPreference(QStringLiteral("login_preferences")); }
-    static QCoro::Task<> deleteSecuredPreference() { store().remove(QStringLiteral("login_preferences")); co_return; }
+    static QCoro::Task<> addPreference(QString key, QString value);
+    static QCoro::Task<std::optional<QString>> getPreference(QString key);
+
+    // "login_preferences".
+    static QCoro::Task<> addSecuredPreference(QString value);
+    static QCoro::Task<std::optional<QString>> getSecuredPreference();
+    static QCoro::Task<> deleteSecuredPreference();
 };
+
 } // namespace halix

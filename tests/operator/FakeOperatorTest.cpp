@@ -543,3 +543,51 @@ TEST_F(FakeOperatorTest, DroppedStreamEndsTheAnswerWithAnError)
 }
 
 } // namespace
+
+namespace {
+
+// ---- websockets ----
+
+TEST_F(FakeOperatorTest, WebSocketRouteTalksAndRecordsItsOpeningRequest)
+{
+    const QString path = FakeOperator::apiPath(QStringLiteral("supervision/events"));
+    server.webSocketRoute(path, [](FakeOperator&, QWebSocket* socket, const FakeRequest& request) {
+        socket->sendTextMessage(QStringLiteral("hello ") + request.queryItems().queryItemValue(QStringLiteral("id")));
+        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                         [socket](const QString& text) { socket->sendTextMessage(QStringLiteral("echo ") + text); });
+    });
+    server.unauthorizedOnce("GET", path);
+
+    QStringList received;
+    auto open = [&](QWebSocket& socket) {
+        QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1%2?id=7").arg(server.port()).arg(path)));
+        request.setRawHeader("Authorization", "Bearer abc");
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& text) { received << text; });
+        socket.open(request);
+    };
+
+    QWebSocket refused;
+    bool refusedFailed = false;
+    QObject::connect(&refused, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+                     [&] { refusedFailed = true; });
+    open(refused);
+    ASSERT_TRUE(waitUntil([&] { return refusedFailed || refused.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_NE(refused.state(), QAbstractSocket::ConnectedState);
+
+    QWebSocket socket;
+    open(socket);
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.sendTextMessage(QStringLiteral("ping"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received, (QStringList{QStringLiteral("hello 7"), QStringLiteral("echo ping")}));
+
+    const QList<FakeRequest> openings = server.requestsTo(path);
+    ASSERT_EQ(openings.size(), 2);
+    EXPECT_EQ(openings[1].method, "GET");
+    EXPECT_EQ(openings[1].query, "id=7");
+    EXPECT_EQ(openings[1].header("Authorization"), "Bearer abc");
+    EXPECT_EQ(openings[1].header("Upgrade").toLower(), "websocket");
+    socket.close();
+}
+
+} // namespace

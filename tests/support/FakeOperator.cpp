@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <stdexcept>
 
@@ -74,6 +76,31 @@ QStringList pathSegments(const QByteArray& rawPath)
     for (const QByteArray& part : rawPath.split('/'))
         segments.append(QUrl::fromPercentEncoding(part));
     return segments;
+}
+
+// Reads a request line and its headers; none when they are malformed.
+std::optional<FakeRequest> parseHead(const QByteArray& head, bool* http10)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1."))
+        return std::nullopt;
+    FakeRequest request;
+    request.method = requestLine[0];
+    request.target = requestLine[1];
+    *http10 = requestLine[2] == "HTTP/1.0";
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return std::nullopt;
+        request.headers.append(std::pair<QByteArray, QByteArray>(line.left(colon), line.mid(colon + 1).trimmed()));
+    }
+    const qsizetype question = request.target.indexOf('?');
+    const QByteArray rawPath = question < 0 ? request.target : request.target.left(question);
+    request.query = question < 0 ? QByteArray() : request.target.mid(question + 1);
+    request.path = QUrl::fromPercentEncoding(rawPath);
+    return request;
 }
 
 QString randomToken()
@@ -274,6 +301,9 @@ struct FakeOperator::Impl
     QHash<QString, Token> tokens;          // access token -> token
     QHash<QString, QString> refreshTokens; // refresh token -> access token
     QHash<QString, QString> keyValues;
+    QWebSocketServer webSockets{QStringLiteral("halix-fake-operator"), QWebSocketServer::NonSecureMode};
+    QHash<QString, FakeWebSocketHandler> webSocketRoutes;
+    QList<FakeRequest> pendingUpgrades; // recorded, waiting for the websocket server's handshake
 };
 
 // One client connection: reads requests one after the other and answers each in turn.
@@ -293,8 +323,31 @@ public:
 private:
     void onReadyRead()
     {
+        if (!m_busy && m_buffer.isEmpty() && handOverWebSocket())
+            return;
         m_buffer += m_socket->readAll();
         processNext();
+    }
+
+    // A first request that asks for a websocket on a websocket route leaves this connection: the
+    // websocket server reads the handshake from the socket itself.
+    bool handOverWebSocket()
+    {
+        const QByteArray peeked = m_socket->peek(kMaxHeadSize);
+        const qsizetype headEnd = peeked.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        bool http10 = false;
+        auto request = parseHead(peeked.left(headEnd), &http10);
+        if (!request || request->header("Upgrade").toLower() != "websocket" || !m_server->acceptWebSocket(*request))
+            return false;
+        QTcpSocket* socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->setParent(nullptr);
+        m_server->d->webSockets.handleConnection(socket);
+        deleteLater();
+        return true;
     }
 
     void processNext()
@@ -307,25 +360,13 @@ private:
                 fail(431);
             return;
         }
-        const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
+        bool http10 = false;
+        auto parsed = parseHead(m_buffer.left(headEnd), &http10);
+        if (!parsed) {
             fail(400);
             return;
         }
-        FakeRequest request;
-        request.method = requestLine[0];
-        request.target = requestLine[1];
-        const bool http10 = requestLine[2] == "HTTP/1.0";
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0) {
-                fail(400);
-                return;
-            }
-            request.headers.append(std::pair<QByteArray, QByteArray>(line.left(colon), line.mid(colon + 1).trimmed()));
-        }
+        FakeRequest request = std::move(*parsed);
         if (request.hasHeader("Transfer-Encoding")) {
             fail(501);
             return;
@@ -343,11 +384,6 @@ private:
             return;
         request.body = m_buffer.mid(headEnd + 4, length);
         m_buffer.remove(0, headEnd + 4 + length);
-
-        const qsizetype question = request.target.indexOf('?');
-        const QByteArray rawPath = question < 0 ? request.target : request.target.left(question);
-        request.query = question < 0 ? QByteArray() : request.target.mid(question + 1);
-        request.path = QUrl::fromPercentEncoding(rawPath);
 
         const QByteArray connection = request.header("Connection").toLower();
         m_closeAfter = connection == "close" || (http10 && connection != "keep-alive");
@@ -450,6 +486,7 @@ FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl
         while (QTcpSocket* socket = d->server.nextPendingConnection())
             new Connection(this, socket);
     });
+    connect(&d->webSockets, &QWebSocketServer::newConnection, this, &FakeOperator::onWebSocket);
     loadFixtures(fixturesDir);
     registerAllRoutes(*this);
 }
@@ -540,6 +577,47 @@ void FakeOperator::apiRoute(const QByteArray& method, const QString& path, FakeH
 void FakeOperator::provisioningRoute(const QByteArray& method, const QString& path, FakeHandler handler)
 {
     route(method, provisioningPath(path), std::move(handler));
+}
+
+void FakeOperator::webSocketRoute(const QString& path, FakeWebSocketHandler handler)
+{
+    d->webSocketRoutes.insert(path, std::move(handler));
+}
+
+bool FakeOperator::acceptWebSocket(const FakeRequest& request)
+{
+    if (request.method != "GET" || !d->webSocketRoutes.contains(request.path))
+        return false;
+    for (const Script& script : d->scripts) {
+        if (script.remaining != 0 && script.response && script.method == request.method && script.path == request.path)
+            return false;
+    }
+    m_requests.append(request);
+    Q_EMIT requestReceived(request);
+    d->pendingUpgrades.append(request);
+    return true;
+}
+
+void FakeOperator::onWebSocket()
+{
+    while (QWebSocket* socket = d->webSockets.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        const QString path = QUrl::fromPercentEncoding(socket->requestUrl().path(QUrl::FullyEncoded).toUtf8());
+        FakeRequest request;
+        for (qsizetype i = 0; i < d->pendingUpgrades.size(); ++i) {
+            if (d->pendingUpgrades[i].path == path) {
+                request = d->pendingUpgrades.takeAt(i);
+                break;
+            }
+        }
+        auto route = d->webSocketRoutes.constFind(path);
+        if (route == d->webSocketRoutes.constEnd()) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            continue;
+        }
+        (*route)(*this, socket, request);
+    }
 }
 
 void FakeOperator::respond(const QByteArray& method, const QString& path, FakeResponse response, int times)
@@ -716,17 +794,6 @@ void FakeOperator::expireAllAccessTokens()
     const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-1);
     for (Token& token : d->tokens)
         token.accessExpires = past;
-}
-
-int FakeOperator::liveTokenCount() const
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    int count = 0;
-    for (const Token& token : d->tokens) {
-        if (token.accessExpires > now)
-            ++count;
-    }
-    return count;
 }
 
 // ---- sites, tree and key values ----

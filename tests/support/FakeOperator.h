@@ -16,6 +16,8 @@
 #include <optional>
 #include <variant>
 
+class QWebSocket;
+
 namespace halix::test {
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
@@ -80,6 +82,8 @@ struct FakeResponse
 
 class FakeOperator;
 using FakeHandler = std::function<FakeResponse(FakeOperator& server, const FakeRequest& request)>;
+// Receives an opened websocket, owned by the server, and the request that opened it.
+using FakeWebSocketHandler = std::function<void(FakeOperator& server, QWebSocket* socket, const FakeRequest& request)>;
 
 // An account that can sign in with public/getToken.
 struct FakeAccount
@@ -144,6 +148,9 @@ public:
     void route(const QByteArray& method, const QString& pattern, FakeHandler handler);
     void apiRoute(const QByteArray& method, const QString& path, FakeHandler handler); // below kApiBase
     void provisioningRoute(const QByteArray& method, const QString& path, FakeHandler handler);
+    // A websocket endpoint at a percent-decoded path (query left out). Its opening request is
+    // recorded; a script for GET on that path answers it over HTTP instead.
+    void webSocketRoute(const QString& path, FakeWebSocketHandler handler);
 
     // Scripting. A script matches a method and a percent-decoded path (no query) and applies to the
     // next `times` requests that match (-1: every one). The earliest script added wins.
@@ -186,7 +193,6 @@ public:
     // Lets the access token (and its refresh token, when `refreshToo`) expire now.
     void expireToken(const QString& token, bool refreshToo = false);
     void expireAllAccessTokens();
-    int liveTokenCount() const;
 
     // Sites and company tree.
     FakeSite& site(const QString& sandbox);
@@ -209,6 +215,8 @@ private:
     struct Token;
 
     FakeResponse dispatch(FakeRequest& request, int* extraDelayMs);
+    bool acceptWebSocket(const FakeRequest& request);
+    void onWebSocket();
     void loadFixtures(const QString& dir);
 
     struct Impl;

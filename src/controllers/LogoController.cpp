@@ -1,0 +1,90 @@
+#include "controllers/LogoController.h"
+
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+#include "utils/PreferencesUtils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace halix {
+
+QCoro::Task<CompanyLogo> LogoController::build()
+{
+    co_return co_await initImage();
+}
+
+QCoro::Task<CompanyLogo> LogoController::initImage()
+{
+    const auto stored = co_await PreferencesUtils::getPreference(PreferenceKeys::companyLogo);
+    if (!stored)
+        co_return CompanyLogo{};
+    auto decoded = QByteArray::fromBase64Encoding(stored->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        co_return CompanyLogo{};
+    co_return CompanyLogo{*decoded};
+}
+
+QCoro::Task<> LogoController::setCompanyLogo(QString token)
+{
+    auto service = api();
+    std::weak_ptr<bool> alive = m_lifetime;
+    const QByteArray bytes = co_await service->fetchLogo(std::move(token));
+    co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
+    if (!alive.expired())
+        updateState(bytes);
+}
+
+void LogoController::updateState(QByteArray image)
+{
+    setValue(CompanyLogo{std::move(image)});
+}
+
+QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
+{
+    std::weak_ptr<bool> alive = m_lifetime;
+    std::optional<LogoUploadReply> reply;
+    QString failure;
+    try {
+        reply = co_await api()->uploadLogo(png, std::move(fileName));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!reply) {
+        Console::write(QStringLiteral("Preferences - Edit Image error ") + failure);
+        NotificationUtils::displayError();
+        co_return false;
+    }
+    if (reply->status == 200) {
+        co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(png.toBase64()));
+        if (!alive.expired())
+            updateState(png);
+        NotificationUtils::displaySuccess();
+        co_return true;
+    }
+    Console::write(QStringLiteral("Preferences - Edit Image error : ") + QString::number(reply->status) +
+                   QStringLiteral(" - ") + reply->reason);
+    const auto body = nlohmann::json::parse(reply->body.begin(), reply->body.end(), nullptr, false);
+    if (body.is_object()) {
+        const auto error = body.find("error");
+        const nlohmann::json value = error != body.end() ? *error : nlohmann::json();
+        Console::write(QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+    } else {
+        Console::write(QStringLiteral("Preferences - Edit Image error the answer is not a JSON object"));
+    }
+    NotificationUtils::displayError();
+    co_return false;
+}
+
+std::shared_ptr<LogoApi> LogoController::api() const
+{
+    std::shared_ptr<LogoApi> service;
+    if (container())
+        service = container()->get(logoApiProvider).get();
+    if (!service)
+        throw std::runtime_error("LogoController: no logo service installed");
+    return service;
+}
+
+} // namespace halix

@@ -1,0 +1,28 @@
+#pragma once
+
+// Every classic and terminal module type.
+
+#include "models/dialplan/module/classic/alter_cid/AlterCIDModule.h"
+#include "models/dialplan/module/classic/anonymous_call/AnonymousCallModule.h"
+#include "models/dialplan/module/classic/callback/CallBackModule.h"
+#include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
+#include "models/dialplan/module/classic/group/GroupModule.h"
+#include "models/dialplan/module/classic/macro_call/MacroCallModule.h"
+#include "models/dialplan/module/classic/number_selection/NumberSelectionModule.h"
+#include "models/dialplan/module/classic/personal_device/PersonalDeviceModule.h"
+#include "models/dialplan/module/classic/personal_forking/PersonalForkingModule.h"
+#include "models/dialplan/module/classic/pick_up/PickUpModule.h"
+#include "models/dialplan/module/classic/read_number/ReadNumberModule.h"
+#include "models/dialplan/module/classic/read_sound_file/ReadSoundFileModule.h"
+#include "models/dialplan/module/classic/record/RecordModule.h"
+#include "models/dialplan/module/classic/set_var/SetVarModule.h"
+#include "models/dialplan/module/classic/user_call/UserCallModule.h"
+#include "models/dialplan/module/classic/variable_call/VariableCallModule.h"
+#include "models/dialplan/module/classic/wait/WaitModule.h"
+#include "models/dialplan/module/only_out/conference/ConferenceModule.h"
+#include "models/dialplan/module/only_out/dialplan_call/DialplanCallModule.h"
+#include "models/dialplan/module/only_out/external_call/ExternalCallModule.h"
+#include "models/dialplan/module/only_out/hangup/HangupModule.h"
+#include "models/dialplan/module/only_out/macro_return/MacroReturnModule.h"
+#include "models/dialplan/module/only_out/personal_voicemail/PersonalVoicemailModule.h"
+#include "models/dialplan/module/only_out/voicemail/VoicemailModule.h"

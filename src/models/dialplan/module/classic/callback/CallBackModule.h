@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/dialplan/ClassicModule.h"
+#include "models/dialplan/ModuleFields.h"
+
+namespace halix {
+
+// The PBX's call-back step.
+class CallBackModule final : public ModuleRecord<CallBackModule, ClassicModule>
+{
+public:
+    static constexpr ModuleTypeId kType{"CallBack", "callback", ModuleIcons::contact_phonebook};
+
+    // The template: an empty name at (0, 0).
+    CallBackModule() = default;
+    CallBackModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    static ModuleFieldList<CallBackModule> ownFields();
+};
+
+} // namespace halix

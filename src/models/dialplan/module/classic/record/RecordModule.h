@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/dialplan/ClassicModule.h"
+#include "models/dialplan/ModuleFields.h"
+
+namespace halix {
+
+// Records the call.
+class RecordModule final : public ModuleRecord<RecordModule, ClassicModule>
+{
+public:
+    static constexpr ModuleTypeId kType{"Record", "record", ModuleIcons::tape_cassette_record};
+
+    // The template: an empty name at (0, 0).
+    RecordModule() = default;
+    RecordModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    // Prefix of the recording files' names.
+    std::optional<QString> filePrefix;
+
+    static ModuleFieldList<RecordModule> ownFields();
+};
+
+} // namespace halix

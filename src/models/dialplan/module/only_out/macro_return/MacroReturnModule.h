@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/OnlyOutModule.h"
+
+namespace halix {
+
+// Ends a dialplan run as a macro; written with the common keys only.
+class MacroReturnModule final : public ModuleRecord<MacroReturnModule, OnlyOutModule>
+{
+public:
+    static constexpr ModuleTypeId kType{"FncReturn", "macro_return", ModuleIcons::macro_return};
+
+    // The template: an empty name at (0, 0).
+    MacroReturnModule() = default;
+    MacroReturnModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    static ModuleFieldList<MacroReturnModule> ownFields();
+};
+
+} // namespace halix

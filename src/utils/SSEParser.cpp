@@ -1,0 +1,54 @@
+#include "utils/SSEParser.h"
+
+#include "utils/Console.h"
+
+namespace halix {
+
+QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
+{
+    QList<SSEModel> events;
+    if (m_malformed)
+        return events;
+    const QString text = m_decoder.decode(bytes);
+    if (m_decoder.hasError()) {
+        m_malformed = true;
+        return events;
+    }
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n') && m_afterCarriageReturn) {
+            m_afterCarriageReturn = false; // the LF of a CR LF
+            continue;
+        }
+        m_afterCarriageReturn = false;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            m_afterCarriageReturn = c == QLatin1Char('\r');
+            endLine(events);
+        } else {
+            m_line.append(c);
+        }
+    }
+    return events;
+}
+
+void SSEParser::endLine(QList<SSEModel>& events)
+{
+    const QString line = std::exchange(m_line, QString());
+    if (line.isEmpty()) {
+        events.append(std::exchange(m_current, SSEModel{}));
+        return;
+    }
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const QString field = colon < 0 ? line : line.left(colon);
+    if (field.isEmpty())
+        return; // a comment
+    if (field == QLatin1String("data")) {
+        if (colon >= 0)
+            m_current.data += line.mid(5) + QLatin1Char('\n');
+        return;
+    }
+    if (field == QLatin1String("event") || field == QLatin1String("id") || field == QLatin1String("retry"))
+        return;
+    Console::write(QStringLiteral("SSEClient error 0 : ") + line);
+}
+
+} // namespace halix

@@ -1,0 +1,198 @@
+#include "utils/SSEClient.h"
+#include "support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace halix {
+namespace {
+
+// A loopback HTTP server that answers one request with a scripted head and body chunks.
+class StreamServer
+{
+public:
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+    QList<QByteArray> chunks;
+    bool closeAtEnd = true;
+    QByteArray request;
+    bool peerClosed = false;
+
+    StreamServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_socket = m_server.nextPendingConnection();
+            QObject::connect(m_socket, &QTcpSocket::readyRead, [this] { onRequestBytes(); });
+            QObject::connect(m_socket, &QTcpSocket::disconnected, [this] { peerClosed = true; });
+        });
+    }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/assistant/stream?x=1").arg(m_server.serverPort());
+    }
+    bool requestComplete() const { return m_answered; }
+
+    // Sends one more chunk after the scripted ones (for streams kept open).
+    void send(const QByteArray& bytes)
+    {
+        m_socket->write(bytes);
+        m_socket->flush();
+    }
+
+private:
+    void onRequestBytes()
+    {
+        request += m_socket->readAll();
+        const qsizetype end = request.indexOf("\r\n\r\n");
+        if (end < 0 || m_answered)
+            return;
+        const QByteArray lower = request.left(end).toLower();
+        const qsizetype at = lower.indexOf("content-length:");
+        const int length = at < 0 ? 0 : lower.mid(at + 15, lower.indexOf('\r', at) - at - 15).trimmed().toInt();
+        if (request.size() < end + 4 + length)
+            return;
+        m_answered = true;
+        m_socket->write(head);
+        m_socket->flush();
+        for (const QByteArray& chunk : chunks) {
+            m_socket->write(chunk);
+            m_socket->flush();
+            m_socket->waitForBytesWritten(100);
+        }
+        if (closeAtEnd)
+            m_socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QTcpSocket* m_socket = nullptr;
+    bool m_answered = false;
+};
+
+// What a subscription reported.
+struct Outcome
+{
+    QStringList events;
+    int finished = 0;
+    QStringList failures;
+
+    void watch(SSESubscription& subscription)
+    {
+        QObject::connect(&subscription, &SSESubscription::event, [this](const SSEModel& e) { events << e.data; });
+        QObject::connect(&subscription, &SSESubscription::finished, [this] { ++finished; });
+        QObject::connect(&subscription, &SSESubscription::failed, [this](const QString& e) { failures << e; });
+    }
+    bool ended() const { return finished > 0 || !failures.isEmpty(); }
+};
+
+const Headers kHeaders{{"Authorization", "Bearer tok"}, {"Accept", "text/event-stream"}};
+
+TEST(SSEClient, PostsTheBodyAndDeliversEventsAsTheyArrive)
+{
+    StreamServer server;
+    // A CR LF and a multi-byte character cut across chunks.
+    server.chunks = {"data: {\"step\":1}\r", "\n\r\ndata: caf\xc3", "\xa9\n", ": ping\n\ndata: unfinished\n"};
+    test::ConsoleCapture console;
+    Outcome outcome;
+    json::Json body = {{"question", "créer"}, {"n", 2}};
+    auto subscription = SSEClient::subscribeToSSE(body, kHeaders, server.url());
+    outcome.watch(*subscription);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
+
+    EXPECT_EQ(outcome.events, (QStringList{" {\"step\":1}\n", QStringLiteral(" café\n")}));
+    EXPECT_EQ(outcome.finished, 1);
+    EXPECT_TRUE(outcome.failures.isEmpty());
+    EXPECT_FALSE(subscription->isActive());
+    EXPECT_EQ(console.lines(), QStringList{"--SUBSCRIBING TO SSE---"});
+
+    const QByteArray request = server.request;
+    EXPECT_TRUE(request.startsWith("POST /assistant/stream?x=1 HTTP/1.1\r\n")) << request.constData();
+    const QByteArray lower = request.toLower();
+    EXPECT_TRUE(lower.contains("\r\nauthorization: bearer tok\r\n"));
+    EXPECT_TRUE(lower.contains("\r\naccept: text/event-stream\r\n"));
+    EXPECT_TRUE(lower.contains("\r\ncontent-type: text/plain; charset=utf-8\r\n"));
+    EXPECT_TRUE(request.endsWith("\r\n\r\n" + QByteArray::fromStdString(body.dump()))) << request.constData();
+}
+
+TEST(SSEClient, ErrorStatusFailsWithoutReadingEvents)
+{
+    StreamServer server;
+    server.head = "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+    server.chunks = {"data: not an event\n\n"};
+    test::ConsoleCapture console;
+    Outcome outcome;
+    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
+    outcome.watch(*subscription);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
+    test::processEvents();
+    EXPECT_TRUE(outcome.events.isEmpty());
+    EXPECT_EQ(outcome.finished, 0);
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_TRUE(outcome.failures.first().contains(QLatin1String("500")));
+    EXPECT_TRUE(console.contains(QStringLiteral("SSEClient error 1 : HTTP 500")));
+}
+
+TEST(SSEClient, RefusedConnectionFails)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/stream").arg(closed.serverPort());
+    closed.close();
+    test::ConsoleCapture console;
+    Outcome outcome;
+    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, url);
+    outcome.watch(*subscription);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
+    EXPECT_EQ(outcome.failures.size(), 1);
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_TRUE(console.contains(QStringLiteral("SSEClient error 2 : ")));
+}
+
+TEST(SSEClient, StreamBrokenAfterTheHeadFails)
+{
+    StreamServer server;
+    server.head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: 500\r\n\r\n";
+    server.chunks = {"data: a\n\n"};
+    test::ConsoleCapture console;
+    Outcome outcome;
+    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
+    outcome.watch(*subscription);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
+    EXPECT_EQ(outcome.events, QStringList{" a\n"});
+    EXPECT_EQ(outcome.failures.size(), 1);
+    EXPECT_TRUE(console.contains(QStringLiteral("SSEClient error 1 : ")));
+}
+
+TEST(SSEClient, CancelStopsTheStream)
+{
+    StreamServer server;
+    server.closeAtEnd = false;
+    server.chunks = {"data: first\n\n"};
+    Outcome outcome;
+    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
+    outcome.watch(*subscription);
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.events.size() == 1; }));
+    subscription->cancel();
+    EXPECT_FALSE(subscription->isActive());
+    ASSERT_TRUE(test::waitUntil([&] { return server.peerClosed; }));
+    test::processEvents();
+    EXPECT_EQ(outcome.events, QStringList{" first\n"});
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_TRUE(outcome.failures.isEmpty());
+}
+
+TEST(SSEClient, RequestThatCannotBeMadeThrows)
+{
+    for (const char* url : {"", "not a url", "ftp://example.com/x", "http://"}) {
+        try {
+            SSEClient::subscribeToSSE(json::Json::object(), kHeaders, QString::fromLatin1(url));
+            ADD_FAILURE() << url;
+        } catch (const SSEError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QLatin1String("SSEClient error 3 : "))) << url;
+        }
+    }
+}
+
+} // namespace
+} // namespace halix
