@@ -5,7 +5,9 @@
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
 #include "controllers/OptionsController.h"
+#include "controllers/LogoController.h"
 #include "controllers/RefreshFlight.h"
+#include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
@@ -26,7 +28,7 @@ namespace {
 
 const QString kAuthenticationError = QStringLiteral("notifications.error.authentication");
 const QString kInvalidDomainError = QStringLiteral("notifications.error.invalid_domain");
-const QString kCompanyDomainKey = QStringLiteral("companyDomain");
+const QString& kCompanyDomainKey = PreferenceKeys::companyDomain;
 
 QString errorText(const std::exception& e)
 {
@@ -61,7 +63,10 @@ struct LoginController::InFlightGuard
     std::weak_ptr<bool> alive;
 };
 
-LoginController::LoginController(state::Container& container) : m_root(container) {}
+LoginController::LoginController(state::Container& container) : m_root(container)
+{
+    RestLogoApi::installIn(container);
+}
 
 LoginController::~LoginController()
 {
@@ -75,8 +80,8 @@ QString LoginController::domain() const
 
 void LoginController::fetchLogo(const QString& token)
 {
-    if (m_logoFetcher)
-        m_logoFetcher(token);
+    // The logo holder keeps its value when the fetch fails; the failure is only written.
+    startDetached(m_root.get(logoControllerProvider).setCompanyLogo(token));
 }
 
 void LoginController::startDetached(QCoro::Task<> task)

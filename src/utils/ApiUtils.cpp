@@ -173,15 +173,15 @@ QCoro::Task<json::Json> ApiUtils::del(QString domain, QString path, Headers head
     co_return response.json();
 }
 
-void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
+void ApiUtils::handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets)
 {
     if (status < 400)
         return;
     if (status == 401 && firstTry) {
-        Console::write(QStringLiteral("error 401 - ") + body);
+        Console::write(redact(QStringLiteral("error 401 - ") + body, secrets));
         throw ApiError(kRefreshMark);
     }
-    const QString text = QStringLiteral("Error %1 - ").arg(status) + body;
+    const QString text = redact(QStringLiteral("Error %1 - ").arg(status) + body, secrets);
     Console::write(text);
     throw ApiError(text);
 }
@@ -237,7 +237,7 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         if (!statusAttribute.isValid())
             throw ApiError(reply->errorString());
         const QByteArray answer = reply->readAll();
-        handleResponse(statusAttribute.toInt(), QString::fromUtf8(answer), firstTry);
+        handleResponse(statusAttribute.toInt(), QString::fromUtf8(answer), firstTry, secrets);
         co_return decode(answer, reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
     } catch (const std::exception& e) {
         failure = describe(e);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "utils/Network.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -23,9 +24,6 @@ class Container;
 
 // How an answer body is decoded.
 enum class APIResponseType { map, list, raw, bytes };
-
-// Header name to text, as the caller gives them.
-using Headers = QMap<QString, QString>;
 
 // A failed REST call. text() is the exact failure text ("APIUtils (pbx/getPbxParams): ...",
 // "need_token_refresh", "callWithRefresh error : ...").
@@ -123,8 +121,9 @@ public:
                                                 std::optional<QUrl> url, std::optional<json::Json> data);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
-    // else "Error <status> - <body>". Writes the matching console line.
-    static void handleResponse(int status, const QString& body, bool firstTry);
+    // else "Error <status> - <body>". Writes the matching console line, with every text of
+    // `secrets` (the request's token and passwords) masked.
+    static void handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets = {});
 
     // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
     // with 401 at its first try and carried a bearer header, the session holding that token

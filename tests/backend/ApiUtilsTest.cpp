@@ -171,7 +171,7 @@ TEST_F(RefreshWrapper, RefusedCallRefreshesOnceAndRepeatsWithTheNewBearer)
     EXPECT_EQ(body["duration"], 60);
     EXPECT_EQ(json::toQString(body["token"].get<std::string>()), oldToken);
     // a site session's refresh is never stored
-    EXPECT_FALSE(PreferencesUtils::store().contains("login_preferences"));
+    EXPECT_FALSE(stored().contains("login_preferences"));
 }
 
 struct RepeatCase

@@ -7,13 +7,16 @@
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
+#include "support/FakeOperatorLogo.h"
 #include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Network.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -83,11 +86,11 @@ protected:
     {
         // Connections kept alive to an earlier test's server must not be reused on its port.
         sharedNetworkManager().clearConnectionCache();
+        registerLogoRoutes(server);
         ASSERT_TRUE(server.listen());
         m_oldApiUrl = qgetenv("HALIX_API_URL");
         qputenv("HALIX_API_URL", server.apiUrl().toString().toUtf8());
         m_previousPresenter = NotificationUtils::setPresenter(notifications);
-        PreferencesUtils::store().clear();
         container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
     }
 
@@ -111,6 +114,10 @@ protected:
     }
     void waitForSignIns() { ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); })); }
 
+    // The secure store's values.
+    QHash<QString, QString>& stored() { return secureStorage.store->values; }
+
+    FakeSecureStorage secureStorage;
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;

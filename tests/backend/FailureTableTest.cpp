@@ -17,6 +17,7 @@ struct Env
     state::Container& container;
     LoginController& login;
     QString domain;
+    QHash<QString, QString>& stored; // the secure store
     std::optional<SaveFeedback> feedback;
 };
 
@@ -171,7 +172,7 @@ const std::vector<Row>& rows()
              noSession(e, console);
              // the typed domain was taken before the request
              EXPECT_EQ(e.container.get(domainControllerProvider).get(), e.domain);
-             EXPECT_EQ(PreferencesUtils::store().value("companyDomain"), e.domain);
+             EXPECT_EQ(e.stored.value("companyDomain"), e.domain);
          }},
         {"sign_in_answer_with_real_token_type",
          [](Env& e) {
@@ -183,7 +184,7 @@ const std::vector<Row>& rows()
          {"Erreur lors de login() token_type: "}, "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
-             EXPECT_FALSE(PreferencesUtils::store().contains("login_preferences"));
+             EXPECT_FALSE(e.stored.contains("login_preferences"));
          }},
         {"sign_in_with_bad_domain", nullptr,
          [](Env& e) { return e.login.login("demo.local/../x", sample::kSiteUser, sample::kSitePassword, false); },
@@ -191,7 +192,7 @@ const std::vector<Row>& rows()
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_TRUE(e.server.requests().isEmpty());
-             EXPECT_FALSE(PreferencesUtils::store().contains("companyDomain"));
+             EXPECT_FALSE(e.stored.contains("companyDomain"));
          }},
         {"configuration_load_fails",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxConfig/0"), FakeResponse::text(500, "boom")); },
@@ -303,7 +304,7 @@ class FailureTable : public BackendTest, public testing::WithParamInterface<Row>
 TEST_P(FailureTable, ReportsAsSpecified)
 {
     const Row& row = GetParam();
-    Env env{server, container, login(), domain(), std::nullopt};
+    Env env{server, container, login(), domain(), stored(), std::nullopt};
     if (row.arrange)
         row.arrange(env);
     if (HasFatalFailure())
