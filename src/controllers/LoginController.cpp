@@ -4,8 +4,8 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
-#include "controllers/OptionsController.h"
 #include "controllers/LogoController.h"
+#include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
 #include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
@@ -45,7 +45,6 @@ QString masked(QString text, std::initializer_list<QString> secrets)
             text.replace(secret, QStringLiteral("****"));
     return text;
 }
-
 
 } // namespace
 
@@ -171,8 +170,8 @@ QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isCli
 
 QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
 {
-    const ApiResponse response = co_await ApiUtils::get(
-        domain(), QStringLiteral("admin/getTreeWithCount"), ApiUtils::getAuthorizationHeader(token));
+    const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("admin/getTreeWithCount"),
+                                                        ApiUtils::getAuthorizationHeader(token));
     const json::Json& answer = response.json();
     auto tree = answer.find("tree");
     auto counts = answer.find("counts");
@@ -187,8 +186,8 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
 {
     QString failure;
     try {
-        const ApiResponse response = co_await ApiUtils::get(
-            domain(), QStringLiteral("pbx/getPbxConfig/0"), ApiUtils::getAuthorizationHeader(token));
+        const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"),
+                                                            ApiUtils::getAuthorizationHeader(token));
         co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -201,11 +200,11 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
 QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 {
     const QString site = domain();
-    const ApiResponse params = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"),
-                                                      ApiUtils::getAuthorizationHeader(token));
+    const ApiResponse params =
+        co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"), ApiUtils::getAuthorizationHeader(token));
     models::AdminConfig config = json::read<models::AdminConfig>(params.json());
-    const ApiResponse numbers = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"),
-                                                       ApiUtils::getAuthorizationHeader(token));
+    const ApiResponse numbers =
+        co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"), ApiUtils::getAuthorizationHeader(token));
     config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
     co_return config;
 }
@@ -253,7 +252,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 }
 
 QCoro::Task<LoginPreferences> LoginController::getRefreshToken(QString site, QString token, QString refreshToken,
-                                                              bool rememberMe)
+                                                               bool rememberMe)
 {
     const json::Json body = {
         {"duration", 60}, {"refresh_token", refreshToken.toStdString()}, {"token", token.toStdString()}};
@@ -500,7 +499,6 @@ SessionKindsHolder::SessionKindsHolder(LoginController& login)
           }
           return kinds;
       })
-{
-}
+{}
 
 } // namespace halix

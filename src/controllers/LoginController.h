@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/AccountState.h"
 #include "models/AccountConfig.h"
+#include "models/AccountState.h"
 #include "models/AdminConfig.h"
 #include "models/LoginPreferences.h"
 #include "models/tree/TreeChild.h"

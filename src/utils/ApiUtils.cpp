@@ -57,9 +57,9 @@ QStringList secretsOf(const Headers& headers, const std::optional<json::Json>& d
         if (value.is_object()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const QString key = json::toQString(it.key()).toLower();
-                if (it.value().is_string() && (key.contains(QLatin1String("password")) ||
-                                               key.contains(QLatin1String("token")) ||
-                                               key.contains(QLatin1String("secret")))) {
+                if (it.value().is_string() &&
+                    (key.contains(QLatin1String("password")) || key.contains(QLatin1String("token")) ||
+                     key.contains(QLatin1String("secret")))) {
                     const QString secret = json::toQString(it.value().get<std::string>());
                     if (!secret.isEmpty())
                         secrets.append(secret);
@@ -159,17 +159,17 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
 {
-    ApiResponse response = co_await sendRequest(std::move(domain), QStringLiteral("post"), std::move(path), true,
-                                                std::move(headers), APIResponseType::map, std::nullopt,
-                                                std::move(data));
+    ApiResponse response =
+        co_await sendRequest(std::move(domain), QStringLiteral("post"), std::move(path), true, std::move(headers),
+                             APIResponseType::map, std::nullopt, std::move(data));
     co_return response.json();
 }
 
 QCoro::Task<json::Json> ApiUtils::del(QString domain, QString path, Headers headers, std::optional<json::Json> data)
 {
-    ApiResponse response = co_await sendRequest(std::move(domain), QStringLiteral("delete"), std::move(path), true,
-                                                std::move(headers), APIResponseType::map, std::nullopt,
-                                                std::move(data));
+    ApiResponse response =
+        co_await sendRequest(std::move(domain), QStringLiteral("delete"), std::move(path), true, std::move(headers),
+                             APIResponseType::map, std::nullopt, std::move(data));
     co_return response.json();
 }
 
@@ -187,8 +187,8 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry, co
 }
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
-                                               Headers headers, APIResponseType responseType,
-                                               std::optional<QUrl> url, std::optional<json::Json> data)
+                                               Headers headers, APIResponseType responseType, std::optional<QUrl> url,
+                                               std::optional<json::Json> data)
 {
     const QStringList secrets = secretsOf(headers, data);
     QString failure;

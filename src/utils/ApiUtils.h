@@ -88,9 +88,9 @@ public:
 // One file or text field of a multipart upload.
 struct MultipartField
 {
-    QString name;               // "file", "photo", ...
-    QString filePath;           // a file part when set; its last path segment is the file name
-    QByteArray fileContent;     // used instead of reading filePath when set
+    QString name;                // "file", "photo", ...
+    QString filePath;            // a file part when set; its last path segment is the file name
+    QByteArray fileContent;      // used instead of reading filePath when set
     std::optional<QString> text; // a plain form field when set
 };
 
@@ -117,8 +117,8 @@ public:
 
     // The step shared by get, post and delete.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
-                                                Headers headers, APIResponseType responseType,
-                                                std::optional<QUrl> url, std::optional<json::Json> data);
+                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
+                                                std::optional<json::Json> data);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
     // else "Error <status> - <body>". Writes the matching console line, with every text of
@@ -158,8 +158,7 @@ public:
                                                         QString method = QStringLiteral("POST"));
     // The same with a freshly refreshed token of the active session and the current domain.
     static QCoro::Task<MultipartResponse> uploadWithFreshToken(state::Container& container, QString path,
-                                                               QList<MultipartField> fields,
-                                                               Headers extraHeaders = {},
+                                                               QList<MultipartField> fields, Headers extraHeaders = {},
                                                                QString method = QStringLiteral("POST"));
 
     // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.

@@ -65,10 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                    APIResponseType::list, QStringLiteral("caf\u00c3\u00a9")},
         DecodeCase{"list_with_utf8_charset", 200, "[\"caf\xc3\xa9\"]", "application/json; charset=utf-8",
                    APIResponseType::list, QStringLiteral("caf\u00e9")},
-        DecodeCase{"raw_unknown_charset_is_latin1", 200, "caf\xe9", "text/plain; charset=klingon",
-                   APIResponseType::raw, QStringLiteral("caf\u00e9")},
-        DecodeCase{"bytes_unchanged", 200, QByteArray("\x00\xff\x10", 3), "application/octet-stream",
-                   APIResponseType::bytes, {}}),
+        DecodeCase{"raw_unknown_charset_is_latin1", 200, "caf\xe9", "text/plain; charset=klingon", APIResponseType::raw,
+                   QStringLiteral("caf\u00e9")},
+        DecodeCase{"bytes_unchanged",
+                   200,
+                   QByteArray("\x00\xff\x10", 3),
+                   "application/octet-stream",
+                   APIResponseType::bytes,
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BodyCase
@@ -98,13 +102,14 @@ TEST_P(ApiBody, SendsJsonTextWithUtf8Charset)
     EXPECT_EQ(request->header("content-type"), GetParam().expectedContentType);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ApiBody,
-    testing::Values(BodyCase{"no_content_type", {}, "text/plain; charset=utf-8"},
-                    BodyCase{"app_json", ApiUtils::getAppJsonHeader(), "application/json; charset=utf-8"},
-                    BodyCase{"charset_given", {{"Content-Type", "application/json; charset=UTF-8"}},
-                             "application/json; charset=UTF-8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ApiBody,
+                         testing::Values(BodyCase{"no_content_type", {}, "text/plain; charset=utf-8"},
+                                         BodyCase{"app_json", ApiUtils::getAppJsonHeader(),
+                                                  "application/json; charset=utf-8"},
+                                         BodyCase{"charset_given",
+                                                  {{"Content-Type", "application/json; charset=UTF-8"}},
+                                                  "application/json; charset=UTF-8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackendTest, GetAndDeleteWithoutDataSendNoBody)
 {
@@ -204,12 +209,12 @@ TEST_P(RepeatRefused, SecondRefusalIsPassedOnWithoutAnotherRefresh)
     EXPECT_EQ(server.requestsTo(api("pbx/getPbxParams")).size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RepeatRefused,
-    testing::Values(RepeatCase{"music_list_passes_first_try", true, "APIUtils (pbx/getPbxParams): Error 401 - no"},
-                    RepeatCase{"other_calls_repeat_as_first_try", false,
-                               "APIUtils (pbx/getPbxParams): need_token_refresh"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RepeatRefused,
+                         testing::Values(RepeatCase{"music_list_passes_first_try", true,
+                                                    "APIUtils (pbx/getPbxParams): Error 401 - no"},
+                                         RepeatCase{"other_calls_repeat_as_first_try", false,
+                                                    "APIUtils (pbx/getPbxParams): need_token_refresh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RefreshWrapper, CallsRefusedTogetherShareOneRefresh)
 {
@@ -251,7 +256,9 @@ TEST_F(BothSessions, RefusalRefreshesTheSessionWhoseTokenWasRefused)
     Headers headers = ApiUtils::getAuthorizationHeader(company.token);
     run(ApiUtils::callWithRefresh(
         container,
-        [](QString domain, Headers h, bool) { return ApiUtils::get(domain, QStringLiteral("admin/getTreeWithCount"), h); },
+        [](QString domain, Headers h, bool) {
+            return ApiUtils::get(domain, QStringLiteral("admin/getTreeWithCount"), h);
+        },
         headers));
     EXPECT_NE(login().companyState()->token, company.token);
     EXPECT_EQ(*login().siteState(), site);

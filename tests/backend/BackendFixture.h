@@ -10,8 +10,8 @@
 #include "support/FakeOperatorLogo.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
-#include "utils/NotificationUtils.h"
 #include "utils/Network.h"
+#include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
@@ -35,8 +35,7 @@ public:
 
 // Runs a task to its end on a nested event loop and gives its result; its failure is
 // rethrown. (QCoro::waitFor never returns when the task throws.)
-template <class T>
-T run(QCoro::Task<T> task)
+template <class T> T run(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;
@@ -66,8 +65,7 @@ T run(QCoro::Task<T> task)
 }
 
 // Runs a task to its end; gives its failure text, or nothing.
-template <class T>
-std::optional<QString> failureOf(QCoro::Task<T> task)
+template <class T> std::optional<QString> failureOf(QCoro::Task<T> task)
 {
     try {
         run(std::move(task));
@@ -112,7 +110,10 @@ protected:
         run(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
         ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
     }
-    void waitForSignIns() { ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); })); }
+    void waitForSignIns()
+    {
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+    }
 
     // The secure store's values.
     QHash<QString, QString>& stored() { return secureStorage.store->values; }

@@ -49,9 +49,7 @@ QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
 {
     co_await ApiUtils::callWithRefresh(
         env.container,
-        [](QString domain, Headers h, bool) {
-            return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h);
-        },
+        [](QString domain, Headers h, bool) { return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h); },
         headers);
 }
 
@@ -60,10 +58,10 @@ struct Row
     const char* name;
     std::function<void(Env&)> arrange;
     std::function<QCoro::Task<>(Env&)> act;
-    QString failure;       // the call's failure text; empty: the call itself does not fail
-    bool failureIsPrefix;  // the rest is the client library's own wording
-    QStringList console;   // lines that must have been written (each a prefix of one line)
-    QString notification;  // the one notification shown; empty: none
+    QString failure;      // the call's failure text; empty: the call itself does not fail
+    bool failureIsPrefix; // the rest is the client library's own wording
+    QStringList console;  // lines that must have been written (each a prefix of one line)
+    QString notification; // the one notification shown; empty: none
     std::function<void(Env&, const ConsoleCapture&)> check;
 };
 
@@ -85,71 +83,128 @@ const std::vector<Row>& rows()
         // ---- the REST client
         {"status_401_at_first_try",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
-         [](Env& e) { return getParams(e, true); }, kNeedRefresh, false,
-         {"error 401 - denied", kNeedRefresh}, {}, nullptr},
+         [](Env& e) { return getParams(e, true); },
+         kNeedRefresh,
+         false,
+         {"error 401 - denied", kNeedRefresh},
+         {},
+         nullptr},
         {"status_401_not_first_try",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
-         [](Env& e) { return getParams(e, false); }, "APIUtils (pbx/getPbxParams): Error 401 - denied", false,
-         {"Error 401 - denied"}, {}, nullptr},
+         [](Env& e) { return getParams(e, false); },
+         "APIUtils (pbx/getPbxParams): Error 401 - denied",
+         false,
+         {"Error 401 - denied"},
+         {},
+         nullptr},
         {"status_400",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(400, "bad")); },
-         [](Env& e) { return getParams(e, true); }, "APIUtils (pbx/getPbxParams): Error 400 - bad", false,
-         {"Error 400 - bad", "APIUtils (pbx/getPbxParams): Error 400 - bad"}, {}, nullptr},
+         [](Env& e) { return getParams(e, true); },
+         "APIUtils (pbx/getPbxParams): Error 400 - bad",
+         false,
+         {"Error 400 - bad", "APIUtils (pbx/getPbxParams): Error 400 - bad"},
+         {},
+         nullptr},
         {"status_500_on_post",
          [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::text(500, "boom")); },
-         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers(), json::Json::object()); },
-         "APIUtils (custom/thing): Error 500 - boom", false, {"Error 500 - boom"}, {}, nullptr},
-        {"unknown_method", nullptr,
+         [](Env& e) -> QCoro::Task<> {
+             co_await ApiUtils::post(e.domain, "custom/thing", Headers(), json::Json::object());
+         },
+         "APIUtils (custom/thing): Error 500 - boom",
+         false,
+         {"Error 500 - boom"},
+         {},
+         nullptr},
+        {"unknown_method",
+         nullptr,
          [](Env& e) -> QCoro::Task<> {
              co_await ApiUtils::sendRequest(e.domain, "PATCH", "custom/thing", true, Headers(), APIResponseType::map,
                                             std::nullopt, std::nullopt);
          },
-         "APIUtils (custom/thing): Invalid HTTP method: PATCH", false,
-         {"APIUtils (custom/thing): Invalid HTTP method: PATCH"}, {},
+         "APIUtils (custom/thing): Invalid HTTP method: PATCH",
+         false,
+         {"APIUtils (custom/thing): Invalid HTTP method: PATCH"},
+         {},
          [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
         {"full_address_with_empty_path",
-         [](Env& e) { e.server.respond("GET", "/provisioning/getkeyvalue/version_windows", FakeResponse::text(503, "down")); },
+         [](Env& e) {
+             e.server.respond("GET", "/provisioning/getkeyvalue/version_windows", FakeResponse::text(503, "down"));
+         },
          [](Env& e) -> QCoro::Task<> {
              const QUrl address(e.server.provisioningUrl().toString() + "/getkeyvalue/version_windows");
              co_await ApiUtils::get("", "", GetOptions().withUrl(address));
          },
-         "APIUtils (): Error 503 - down", false, {"APIUtils (): Error 503 - down"}, {}, nullptr},
-        {"no_connection", nullptr,
-         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::get("", "lost", GetOptions().withUrl(QUrl("http://127.0.0.1:1/x"))); },
-         "APIUtils (lost): ", true, {"APIUtils (lost): "}, {}, nullptr},
+         "APIUtils (): Error 503 - down",
+         false,
+         {"APIUtils (): Error 503 - down"},
+         {},
+         nullptr},
+        {"no_connection",
+         nullptr,
+         [](Env& e) -> QCoro::Task<> {
+             co_await ApiUtils::get("", "lost", GetOptions().withUrl(QUrl("http://127.0.0.1:1/x")));
+         },
+         "APIUtils (lost): ",
+         true,
+         {"APIUtils (lost): "},
+         {},
+         nullptr},
         {"post_answering_a_list",
          [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::json(json::Json::array())); },
          [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers()); },
-         "APIUtils (custom/thing): the answer is not a JSON object", false, {}, {}, nullptr},
+         "APIUtils (custom/thing): the answer is not a JSON object",
+         false,
+         {},
+         {},
+         nullptr},
         {"map_with_malformed_utf8",
          [](Env& e) {
              e.server.respond("GET", api("pbx/getPbxParams"),
                               FakeResponse::text(200, "{\"label\":\"caf\xe9\"}", "application/json; charset=utf-8"));
          },
-         [](Env& e) { return getParams(e, true); }, "APIUtils (pbx/getPbxParams): the answer is not valid UTF-8",
-         false, {}, {}, nullptr},
-        {"domain_not_a_host_name", nullptr,
+         [](Env& e) { return getParams(e, true); },
+         "APIUtils (pbx/getPbxParams): the answer is not valid UTF-8",
+         false,
+         {},
+         {},
+         nullptr},
+        {"domain_not_a_host_name",
+         nullptr,
          [](Env& e) -> QCoro::Task<> { co_await ApiUtils::get("evil.com/x?", "pbx/getPbxParams"); },
-         "APIUtils (pbx/getPbxParams): Invalid company domain", true, {}, {},
+         "APIUtils (pbx/getPbxParams): Invalid company domain",
+         true,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
         {"refresh_wrapper_without_session",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
          [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader("some-token")); },
-         "callWithRefresh error : user should be logged in.", false, {}, {}, nullptr},
+         "callWithRefresh error : user should be logged in.",
+         false,
+         {},
+         {},
+         nullptr},
         {"refresh_wrapper_without_bearer",
          [](Env& e) {
              signInSite(e);
              e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied"));
          },
-         [](Env& e) { return paramsWithRefresh(e, {}); }, kNeedRefresh, false, {}, {},
+         [](Env& e) { return paramsWithRefresh(e, {}); },
+         kNeedRefresh,
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requestsTo(api("public/refreshToken")).isEmpty()); }},
         {"refresh_wrapper_token_of_no_session",
          [](Env& e) {
              signInSite(e);
              e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied"));
          },
-         [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader("stranger")); }, kNeedRefresh,
-         false, {}, {},
+         [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader("stranger")); },
+         kNeedRefresh,
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requestsTo(api("public/refreshToken")).isEmpty()); }},
         {"refresh_refused",
          [](Env& e) {
@@ -157,7 +212,10 @@ const std::vector<Row>& rows()
              e.server.expireToken(e.login.siteState()->token, true);
          },
          [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader(e.login.siteState()->token)); },
-         "APIUtils (public/refreshToken): need_token_refresh", false, {}, {},
+         "APIUtils (public/refreshToken): need_token_refresh",
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) {
              // the session keeps its tokens and nobody is signed out
              ASSERT_TRUE(e.login.isSiteLoggedIn());
@@ -165,9 +223,13 @@ const std::vector<Row>& rows()
              EXPECT_EQ(e.server.lastRequestTo(api("pbx/getPbxParams"))->bearerToken(), e.login.siteState()->token);
          }},
         // ---- sign-in
-        {"sign_in_refused", nullptr,
-         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, "wrong", false); }, {}, false,
-         {"Erreur lors de login() APIUtils (public/getToken): need_token_refresh"}, "notifications.error.authentication",
+        {"sign_in_refused",
+         nullptr,
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, "wrong", false); },
+         {},
+         false,
+         {"Erreur lors de login() APIUtils (public/getToken): need_token_refresh"},
+         "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              // the typed domain was taken before the request
@@ -180,15 +242,22 @@ const std::vector<Row>& rows()
                               FakeResponse::json(json::parse(std::string_view(
                                   R"({"token_type":4.0,"token":"t","refresh_token":"r","client":false})"))));
          },
-         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, true); }, {}, false,
-         {"Erreur lors de login() token_type: "}, "notifications.error.authentication",
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, true); },
+         {},
+         false,
+         {"Erreur lors de login() token_type: "},
+         "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_FALSE(e.stored.contains("login_preferences"));
          }},
-        {"sign_in_with_bad_domain", nullptr,
+        {"sign_in_with_bad_domain",
+         nullptr,
          [](Env& e) { return e.login.login("demo.local/../x", sample::kSiteUser, sample::kSitePassword, false); },
-         {}, false, {"Erreur lors de login() Invalid company domain"}, "notifications.error.invalid_domain",
+         {},
+         false,
+         {"Erreur lors de login() Invalid company domain"},
+         "notifications.error.invalid_domain",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_TRUE(e.server.requests().isEmpty());
@@ -196,7 +265,9 @@ const std::vector<Row>& rows()
          }},
         {"configuration_load_fails",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxConfig/0"), FakeResponse::text(500, "boom")); },
-         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
+         {},
+         false,
          {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): Error 500 - boom"},
          "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
@@ -205,8 +276,11 @@ const std::vector<Row>& rows()
          }},
         {"parameters_load_fails",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(500, "boom")); },
-         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
-         {"APIUtils (pbx/getPbxParams): Error 500 - boom"}, {},
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
+         {},
+         false,
+         {"APIUtils (pbx/getPbxParams): Error 500 - boom"},
+         {},
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_FALSE(console.contains("Erreur lors de"));
@@ -215,12 +289,19 @@ const std::vector<Row>& rows()
          }},
         {"external_numbers_load_fails",
          [](Env& e) { e.server.respond("GET", api("pbx/getPbxSdas"), FakeResponse::text(500, "boom")); },
-         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
-         {"APIUtils (pbx/getPbxSdas): Error 500 - boom"}, {}, noSession},
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
+         {},
+         false,
+         {"APIUtils (pbx/getPbxSdas): Error 500 - boom"},
+         {},
+         noSession},
         {"company_data_load_fails",
          [](Env& e) { e.server.respond("GET", api("admin/getTreeWithCount"), FakeResponse::text(500, "boom")); },
-         [](Env& e) { return e.login.login(e.domain, sample::kCompanyUser, sample::kCompanyPassword, false); }, {},
-         false, {"APIUtils (admin/getTreeWithCount): Error 500 - boom"}, {},
+         [](Env& e) { return e.login.login(e.domain, sample::kCompanyUser, sample::kCompanyPassword, false); },
+         {},
+         false,
+         {"APIUtils (admin/getTreeWithCount): Error 500 - boom"},
+         {},
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_FALSE(e.container.get(treeControllerProvider).hasValue());
@@ -230,31 +311,53 @@ const std::vector<Row>& rows()
              signInCompany(e);
              e.server.respond("POST", api("admin/createPbxToken/sbx-site-paris"), FakeResponse::text(500, "boom"));
          },
-         [](Env& e) { return e.login.pickSiteAndInitPbx(e.login.companyState()->token, sample::kSiteSandbox); }, {},
-         false, {"Erreur lors de getPbxToken() APIUtils (admin/createPbxToken/sbx-site-paris): Error 500 - boom"},
+         [](Env& e) { return e.login.pickSiteAndInitPbx(e.login.companyState()->token, sample::kSiteSandbox); },
+         {},
+         false,
+         {"Erreur lors de getPbxToken() APIUtils (admin/createPbxToken/sbx-site-paris): Error 500 - boom"},
          "notifications.error.authentication",
          [](Env& e, const ConsoleCapture&) {
              EXPECT_TRUE(e.login.isCompanyLoggedIn());
              EXPECT_FALSE(e.login.isSiteLoggedIn());
              EXPECT_TRUE(e.server.requestsTo(api("pbx/getPbxConfig/0")).isEmpty());
          }},
-        {"refresh_of_unknown_tokens", nullptr,
+        {"refresh_of_unknown_tokens",
+         nullptr,
          [](Env& e) -> QCoro::Task<> { co_await e.login.getRefreshToken(e.domain, "old", "older"); },
-         "APIUtils (public/refreshToken): need_token_refresh", false, {}, {}, noSession},
-        {"token_type_out_of_range", nullptr,
-         [](Env& e) { return e.login.loginWithToken({"t", "r", 7, false}, false); }, "Mauvais type de token : 7",
-         false, {}, {},
+         "APIUtils (public/refreshToken): need_token_refresh",
+         false,
+         {},
+         {},
+         noSession},
+        {"token_type_out_of_range",
+         nullptr,
+         [](Env& e) {
+             return e.login.loginWithToken({"t", "r", 7, false}, false);
+         },
+         "Mauvais type de token : 7",
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_TRUE(e.server.requests().isEmpty());
          }},
-        {"refresh_and_get_token_without_session", nullptr,
+        {"refresh_and_get_token_without_session",
+         nullptr,
          [](Env& e) -> QCoro::Task<> { co_await e.login.refreshAndGetToken(); },
-         "refreshAndGetToken error - Wrong AccountState", false, {}, {}, nullptr},
+         "refreshAndGetToken error - Wrong AccountState",
+         false,
+         {},
+         {},
+         nullptr},
         // ---- save
-        {"save_without_document", nullptr,
+        {"save_without_document",
+         nullptr,
          [](Env& e) -> QCoro::Task<> { co_await e.container.get(accountConfigControllerProvider).save("t"); },
-         "AccountConfigController has no value yet", false, {}, {},
+         "AccountConfigController has no value yet",
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
         {"save_refused_by_server",
          [](Env& e) {
@@ -264,8 +367,13 @@ const std::vector<Row>& rows()
          [](Env& e) -> QCoro::Task<> {
              co_await e.container.get(accountConfigControllerProvider).save(e.login.siteState()->token);
          },
-         "APIUtils (pbx/savePbxConfig): Error 500 - boom", false, {}, {},
-         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.container.get(accountConfigControllerProvider).hasValue()); }},
+         "APIUtils (pbx/savePbxConfig): Error 500 - boom",
+         false,
+         {},
+         {},
+         [](Env& e, const ConsoleCapture&) {
+             EXPECT_TRUE(e.container.get(accountConfigControllerProvider).hasValue());
+         }},
         {"save_answer_not_a_feedback",
          [](Env& e) {
              signInSite(e);
@@ -275,7 +383,11 @@ const std::vector<Row>& rows()
          [](Env& e) -> QCoro::Task<> {
              co_await e.container.get(accountConfigControllerProvider).saveAndApply(e.login.siteState()->token);
          },
-         "result: expected a number", false, {}, {}, nullptr},
+         "result: expected a number",
+         false,
+         {},
+         {},
+         nullptr},
         {"save_result_other_than_200_is_feedback",
          [](Env& e) {
              signInSite(e);
@@ -285,7 +397,10 @@ const std::vector<Row>& rows()
          [](Env& e) -> QCoro::Task<> {
              e.feedback = co_await e.container.get(accountConfigControllerProvider).save(e.login.siteState()->token);
          },
-         {}, false, {}, {},
+         {},
+         false,
+         {},
+         {},
          [](Env& e, const ConsoleCapture&) {
              ASSERT_TRUE(e.feedback);
              EXPECT_EQ(e.feedback->result, 500);
@@ -327,8 +442,8 @@ TEST_P(FailureTable, ReportsAsSpecified)
         EXPECT_EQ(*failure, row.failure);
     }
     for (const QString& expected : row.console) {
-        const bool written =
-            std::any_of(lines.lines().begin(), lines.lines().end(), [&](const QString& l) { return l.startsWith(expected); });
+        const bool written = std::any_of(lines.lines().begin(), lines.lines().end(),
+                                         [&](const QString& l) { return l.startsWith(expected); });
         EXPECT_TRUE(written) << "missing console line " << expected.toStdString() << "\nconsole:\n"
                              << lines.all().toStdString();
     }

@@ -155,12 +155,11 @@ TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
     EXPECT_EQ(sandbox, sample::kSecondSiteSandbox);
     EXPECT_EQ(json::write(*container.get(accountConfigControllerProvider).value()),
               document(server.site(sandbox).config));
-    EXPECT_EQ(container.get(adminConfigControllerProvider).value(),
-              [&] {
-                  auto params = json::read<models::AdminConfig>(server.site(sandbox).params);
-                  params.allSda = json::read<models::SDAList>(server.site(sandbox).sdas).numbers;
-                  return params;
-              }());
+    EXPECT_EQ(container.get(adminConfigControllerProvider).value(), [&] {
+        auto params = json::read<models::AdminConfig>(server.site(sandbox).params);
+        params.allSda = json::read<models::SDAList>(server.site(sandbox).sdas).numbers;
+        return params;
+    }());
 }
 
 TEST_F(BackendTest, SignOutWhileASiteLoadsOpensNothing)
@@ -228,7 +227,8 @@ class AutomaticSignInStops : public BackendTest, public testing::WithParamInterf
 TEST_P(AutomaticSignInStops, QuietlyAndKeepsTheStoredSet)
 {
     const auto issued = server.issueTokens({4, sample::kSiteSandbox, false});
-    const QString set = QString::fromStdString(LoginPreferences{issued.token, issued.refreshToken, 4, false}.toJson().dump());
+    const QString set =
+        QString::fromStdString(LoginPreferences{issued.token, issued.refreshToken, 4, false}.toJson().dump());
     if (!GetParam().domain.isNull())
         stored().insert("companyDomain", GetParam().domain);
     if (GetParam().storeSet)
@@ -240,10 +240,12 @@ TEST_P(AutomaticSignInStops, QuietlyAndKeepsTheStoredSet)
     waitForSignIns();
     EXPECT_TRUE(login().get().isEmpty());
     EXPECT_TRUE(notifications->keys.isEmpty());
-    if (GetParam().storeSet)
+    if (GetParam().storeSet) {
         EXPECT_EQ(stored().value("login_preferences"), set);
-    if (!GetParam().refreshRefused)
+    }
+    if (!GetParam().refreshRefused) {
         EXPECT_TRUE(server.requests().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AutomaticSignInStops,
@@ -268,16 +270,16 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
     server.unauthorizedOnce("GET", api("pbx/getPbxParams"));
     Headers headers = ApiUtils::getAuthorizationHeader(first.token);
     run(ApiUtils::callWithRefresh(
-        container,
-        [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); }, headers));
+        container, [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); },
+        headers));
     const SiteLoggedInState second = *login().siteState();
     server.respondOnce("POST", api("public/refreshToken"),
                        FakeResponse::text(500, ("refused " + second.token + " / " + second.refreshToken).toUtf8()));
     EXPECT_TRUE(failureOf(login().refreshAndGetToken()).has_value());
 
     ASSERT_FALSE(console.lines().isEmpty());
-    for (const QString& secret : {password, QString::fromLatin1(sample::kSitePassword), first.token,
-                                  first.refreshToken, second.token, second.refreshToken})
+    for (const QString& secret : {password, QString::fromLatin1(sample::kSitePassword), first.token, first.refreshToken,
+                                  second.token, second.refreshToken})
         EXPECT_FALSE(console.contains(secret)) << "console holds " << secret.toStdString() << ":\n"
                                                << console.all().toStdString();
 }
