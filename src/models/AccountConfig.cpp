@@ -48,7 +48,7 @@ AccountConfig AccountConfig::fromBytes(const QByteArray& bytes)
 
 QByteArray AccountConfig::toBytes() const
 {
-    return dump(write(*this));
+    return writeBytes(*this);
 }
 
 } // namespace halix::models

@@ -52,8 +52,8 @@ bool isFourDigits(const QString& s)
 QString Group::defaultVoicemailPassword()
 {
     static const char* const kSetting = "HALIX_GROUP_VOICEMAIL_CODE";
-    if (qEnvironmentVariableIsSet(kSetting)) {
-        const QString configured = qEnvironmentVariable(kSetting);
+    const QString configured = qEnvironmentVariable(kSetting);
+    if (!configured.isEmpty()) {
         if (isFourDigits(configured))
             return configured;
         Console::write(QStringLiteral("HALIX_GROUP_VOICEMAIL_CODE ignoré : quatre chiffres attendus"));

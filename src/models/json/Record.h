@@ -21,10 +21,19 @@
 // takes its default. A value of the wrong type fails in every kind. Integers accept any
 // number and keep the integer part (towards zero); texts accept only strings. Unknown keys
 // are ignored. The writer writes every field, in table order.
+//
+// Writing: json::write(r) builds the JSON tree; json::writeBytes(r) writes the same bytes as
+// dump(write(r)) straight to text (codecs with a writeText() take the fast road, others go
+// through their tree writer).
+//
+// Copying: a record is a plain struct, so a copy with changes is a copy and assignments.
+// Wrap a member field in json::carried(...) when a copy with changes must never replace it;
+// json::copyWith(source, [](R& r) { ... }) then gives such fields back the source's value.
 
 #include "models/json/Json.h"
 #include "models/json/OrderedMap.h"
 #include "models/json/OrderedTextMap.h"
+#include "models/json/TextWriter.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +64,16 @@ template <class R> Json write(const R& record);
 
 template <class T> struct Codec;
 
+// Writes a value as JSON text: through the codec's writeText when it has one, else through its
+// tree writer.
+template <class T> void writeValueText(std::string& out, const T& value)
+{
+    if constexpr (requires { Codec<T>::writeText(out, value); })
+        Codec<T>::writeText(out, value);
+    else
+        text::writeJson(out, Codec<T>::write(value));
+}
+
 template <> struct Codec<QString>
 {
     static QString read(const Json& v)
@@ -64,6 +83,7 @@ template <> struct Codec<QString>
         return toQString(v.get_ref<const std::string&>());
     }
     static Json write(const QString& s) { return s.toStdString(); }
+    static void writeText(std::string& out, const QString& s) { text::writeString(out, s); }
 };
 
 template <> struct Codec<qint64>
@@ -89,6 +109,7 @@ template <> struct Codec<qint64>
         throw ReadError({}, QStringLiteral("expected a number"));
     }
     static Json write(qint64 i) { return static_cast<std::int64_t>(i); }
+    static void writeText(std::string& out, qint64 i) { text::writeInteger(out, i); }
 };
 
 template <> struct Codec<bool>
@@ -100,6 +121,7 @@ template <> struct Codec<bool>
         return v.get<bool>();
     }
     static Json write(bool b) { return b; }
+    static void writeText(std::string& out, bool b) { text::writeBool(out, b); }
 };
 
 // Real numbers (module positions): any number, written with a fraction (60.0).
@@ -119,6 +141,7 @@ template <> struct Codec<Json>
 {
     static Json read(const Json& v) { return v; }
     static Json write(const Json& v) { return v; }
+    static void writeText(std::string& out, const Json& v) { text::writeJson(out, v); }
 };
 
 // An object whose every value has the codec of V, in entry order.
@@ -146,6 +169,20 @@ template <class V> struct Codec<OrderedMap<V>>
         for (const auto& [k, v] : m.entries())
             entries.emplace_back(k.toStdString(), Codec<V>::write(v));
         return out;
+    }
+    static void writeText(std::string& out, const OrderedMap<V>& m)
+    {
+        out.push_back('{');
+        bool first = true;
+        for (const auto& [k, v] : m.entries()) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            text::writeString(out, k);
+            out.push_back(':');
+            writeValueText(out, v);
+        }
+        out.push_back('}');
     }
 };
 
@@ -177,12 +214,25 @@ template <class T> struct Codec<QList<T>>
             array.push_back(Codec<T>::write(element));
         return out;
     }
+    static void writeText(std::string& out, const QList<T>& list)
+    {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& element : list) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            writeValueText(out, element);
+        }
+        out.push_back(']');
+    }
 };
 
 template <JsonRecord R> struct Codec<R>
 {
     static R read(const Json& v) { return json::read<R>(v); }
     static Json write(const R& r) { return json::write(r); }
+    static void writeText(std::string& out, const R& r) { R::jsonFields().writeTextInto(out, r); }
 };
 
 // ---- field tables -----------------------------------------------------------------------
@@ -200,6 +250,8 @@ template <class R> struct FieldSpec
     std::function<void(R&, const R&)> keep;
     // False for a field that a copy with changes never replaces (see carried()).
     bool replaceable = true;
+    // Writes the field's value as JSON text; when empty, `write` is used.
+    std::function<void(std::string&, const R&)> writeText;
 };
 
 namespace detail {
@@ -238,7 +290,8 @@ template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> require
             },
             [m](const Target& r) { return Codec<M>::write(r.*m); },
             detail::keeper<Target>(m),
-            true};
+            true,
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A key that may be absent or null: the field then has no value and is written as null.
@@ -257,7 +310,13 @@ FieldSpec<detail::Rec<R, C>> optional(const char* key, std::optional<M> C::*memb
             },
             [m](const Target& r) { return (r.*m) ? Codec<M>::write(*(r.*m)) : Json(nullptr); },
             detail::keeper<Target>(m),
-            true};
+            true,
+            [m](std::string& out, const Target& r) {
+                if (r.*m)
+                    writeValueText(out, *(r.*m));
+                else
+                    out += "null";
+            }};
 }
 
 // A key that may be absent or null: the field then takes its default.
@@ -276,7 +335,8 @@ FieldSpec<detail::Rec<R, C>> defaulted(const char* key, M C::*member, D defaultV
             },
             [m](const Target& r) { return Codec<M>::write(r.*m); },
             detail::keeper<Target>(m),
-            true};
+            true,
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A field read and written by hand (for the few keys no table can say).
@@ -284,7 +344,7 @@ template <class R>
 FieldSpec<R> custom(const char* key, Presence presence, std::function<void(R&, const Json*)> readFn,
                     std::function<Json(const R&)> writeFn)
 {
-    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true};
+    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true, nullptr};
 }
 
 // A member field that a copy with changes never replaces: copyWith() gives it back the
@@ -300,6 +360,7 @@ template <class R> FieldSpec<R> carried(FieldSpec<R> spec)
 template <class R> FieldSpec<R> readOnly(FieldSpec<R> spec)
 {
     spec.write = nullptr;
+    spec.writeText = nullptr;
     return spec;
 }
 
@@ -348,14 +409,40 @@ public:
                 entries.emplace_back(spec.key, spec.write(record));
     }
 
+    // Writes `record` as a JSON object in text, as dump(write(record)) would.
+    void writeTextInto(std::string& out, const R& record) const
+    {
+        out.push_back('{');
+        bool first = true;
+        for (std::size_t i = 0; i < m_specs.size(); ++i) {
+            const auto& spec = m_specs[i];
+            if (!spec.write)
+                continue;
+            out += first ? std::string_view(m_keyTexts[i]).substr(1) : std::string_view(m_keyTexts[i]);
+            first = false;
+            if (spec.writeText)
+                spec.writeText(out, record);
+            else
+                text::writeJson(out, spec.write(record));
+        }
+        out.push_back('}');
+    }
+
 private:
     void index()
     {
-        for (std::size_t i = 0; i < m_specs.size(); ++i)
+        for (std::size_t i = 0; i < m_specs.size(); ++i) {
             m_index.emplace(m_specs[i].key, static_cast<int>(i));
+            std::string keyText = ",";
+            text::writeString(keyText, QString::fromUtf8(m_specs[i].key));
+            keyText.push_back(':');
+            m_keyTexts.push_back(std::move(keyText));
+        }
     }
 
     std::vector<FieldSpec<R>> m_specs;
+    // ",\"key\":" for each field, ready to append.
+    std::vector<std::string> m_keyTexts;
     std::unordered_map<std::string_view, int> m_index;
 };
 
@@ -371,6 +458,16 @@ template <class R> Json write(const R& record)
     Json out = Json::object();
     R::jsonFields().writeInto(record, out);
     return out;
+}
+
+// The record as JSON text (compact UTF-8), the same bytes as dump(write(record)) without
+// building the tree.
+template <class R> QByteArray writeBytes(const R& record)
+{
+    std::string out;
+    out.reserve(4096);
+    R::jsonFields().writeTextInto(out, record);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 // Copy with changes: a copy of `source` changed by `change(copy)`, in which every carried

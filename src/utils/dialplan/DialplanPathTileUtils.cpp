@@ -1,0 +1,185 @@
+#include "utils/dialplan/DialplanPathTileUtils.h"
+
+#include <algorithm>
+#include <array>
+
+namespace halix {
+
+namespace {
+
+using D = DialplanPathDirection;
+
+// Pieces of one direction in one cell, in the order of the cell's paths.
+using Group = QList<const DialplanPath*>;
+
+struct Counts
+{
+    int V = 0, H = 0, TL = 0, TR = 0, BL = 0, BR = 0;
+};
+
+DialplanLink makeLink(const DialplanPath& path, const DialplanPathPosition& position, int x, int y)
+{
+    DialplanLink link;
+    link.key = DialplanPath::freshKey();
+    link.pathKey = path.keyText();
+    link.x = x;
+    link.y = y;
+    link.color = path.generateDefaultPath ? DialplanLink::kDefaultPathColor : path.module->color();
+    link.direction = position.direction;
+    link.moduleName = path.module->name;
+    link.outputKey = path.outputKey;
+    if (position.isFirst)
+        link.startOutputIndicator = path.startOutputIndicator;
+    if (path.nextModule)
+        link.nextModuleName = path.nextModule->name;
+    return link;
+}
+
+void linearLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions,
+                 D direction, const Counts& k)
+{
+    const int n = static_cast<int>(group.size());
+    const int halfW = (12 * n - 4) / 2;
+    for (int i = 0; i < n; ++i) {
+        if (direction == D::vertical) {
+            const int x = 32 - (std::max(k.TR, k.BR) - std::max(k.TL, k.BL)) * 4 - halfW + 12 * i;
+            out.append(makeLink(*group[i], *positions[i], x, 0));
+        } else {
+            const int y = 32 - (std::max(k.BL, k.BR) - std::max(k.TL, k.TR)) * 4 - halfW + 12 * i;
+            out.append(makeLink(*group[i], *positions[i], 0, y));
+        }
+    }
+}
+
+void cornerLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions, D d,
+                 const Counts& k)
+{
+    const int n = static_cast<int>(group.size());
+    const int halfW = (12 * n - 4) / 2;
+    const int sx = (d == D::topLeft || d == D::bottomLeft) ? -1 : 1;
+    const int sy = (d == D::topLeft || d == D::topRight) ? -1 : 1;
+    const bool vPartner = (d == D::topLeft && k.TR > 0) || (d == D::topRight && k.TL > 0) ||
+                          (d == D::bottomLeft && k.BR > 0) || (d == D::bottomRight && k.BL > 0);
+    const bool hPartner = (d == D::topLeft && k.BL > 0) || (d == D::bottomLeft && k.TL > 0) ||
+                          (d == D::topRight && k.BR > 0) || (d == D::bottomRight && k.TR > 0);
+    // Only the top-left corner counts the opposite sides.
+    const int kx = d == D::topLeft ? k.V + std::max(k.TR, k.BR) : k.V + std::max(k.TL, k.BL);
+    const int ky = d == D::topLeft ? k.H + std::max(k.BL, k.BR) : k.H + std::max(k.TL, k.TR);
+    const int x0 = (k.V > 0 || vPartner) ? sx * (4 * kx + 32 - halfW) + 4 * sx : sx * (32 - halfW);
+    const int y0 = (k.H > 0 || hPartner) ? sy * (4 * ky + 32 - halfW) + 4 * sy : sy * (32 - halfW);
+    for (int i = 0; i < n; ++i)
+        out.append(makeLink(*group[i], *positions[i], x0 + 12 * i * sx, y0 + 12 * i * sy));
+}
+
+const DialplanPathPosition* firstPositionIn(const DialplanPath& path, DialplanCell cell)
+{
+    for (const DialplanPathPosition& p : path.positions) {
+        if (p.point == cell)
+            return &p;
+    }
+    return nullptr;
+}
+
+// The index of the first link of a path in a cell's list, or -1.
+qsizetype findLink(const QList<DialplanLink>& links, const QString& pathKey)
+{
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        if (links[i].pathKey == pathKey)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+DialplanCellPaths DialplanPathTileUtils::mapCellsToPaths(const QList<DialplanPath>& paths)
+{
+    DialplanCellPaths map;
+    for (const DialplanPath& path : paths) {
+        for (const DialplanPathPosition& p : path.positions) {
+            QList<const DialplanPath*>& list = map[p.point];
+            if (list.isEmpty() || list.back() != &path)
+                list.append(&path);
+        }
+    }
+    return map;
+}
+
+DialplanCellLinks DialplanPathTileUtils::createPathLinks(const DialplanCellPaths& cellPaths)
+{
+    DialplanCellLinks out;
+    for (const auto& [cell, paths] : cellPaths.entries())
+        out[cell] = createDialplanLinks(cell, paths);
+    return out;
+}
+
+QList<DialplanLink> DialplanPathTileUtils::createDialplanLinks(DialplanCell cell,
+                                                               const QList<const DialplanPath*>& paths)
+{
+    // Index by direction value.
+    std::array<Group, 6> groups;
+    std::array<QList<const DialplanPathPosition*>, 6> positions;
+    for (const DialplanPath* path : paths) {
+        const DialplanPathPosition* p = firstPositionIn(*path, cell);
+        if (!p)
+            continue;
+        const int d = static_cast<int>(p->direction);
+        groups[d].append(path);
+        positions[d].append(p);
+    }
+    auto count = [&](D d) { return static_cast<int>(groups[static_cast<int>(d)].size()); };
+    Counts k;
+    k.V = count(D::vertical);
+    k.H = count(D::horizontal);
+    k.TL = count(D::topLeft);
+    k.TR = count(D::topRight);
+    k.BL = count(D::bottomLeft);
+    k.BR = count(D::bottomRight);
+
+    QList<DialplanLink> out;
+    for (D d : {D::topLeft, D::bottomLeft, D::topRight, D::bottomRight}) {
+        const int i = static_cast<int>(d);
+        if (!groups[i].isEmpty())
+            cornerLinks(out, groups[i], positions[i], d, k);
+    }
+    for (D d : {D::vertical, D::horizontal}) {
+        const int i = static_cast<int>(d);
+        if (!groups[i].isEmpty())
+            linearLinks(out, groups[i], positions[i], d, k);
+    }
+    return out;
+}
+
+DialplanCellLinks& DialplanPathTileUtils::correctLinksAlignment(const QList<DialplanPath>& paths,
+                                                                DialplanCellLinks& links)
+{
+    for (const DialplanPath& path : paths) {
+        const QString pathKey = path.keyText();
+        for (qsizetype i = path.positions.size() - 2; i >= 0; --i) {
+            const DialplanCell here = path.positions[i].point;
+            const DialplanCell there = path.positions[i + 1].point;
+            QList<DialplanLink>* nextList = links.find(there);
+            QList<DialplanLink>* list = links.find(here);
+            if (!nextList || !list)
+                continue;
+            const qsizetype ni = findLink(*nextList, pathKey);
+            const qsizetype ci = findLink(*list, pathKey);
+            if (ni < 0 || ci < 0)
+                continue;
+            const DialplanLink& n = (*nextList)[ni];
+            const DialplanLink& c = (*list)[ci];
+            if (here.y() == there.y()) {
+                const int diff = c.yTransform(c.y) - n.yTransform(n.y);
+                if (diff != 0)
+                    (*list)[ci] = c.copyWith(std::nullopt, c.y - diff);
+            } else {
+                const int diff = c.xTransform(c.x) - n.xTransform(n.x);
+                if (diff != 0)
+                    (*list)[ci] = c.copyWith(c.x - diff, std::nullopt);
+            }
+        }
+    }
+    return links;
+}
+
+} // namespace halix

@@ -1,0 +1,182 @@
+#include "WidgetTestSupport.h"
+
+#include "components/Buttons.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoForm.h"
+#include "components/OrvoInteractiveViewer.h"
+#include "components/OrvoRadialGauge.h"
+#include "components/Toasts.h"
+#include "support/NotificationRecorder.h"
+
+#include <QClipboard>
+#include <QLabel>
+
+namespace halix::ui {
+namespace {
+
+QWidget* box(int w, int h)
+{
+    auto* widget = new QWidget;
+    widget->setFixedSize(w, h);
+    return widget;
+}
+
+TEST(ClipboardButton, CopiesAndSaysSoEvenForAnEmptyText)
+{
+    for (const bool labelled : {true, false}) {
+        for (const QString& text : {QStringLiteral("sip:100@example"), QString()}) {
+            halix::test::NotificationRecorder recorder;
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            ClipboardButton button(labelled, text);
+            button.button()->click();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+            EXPECT_EQ(recorder.keys(), QStringList{QStringLiteral("notifications.success.clipboard")});
+        }
+    }
+}
+
+TEST(Buttons, WithoutAnActionTheyDoNothing)
+{
+    ActionWidget action(SVGIcon::trash, Qt::red);
+    EXPECT_FALSE(action.isEnabled());
+    EXPECT_EQ(action.toolTip(), QString());
+    LabeledActionButton raw(QStringLiteral("Verbatim text"), false, std::nullopt, Qt::blue, {});
+    EXPECT_EQ(raw.text(), QStringLiteral("Verbatim text"));
+    EXPECT_FALSE(raw.isEnabled());
+}
+
+TEST(Container, LeavesSixteenAboveAndAfterEachChild)
+{
+    OrvoContainer container({box(450, 40), box(450, 50), box(450, 60)});
+    container.adjustSize();
+    const auto children = container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_EQ(children[0]->y(), 16);
+    EXPECT_EQ(children[1]->y(), 16 + 40 + 16);
+    EXPECT_EQ(children[2]->y(), 16 + 40 + 16 + 50 + 16);
+    EXPECT_EQ(container.height(), 16 + 40 + 16 + 50 + 16 + 60 + 16);
+    EXPECT_EQ(container.width(), 450);
+}
+
+TEST(Form, SpacesTwoFieldsOfARowEquallyAroundEach)
+{
+    QWidget* a = box(200, 30);
+    QWidget* b = box(200, 30);
+    OrvoForm form({a, b}, OrvoForm::Spread::SpaceAround);
+    form.resize(1000, form.heightForWidth(1000));
+    form.layout()->activate();
+    // 1000 - 2 * (200 + 32) = 536 free, 268 around each field: 134 on each side.
+    EXPECT_EQ(a->x(), 134 + 16);
+    EXPECT_EQ(b->x(), 134 + 232 + 268 + 16);
+    EXPECT_EQ(a->y(), 8);
+}
+
+TEST(Form, WrapsToANewRowWhenTheWidthIsUsedUp)
+{
+    QWidget* a = box(300, 30);
+    QWidget* b = box(300, 50);
+    QWidget* c = box(300, 30);
+    OrvoForm form({a, b, c}, OrvoForm::Spread::SpaceEvenly, 4);
+    const int height = form.heightForWidth(700);
+    form.resize(700, height);
+    form.layout()->activate();
+    EXPECT_EQ(a->y(), b->y());
+    EXPECT_EQ(c->y(), 4 + 50 + 4 + 4) << "the second row starts below the tallest child of the first";
+    EXPECT_EQ(height, (50 + 8) + (30 + 8));
+}
+
+TEST(ConfirmationDialog, TitleBarIsPrimaryBlueUnlessAColourIsGiven)
+{
+    std::unique_ptr<ConfirmationDialog> plain(
+        ConfirmationDialog::Text({}, nullptr, QStringLiteral("<b>message</b>"), QStringLiteral("Title")));
+    EXPECT_EQ(plain->barColor(), QColor::fromRgba(kColorPrimary));
+    std::unique_ptr<ConfirmationDialog> red(
+        ConfirmationDialog::Text({}, nullptr, QStringLiteral("m"), QStringLiteral("t"), QColor::fromRgba(kColorError)));
+    EXPECT_EQ(red->barColor(), QColor::fromRgba(kColorError));
+    bool plainText = false;
+    for (QLabel* label : plain->findChildren<QLabel*>())
+        plainText |= label->text() == QStringLiteral("<b>message</b>") && label->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(plainText) << "a message is never read as rich text";
+}
+
+TEST(InteractiveViewer, ScaleOutsideTheLimitsBecomesAPureScaleAtTheOrigin)
+{
+    struct Case
+    {
+        QTransform set;
+        QTransform expected;
+    };
+    const Case cases[] = {
+        {QTransform(2, 0, 0, 2, -30, -40), QTransform::fromScale(1.5, 1.5)},
+        {QTransform::fromScale(0.4, 0.4), QTransform::fromScale(0.5, 0.5)},
+        {QTransform(0.3, 0, 0, 1.7, 0, 0), QTransform::fromScale(1.5, 1.5)},
+        {QTransform(1, 0, 0, 1, -100, -50), QTransform(1, 0, 0, 1, -100, -50)},
+    };
+    for (const Case& c : cases) {
+        OrvoInteractiveViewer viewer(box(2000, 2000), std::make_unique<TransformationController>());
+        viewer.resize(800, 600);
+        viewer.controller().setValue(c.set);
+        EXPECT_EQ(viewer.controller().value(), c.expected) << c.set.m11() << " " << c.set.dx();
+    }
+}
+
+TEST(RadialGauge, CutsTheArcAtTheLimits)
+{
+    const QColor green = QColor::fromRgba(kColorSuccess);
+    const QColor amber = QColor::fromRgba(kColorAmber);
+    const QColor red = QColor::fromRgba(kColorError);
+    OrvoRadialGauge gauge(QStringLiteral("call_log.jitter"), {green, amber, red}, {15, 35}, 50, 20);
+    const auto ranges = gauge.ranges();
+    ASSERT_EQ(ranges.size(), 3);
+    const std::tuple<double, double, QColor> expected[] = {{0, 15, green}, {15, 35, amber}, {35, 50, red}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ranges[i].from, std::get<0>(expected[i]));
+        EXPECT_EQ(ranges[i].to, std::get<1>(expected[i]));
+        EXPECT_EQ(ranges[i].color, std::get<2>(expected[i]));
+    }
+    EXPECT_EQ(gauge.rangeIndexOf(gauge.needleValue()), 1);
+    EXPECT_EQ(gauge.valueText(), QStringLiteral("20"));
+    EXPECT_EQ(gauge.maximumText(), QStringLiteral("50"));
+
+    OrvoRadialGauge rounded(QStringLiteral("x"), {green}, {}, 50.9, 12.6);
+    EXPECT_EQ(rounded.valueText(), QStringLiteral("13"));
+    EXPECT_EQ(rounded.maximumText(), QStringLiteral("50"));
+}
+
+TEST(RadialGauge, NeedleMovesToANewValueOverOneSecond)
+{
+    OrvoRadialGauge gauge(QStringLiteral("x"), {Qt::green}, {}, 100, 10);
+    EXPECT_EQ(gauge.needleValue(), 10) << "first shown at its value";
+    gauge.setValue(90);
+    QTest::qWait(300);
+    EXPECT_GT(gauge.needleValue(), 10);
+    EXPECT_LT(gauge.needleValue(), 90);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gauge.needleValue() == 90; }, 2000));
+}
+
+TEST(Toasts, ShowOneAfterAnother)
+{
+    QWidget window;
+    window.resize(1500, 800);
+    window.show();
+    auto presenter = std::make_shared<ToastPresenter>(&window, 200);
+    const auto previous = NotificationUtils::setPresenter(presenter);
+    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save"));
+    NotificationUtils::displayError();
+    ASSERT_NE(presenter->current(), nullptr);
+    EXPECT_EQ(presenter->current()->color(), QColor::fromRgba(kColorSuccess));
+    EXPECT_EQ(presenter->waiting(), 1);
+    EXPECT_EQ(presenter->current()->width(), 500);
+    EXPECT_EQ(presenter->current()->x(), 500) << "side margins of (1500 - 500) / 2";
+    EXPECT_EQ(presenter->current()->y() + presenter->current()->height(), 800 - 32);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return presenter->current() && presenter->current()->color() == QColor::fromRgba(kColorError); }, 2000));
+    EXPECT_EQ(presenter->waiting(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->current() == nullptr; }, 2000));
+    NotificationUtils::setPresenter(previous);
+}
+
+} // namespace
+} // namespace halix::ui
