@@ -18,8 +18,7 @@ class AccountConfigController : public state::LateHolder<std::shared_ptr<const m
 public:
     explicit AccountConfigController(state::Container& container)
         : LateHolder("AccountConfigController"), m_root(container)
-    {
-    }
+    {}
 
     // Posts the whole document through the refresh wrapper and reads the save feedback.
     // The document is encoded when the request is sent (a repeat sends it as it is then).

@@ -4,8 +4,10 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
+#include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
+#include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
@@ -26,7 +28,7 @@ namespace {
 
 const QString kAuthenticationError = QStringLiteral("notifications.error.authentication");
 const QString kInvalidDomainError = QStringLiteral("notifications.error.invalid_domain");
-const QString kCompanyDomainKey = QStringLiteral("companyDomain");
+const QString& kCompanyDomainKey = PreferenceKeys::companyDomain;
 
 QString errorText(const std::exception& e)
 {
@@ -44,7 +46,6 @@ QString masked(QString text, std::initializer_list<QString> secrets)
     return text;
 }
 
-
 } // namespace
 
 struct LoginController::InFlightGuard
@@ -61,7 +62,10 @@ struct LoginController::InFlightGuard
     std::weak_ptr<bool> alive;
 };
 
-LoginController::LoginController(state::Container& container) : m_root(container) {}
+LoginController::LoginController(state::Container& container) : m_root(container)
+{
+    RestLogoApi::installIn(container);
+}
 
 LoginController::~LoginController()
 {
@@ -75,8 +79,8 @@ QString LoginController::domain() const
 
 void LoginController::fetchLogo(const QString& token)
 {
-    if (m_logoFetcher)
-        m_logoFetcher(token);
+    // The logo holder keeps its value when the fetch fails; the failure is only written.
+    startDetached(m_root.get(logoControllerProvider).setCompanyLogo(token));
 }
 
 void LoginController::startDetached(QCoro::Task<> task)
@@ -166,8 +170,8 @@ QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isCli
 
 QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
 {
-    const ApiResponse response = co_await ApiUtils::get(
-        domain(), QStringLiteral("admin/getTreeWithCount"), {.headers = ApiUtils::getAuthorizationHeader(token)});
+    const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("admin/getTreeWithCount"),
+                                                        ApiUtils::getAuthorizationHeader(token));
     const json::Json& answer = response.json();
     auto tree = answer.find("tree");
     auto counts = answer.find("counts");
@@ -182,8 +186,8 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
 {
     QString failure;
     try {
-        const ApiResponse response = co_await ApiUtils::get(
-            domain(), QStringLiteral("pbx/getPbxConfig/0"), {.headers = ApiUtils::getAuthorizationHeader(token)});
+        const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"),
+                                                            ApiUtils::getAuthorizationHeader(token));
         co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -196,11 +200,11 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
 QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 {
     const QString site = domain();
-    const ApiResponse params = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"),
-                                                      {.headers = ApiUtils::getAuthorizationHeader(token)});
+    const ApiResponse params =
+        co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"), ApiUtils::getAuthorizationHeader(token));
     models::AdminConfig config = json::read<models::AdminConfig>(params.json());
-    const ApiResponse numbers = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"),
-                                                       {.headers = ApiUtils::getAuthorizationHeader(token)});
+    const ApiResponse numbers =
+        co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"), ApiUtils::getAuthorizationHeader(token));
     config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
     co_return config;
 }
@@ -248,7 +252,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 }
 
 QCoro::Task<LoginPreferences> LoginController::getRefreshToken(QString site, QString token, QString refreshToken,
-                                                              bool rememberMe)
+                                                               bool rememberMe)
 {
     const json::Json body = {
         {"duration", 60}, {"refresh_token", refreshToken.toStdString()}, {"token", token.toStdString()}};
@@ -276,18 +280,22 @@ QCoro::Task<std::optional<QString>> LoginController::refreshSessionHolding(QStri
     if (auto company = companyState(); company && company->token == token)
         co_return co_await refreshSession(Kind::company, token);
     // A token that a refresh just replaced: share that refresh's outcome.
-    for (Kind kind : {Kind::site, Kind::company}) {
-        std::shared_ptr<RefreshFlight> flight = m_flights[static_cast<int>(kind)];
+    for (int index = 0; index < 2; ++index) {
+        const Kind kind = static_cast<Kind>(index);
+        std::shared_ptr<RefreshFlight> flight = m_flights[index];
         if (!flight || flight->oldToken != token)
             continue;
         if (!flight->done)
             co_await qCoro(flight.get(), &RefreshFlight::finished);
         if (flight->error)
             std::rethrow_exception(flight->error);
-        const QString current = kind == Kind::site ? (siteState() ? siteState()->token : QString())
-                                                   : (companyState() ? companyState()->token : QString());
+        QString current;
+        if (kind == Kind::site && isSiteLoggedIn())
+            current = siteState()->token;
+        else if (kind == Kind::company && isCompanyLoggedIn())
+            current = companyState()->token;
         if (flight->newToken && *flight->newToken == current)
-            co_return flight->newToken;
+            co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
     }
     co_return std::nullopt;
 }
@@ -305,7 +313,7 @@ QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
         co_await qCoro(flight.get(), &RefreshFlight::finished);
     if (flight->error)
         std::rethrow_exception(flight->error);
-    co_return *flight->newToken;
+    co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
 }
 
 QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind)
@@ -491,7 +499,6 @@ SessionKindsHolder::SessionKindsHolder(LoginController& login)
           }
           return kinds;
       })
-{
-}
+{}
 
 } // namespace halix

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/AccountState.h"
 #include "models/AccountConfig.h"
+#include "models/AccountState.h"
 #include "models/AdminConfig.h"
 #include "models/LoginPreferences.h"
 #include "models/tree/TreeChild.h"
@@ -89,10 +89,6 @@ public:
     // True while a sign-in or site opening is loading.
     bool isSigningIn() const { return m_inFlight > 0; }
 
-    // Called with the new access token after a sign-in or site opening (the company logo
-    // fetch); not waited for.
-    void setLogoFetcher(std::function<void(const QString& token)> fetcher) { m_logoFetcher = std::move(fetcher); }
-
 private:
     enum class Kind { company = 0, site = 1 };
     struct InFlightGuard;
@@ -105,7 +101,6 @@ private:
     QString domain() const;
 
     state::Container& m_root;
-    std::function<void(const QString&)> m_logoFetcher;
     std::shared_ptr<RefreshFlight> m_flights[2];
     quint64 m_sessionGeneration = 0;
     quint64 m_siteGeneration = 0;

@@ -26,8 +26,7 @@ class NamedPage : public PageDescriptor
 public:
     NamedPage(QString id, QString title, QString icon)
         : m_id(std::move(id)), m_title(std::move(title)), m_icon(std::move(icon))
-    {
-    }
+    {}
     QString pageId() const override { return m_id; }
     QString title() const override { return m_title; }
     QString icon() const override { return m_icon; }

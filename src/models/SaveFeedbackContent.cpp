@@ -28,8 +28,7 @@ SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool appli
     content.icon = applied ? QStringLiteral("cloud_check") : QStringLiteral("floppy_disk");
 
     const bool success = feedback.result == 200;
-    const QString status =
-        translate(success ? QStringLiteral("shared.success") : QStringLiteral("shared.failure"), {});
+    const QString status = translate(success ? QStringLiteral("shared.success") : QStringLiteral("shared.failure"), {});
     content.statusLine = translate(QStringLiteral("shared.status"), {}) + QStringLiteral(" : ") + status;
     if (!success)
         content.statusLine += QStringLiteral(" (%1)").arg(feedback.result);
@@ -49,8 +48,8 @@ SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool appli
 
 SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied)
 {
-    return saveFeedbackContent(feedback, applied,
-                               [](const QString& key, const QStringList& values) { return getTranslation(key, values); });
+    return saveFeedbackContent(
+        feedback, applied, [](const QString& key, const QStringList& values) { return getTranslation(key, values); });
 }
 
 } // namespace halix

@@ -35,8 +35,7 @@ QList<UserRights> getUserRightsPages();
 // The rights rule of the site menu: a site session that is not a client sees every page;
 // a client sees a page only when the rights map grants its right with true. `granted`
 // gives the map's value for a right name (nothing when the map or the entry is missing).
-template <class RightsMap>
-bool isPageAllowed(bool isClient, const std::optional<RightsMap>& rights, UserRights right)
+template <class RightsMap> bool isPageAllowed(bool isClient, const std::optional<RightsMap>& rights, UserRights right)
 {
     if (!isClient)
         return true;

@@ -16,8 +16,7 @@ public:
 
 // A holder with no initial value: something sets it later (a sign-in), and reading it
 // before that is an error. get() gives the optional; value() throws when it is empty.
-template <class T>
-class LateHolder : public Holder<std::optional<T>>
+template <class T> class LateHolder : public Holder<std::optional<T>>
 {
 public:
     explicit LateHolder(const char* name) : m_name(name) {}

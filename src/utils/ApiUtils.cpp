@@ -57,9 +57,9 @@ QStringList secretsOf(const Headers& headers, const std::optional<json::Json>& d
         if (value.is_object()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const QString key = json::toQString(it.key()).toLower();
-                if (it.value().is_string() && (key.contains(QLatin1String("password")) ||
-                                               key.contains(QLatin1String("token")) ||
-                                               key.contains(QLatin1String("secret")))) {
+                if (it.value().is_string() &&
+                    (key.contains(QLatin1String("password")) || key.contains(QLatin1String("token")) ||
+                     key.contains(QLatin1String("secret")))) {
                     const QString secret = json::toQString(it.value().get<std::string>());
                     if (!secret.isEmpty())
                         secrets.append(secret);
@@ -159,36 +159,36 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
 {
-    ApiResponse response = co_await sendRequest(std::move(domain), QStringLiteral("post"), std::move(path), true,
-                                                std::move(headers), APIResponseType::map, std::nullopt,
-                                                std::move(data));
+    ApiResponse response =
+        co_await sendRequest(std::move(domain), QStringLiteral("post"), std::move(path), true, std::move(headers),
+                             APIResponseType::map, std::nullopt, std::move(data));
     co_return response.json();
 }
 
 QCoro::Task<json::Json> ApiUtils::del(QString domain, QString path, Headers headers, std::optional<json::Json> data)
 {
-    ApiResponse response = co_await sendRequest(std::move(domain), QStringLiteral("delete"), std::move(path), true,
-                                                std::move(headers), APIResponseType::map, std::nullopt,
-                                                std::move(data));
+    ApiResponse response =
+        co_await sendRequest(std::move(domain), QStringLiteral("delete"), std::move(path), true, std::move(headers),
+                             APIResponseType::map, std::nullopt, std::move(data));
     co_return response.json();
 }
 
-void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
+void ApiUtils::handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets)
 {
     if (status < 400)
         return;
     if (status == 401 && firstTry) {
-        Console::write(QStringLiteral("error 401 - ") + body);
+        Console::write(redact(QStringLiteral("error 401 - ") + body, secrets));
         throw ApiError(kRefreshMark);
     }
-    const QString text = QStringLiteral("Error %1 - ").arg(status) + body;
+    const QString text = redact(QStringLiteral("Error %1 - ").arg(status) + body, secrets);
     Console::write(text);
     throw ApiError(text);
 }
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
-                                               Headers headers, APIResponseType responseType,
-                                               std::optional<QUrl> url, std::optional<json::Json> data)
+                                               Headers headers, APIResponseType responseType, std::optional<QUrl> url,
+                                               std::optional<json::Json> data)
 {
     const QStringList secrets = secretsOf(headers, data);
     QString failure;
@@ -237,7 +237,7 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         if (!statusAttribute.isValid())
             throw ApiError(reply->errorString());
         const QByteArray answer = reply->readAll();
-        handleResponse(statusAttribute.toInt(), QString::fromUtf8(answer), firstTry);
+        handleResponse(statusAttribute.toInt(), QString::fromUtf8(answer), firstTry, secrets);
         co_return decode(answer, reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
     } catch (const std::exception& e) {
         failure = describe(e);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "utils/Network.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -23,9 +24,6 @@ class Container;
 
 // How an answer body is decoded.
 enum class APIResponseType { map, list, raw, bytes };
-
-// Header name to text, as the caller gives them.
-using Headers = QMap<QString, QString>;
 
 // A failed REST call. text() is the exact failure text ("APIUtils (pbx/getPbxParams): ...",
 // "need_token_refresh", "callWithRefresh error : ...").
@@ -56,20 +54,43 @@ private:
     std::variant<json::Json, QString, QByteArray> m_value;
 };
 
-struct GetOptions
+// The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
+// temporary built inside a co_await expression twice, so options are made with the
+// constructor and the with... setters: get(d, p, GetOptions(headers).withFirstTry(false)).
+class GetOptions
 {
+public:
+    GetOptions() {}
+    GetOptions(Headers headers) : headers(std::move(headers)) {}
+
+    GetOptions& withResponseType(APIResponseType type)
+    {
+        responseType = type;
+        return *this;
+    }
+    GetOptions& withUrl(QUrl fullAddress)
+    {
+        url = std::move(fullAddress);
+        return *this;
+    }
+    GetOptions& withFirstTry(bool value)
+    {
+        firstTry = value;
+        return *this;
+    }
+
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
-    std::optional<QUrl> url = std::nullopt; // a full address; domain and path then only name the call
+    std::optional<QUrl> url; // a full address; domain and path then only name the call
     bool firstTry = true;
 };
 
 // One file or text field of a multipart upload.
 struct MultipartField
 {
-    QString name;               // "file", "photo", ...
-    QString filePath;           // a file part when set; its last path segment is the file name
-    QByteArray fileContent;     // used instead of reading filePath when set
+    QString name;                // "file", "photo", ...
+    QString filePath;            // a file part when set; its last path segment is the file name
+    QByteArray fileContent;      // used instead of reading filePath when set
     std::optional<QString> text; // a plain form field when set
 };
 
@@ -96,12 +117,13 @@ public:
 
     // The step shared by get, post and delete.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
-                                                Headers headers, APIResponseType responseType,
-                                                std::optional<QUrl> url, std::optional<json::Json> data);
+                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
+                                                std::optional<json::Json> data);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
-    // else "Error <status> - <body>". Writes the matching console line.
-    static void handleResponse(int status, const QString& body, bool firstTry);
+    // else "Error <status> - <body>". Writes the matching console line, with every text of
+    // `secrets` (the request's token and passwords) masked.
+    static void handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets = {});
 
     // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
     // with 401 at its first try and carried a bearer header, the session holding that token
@@ -136,8 +158,7 @@ public:
                                                         QString method = QStringLiteral("POST"));
     // The same with a freshly refreshed token of the active session and the current domain.
     static QCoro::Task<MultipartResponse> uploadWithFreshToken(state::Container& container, QString path,
-                                                               QList<MultipartField> fields,
-                                                               Headers extraHeaders = {},
+                                                               QList<MultipartField> fields, Headers extraHeaders = {},
                                                                QString method = QStringLiteral("POST"));
 
     // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.

@@ -7,11 +7,16 @@
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
+#include "support/FakeOperatorLogo.h"
 #include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "utils/Network.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +33,42 @@ public:
     QStringList keys;
 };
 
-// Runs a task to its end on the event loop; gives its failure text, or nothing.
-template <class T>
-std::optional<QString> failureOf(QCoro::Task<T> task)
+// Runs a task to its end on a nested event loop and gives its result; its failure is
+// rethrown. (QCoro::waitFor never returns when the task throws.)
+template <class T> T run(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// Runs a task to its end; gives its failure text, or nothing.
+template <class T> std::optional<QString> failureOf(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        run(std::move(task));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
@@ -47,11 +82,13 @@ class BackendTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Connections kept alive to an earlier test's server must not be reused on its port.
+        sharedNetworkManager().clearConnectionCache();
+        registerLogoRoutes(server);
         ASSERT_TRUE(server.listen());
         m_oldApiUrl = qgetenv("HALIX_API_URL");
         qputenv("HALIX_API_URL", server.apiUrl().toString().toUtf8());
         m_previousPresenter = NotificationUtils::setPresenter(notifications);
-        PreferencesUtils::store().clear();
         container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
     }
 
@@ -70,11 +107,18 @@ protected:
     // Signs in by hand and waits until the session opening ended.
     void signIn(const char* user, const char* password, bool rememberMe = false)
     {
-        QCoro::waitFor(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
+        run(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
         ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
     }
-    void waitForSignIns() { ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); })); }
+    void waitForSignIns()
+    {
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+    }
 
+    // The secure store's values.
+    QHash<QString, QString>& stored() { return secureStorage.store->values; }
+
+    FakeSecureStorage secureStorage;
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;

@@ -104,13 +104,13 @@ TEST_P(DialplanModuleParam, SecondParamNamesTheModuleWhenTranslated)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DialplanModuleParam,
-    testing::Values(
-        ModuleCase{"spaces_removed", R"({"message":"Dialplan_$1_component","params":["Main","User Call"]})",
-                   "- Dialplan Main: module User call is incomplete"},
-        ModuleCase{"unknown_module_kept", R"({"message":"Dialplan_$1_component","params":["Main","Odd Thing"]})",
-                   "- Dialplan Main: module Odd Thing is incomplete"},
-        ModuleCase{"single_param", R"({"message":"Dialplan_$1_component","params":["Main"]})",
-                   "- Dialplan Main: module $2 is incomplete"},
-        ModuleCase{"other_message", R"({"message":"user_missing","params":["UserCall","UserCall"]})",
-                   "- User UserCall is missing"}),
+    testing::Values(ModuleCase{"spaces_removed", R"({"message":"Dialplan_$1_component","params":["Main","User Call"]})",
+                               "- Dialplan Main: module User call is incomplete"},
+                    ModuleCase{"unknown_module_kept",
+                               R"({"message":"Dialplan_$1_component","params":["Main","Odd Thing"]})",
+                               "- Dialplan Main: module Odd Thing is incomplete"},
+                    ModuleCase{"single_param", R"({"message":"Dialplan_$1_component","params":["Main"]})",
+                               "- Dialplan Main: module $2 is incomplete"},
+                    ModuleCase{"other_message", R"({"message":"user_missing","params":["UserCall","UserCall"]})",
+                               "- User UserCall is missing"}),
     [](const auto& info) { return std::string(info.param.name); });

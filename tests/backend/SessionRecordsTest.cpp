@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadCase{"complete", R"({"token":"a","refreshToken":"b","tokenType":4,"isClient":true})", true},
                     ReadCase{"client_absent", R"({"token":"a","refreshToken":"b","tokenType":4})", true},
                     ReadCase{"client_null", R"({"token":"a","refreshToken":"b","tokenType":4,"isClient":null})", true},
-                    ReadCase{"client_text", R"({"token":"a","refreshToken":"b","tokenType":4,"isClient":"yes"})", false},
+                    ReadCase{"client_text", R"({"token":"a","refreshToken":"b","tokenType":4,"isClient":"yes"})",
+                             false},
                     ReadCase{"token_missing", R"({"refreshToken":"b","tokenType":4})", false},
                     ReadCase{"token_number", R"({"token":1,"refreshToken":"b","tokenType":4})", false},
                     ReadCase{"type_text", R"({"token":"a","refreshToken":"b","tokenType":"4"})", false}),
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoginPreferences, StoredTypeWithFractionReadsAsWholeAndWritesFourKeysInOrder)
 {
-    const auto read = LoginPreferences::fromJson(j(R"({"isClient":null,"tokenType":4.0,"refreshToken":"r","token":"t"})"));
+    const auto read =
+        LoginPreferences::fromJson(j(R"({"isClient":null,"tokenType":4.0,"refreshToken":"r","token":"t"})"));
     EXPECT_EQ(read.tokenType, 4);
     EXPECT_FALSE(read.isClient);
     EXPECT_EQ(read.toJson().dump(), R"({"token":"t","refreshToken":"r","tokenType":4,"isClient":false})");
@@ -98,14 +100,15 @@ TEST_P(TokenAnswerRead, ServerFormReadsStrictly)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TokenAnswerRead,
-    testing::Values(
-        AnswerCase{"client_true", R"({"token_type":2,"token":"T","refresh_token":"R","client":true})", true, true},
-        AnswerCase{"client_absent", R"({"token_type":2,"token":"T","refresh_token":"R"})", true, false},
-        AnswerCase{"client_yes_text", R"({"token_type":2,"token":"T","refresh_token":"R","client":"yes"})", true, false},
-        AnswerCase{"type_fraction", R"({"token_type":2.0,"token":"T","refresh_token":"R"})", false, false},
-        AnswerCase{"type_text", R"({"token_type":"2","token":"T","refresh_token":"R"})", false, false},
-        AnswerCase{"refresh_missing", R"({"token_type":2,"token":"T"})", false, false},
-        AnswerCase{"token_null", R"({"token_type":2,"token":null,"refresh_token":"R"})", false, false}),
+    testing::Values(AnswerCase{"client_true", R"({"token_type":2,"token":"T","refresh_token":"R","client":true})", true,
+                               true},
+                    AnswerCase{"client_absent", R"({"token_type":2,"token":"T","refresh_token":"R"})", true, false},
+                    AnswerCase{"client_yes_text", R"({"token_type":2,"token":"T","refresh_token":"R","client":"yes"})",
+                               true, false},
+                    AnswerCase{"type_fraction", R"({"token_type":2.0,"token":"T","refresh_token":"R"})", false, false},
+                    AnswerCase{"type_text", R"({"token_type":"2","token":"T","refresh_token":"R"})", false, false},
+                    AnswerCase{"refresh_missing", R"({"token_type":2,"token":"T"})", false, false},
+                    AnswerCase{"token_null", R"({"token_type":2,"token":null,"refresh_token":"R"})", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- SaveFeedback -------------------------------------------------------------------
@@ -125,15 +128,18 @@ TEST_P(SaveFeedbackRead, AcceptsOrRejects)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFeedbackRead,
-    testing::Values(ReadCase{"minimal", R"({"result":200,"message":"ok"})", true},
-                    ReadCase{"alert_null", R"({"result":200,"message":"ok","alert":null})", true},
-                    ReadCase{"lists_null", R"({"result":200,"message":"ok","alert":{"warnings":null,"errors":null}})", true},
-                    ReadCase{"result_missing", R"({"message":"ok"})", false},
-                    ReadCase{"message_missing", R"({"result":200})", false},
-                    ReadCase{"result_text", R"({"result":"200","message":"ok"})", false},
-                    ReadCase{"alert_list", R"({"result":200,"message":"ok","alert":[]})", false},
-                    ReadCase{"param_number", R"({"result":200,"message":"ok","alert":{"errors":[{"message":"m","params":[1]}]}})", false},
-                    ReadCase{"alert_message_missing", R"({"result":200,"message":"ok","alert":{"errors":[{"params":["a"]}]}})", false}),
+    testing::Values(
+        ReadCase{"minimal", R"({"result":200,"message":"ok"})", true},
+        ReadCase{"alert_null", R"({"result":200,"message":"ok","alert":null})", true},
+        ReadCase{"lists_null", R"({"result":200,"message":"ok","alert":{"warnings":null,"errors":null}})", true},
+        ReadCase{"result_missing", R"({"message":"ok"})", false},
+        ReadCase{"message_missing", R"({"result":200})", false},
+        ReadCase{"result_text", R"({"result":"200","message":"ok"})", false},
+        ReadCase{"alert_list", R"({"result":200,"message":"ok","alert":[]})", false},
+        ReadCase{"param_number", R"({"result":200,"message":"ok","alert":{"errors":[{"message":"m","params":[1]}]}})",
+                 false},
+        ReadCase{"alert_message_missing", R"({"result":200,"message":"ok","alert":{"errors":[{"params":["a"]}]}})",
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SuccessCase
@@ -160,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SuccessCase{"ok_with_warning",
                                 R"({"result":200,"message":"ok","alert":{"warnings":[{"message":"w"}]}})", false},
                     // errors alone are not a success either
-                    SuccessCase{"ok_with_error", R"({"result":200,"message":"ok","alert":{"errors":[{"message":"e"}]}})",
-                                false},
+                    SuccessCase{"ok_with_error",
+                                R"({"result":200,"message":"ok","alert":{"errors":[{"message":"e"}]}})", false},
                     SuccessCase{"server_error", R"({"result":500,"message":"ko"})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -274,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"sandbox_missing", R"({"type":0,"label":"L"})", false},
                     ReadCase{"type_text", R"({"sandbox":"s","type":"0","label":"L"})", false},
                     ReadCase{"option_number", R"({"sandbox":"s","type":0,"label":"L","options":{"a":1}})", false},
-                    ReadCase{"bad_child", R"({"sandbox":"s","type":0,"label":"L","childrens":[{"sandbox":"c"}]})", false}),
+                    ReadCase{"bad_child", R"({"sandbox":"s","type":0,"label":"L","childrens":[{"sandbox":"c"}]})",
+                             false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TreeCounts, ReadsNumbersTruncatedAndRejectsTextOptions)

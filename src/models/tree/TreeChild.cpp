@@ -50,12 +50,18 @@ QList<TreeChild> TreeChild::getAllDescendants() const
 QString TreeChild::getIcon() const
 {
     switch (type) {
-    case 0: return QStringLiteral("crown");
-    case 1: return QStringLiteral("collaboration_idea");
-    case 2: return QStringLiteral("office_worker");
-    case 3: return QStringLiteral("office_building");
-    case 4: return QStringLiteral("server");
-    default: return QStringLiteral("minus_circle");
+    case 0:
+        return QStringLiteral("crown");
+    case 1:
+        return QStringLiteral("collaboration_idea");
+    case 2:
+        return QStringLiteral("office_worker");
+    case 3:
+        return QStringLiteral("office_building");
+    case 4:
+        return QStringLiteral("server");
+    default:
+        return QStringLiteral("minus_circle");
     }
 }
 

@@ -26,10 +26,10 @@ struct TreeChild
     // Only these four can be given; the counts and options are carried over.
     struct Changes
     {
-        std::optional<std::optional<QList<TreeChild>>> children;
-        std::optional<QString> label;
-        std::optional<QString> sandbox;
-        std::optional<qint64> type;
+        std::optional<std::optional<QList<TreeChild>>> children = std::nullopt;
+        std::optional<QString> label = std::nullopt;
+        std::optional<QString> sandbox = std::nullopt;
+        std::optional<qint64> type = std::nullopt;
     };
     TreeChild copyWith(const Changes& changes) const;
 

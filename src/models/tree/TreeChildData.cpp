@@ -5,9 +5,12 @@ namespace halix {
 QString TreeChildDataOptionExtension::getString(TreeChildDataOption option)
 {
     switch (option) {
-    case TreeChildDataOption::RECORD: return QStringLiteral("CallRecord");
-    case TreeChildDataOption::VELMIRA: return QStringLiteral("ai");
-    case TreeChildDataOption::PREMIUM_SOFTPHONE: return QStringLiteral("premium_softphone");
+    case TreeChildDataOption::RECORD:
+        return QStringLiteral("CallRecord");
+    case TreeChildDataOption::VELMIRA:
+        return QStringLiteral("ai");
+    case TreeChildDataOption::PREMIUM_SOFTPHONE:
+        return QStringLiteral("premium_softphone");
     }
     return {};
 }

@@ -29,7 +29,7 @@ struct TreeChildData
     qint64 plageMin = 0;
     qint64 plageMax = 0;
     std::optional<TreeChildTrunk> trunk;
-    std::optional<TreeChildPBX> pbx; // JSON "externPbxTrunk"
+    std::optional<TreeChildPBX> pbx;              // JSON "externPbxTrunk"
     std::optional<json::OrderedMap<bool>> rights; // JSON "user_rigths"
 
     std::optional<QString> sandbox;

@@ -1,0 +1,43 @@
+#include "controllers/RestLogoApi.h"
+
+#include "utils/ApiUtils.h"
+
+namespace halix {
+
+QCoro::Task<QByteArray> RestLogoApi::fetchLogo(QString token)
+{
+    Headers headers = ApiUtils::getAuthorizationHeader(token);
+    const ApiResponse response = co_await ApiUtils::callWithRefresh(
+        m_root,
+        [](QString domain, Headers h, bool) {
+            return ApiUtils::get(domain, QStringLiteral("custom/getLogo"),
+                                 GetOptions(h).withResponseType(APIResponseType::bytes));
+        },
+        headers);
+    co_return QByteArray(response.bytes());
+}
+
+QCoro::Task<LogoUploadReply> RestLogoApi::uploadLogo(QByteArray png, QString fileName)
+{
+    MultipartField file;
+    file.name = QStringLiteral("file");
+    file.filePath = fileName;
+    file.fileContent = png;
+    QList<MultipartField> fields{file};
+    const MultipartResponse response =
+        co_await ApiUtils::uploadWithFreshToken(m_root, QStringLiteral("custom/setLogo"), std::move(fields));
+    LogoUploadReply reply;
+    reply.status = response.status;
+    reply.reason = response.reasonPhrase;
+    reply.body = response.body;
+    co_return reply;
+}
+
+void RestLogoApi::installIn(state::Container& container)
+{
+    auto& holder = container.get(logoApiProvider);
+    if (!holder.get())
+        holder.set(std::make_shared<RestLogoApi>(container));
+}
+
+} // namespace halix

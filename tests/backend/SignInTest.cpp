@@ -1,0 +1,285 @@
+// Sign-in, site opening, automatic sign-in and sign-out against the local operator service.
+#include "BackendFixture.h"
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/LogoController.h"
+#include "controllers/OptionsController.h"
+#include "controllers/UIController.h"
+#include "controllers/company/TreeController.h"
+#include "controllers/company/TreeCountsController.h"
+#include "models/SDA.h"
+#include "utils/ApiUtils.h"
+
+using namespace halix;
+using namespace halix::test;
+
+namespace {
+
+QString api(const char* path)
+{
+    return FakeOperator::apiPath(QString::fromLatin1(path));
+}
+
+QString pageId(state::Container& container)
+{
+    return container.get(uiControllerProvider).get()->pageId();
+}
+
+json::Json document(const QByteArray& bytes)
+{
+    return json::parse(bytes);
+}
+
+} // namespace
+
+TEST_F(BackendTest, SiteSignInSetsDocumentParametersOptionsAndSession)
+{
+    signIn(sample::kSiteUser, sample::kSitePassword);
+
+    ASSERT_TRUE(login().isSiteLoggedIn());
+    EXPECT_FALSE(login().isCompanyLoggedIn());
+    const SiteLoggedInState site = *login().siteState();
+    const auto session = server.sessionOf(site.token);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->sandbox, sample::kSiteSandbox);
+
+    // the store holds the site's document as the server sent it
+    const auto& store = container.get(accountConfigControllerProvider);
+    ASSERT_TRUE(store.hasValue());
+    EXPECT_EQ(json::write(*store.value()), document(server.site(sample::kSiteSandbox).config));
+
+    // the external numbers come from pbx/getPbxSdas, not from the parameters' own list
+    const auto& params = container.get(adminConfigControllerProvider).value();
+    const auto sdas = json::read<models::SDAList>(server.site(sample::kSiteSandbox).sdas);
+    EXPECT_EQ(params.allSda, sdas.numbers);
+    EXPECT_GT(sdas.numbers.size(), 1);
+    EXPECT_EQ(params.label, "Atelier Martin Paris");
+
+    const Options options = container.get(optionsControllerProvider).get();
+    EXPECT_TRUE(options.conf);
+    EXPECT_EQ(options.rai, 5);
+    EXPECT_TRUE(options.callRecord);
+
+    EXPECT_EQ(pageId(container), pages::kSiteHomePageId);
+    EXPECT_EQ(container.get(domainControllerProvider).get(), domain());
+    EXPECT_EQ(stored().value("companyDomain"), domain());
+    // the company logo was fetched with the new token and cached
+    ASSERT_TRUE(waitUntil([&] { return stored().contains("companyLogo"); }));
+    EXPECT_EQ(server.lastRequestTo(api("custom/getLogo"))->bearerToken(), site.token);
+    EXPECT_EQ(stored().value("companyLogo"), QString::fromLatin1(kFakeLogo.toBase64()));
+}
+
+TEST_F(BackendTest, RememberedSignInStoresTheTokenSetEvenWhenLoadsFail)
+{
+    server.respond("GET", api("pbx/getPbxConfig/0"), FakeResponse::text(500, "boom"));
+    signIn(sample::kSiteUser, sample::kSitePassword, true);
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    ASSERT_TRUE(stored().contains("login_preferences"));
+    const auto set = LoginPreferences::fromJson(json::parse(stored().value("login_preferences").toUtf8()));
+    EXPECT_EQ(set.tokenType, 4);
+    EXPECT_TRUE(server.sessionOf(set.token).has_value());
+}
+
+TEST_F(BackendTest, CompanySignInFillsTheTreeHolders)
+{
+    EXPECT_THROW(container.get(treeControllerProvider).value(), state::NoValueError);
+    signIn(sample::kCompanyUser, sample::kCompanyPassword);
+
+    ASSERT_TRUE(login().isCompanyLoggedIn());
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    const auto& root = container.get(treeControllerProvider).value();
+    EXPECT_EQ(root.sandbox, sample::kCompanySandbox);
+    EXPECT_EQ(json::write(root), server.treeDocument()["tree"]);
+    EXPECT_EQ(json::write(container.get(treeCountsControllerProvider).value()), server.treeDocument()["counts"]);
+    QStringList sites;
+    for (const auto& node : root.getAllDescendants())
+        if (node.type == 4)
+            sites.append(node.sandbox);
+    EXPECT_TRUE(sites.contains(sample::kSiteSandbox));
+    EXPECT_EQ(pageId(container), pages::kCompanyHomePageId);
+    EXPECT_EQ(login().companyState()->tokenType, 0);
+    // a company sign-in loads no site document
+    EXPECT_FALSE(container.get(accountConfigControllerProvider).hasValue());
+    EXPECT_TRUE(server.requestsTo(api("pbx/getPbxConfig/0")).isEmpty());
+}
+
+TEST_F(BackendTest, CompanyAdministratorOpensASiteAndLeavesIt)
+{
+    signIn(sample::kCompanyUser, sample::kCompanyPassword, true);
+    const CompanyLoggedInState company = *login().companyState();
+    ASSERT_TRUE(stored().contains("login_preferences"));
+
+    run(login().pickSiteAndInitPbx(company.token, sample::kSiteSandbox));
+    waitForSignIns();
+
+    ASSERT_TRUE(login().isSiteLoggedIn());
+    EXPECT_EQ(*login().companyState(), company);
+    const auto request = server.lastRequestTo(api("admin/createPbxToken/sbx-site-paris"));
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->bearerToken(), company.token);
+    EXPECT_TRUE(request->body.isEmpty());
+    EXPECT_FALSE(login().siteState()->isClient);
+    EXPECT_EQ(server.sessionOf(login().siteState()->token)->sandbox, sample::kSiteSandbox);
+    EXPECT_EQ(json::write(*container.get(accountConfigControllerProvider).value()),
+              document(server.site(sample::kSiteSandbox).config));
+    EXPECT_EQ(pageId(container), pages::kSiteHomePageId);
+
+    login().logout();
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    EXPECT_EQ(*login().companyState(), company);
+    EXPECT_EQ(pageId(container), pages::kCompanyHomePageId);
+    ASSERT_TRUE(waitUntil([&] { return !stored().contains("login_preferences"); }));
+
+    login().logout();
+    EXPECT_TRUE(login().get().isEmpty());
+    EXPECT_EQ(pageId(container), pages::kLoginPageId);
+}
+
+TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
+{
+    signIn(sample::kCompanyUser, sample::kCompanyPassword);
+    const QString companyToken = login().companyState()->token;
+    ASSERT_TRUE(server.hasSite(sample::kSecondSiteSandbox));
+    // the first opening's document arrives last
+    server.delay("GET", api("pbx/getPbxConfig/0"), 300, 1);
+
+    auto first = login().pickSiteAndInitPbx(companyToken, sample::kSiteSandbox);
+    auto second = login().pickSiteAndInitPbx(companyToken, sample::kSecondSiteSandbox);
+    run(std::move(first));
+    run(std::move(second));
+    waitForSignIns();
+
+    ASSERT_TRUE(login().isSiteLoggedIn());
+    const QString sandbox = server.sessionOf(login().siteState()->token)->sandbox;
+    EXPECT_EQ(sandbox, sample::kSecondSiteSandbox);
+    EXPECT_EQ(json::write(*container.get(accountConfigControllerProvider).value()),
+              document(server.site(sandbox).config));
+    EXPECT_EQ(container.get(adminConfigControllerProvider).value(), [&] {
+        auto params = json::read<models::AdminConfig>(server.site(sandbox).params);
+        params.allSda = json::read<models::SDAList>(server.site(sandbox).sdas).numbers;
+        return params;
+    }());
+}
+
+TEST_F(BackendTest, SignOutWhileASiteLoadsOpensNothing)
+{
+    server.delay("GET", api("pbx/getPbxConfig/0"), 200, 1);
+    run(login().login(domain(), sample::kSiteUser, sample::kSitePassword, false));
+    login().logout();
+    waitForSignIns();
+    EXPECT_TRUE(login().get().isEmpty());
+    EXPECT_FALSE(container.get(accountConfigControllerProvider).hasValue());
+}
+
+TEST_F(BackendTest, TokenRefreshKeepsTheCurrentPage)
+{
+    signIn(sample::kSiteUser, sample::kSitePassword);
+    const PagePtr page = container.get(uiControllerProvider).get();
+    int rebuilds = 0;
+    auto subscription = container.get(uiControllerProvider).listen([&] { ++rebuilds; });
+    run(login().refreshAndGetToken());
+    EXPECT_EQ(container.get(uiControllerProvider).get(), page);
+    EXPECT_EQ(rebuilds, 0);
+}
+
+// ---- automatic sign-in ---------------------------------------------------------------
+
+TEST_F(BackendTest, AutomaticSignInRefreshesTheStoredSetAndOpensTheSession)
+{
+    const auto issued = server.issueTokens({4, sample::kSiteSandbox, true});
+    const LoginPreferences stored{issued.token, issued.refreshToken, 4, false};
+    this->stored().insert("companyDomain", domain());
+    this->stored().insert("login_preferences", QString::fromStdString(stored.toJson().dump()));
+
+    EXPECT_TRUE(run(login().autoLoginFromStorage()));
+    waitForSignIns();
+
+    ASSERT_TRUE(login().isSiteLoggedIn());
+    const auto refresh = server.lastRequestTo(api("public/refreshToken"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(json::toQString(refresh->jsonBody()["refresh_token"].get<std::string>()), issued.refreshToken);
+    const auto rewritten = LoginPreferences::fromJson(json::parse(this->stored().value("login_preferences").toUtf8()));
+    EXPECT_EQ(rewritten.token, login().siteState()->token);
+    EXPECT_NE(rewritten.token, issued.token);
+    // the client flag follows the refresh answer, not the stored set
+    EXPECT_TRUE(login().siteState()->isClient);
+    EXPECT_EQ(container.get(domainControllerProvider).get(), domain());
+}
+
+struct AutoCase
+{
+    const char* name;
+    QString domain;
+    bool storeSet;
+    bool refreshRefused;
+};
+
+std::ostream& operator<<(std::ostream& os, const AutoCase& c)
+{
+    return os << c.name;
+}
+
+class AutomaticSignInStops : public BackendTest, public testing::WithParamInterface<AutoCase>
+{
+};
+
+TEST_P(AutomaticSignInStops, QuietlyAndKeepsTheStoredSet)
+{
+    const auto issued = server.issueTokens({4, sample::kSiteSandbox, false});
+    const QString set =
+        QString::fromStdString(LoginPreferences{issued.token, issued.refreshToken, 4, false}.toJson().dump());
+    if (!GetParam().domain.isNull())
+        stored().insert("companyDomain", GetParam().domain);
+    if (GetParam().storeSet)
+        stored().insert("login_preferences", set);
+    if (GetParam().refreshRefused)
+        server.respond("POST", api("public/refreshToken"), FakeResponse::text(401, "expired"));
+
+    EXPECT_FALSE(run(login().autoLoginFromStorage()));
+    waitForSignIns();
+    EXPECT_TRUE(login().get().isEmpty());
+    EXPECT_TRUE(notifications->keys.isEmpty());
+    if (GetParam().storeSet) {
+        EXPECT_EQ(stored().value("login_preferences"), set);
+    }
+    if (!GetParam().refreshRefused) {
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AutomaticSignInStops,
+                         testing::Values(AutoCase{"no_domain", QString(), true, false},
+                                         AutoCase{"no_stored_set", "demo.local", false, false},
+                                         AutoCase{"stored_domain_not_a_host", "demo.local/evil?", true, false},
+                                         AutoCase{"refresh_refused", "demo.local", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- secrets ---------------------------------------------------------------------------
+
+TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
+{
+    const QString password = QStringLiteral("s3cret-Pa55");
+    // a refused sign-in whose answer echoes what it was sent
+    server.respondOnce("POST", api("public/getToken"),
+                       FakeResponse::text(400, "bad credentials for password s3cret-Pa55"));
+    run(login().login(domain(), sample::kSiteUser, password, true));
+    signIn(sample::kSiteUser, sample::kSitePassword, true);
+    const SiteLoggedInState first = *login().siteState();
+    // a refused call, its refresh, and a refused refresh echoing the tokens
+    server.unauthorizedOnce("GET", api("pbx/getPbxParams"));
+    Headers headers = ApiUtils::getAuthorizationHeader(first.token);
+    run(ApiUtils::callWithRefresh(
+        container, [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); },
+        headers));
+    const SiteLoggedInState second = *login().siteState();
+    server.respondOnce("POST", api("public/refreshToken"),
+                       FakeResponse::text(500, ("refused " + second.token + " / " + second.refreshToken).toUtf8()));
+    EXPECT_TRUE(failureOf(login().refreshAndGetToken()).has_value());
+
+    ASSERT_FALSE(console.lines().isEmpty());
+    for (const QString& secret : {password, QString::fromLatin1(sample::kSitePassword), first.token, first.refreshToken,
+                                  second.token, second.refreshToken})
+        EXPECT_FALSE(console.contains(secret)) << "console holds " << secret.toStdString() << ":\n"
+                                               << console.all().toStdString();
+}
