@@ -305,7 +305,11 @@ void VerticalMenu::setCurrentPage(const PagePtr& page)
 
 QList<MenuPageLine*> VerticalMenu::lines() const
 {
-    return m_lines->findChildren<MenuPageLine*>();
+    QList<MenuPageLine*> found;
+    for (QWidget* child : m_lines->findChildren<QWidget*>(QStringLiteral("menuLine")))
+        if (auto* line = dynamic_cast<MenuPageLine*>(child))
+            found.append(line);
+    return found;
 }
 
 QWidget* VerticalMenu::makeLine(const PageInterfacePtr& page, bool current)

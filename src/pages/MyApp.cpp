@@ -25,53 +25,6 @@
 
 namespace halix::ui {
 
-namespace {
-
-// The logo calls of the REST service, for the logo holder.
-class RestLogoApi : public LogoApi
-{
-public:
-    explicit RestLogoApi(state::Container& ref) : m_ref(ref) {}
-
-    QCoro::Task<QByteArray> fetchLogo(QString token) override
-    {
-        Headers headers = ApiUtils::getAuthorizationHeader(token);
-        const ApiResponse response = co_await ApiUtils::callWithRefresh(
-            m_ref,
-            [](QString domain, Headers h, bool firstTry) -> QCoro::Task<ApiResponse> {
-                GetOptions options;
-                options.headers = h;
-                options.responseType = APIResponseType::bytes;
-                options.firstTry = firstTry;
-                co_return co_await ApiUtils::get(domain, QStringLiteral("custom/getLogo"), options);
-            },
-            headers);
-        co_return response.bytes();
-    }
-
-    QCoro::Task<LogoUploadReply> uploadLogo(QByteArray png, QString fileName) override
-    {
-        MultipartField field;
-        field.name = QStringLiteral("file");
-        field.filePath = fileName;
-        field.fileContent = png;
-        QList<MultipartField> fields;
-        fields.append(field);
-        const MultipartResponse reply =
-            co_await ApiUtils::uploadWithFreshToken(m_ref, QStringLiteral("custom/setLogo"), fields);
-        LogoUploadReply answer;
-        answer.status = reply.status;
-        answer.reason = reply.reasonPhrase;
-        answer.body = reply.body;
-        co_return answer;
-    }
-
-private:
-    state::Container& m_ref;
-};
-
-} // namespace
-
 MyApp::MyApp(state::Container& ref, QWidget* parent) : QWidget(parent), m_ref(ref)
 {
     setObjectName(QStringLiteral("myApp"));
@@ -83,23 +36,6 @@ MyApp::MyApp(state::Container& ref, QWidget* parent) : QWidget(parent), m_ref(re
     m_loginPage = PageRegistry::create(pages::kLoginPageId, QStringLiteral("login"), QStringLiteral("home"));
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();
-
-    // The logo of each opened session is fetched for the logo holder.
-    auto& logoApi = ref.get(logoApiProvider);
-    if (!logoApi.get())
-        logoApi.set(std::make_shared<RestLogoApi>(ref));
-    std::weak_ptr<bool> alive = m_alive;
-    ref.get(loginControllerProvider).setLogoFetcher([this, alive](const QString& token) {
-        if (alive.expired())
-            return;
-        [](LogoController& logo, QString t) -> QCoro::Task<> {
-            try {
-                co_await logo.setCompanyLogo(t);
-            } catch (const std::exception& e) {
-                Console::write(QStringLiteral("Erreur lors de setCompanyLogo() ") + QString::fromUtf8(e.what()));
-            }
-        }(m_ref.get(logoControllerProvider), token);
-    });
 
     // Kept alive for the whole run.
     m_subscriptions.push_back(ref.get(treePageSandboxControllerProvider).listen([this] { build(); }));
@@ -114,7 +50,6 @@ MyApp::MyApp(state::Container& ref, QWidget* parent) : QWidget(parent), m_ref(re
 MyApp::~MyApp()
 {
     m_alive.reset();
-    m_ref.get(loginControllerProvider).setLogoFetcher({});
     // The menu may be out of any frame at this point.
     delete m_pageWidget;
     delete m_menu;

@@ -149,7 +149,7 @@ protected:
         ui::PageRegistry::registerPage(ui::pageIds::users, m_users);
         ui::PageRegistry::registerPage(ui::pageIds::devices, m_devices);
     }
-    ui::TablePageView<models::User>* table() const { return app->findChild<ui::TablePageView<models::User>*>(); }
+    ui::TablePageView<models::User>* table() const { return findView<ui::TablePageView<models::User>>(app.get()); }
     void tapHeading(int section)
     {
         QHeaderView* header = table()->table()->horizontalHeader();

@@ -41,7 +41,7 @@ protected:
         host->resize(1200, 800);
         host->show();
         processEvents();
-        return host->findChild<UsersView*>();
+        return findView<UsersView>(host);
     }
     UsersView* show()
     {
@@ -298,7 +298,7 @@ TEST_F(TableTest, SplitPageKeepsTheListOrderAndShowsNoDataWhenEmpty)
     QWidget* splitHost = split->getContent(context);
     splitHost->show();
     processEvents();
-    auto* view = splitHost->findChild<ui::SplitPageView<models::User>*>();
+    auto* view = findView<ui::SplitPageView<models::User>>(splitHost);
     ASSERT_TRUE(view);
     const auto* model = view->displayModel();
     QStringList shown;

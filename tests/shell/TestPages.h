@@ -11,6 +11,17 @@
 
 namespace halix::test {
 
+// The first widget below `root` of a class that has no meta-object of its own.
+template <class W> W* findView(QObject* root)
+{
+    if (!root)
+        return nullptr;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<W*>(child))
+            return view;
+    return nullptr;
+}
+
 // The selected user of the test pages.
 inline const state::Provider<state::Holder<std::optional<models::User>>> testUserSelectionProvider{
     .name = "testUserSelection", .keepAlive = true};
