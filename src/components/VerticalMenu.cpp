@@ -219,8 +219,15 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent) : m_ref
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#menuScroll, QScrollArea#menuScroll > QWidget > QWidget"
-                                         " { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#menuScroll, QScrollArea#menuScroll > QWidget > QWidget"
+                       " { background: transparent; }"
+                       "QScrollArea#menuScroll QScrollBar:vertical { width: 6px; background: transparent;"
+                       " margin: 0; }"
+                       "QScrollArea#menuScroll QScrollBar::handle:vertical { background: #636E72;"
+                       " border-radius: 3px; min-height: 24px; }"
+                       "QScrollArea#menuScroll QScrollBar::add-line:vertical,"
+                       " QScrollArea#menuScroll QScrollBar::sub-line:vertical { height: 0; }"));
     m_lines = new QWidget;
     m_linesLayout = new QVBoxLayout(m_lines);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);

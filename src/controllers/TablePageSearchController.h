@@ -21,8 +21,8 @@ public:
     // Shows the bar with an empty text and the given columns (labels of searchable columns).
     void initSearch(const QStringList& columns)
     {
-        toggleOn();
-        set(get().copyWith(columns, QString()));
+        // One change: the bar shows with its columns already chosen.
+        set(get().copyWith(columns, QString(), true));
     }
     void resetSearch()
     {

@@ -91,6 +91,8 @@ protected:
         auto* userEdit = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
         auto* passwordEdit = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
         domain->clear();
+        userEdit->clear();
+        passwordEdit->clear();
         QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
         QTest::keyClicks(userEdit, QString::fromLatin1(user));
         QTest::keyClicks(passwordEdit, QString::fromLatin1(password));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Buttons.h"
+#include "components/OrvoCombobox.h"
 #include "components/WidgetUtils.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
@@ -279,6 +280,12 @@ private:
             m_tableArea->setContentsMargins(16, show ? 8 : 16, 16, 16);
             if (m_sideArea)
                 m_sideArea->setContentsMargins(0, show ? 8 : 16, 16, 16);
+        } else if (show) {
+            // The chosen columns follow the state (the box reports its own changes there).
+            for (QWidget* child : m_searchBar->findChildren<QWidget*>(QStringLiteral("searchFilters")))
+                if (auto* filters = dynamic_cast<OrvoMultiCombobox<QString>*>(child))
+                    if (QStringList(filters->selected()) != state.columns)
+                        filters->setSelected(state.columns);
         }
         m_proxy->refilter();
     }

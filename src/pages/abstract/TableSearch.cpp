@@ -78,13 +78,10 @@ QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searc
 SearchBar::SearchBar(const QList<QWidget*>& widgets, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("searchBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 0);
-    row->setSpacing(16);
-    row->addStretch(1);
+    auto* flow = new FlowLayout(this, FlowLayout::Spread::SpaceAround, 8, 4);
+    flow->setContentsMargins(0, 8, 0, 0);
     for (QWidget* widget : widgets)
-        row->addWidget(widget, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+        flow->addWidget(widget);
 }
 
 } // namespace halix::ui
