@@ -1,74 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
-#include <QString>
-
-#include <optional>
+#include "models/json/OrderedMap.h"
 
 namespace halix::json {
 
-// A map from text to text that keeps its entry order (the order is visible, as in a
-// user's function keys).
-class OrderedTextMap
-{
-public:
-    using Entry = QPair<QString, QString>;
-
-    OrderedTextMap() = default;
-    OrderedTextMap(std::initializer_list<Entry> entries)
-    {
-        for (const auto& e : entries)
-            insert(e.first, e.second);
-    }
-
-    qsizetype size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    const QList<Entry>& entries() const { return m_entries; }
-
-    bool contains(const QString& key) const { return indexOf(key) >= 0; }
-    std::optional<QString> value(const QString& key) const
-    {
-        const auto i = indexOf(key);
-        return i < 0 ? std::nullopt : std::optional<QString>(m_entries[i].second);
-    }
-    // Replaces the value of an existing key in place, or appends a new entry.
-    void insert(const QString& key, const QString& value)
-    {
-        const auto i = indexOf(key);
-        if (i < 0)
-            m_entries.append({key, value});
-        else
-            m_entries[i].second = value;
-    }
-    bool remove(const QString& key)
-    {
-        const auto i = indexOf(key);
-        if (i < 0)
-            return false;
-        m_entries.removeAt(i);
-        return true;
-    }
-    QStringList keys() const
-    {
-        QStringList out;
-        for (const auto& e : m_entries)
-            out.append(e.first);
-        return out;
-    }
-
-    bool operator==(const OrderedTextMap&) const = default;
-
-private:
-    qsizetype indexOf(const QString& key) const
-    {
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].first == key)
-                return i;
-        return -1;
-    }
-
-    QList<Entry> m_entries;
-};
+// A map from text to text that keeps its entry order.
+using OrderedTextMap = OrderedMap<QString>;
 
 } // namespace halix::json

@@ -23,7 +23,9 @@
 // are ignored. The writer writes every field, in table order.
 
 #include "models/json/Json.h"
+#include "models/json/OrderedMap.h"
 #include "models/json/OrderedTextMap.h"
+#include "models/json/TextWriter.h"
 
 #include <QList>
 #include <QString>
@@ -54,6 +56,16 @@ template <class R> Json write(const R& record);
 
 template <class T> struct Codec;
 
+// Writes a value as JSON text: through the codec's writeText when it has one, else through its
+// tree writer.
+template <class T> void writeValueText(std::string& out, const T& value)
+{
+    if constexpr (requires { Codec<T>::writeText(out, value); })
+        Codec<T>::writeText(out, value);
+    else
+        text::writeJson(out, Codec<T>::write(value));
+}
+
 template <> struct Codec<QString>
 {
     static QString read(const Json& v)
@@ -63,6 +75,7 @@ template <> struct Codec<QString>
         return toQString(v.get_ref<const std::string&>());
     }
     static Json write(const QString& s) { return s.toStdString(); }
+    static void writeText(std::string& out, const QString& s) { text::writeString(out, s); }
 };
 
 template <> struct Codec<qint64>
@@ -88,6 +101,7 @@ template <> struct Codec<qint64>
         throw ReadError({}, QStringLiteral("expected a number"));
     }
     static Json write(qint64 i) { return static_cast<std::int64_t>(i); }
+    static void writeText(std::string& out, qint64 i) { text::writeInteger(out, i); }
 };
 
 template <> struct Codec<bool>
@@ -99,6 +113,7 @@ template <> struct Codec<bool>
         return v.get<bool>();
     }
     static Json write(bool b) { return b; }
+    static void writeText(std::string& out, bool b) { text::writeBool(out, b); }
 };
 
 // Real numbers (module positions): any number, written with a fraction (60.0).
@@ -118,28 +133,48 @@ template <> struct Codec<Json>
 {
     static Json read(const Json& v) { return v; }
     static Json write(const Json& v) { return v; }
+    static void writeText(std::string& out, const Json& v) { text::writeJson(out, v); }
 };
 
-template <> struct Codec<OrderedTextMap>
+// An object whose every value has the codec of V, in entry order.
+template <class V> struct Codec<OrderedMap<V>>
 {
-    static OrderedTextMap read(const Json& v)
+    static OrderedMap<V> read(const Json& v)
     {
         if (!v.is_object())
             throw ReadError({}, QStringLiteral("expected an object"));
-        OrderedTextMap out;
+        OrderedMap<V> out;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!it.value().is_string())
-                throw ReadError(toQString(it.key()), QStringLiteral("expected a string"));
-            out.insert(toQString(it.key()), toQString(it.value().get_ref<const std::string&>()));
+            try {
+                out.insert(toQString(it.key()), Codec<V>::read(it.value()));
+            } catch (const ReadError& e) {
+                throw e.under(toQString(it.key()));
+            }
         }
         return out;
     }
-    static Json write(const OrderedTextMap& m)
+    static Json write(const OrderedMap<V>& m)
     {
         Json out = Json::object();
+        auto& entries = out.get_ref<Json::object_t&>();
+        entries.reserve(static_cast<std::size_t>(m.size()));
         for (const auto& [k, v] : m.entries())
-            out.get_ref<Json::object_t&>().emplace_back(k.toStdString(), v.toStdString());
+            entries.emplace_back(k.toStdString(), Codec<V>::write(v));
         return out;
+    }
+    static void writeText(std::string& out, const OrderedMap<V>& m)
+    {
+        out.push_back('{');
+        bool first = true;
+        for (const auto& [k, v] : m.entries()) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            text::writeString(out, k);
+            out.push_back(':');
+            writeValueText(out, v);
+        }
+        out.push_back('}');
     }
 };
 
@@ -171,12 +206,25 @@ template <class T> struct Codec<QList<T>>
             array.push_back(Codec<T>::write(element));
         return out;
     }
+    static void writeText(std::string& out, const QList<T>& list)
+    {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& element : list) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            writeValueText(out, element);
+        }
+        out.push_back(']');
+    }
 };
 
 template <JsonRecord R> struct Codec<R>
 {
     static R read(const Json& v) { return json::read<R>(v); }
     static Json write(const R& r) { return json::write(r); }
+    static void writeText(std::string& out, const R& r) { R::jsonFields().writeTextInto(out, r); }
 };
 
 // ---- field tables -----------------------------------------------------------------------
@@ -190,6 +238,12 @@ template <class R> struct FieldSpec
     // Reads the field from its value, or from nullptr when the key is absent.
     std::function<void(R&, const Json*)> read;
     std::function<Json(const R&)> write;
+    // Copies the field's value from another record (member fields only).
+    std::function<void(R&, const R&)> keep;
+    // False for a field that a copy with changes never replaces (see carried()).
+    bool replaceable = true;
+    // Writes the field's value as JSON text; when empty, `write` is used.
+    std::function<void(std::string&, const R&)> writeText;
 };
 
 namespace detail {
@@ -206,6 +260,10 @@ template <class T> T decode(const char* key, const Json& v)
     }
 }
 template <class R, class C> using Rec = std::conditional_t<std::is_void_v<R>, C, R>;
+template <class R, class M> std::function<void(R&, const R&)> keeper(M R::*m)
+{
+    return [m](R& to, const R& from) { to.*m = from.*m; };
+}
 } // namespace detail
 
 // A key that must be present, non-null and of the field's type.
@@ -213,7 +271,8 @@ template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> require
 {
     using Target = detail::Rec<R, C>;
     M Target::*m = member;
-    return {key, Presence::Required,
+    return {key,
+            Presence::Required,
             [key, m](Target& r, const Json* v) {
                 if (!v)
                     detail::fail(key, QStringLiteral("missing"));
@@ -221,7 +280,10 @@ template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> require
                     detail::fail(key, QStringLiteral("null where a value is required"));
                 r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return Codec<M>::write(r.*m); }};
+            [m](const Target& r) { return Codec<M>::write(r.*m); },
+            detail::keeper<Target>(m),
+            true,
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A key that may be absent or null: the field then has no value and is written as null.
@@ -230,14 +292,23 @@ FieldSpec<detail::Rec<R, C>> optional(const char* key, std::optional<M> C::*memb
 {
     using Target = detail::Rec<R, C>;
     std::optional<M> Target::*m = member;
-    return {key, Presence::Optional,
+    return {key,
+            Presence::Optional,
             [key, m](Target& r, const Json* v) {
                 if (!v || v->is_null())
                     r.*m = std::nullopt;
                 else
                     r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return (r.*m) ? Codec<M>::write(*(r.*m)) : Json(nullptr); }};
+            [m](const Target& r) { return (r.*m) ? Codec<M>::write(*(r.*m)) : Json(nullptr); },
+            detail::keeper<Target>(m),
+            true,
+            [m](std::string& out, const Target& r) {
+                if (r.*m)
+                    writeValueText(out, *(r.*m));
+                else
+                    out += "null";
+            }};
 }
 
 // A key that may be absent or null: the field then takes its default.
@@ -246,14 +317,18 @@ FieldSpec<detail::Rec<R, C>> defaulted(const char* key, M C::*member, D defaultV
 {
     using Target = detail::Rec<R, C>;
     M Target::*m = member;
-    return {key, Presence::Defaulted,
+    return {key,
+            Presence::Defaulted,
             [key, m, def = M(std::move(defaultValue))](Target& r, const Json* v) {
                 if (!v || v->is_null())
                     r.*m = def;
                 else
                     r.*m = detail::decode<M>(key, *v);
             },
-            [m](const Target& r) { return Codec<M>::write(r.*m); }};
+            [m](const Target& r) { return Codec<M>::write(r.*m); },
+            detail::keeper<Target>(m),
+            true,
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A field read and written by hand (for the few keys no table can say).
@@ -261,13 +336,23 @@ template <class R>
 FieldSpec<R> custom(const char* key, Presence presence, std::function<void(R&, const Json*)> readFn,
                     std::function<Json(const R&)> writeFn)
 {
-    return {key, presence, std::move(readFn), std::move(writeFn)};
+    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true, nullptr};
+}
+
+// A member field that a copy with changes never replaces: copyWith() gives it back the
+// source's value whatever the change did to it.
+template <class R> FieldSpec<R> carried(FieldSpec<R> spec)
+{
+    Q_ASSERT_X(spec.keep, "json::carried", "only member fields can be carried");
+    spec.replaceable = false;
+    return spec;
 }
 
 // A key that is read but never written (writeFn empty).
 template <class R> FieldSpec<R> readOnly(FieldSpec<R> spec)
 {
     spec.write = nullptr;
+    spec.writeText = nullptr;
     return spec;
 }
 
@@ -293,18 +378,18 @@ public:
         constexpr std::size_t kInline = 48;
         const Json* inlineSlots[kInline] = {};
         std::vector<const Json*> heapSlots;
-        const Json** slots = inlineSlots;
+        const Json** found = inlineSlots;
         if (m_specs.size() > kInline) {
             heapSlots.assign(m_specs.size(), nullptr);
-            slots = heapSlots.data();
+            found = heapSlots.data();
         }
         for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
             const int i = indexOf(key);
             if (i >= 0)
-                slots[i] = &value;
+                found[i] = &value;
         }
         for (std::size_t i = 0; i < m_specs.size(); ++i)
-            m_specs[i].read(record, slots[i]);
+            m_specs[i].read(record, found[i]);
     }
 
     // Appends every written field of `record` to `object`, in table order.
@@ -316,14 +401,40 @@ public:
                 entries.emplace_back(spec.key, spec.write(record));
     }
 
+    // Writes `record` as a JSON object in text, as dump(write(record)) would.
+    void writeTextInto(std::string& out, const R& record) const
+    {
+        out.push_back('{');
+        bool first = true;
+        for (std::size_t i = 0; i < m_specs.size(); ++i) {
+            const auto& spec = m_specs[i];
+            if (!spec.write)
+                continue;
+            out += first ? std::string_view(m_keyTexts[i]).substr(1) : std::string_view(m_keyTexts[i]);
+            first = false;
+            if (spec.writeText)
+                spec.writeText(out, record);
+            else
+                text::writeJson(out, spec.write(record));
+        }
+        out.push_back('}');
+    }
+
 private:
     void index()
     {
-        for (std::size_t i = 0; i < m_specs.size(); ++i)
+        for (std::size_t i = 0; i < m_specs.size(); ++i) {
             m_index.emplace(m_specs[i].key, static_cast<int>(i));
+            std::string keyText = ",";
+            text::writeString(keyText, QString::fromUtf8(m_specs[i].key));
+            keyText.push_back(':');
+            m_keyTexts.push_back(std::move(keyText));
+        }
     }
 
     std::vector<FieldSpec<R>> m_specs;
+    // ",\"key\":" for each field, ready to append.
+    std::vector<std::string> m_keyTexts;
     std::unordered_map<std::string_view, int> m_index;
 };
 
@@ -339,6 +450,29 @@ template <class R> Json write(const R& record)
     Json out = Json::object();
     R::jsonFields().writeInto(record, out);
     return out;
+}
+
+// The record as JSON text (compact UTF-8), the same bytes as dump(write(record)) without
+// building the tree.
+template <class R> QByteArray writeBytes(const R& record)
+{
+    std::string out;
+    out.reserve(4096);
+    R::jsonFields().writeTextInto(out, record);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+// Copy with changes: a copy of `source` changed by `change(copy)`, in which every carried
+// field keeps the source's value. The source is never changed; lists and nested records are
+// shared with it until written.
+template <JsonRecord R, class F> R copyWith(const R& source, F&& change)
+{
+    R copy = source;
+    std::forward<F>(change)(copy);
+    for (const auto& spec : R::jsonFields().specs())
+        if (!spec.replaceable)
+            spec.keep(copy, source);
+    return copy;
 }
 
 // Reads a value of any codec type under a path label (for top-level helpers).
