@@ -1,0 +1,115 @@
+#include "components/AppTheme.h"
+
+#include "components/Kit.h"
+#include "i18n/Translation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace halix::ui {
+
+namespace {
+constexpr QRgb kSurface = 0xFFF8F9FF;
+constexpr QRgb kSurfaceContainer = 0xFFECEEF4;
+
+QString hex(QRgb argb)
+{
+    const QColor c = QColor::fromRgba(argb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+void loadFont()
+{
+    // Font files bundled in the resources, when the build found them.
+    const QDir fonts(QStringLiteral(":/resources/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}))
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    if (!QFontDatabase::families().contains(kFontFamily))
+        QFont::insertSubstitutions(kFontFamily, {QStringLiteral("Nunito Sans"), QStringLiteral("Cantarell"),
+                                                 QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Sans")});
+}
+} // namespace
+
+QPalette themePalette()
+{
+    QPalette p;
+    const QColor surface = color(kSurface);
+    const QColor onSurface = color(colors::darkSlate);
+    p.setColor(QPalette::Window, surface);
+    p.setColor(QPalette::WindowText, onSurface);
+    p.setColor(QPalette::Base, QColor(Qt::white));
+    p.setColor(QPalette::AlternateBase, color(kSurfaceContainer));
+    p.setColor(QPalette::Text, onSurface);
+    p.setColor(QPalette::Button, color(kSurfaceContainer));
+    p.setColor(QPalette::ButtonText, onSurface);
+    p.setColor(QPalette::Highlight, color(colors::primary));
+    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    p.setColor(QPalette::ToolTipBase, color(colors::darkSlate));
+    p.setColor(QPalette::ToolTipText, color(colors::lightGrey));
+    p.setColor(QPalette::Link, color(colors::primary));
+    p.setColor(QPalette::PlaceholderText, color(colors::midGrey));
+    QColor disabled = onSurface;
+    disabled.setAlpha(97);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QString themeStyleSheet()
+{
+    QColor hover = color(colors::primary);
+    hover.setAlpha(kHoverAlpha);
+    return QStringLiteral(
+               "QToolTip { color: %1; background: %2; border: none; border-radius: 4px; padding: 4px 8px; }"
+               "QScrollBar:vertical { background: transparent; width: 16px; margin: 0; }"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px;"
+               " margin: 8px 4px 8px 4px; }"
+               "QScrollBar:horizontal { background: transparent; height: 16px; margin: 0; }"
+               "QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 32px;"
+               " margin: 4px 8px 4px 8px; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
+               "QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid %3; border-radius: 2px; }"
+               "QCheckBox::indicator:checked { background: %4; border-color: %4; }"
+               "QRadioButton::indicator { width: 14px; height: 14px; border: 2px solid %5; border-radius: 9px; }"
+               "QRadioButton::indicator:checked { background: %4; border-color: %4; }"
+               "QHeaderView::section { color: %1; background: %2; font-size: 18px; font-weight: bold;"
+               " border: none; padding: 8px; }"
+               "QTableView { border-radius: 10px; }"
+               "QAbstractItemView::item:hover { background: %6; }")
+        .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::midGrey), hex(colors::primary),
+             hex(colors::translucentMidGrey), hex(hover.rgba()));
+}
+
+void applyTheme(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    loadFont();
+    QFont base(kFontFamily);
+    base.setPixelSize(14);
+    app.setFont(base);
+    app.setPalette(themePalette());
+    app.setStyleSheet(themeStyleSheet());
+}
+
+void retranslateAllWidgets()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+void followInterfaceLanguage()
+{
+    QObject::connect(
+        &Localization::instance(), &Localization::languageChanged, qApp, [] { retranslateAllWidgets(); },
+        Qt::UniqueConnection);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,130 @@
+#include "components/Buttons.h"
+
+#include "components/IconPainter.h"
+#include "utils/NotificationUtils.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+QString rgba(const QColor& c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QIcon sameInEveryMode(const Icon& icon, const QColor& color, QSize size)
+{
+    const QPixmap pixmap = iconPixmap(icon, color, size, qApp ? qApp->devicePixelRatio() : 1.0);
+    QIcon result;
+    result.addPixmap(pixmap, QIcon::Normal);
+    result.addPixmap(pixmap, QIcon::Disabled);
+    result.addPixmap(pixmap, QIcon::Active);
+    return result;
+}
+} // namespace
+
+ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString& tooltipKey,
+                           std::function<void()> onTap, QWidget* parent, int iconSize, int padding)
+    : QToolButton(parent), m_tooltipKey(tooltipKey)
+{
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIcon(sameInEveryMode(icon, color, QSize(iconSize, iconSize)));
+    setIconSize(QSize(iconSize, iconSize));
+    setFixedSize(iconSize + 2 * padding, iconSize + 2 * padding);
+    setToolTip(tooltipKey.isEmpty() ? QString() : translate(tooltipKey));
+    QColor hover = color;
+    hover.setAlpha(25);
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: %1px; padding: 0; background: transparent; }"
+                       "QToolButton:hover:enabled { background: %2; }")
+            .arg((iconSize + 2 * padding) / 2)
+            .arg(rgba(hover)));
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
+    setOnTap(std::move(onTap));
+}
+
+void ActionWidget::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setEnabled(bool(m_onTap));
+}
+
+void ActionWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setToolTip(m_tooltipKey.isEmpty() ? QString() : translate(m_tooltipKey));
+    QToolButton::changeEvent(event);
+}
+
+LabeledActionButton::LabeledActionButton(const QString& label, bool translateLabel, const std::optional<Icon>& icon,
+                                         const QColor& color, std::function<void()> onPressed, QWidget* parent)
+    : QPushButton(parent), m_label(label), m_translate(translateLabel)
+{
+    setText(translateLabel ? translate(label) : label);
+    setFont(appFont(16, true));
+    setCursor(Qt::PointingHandCursor);
+    if (icon) {
+        setIcon(sameInEveryMode(*icon, color, QSize(16, 16)));
+        setIconSize(QSize(16, 16));
+    }
+    QColor tint = color;
+    tint.setAlpha(10);
+    QColor tintHover = color;
+    tintHover.setAlpha(25);
+    setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 10px;"
+                                 " padding: 10px 20px; }"
+                                 "QPushButton:hover:enabled { background: %3; }"
+                                 "QPushButton:pressed { background: %3; }"
+                                 "QPushButton:disabled { color: %4; }")
+                      .arg(rgba(color), rgba(tint), rgba(tintHover),
+                           rgba(QColor(color.red(), color.green(), color.blue(), 110))));
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_onPressed)
+            m_onPressed();
+    });
+    setOnPressed(std::move(onPressed));
+}
+
+void LabeledActionButton::setOnPressed(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    setEnabled(bool(m_onPressed));
+}
+
+void LabeledActionButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_translate)
+        setText(translate(m_label));
+    QPushButton::changeEvent(event);
+}
+
+ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidget* parent)
+    : QWidget(parent), m_text(textToCopy)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (labelled)
+        m_button = new LabeledActionButton(
+            QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy), color(colors::primary), [this] { copy(); }, this);
+    else
+        m_button = new ActionWidget(
+            SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24, 4);
+    layout->addWidget(m_button);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ClipboardButton::copy()
+{
+    QGuiApplication::clipboard()->setText(m_text);
+    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
+}
+
+} // namespace halix::ui

@@ -1,0 +1,158 @@
+#include "components/ComboboxPopup.h"
+
+#include "components/Kit.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+constexpr int kItemHeight = 48;
+constexpr int kMaxHeight = 350;
+} // namespace
+
+ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, Qt::Popup)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(0);
+    if (withSearch) {
+        m_search = new QLineEdit(this);
+        m_search->setPlaceholderText(translate(QStringLiteral("shared.search")));
+        m_search->setFixedHeight(kItemHeight);
+        m_search->setFont(appFont(16));
+        m_search->setClearButtonEnabled(true);
+        m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; padding: 0 16px;"
+                                               " background: transparent; }"
+                                               "QLineEdit:focus { border: 2px solid %2; }")
+                                    .arg(color(colors::midGrey).name(), color(colors::primary).name()));
+        auto* searchBox = new QHBoxLayout;
+        searchBox->setContentsMargins(8, 8, 8, 8);
+        searchBox->addWidget(m_search);
+        layout->addLayout(searchBox);
+        connect(m_search, &QLineEdit::textChanged, this, [this] { applySearch(); });
+    }
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMouseTracking(true);
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
+                                         "QListWidget::item:hover { background: rgba(9, 132, 227, 25); }"));
+    layout->addWidget(m_list);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+}
+
+void ComboboxPopup::setEntries(const QList<ComboboxValue>& entries,
+                               const std::function<QWidget*(int, QWidget*)>& decorate)
+{
+    m_list->clear();
+    m_texts.clear();
+    for (int i = 0; i < entries.size(); ++i) {
+        const ComboboxValue& entry = entries[i];
+        auto* item = new QListWidgetItem(m_list);
+        item->setSizeHint(QSize(0, kItemHeight));
+        QWidget* view = entry.view ? entry.view() : plainTextView(entry.viewText);
+        if (decorate)
+            view = decorate(i, view);
+        auto* holder = new QWidget;
+        holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->addWidget(view);
+        m_list->setItemWidget(item, holder);
+        m_texts.append(entry.text);
+    }
+    applySearch();
+}
+
+QList<int> ComboboxPopup::visibleIndices() const
+{
+    QList<int> result;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (!m_list->item(i)->isHidden())
+            result.append(i);
+    return result;
+}
+
+void ComboboxPopup::choose(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    if (!m_keepOpen)
+        hide();
+    if (m_onChosen)
+        m_onChosen(index);
+}
+
+void ComboboxPopup::applySearch()
+{
+    const QString needle = m_search ? m_search->text().toLower() : QString();
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setHidden(!m_texts[i].toLower().contains(needle));
+    fitHeight();
+}
+
+void ComboboxPopup::fitHeight()
+{
+    int shown = 0;
+    for (int i = 0; i < m_list->count(); ++i)
+        shown += m_list->item(i)->isHidden() ? 0 : 1;
+    const int searchHeight = m_search ? kItemHeight + 16 : 0;
+    const int height = std::min(kMaxHeight, searchHeight + 8 + std::max(1, shown) * kItemHeight + 2);
+    setFixedHeight(height);
+}
+
+void ComboboxPopup::openBelow(QWidget* anchor)
+{
+    setFixedWidth(anchor->width());
+    fitHeight();
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + height() > area.bottom() && at.y() - anchor->height() - height() >= area.top())
+            at.setY(at.y() - anchor->height() - height());
+    }
+    move(at);
+    show();
+    if (m_search)
+        m_search->setFocus();
+}
+
+void ComboboxPopup::retranslate()
+{
+    if (m_search)
+        m_search->setPlaceholderText(translate(QStringLiteral("shared.search")));
+}
+
+void ComboboxPopup::hideEvent(QHideEvent* event)
+{
+    if (m_search)
+        m_search->clear();
+    QFrame::hideEvent(event);
+    if (m_onClosed)
+        m_onClosed();
+}
+
+void ComboboxPopup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.fillPath(path, palette().base());
+    QColor line = color(colors::midGrey);
+    line.setAlpha(80);
+    painter.setPen(line);
+    painter.drawPath(path);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "components/ComboboxValue.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace halix::ui {
+
+// The drop-down list of the comboboxes: an optional search field on top, then one line per
+// choice (48 high), at most 350 high, rounded. Closing it clears the search.
+class ComboboxPopup : public QFrame
+{
+public:
+    ComboboxPopup(bool withSearch, QWidget* parent);
+
+    // `decorate` may wrap each view (the check marks of the multiple choice).
+    void setEntries(const QList<ComboboxValue>& entries,
+                    const std::function<QWidget*(int index, QWidget* view)>& decorate = {});
+    void openBelow(QWidget* anchor);
+
+    void setOnChosen(std::function<void(int)> onChosen) { m_onChosen = std::move(onChosen); }
+    void setOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
+    void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
+
+    QLineEdit* searchField() const { return m_search; }
+    QListWidget* list() const { return m_list; }
+    // Indices of the choices the search leaves in the list.
+    QList<int> visibleIndices() const;
+    void choose(int index);
+    void retranslate();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applySearch();
+    void fitHeight();
+
+    QLineEdit* m_search = nullptr;
+    QListWidget* m_list;
+    QList<QString> m_texts;
+    std::function<void(int)> m_onChosen;
+    std::function<void()> m_onClosed;
+    bool m_keepOpen = false;
+};
+
+} // namespace halix::ui

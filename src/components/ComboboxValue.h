@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace halix::ui {
+
+// One choice of a combobox: what the list and the closed field show, and the text that the
+// search compares with. A view can be shown in several places, so it is made on demand.
+struct ComboboxValue
+{
+    std::function<QWidget*()> view;
+    QString text;
+    QString viewText; // the text form of the view
+
+    // A plain one-line text.
+    static ComboboxValue Simple(const QString& text);
+    QString toString() const
+    {
+        return QStringLiteral("{") + text + QStringLiteral(" - ") + viewText + QLatin1Char('}');
+    }
+};
+
+// A one-line label that shows its text as plain text.
+QWidget* plainTextView(const QString& text);
+
+} // namespace halix::ui

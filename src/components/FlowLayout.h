@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace halix::ui {
+
+// Lays its items along rows, wrapping to a new row when the width is used up. Each item is
+// padded on both sides and above and below; the free space of a row is spread around its
+// items, and items of different heights align at the top of their row.
+class FlowLayout : public QLayout
+{
+public:
+    enum class Spread { SpaceAround, SpaceEvenly };
+
+    explicit FlowLayout(QWidget* parent = nullptr, Spread spread = Spread::SpaceAround, int horizontalPadding = 16,
+                        int verticalPadding = 8);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int doLayout(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> m_items;
+    Spread m_spread;
+    int m_hPad;
+    int m_vPad;
+};
+
+} // namespace halix::ui

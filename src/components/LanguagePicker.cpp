@@ -1,0 +1,94 @@
+#include "components/LanguagePicker.h"
+
+#include "components/Kit.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace halix::ui {
+
+QPixmap languageFlag(Language language, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(flagResourcePath(language));
+    if (renderer.isValid()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return pixmap;
+}
+
+LanguagePicker::LanguagePicker(Language language, const std::optional<QString>& labelKey,
+                               std::function<void(std::optional<Language>)> onChanged, const QList<Language>& languages,
+                               bool compact, QWidget* parent)
+    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? 96 : 450, {}, parent),
+      m_language(language),
+      m_languages(languages),
+      m_onChanged(std::move(onChanged)),
+      m_compact(compact)
+{
+    rebuild();
+}
+
+void LanguagePicker::rebuild()
+{
+    QList<ComboboxValue> entries;
+    for (Language language : m_languages) {
+        const QString name = getLanguageFullName(language);
+        const bool compact = m_compact;
+        entries.append(ComboboxValue{[language, name, compact] {
+                                         auto* line = new QWidget;
+                                         auto* row = new QHBoxLayout(line);
+                                         row->setContentsMargins(0, 0, 0, 0);
+                                         if (!compact) {
+                                             auto* label = new QLabel(name, line);
+                                             label->setTextFormat(Qt::PlainText);
+                                             label->setFont(appFont(16));
+                                             row->addWidget(label);
+                                         }
+                                         row->addStretch(1);
+                                         auto* flag = new QLabel(line);
+                                         flag->setPixmap(languageFlag(language, QSize(32, 24)));
+                                         flag->setFixedSize(32, 24);
+                                         row->addWidget(flag);
+                                         return line;
+                                     },
+                                     name, name});
+    }
+    setEntries(entries);
+    setLanguage(m_language);
+}
+
+void LanguagePicker::setLanguage(Language language)
+{
+    m_language = language;
+    const int index = int(m_languages.indexOf(language));
+    if (index >= 0)
+        showEntry(index);
+    else
+        showText(languageName(language));
+}
+
+void LanguagePicker::onChosen(int index)
+{
+    m_language = m_languages[index];
+    setLanguage(m_language);
+    if (m_onChanged)
+        m_onChanged(m_language);
+}
+
+void LanguagePicker::changeEvent(QEvent* event)
+{
+    ComboboxField::changeEvent(event);
+    // The change may come from a choice in this very list: rebuild after it returns.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+} // namespace halix::ui

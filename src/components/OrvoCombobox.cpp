@@ -1,0 +1,220 @@
+#include "components/OrvoCombobox.h"
+
+#include "components/IconPainter.h"
+#include "components/Kit.h"
+#include "components/OutlinedField.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace halix::ui {
+
+// The chevron at the end of the field: down while closed, up while open.
+class ComboboxField::Arrow : public QWidget
+{
+public:
+    explicit Arrow(QWidget* parent) : QWidget(parent) { setFixedSize(24, 24); }
+    void setUp(bool up)
+    {
+        m_up = up;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color(colors::translucentMidGrey), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal y0 = m_up ? 14.5 : 9.5;
+        const qreal y1 = m_up ? 9.5 : 14.5;
+        painter.drawPolyline(QPolygonF{QPointF(7, y0), QPointF(12, y1), QPointF(17, y0)});
+    }
+
+private:
+    bool m_up = false;
+};
+
+ComboboxField::ComboboxField(const QString& label, bool translateLabel, bool withSearch, int width,
+                             const QList<QWidget*>& tailWidgets, QWidget* parent)
+    : QWidget(parent), m_frame(new OutlinedField), m_labelKey(label), m_translateLabel(translateLabel)
+{
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(m_frame, 1);
+    for (QWidget* tail : tailWidgets)
+        line->addWidget(tail, 0, Qt::AlignVCenter);
+    setFixedWidth(width);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    m_frame->setLabel(label.isEmpty() ? QString() : (translateLabel ? translate(label) : label));
+    m_slot = new QWidget(m_frame->box());
+    m_slot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_slot->setMinimumHeight(24);
+    m_slotLayout = new QHBoxLayout(m_slot);
+    m_slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_frame->row()->addWidget(m_slot, 1);
+    m_arrow = new Arrow(m_frame->box());
+    m_frame->row()->addWidget(m_arrow);
+    m_frame->box()->installEventFilter(this);
+    m_frame->box()->setCursor(Qt::PointingHandCursor);
+    m_frame->box()->setFocusPolicy(Qt::StrongFocus);
+
+    m_popup = new ComboboxPopup(withSearch, this);
+    m_popup->setOnChosen([this](int index) { onChosen(index); });
+    m_popup->setOnClosed([this] {
+        m_frame->setFocused(false);
+        m_arrow->setUp(false);
+    });
+}
+
+void ComboboxField::setEntries(const QList<ComboboxValue>& entries)
+{
+    m_entries = entries;
+    rebuildPopup();
+}
+
+void ComboboxField::rebuildPopup()
+{
+    m_popup->setEntries(m_entries, [this](int index, QWidget* view) { return decorate(index, view); });
+}
+
+void ComboboxField::setShown(QWidget* view, const QString& text)
+{
+    while (QLayoutItem* item = m_slotLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_shownText = text;
+    if (view) {
+        view->setParent(m_slot);
+        m_slotLayout->addWidget(view);
+    }
+    m_frame->setFloating(!text.isEmpty() || view);
+}
+
+void ComboboxField::showEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size()) {
+        setShown(nullptr, QString());
+        return;
+    }
+    const ComboboxValue& entry = m_entries[index];
+    setShown(entry.view ? entry.view() : plainTextView(entry.viewText), entry.viewText);
+}
+
+void ComboboxField::showText(const QString& text)
+{
+    if (text.isEmpty()) {
+        setShown(nullptr, QString());
+        return;
+    }
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appFont(16));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(0);
+    // One line, cut with an ellipsis.
+    const int room = std::max(40, m_frame->box()->width() - 16 - 8 - 24 - 8);
+    label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, room));
+    label->setToolTip(text);
+    setShown(label, text);
+}
+
+void ComboboxField::openPopup()
+{
+    m_frame->setFocused(true);
+    m_arrow->setUp(true);
+    m_popup->openBelow(m_frame->box());
+}
+
+bool ComboboxField::isOpen() const
+{
+    return m_popup->isVisible();
+}
+
+bool ComboboxField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame->box() && isEnabled()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            openPopup();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+                openPopup();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComboboxField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_frame->setLabel(m_labelKey.isEmpty() ? QString() : (m_translateLabel ? translate(m_labelKey) : m_labelKey));
+        m_popup->retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+CheckMark::CheckMark(bool ticked, QWidget* parent) : QWidget(parent), m_ticked(ticked)
+{
+    setObjectName(QStringLiteral("checkMark"));
+    setFixedSize(18, 18);
+}
+
+void CheckMark::setTicked(bool ticked)
+{
+    m_ticked = ticked;
+    update();
+}
+
+void CheckMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (m_ticked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color(colors::primary));
+        painter.drawRoundedRect(box, 2, 2);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPolygonF tick{QPointF(box.left() + 3.5, box.center().y()), QPointF(box.left() + 7, box.bottom() - 4),
+                             QPointF(box.right() - 3, box.top() + 4)};
+        painter.drawPolyline(tick);
+    } else {
+        painter.setPen(QPen(color(colors::midGrey), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 2, 2);
+    }
+}
+
+QWidget* checkLineWidget(bool ticked, QWidget* view)
+{
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(new CheckMark(ticked, line));
+    view->setParent(line);
+    layout->addWidget(view, 1);
+    return line;
+}
+
+void setCheckLineTicked(QWidget* line, bool ticked)
+{
+    if (!line)
+        return;
+    if (auto* mark = dynamic_cast<CheckMark*>(line->findChild<QWidget*>(QStringLiteral("checkMark"))))
+        mark->setTicked(ticked);
+}
+
+} // namespace halix::ui

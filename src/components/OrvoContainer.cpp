@@ -1,0 +1,70 @@
+#include "components/OrvoContainer.h"
+
+#include "components/Kit.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(48);
+}
+
+void TitleBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(rect().topLeft(), rect().topRight());
+    gradient.setColorAt(0, color(colors::darkSlate));
+    gradient.setColorAt(1, color(colors::primary));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(path, gradient);
+}
+
+OrvoContainer::OrvoContainer(const QList<QWidget*>& children, const QString& titleKey, int width, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_titleKey(titleKey)
+{
+    m_layout->setContentsMargins(0, 16, 0, 16);
+    m_layout->setSpacing(16);
+    if (width > 0)
+        setFixedWidth(width);
+    else
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    if (!titleKey.isEmpty()) {
+        auto* bar = new TitleBar(this);
+        auto* barLayout = new QVBoxLayout(bar);
+        barLayout->setContentsMargins(8, 0, 8, 0);
+        m_title = new QLabel(translate(titleKey), bar);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setAlignment(Qt::AlignCenter);
+        m_title->setFont(appFont(18, true));
+        m_title->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
+        barLayout->addWidget(m_title);
+        m_layout->addWidget(bar);
+    }
+    for (QWidget* child : children)
+        addChild(child);
+}
+
+void OrvoContainer::addChild(QWidget* child)
+{
+    m_layout->addWidget(child);
+}
+
+void OrvoContainer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_title)
+        m_title->setText(translate(m_titleKey));
+    QWidget::changeEvent(event);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,83 @@
+#include "components/OrvoDatePicker.h"
+
+#include "components/Buttons.h"
+#include "components/OutlinedField.h"
+#include "utils/DateTimeUtils.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? DateTimeUtils::dateTimeToString(QDateTime(date, QTime(0, 0)), true, false) : QString();
+}
+
+OrvoDatePicker::OrvoDatePicker(const QString& labelKey, TextAction onChanged, const QList<Validator>& validators,
+                               const QDate& initialDate, int width, QWidget* parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged)), m_selected(initialDate), m_made(QDateTime::currentDateTime())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_button = new ActionWidget(
+        SVGIcon::calendar, color(colors::primary), {}, [this] { openCalendar(); }, nullptr, 24, 4);
+    OrvoTextField::Options options;
+    options.label = labelKey;
+    options.width = width;
+    options.validators = validators;
+    options.tailWidgets = {m_button};
+    options.onChanged = [this](const QString& value) {
+        if (const auto date = DateTimeUtils::stringToDate(value))
+            select(*date, false);
+    };
+    m_field = new OrvoTextField(dateText(m_selected), options, this);
+    layout->addWidget(m_field);
+    setFixedWidth(width);
+}
+
+OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, TextAction onChanged, const QDate& initialDate,
+                                         int width, QWidget* parent)
+{
+    return new OrvoDatePicker(labelKey, std::move(onChanged),
+                              {dateValidator(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime::currentDateTime())},
+                              initialDate, width, parent);
+}
+
+void OrvoDatePicker::select(const QDate& date, bool fromCalendar)
+{
+    if (fromCalendar && date == m_selected)
+        return;
+    m_selected = date;
+    if (fromCalendar)
+        m_field->setValue(dateText(date));
+    if (m_onChanged)
+        m_onChanged(dateText(date));
+}
+
+void OrvoDatePicker::openCalendar(const std::function<void(QDialog*, QCalendarWidget*)>& prepare)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(m_field->frame()->label());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setGridVisible(false);
+    calendar->setMinimumDate(firstDate());
+    calendar->setMaximumDate(QDateTime::currentDateTime().date());
+    calendar->setSelectedDate(m_selected.isValid() ? m_selected : QDate::currentDate());
+    layout->addWidget(calendar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (prepare)
+        QTimer::singleShot(0, &dialog, [&] { prepare(&dialog, calendar); });
+    if (dialog.exec() == QDialog::Accepted)
+        select(calendar->selectedDate(), true);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,197 @@
+#include "components/OrvoDialog.h"
+
+#include "components/IconPainter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+QLabel* titleLabel(const QString& title, QWidget* parent)
+{
+    auto* label = new QLabel(title, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appFont(18, true));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
+    return label;
+}
+
+// The 56-high gradient bar of OrvoDialog.
+class GradientBar : public QWidget
+{
+public:
+    explicit GradientBar(int radius, QWidget* parent) : QWidget(parent), m_radius(radius) { setFixedHeight(56); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topLeft(), rect().topRight());
+        gradient.setColorAt(0, color(colors::darkSlate));
+        gradient.setColorAt(0.5, color(colors::primary));
+        gradient.setColorAt(1, color(colors::primary));
+        painter.fillPath(topRounded(QRectF(rect()), m_radius), gradient);
+    }
+
+public:
+    static QPainterPath topRounded(const QRectF& r, qreal radius)
+    {
+        QPainterPath path;
+        if (radius <= 0) {
+            path.addRect(r);
+            return path;
+        }
+        path.moveTo(r.left(), r.bottom());
+        path.lineTo(r.left(), r.top() + radius);
+        path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+        path.lineTo(r.right() - radius, r.top());
+        path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+        path.lineTo(r.right(), r.bottom());
+        path.closeSubpath();
+        return path;
+    }
+
+private:
+    int m_radius;
+};
+
+} // namespace
+
+CloseButton::CloseButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(32, 32);
+}
+
+void CloseButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+        QColor hover = color(colors::lightGrey);
+        hover.setAlpha(40);
+        painter.setBrush(hover);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(rect());
+    }
+    painter.setPen(QPen(color(colors::lightGrey), 2, Qt::SolidLine, Qt::RoundCap));
+    const QRectF box = QRectF(rect()).adjusted(10, 10, -10, -10);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
+}
+
+RoundedDialog::RoundedDialog(int radius, QWidget* parent) : QDialog(parent), m_radius(radius)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+}
+
+void RoundedDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.fillPath(path, palette().window());
+}
+
+OrvoDialog::OrvoDialog(QWidget* content, const QString& title, const Icon& icon, bool rounded, QWidget* parent)
+    : RoundedDialog(rounded ? 20 : 0, parent), m_content(content)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new GradientBar(m_radius, this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(32, 0, 16, 0);
+    barLayout->setSpacing(16);
+    barLayout->addWidget(new IconLabel(icon, color(colors::lightGrey), QSize(24, 24), bar));
+    m_title = titleLabel(title, bar);
+    barLayout->addWidget(m_title, 1);
+    m_close = new CloseButton(bar);
+    barLayout->addWidget(m_close);
+    connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    layout->addWidget(bar);
+    content->setParent(this);
+    layout->addWidget(content, 1);
+    // Keep the content clear of the rounded bottom corners.
+    layout->addSpacing(m_radius / 2);
+}
+
+void OrvoDialog::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+ConfirmationDialog::ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message,
+                                       const QList<QWidget*>& actions, const QColor& barColor, QWidget* parent)
+    : RoundedDialog(20, parent), m_color(barColor)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bar = new QWidget(this);
+    m_bar->setFixedWidth(450);
+    auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(16, 8, 16, 8);
+    barLayout->setSpacing(16);
+    if (icon) {
+        icon->setParent(m_bar);
+        barLayout->addWidget(icon);
+    }
+    auto* titleText = titleLabel(title, m_bar);
+    barLayout->addWidget(titleText, 1);
+    m_close = new CloseButton(m_bar);
+    barLayout->addWidget(m_close);
+    connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    layout->addWidget(m_bar);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 16, 16, 0);
+    message->setParent(body);
+    bodyLayout->addWidget(message);
+    layout->addWidget(body);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addStretch(1);
+    for (QWidget* action : actions) {
+        action->setParent(this);
+        row->addWidget(action);
+    }
+    layout->addLayout(row);
+    setFixedWidth(450);
+}
+
+ConfirmationDialog* ConfirmationDialog::Text(const QList<QWidget*>& actions, QWidget* icon, const QString& message,
+                                             const QString& title, const QColor& barColor, QWidget* parent)
+{
+    auto* label = new QLabel(message);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(appFont(16));
+    return new ConfirmationDialog(icon, title, label, actions, barColor, parent);
+}
+
+void ConfirmationDialog::paintEvent(QPaintEvent* event)
+{
+    RoundedDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(GradientBar::topRounded(QRectF(m_bar->geometry()), 19), m_color);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "components/Kit.h"
+
+#include <QDialog>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace halix::ui {
+
+class IconLabel;
+
+// The light-grey cross that closes a dialog.
+class CloseButton : public QAbstractButton
+{
+public:
+    explicit CloseButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {32, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Frameless dialog with its own rounded shape; subclasses lay out the inside.
+class RoundedDialog : public QDialog
+{
+public:
+    explicit RoundedDialog(int radius, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    int m_radius;
+};
+
+// A dialog with a title bar (icon, title, close button) above its content. The title is
+// shown as given (usually already translated).
+class OrvoDialog : public RoundedDialog
+{
+public:
+    OrvoDialog(QWidget* content, const QString& title, const Icon& icon, bool rounded = true,
+               QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QWidget* content() const { return m_content; }
+    QAbstractButton* closeButton() const { return m_close; }
+
+private:
+    QWidget* m_content;
+    QLabel* m_title;
+    QAbstractButton* m_close;
+};
+
+// A short question with action buttons under a coloured title bar.
+class ConfirmationDialog : public RoundedDialog
+{
+public:
+    ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message, const QList<QWidget*>& actions,
+                       const QColor& color = ui::color(colors::primary), QWidget* parent = nullptr);
+
+    // The message as plain text of size 16.
+    static ConfirmationDialog* Text(const QList<QWidget*>& actions, QWidget* icon, const QString& message,
+                                    const QString& title, const QColor& color = ui::color(colors::primary),
+                                    QWidget* parent = nullptr);
+
+    QColor barColor() const { return m_color; }
+    QAbstractButton* closeButton() const { return m_close; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    QWidget* m_bar;
+    QAbstractButton* m_close;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,109 @@
+#include "components/OrvoIntegerField.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace halix::ui {
+
+// Drops every character but the digits from what is typed or pasted. A sign that the owner's
+// value carries is kept while it stays in front.
+class OrvoIntegerField::DigitFilter : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            const bool keep =
+                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (i == 0 && c == QLatin1Char('-') && m_signAllowed);
+            if (keep)
+                kept.append(c);
+            else if (i < pos)
+                --newPos;
+        }
+        input = kept;
+        pos = std::max(0, newPos);
+        m_signAllowed = input.startsWith(QLatin1Char('-'));
+        return Acceptable;
+    }
+
+    void allowSign(bool allowed) { m_signAllowed = allowed; }
+
+private:
+    mutable bool m_signAllowed = false;
+};
+
+OrvoIntegerField::OrvoIntegerField(std::optional<qint64> value, const QString& labelKey, const Options& o,
+                                   QWidget* parent)
+    : OrvoFieldBase(Setup{labelKey,
+                          true,
+                          450,
+                          o.enabled,
+                          o.readOnly,
+                          false,
+                          o.mandatory,
+                          o.validators,
+                          std::nullopt,
+                          1,
+                          1,
+                          o.onChanged,
+                          o.onFieldSubmitted,
+                          {},
+                          true},
+                    parent),
+      m_filter(new DigitFilter(this)),
+      m_min(o.minValue),
+      m_max(o.maxValue),
+      m_withHelper(o.withHelper),
+      m_withUnlimited(o.withUnlimited)
+{
+    m_line->setValidator(m_filter);
+    setValue(value);
+}
+
+OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const QString& labelKey, TextAction onChanged,
+                                             Options options, QWidget* parent)
+{
+    options.readOnly = false;
+    options.withHelper = true;
+    options.onChanged = std::move(onChanged);
+    if (options.validators.isEmpty())
+        options.validators = {integerValidator(options.minValue, options.maxValue)};
+    return new OrvoIntegerField(value, labelKey, options, parent);
+}
+
+void OrvoIntegerField::setValue(std::optional<qint64> value)
+{
+    const QString shown = value ? QString::number(*value) : QString();
+    if (!(m_line->hasFocus() && (m_dirty || hasPendingReport())))
+        m_filter->allowSign(shown.startsWith(QLatin1Char('-')));
+    showValue(shown, std::nullopt);
+}
+
+QString OrvoIntegerField::helperText() const
+{
+    if (!m_withHelper)
+        return {};
+    QString helper;
+    if (m_min && m_max)
+        helper = translate(QStringLiteral("field.value.between")) + QLatin1Char(' ') + QString::number(*m_min) +
+                 QLatin1Char(' ') + translate(QStringLiteral("shared.and")) + QLatin1Char(' ') +
+                 QString::number(*m_max);
+    else if (m_max)
+        helper = translate(QStringLiteral("field.value.less_equals")) + QLatin1Char(' ') + QString::number(*m_max);
+    else if (m_min)
+        helper = translate(QStringLiteral("field.value.greater_equals")) + QLatin1Char(' ') + QString::number(*m_min);
+    else
+        return {};
+    if (m_withUnlimited && m_min)
+        helper += QStringLiteral(" (") + QString::number(*m_min) + QLatin1Char(' ') +
+                  translate(QStringLiteral("shared.equals_unlimited")) + QLatin1Char(')');
+    return helper;
+}
+
+} // namespace halix::ui

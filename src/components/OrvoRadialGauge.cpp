@@ -1,0 +1,160 @@
+#include "components/OrvoRadialGauge.h"
+
+#include "components/Kit.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace halix::ui {
+
+namespace {
+constexpr double kSweep = 260.0;
+constexpr double kStart = 90.0 + kSweep / 2; // degrees, counter-clockwise from three o'clock
+constexpr double kRadius = 64.0;
+constexpr double kThickness = 15.0;
+constexpr double kGap = 8.0;
+} // namespace
+
+OrvoRadialGauge::OrvoRadialGauge(const QString& labelKey, const QList<QColor>& colors, const QList<double>& limits,
+                                 double maximum, double value, QWidget* parent)
+    : QWidget(parent),
+      m_labelKey(labelKey),
+      m_colors(colors),
+      m_limits(limits),
+      m_maximum(maximum),
+      m_value(value),
+      m_needle(value)
+{
+    setFixedSize(128, 128);
+    m_animation.setDuration(1000);
+    m_animation.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_needle = v.toDouble();
+        update();
+    });
+}
+
+void OrvoRadialGauge::setValue(double value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_animation.stop();
+    m_animation.setStartValue(m_needle);
+    m_animation.setEndValue(value);
+    m_animation.start();
+}
+
+QList<OrvoRadialGauge::Range> OrvoRadialGauge::ranges() const
+{
+    QList<Range> result;
+    double from = 0;
+    for (qsizetype i = 0; i <= m_limits.size(); ++i) {
+        const double to = i < m_limits.size() ? m_limits[i] : m_maximum;
+        result.append(Range{from, to, m_colors.value(i, m_colors.isEmpty() ? QColor(Qt::gray) : m_colors.last())});
+        from = to;
+    }
+    return result;
+}
+
+int OrvoRadialGauge::rangeIndexOf(double value) const
+{
+    const QList<Range> all = ranges();
+    for (int i = 0; i < all.size(); ++i)
+        if (value < all[i].to)
+            return i;
+    return int(all.size()) - 1;
+}
+
+QString OrvoRadialGauge::valueText() const
+{
+    return QString::number(std::llround(m_value));
+}
+
+QString OrvoRadialGauge::maximumText() const
+{
+    return QString::number(static_cast<qint64>(std::trunc(m_maximum)));
+}
+
+QString OrvoRadialGauge::labelText() const
+{
+    return translate(m_labelKey);
+}
+
+void OrvoRadialGauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const double mid = kRadius - kThickness / 2;
+    const QRectF arcBox(centre.x() - mid, centre.y() - mid, 2 * mid, 2 * mid);
+    const double toDegrees = 180.0 / M_PI;
+    const double capDegrees = (kThickness / 2) / mid * toDegrees;
+    const double gapDegrees = kGap / mid * toDegrees;
+    auto angleOf = [this](double v) {
+        const double ratio = m_maximum > 0 ? std::clamp(v / m_maximum, 0.0, 1.0) : 0.0;
+        return kStart - kSweep * ratio;
+    };
+
+    const QList<Range> all = ranges();
+    for (int i = 0; i < all.size(); ++i) {
+        double a0 = angleOf(all[i].from) - capDegrees - (i > 0 ? gapDegrees / 2 : 0);
+        double a1 = angleOf(all[i].to) + capDegrees + (i + 1 < all.size() ? gapDegrees / 2 : 0);
+        if (a1 > a0)
+            a1 = a0 = (a0 + a1) / 2;
+        painter.setPen(QPen(all[i].color, kThickness, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(arcBox, int(a0 * 16), int((a1 - a0) * 16));
+    }
+
+    // Needle: a triangle standing on the arc, pointing to the centre.
+    const double angle = angleOf(m_needle) / toDegrees;
+    const QPointF dir(std::cos(angle), -std::sin(angle));
+    const QPointF normal(-dir.y(), dir.x());
+    const QPointF base = centre + dir * (kRadius - 1);
+    const QPointF tip = centre + dir * (kRadius - 1 - 22);
+    QPainterPath needle;
+    needle.moveTo(tip);
+    needle.lineTo(base + normal * 9);
+    needle.lineTo(base - normal * 9);
+    needle.closeSubpath();
+    painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color(colors::darkSlate));
+    painter.drawPath(needle);
+
+    // Figure, name and scale in the middle.
+    const QColor grey = color(colors::midGrey);
+    painter.setPen(grey);
+    const QFont valueFont = appFont(20, true);
+    const QFont labelFont = appFont(20);
+    const QFont scaleFont = appFont(11, true);
+    const int lineValue = QFontMetrics(valueFont).height();
+    const QString label = labelText();
+    const QRect labelRect =
+        QFontMetrics(labelFont).boundingRect(QRect(0, 0, 96, 1000), Qt::AlignHCenter | Qt::TextWordWrap, label);
+    const int lineScale = QFontMetrics(scaleFont).height();
+    const int total = lineValue + 4 + labelRect.height() + 4 + lineScale;
+    int y = int(centre.y() - total / 2.0);
+    painter.setFont(valueFont);
+    painter.drawText(QRect(0, y, width(), lineValue), Qt::AlignHCenter | Qt::AlignVCenter, valueText());
+    y += lineValue + 4;
+    painter.setFont(labelFont);
+    painter.drawText(QRect(int(centre.x()) - 48, y, 96, labelRect.height()), Qt::AlignHCenter | Qt::TextWordWrap,
+                     label);
+    y += labelRect.height() + 4;
+    painter.setFont(scaleFont);
+    const QRect scale(int(centre.x()) - 32, y, 64, lineScale);
+    painter.drawText(scale, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
+    painter.drawText(scale, Qt::AlignRight | Qt::AlignVCenter, maximumText());
+}
+
+void OrvoRadialGauge::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace halix::ui {
+
+// A dial from 0 to a maximum over 260 degrees, cut into coloured ranges at the limits, with a
+// needle that moves to a new value in one second and the figure, its name and the scale in
+// the middle.
+class OrvoRadialGauge : public QWidget
+{
+public:
+    struct Range
+    {
+        double from;
+        double to;
+        QColor color;
+    };
+
+    OrvoRadialGauge(const QString& labelKey, const QList<QColor>& colors, const QList<double>& limits, double maximum,
+                    double value, QWidget* parent = nullptr);
+
+    // The owner's refresh: the needle moves to the new value.
+    void setValue(double value);
+
+    QList<Range> ranges() const;
+    double value() const { return m_value; }
+    double needleValue() const { return m_needle; }
+    QString valueText() const;
+    QString maximumText() const;
+    QString labelText() const;
+    // The range holding a value (the last one for values at or past the maximum).
+    int rangeIndexOf(double value) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_labelKey;
+    QList<QColor> m_colors;
+    QList<double> m_limits;
+    double m_maximum;
+    double m_value;
+    double m_needle;
+    QVariantAnimation m_animation;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace halix::ui {
+
+// A labelled on/off switch on a full-width line; the whole line toggles when enabled.
+class OrvoSwitch : public QWidget
+{
+public:
+    OrvoSwitch(const QString& label, bool value, std::function<void(bool)> onChanged, bool translateLabel = true,
+               bool expanded = false, bool enabled = true, QWidget* parent = nullptr);
+
+    bool value() const { return m_value; }
+    // The owner's refresh.
+    void setValue(bool value);
+    QString labelText() const;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Track;
+    void toggle();
+
+    QLabel* m_label;
+    Track* m_track;
+    QString m_labelKey;
+    bool m_translate;
+    bool m_value;
+    std::function<void(bool)> m_onChanged;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,295 @@
+#include "components/OrvoTextField.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OutlinedField.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+const QString kEditorStyle =
+    QStringLiteral("QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; font-size: 16px; }");
+} // namespace
+
+OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
+    : QWidget(parent),
+      m_frame(new OutlinedField(this)),
+      m_labelKey(s.label),
+      m_translateLabel(s.translateLabel),
+      m_mandatory(s.mandatory),
+      m_validators(s.validators),
+      m_maxLength(s.maxLength),
+      m_minLines(std::max(1, s.minLines)),
+      m_maxLines(std::max(std::max(1, s.minLines), s.maxLines)),
+      m_onChanged(s.onChanged),
+      m_onSubmitted(s.onFieldSubmitted),
+      m_alwaysValidate(s.alwaysValidate)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    setFixedWidth(s.width);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    QWidget* editor = nullptr;
+    if (m_maxLines > 1) {
+        m_multi = new QPlainTextEdit(m_frame->box());
+        m_multi->setStyleSheet(kEditorStyle);
+        m_multi->setFont(appFont(16));
+        m_multi->setReadOnly(s.readOnly);
+        m_multi->setTabChangesFocus(true);
+        m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_multi->document()->setDocumentMargin(0);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_settingText)
+                return;
+            QString value = m_multi->toPlainText();
+            if (m_maxLength && value.size() > *m_maxLength) {
+                value.truncate(*m_maxLength);
+                setRawText(value);
+                m_multi->moveCursor(QTextCursor::End);
+            }
+            adjustLines();
+            onEdited(value);
+        });
+        editor = m_multi;
+    } else {
+        m_line = new QLineEdit(m_frame->box());
+        m_line->setStyleSheet(kEditorStyle);
+        m_line->setFont(appFont(16));
+        m_line->setReadOnly(s.readOnly);
+        m_line->setFrame(false);
+        if (s.obscureText)
+            m_line->setEchoMode(QLineEdit::Password);
+        if (s.maxLength)
+            m_line->setMaxLength(*s.maxLength);
+        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& value) { onEdited(value); });
+        connect(m_line, &QLineEdit::returnPressed, this, [this] { onSubmit(); });
+        editor = m_line;
+    }
+    editor->installEventFilter(this);
+    editor->setEnabled(s.enabled);
+    m_frame->box()->setEnabled(s.enabled);
+    m_frame->row()->addWidget(editor, 1);
+
+    if (s.obscureText && m_line) {
+        m_reveal = new QToolButton(m_frame->box());
+        m_reveal->setAutoRaise(true);
+        m_reveal->setCheckable(true);
+        m_reveal->setCursor(Qt::PointingHandCursor);
+        m_reveal->setFixedSize(32, 32);
+        m_reveal->setIconSize(QSize(20, 20));
+        m_reveal->setIcon(tintedIcon(SVGIcon::incognito_mode, color(colors::midGrey), QSize(20, 20)));
+        m_reveal->setToolTip(translate(QStringLiteral("shared.show_password")));
+        m_reveal->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        connect(m_reveal, &QToolButton::toggled, this,
+                [this](bool shown) { m_line->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+        m_frame->row()->addWidget(m_reveal);
+    }
+    for (QWidget* tail : s.tailWidgets) {
+        tail->setParent(m_frame->box());
+        m_frame->row()->addWidget(tail, 0, Qt::AlignVCenter);
+    }
+    m_frame->setLabel(m_labelKey.isEmpty() ? QString() : (m_translateLabel ? translate(m_labelKey) : m_labelKey));
+    if (m_multi)
+        adjustLines();
+}
+
+QString OrvoFieldBase::text() const
+{
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+QString OrvoFieldBase::errorText() const
+{
+    return m_frame->error();
+}
+
+QString OrvoFieldBase::messageText() const
+{
+    return m_frame->message();
+}
+
+std::optional<QString> OrvoFieldBase::validate(const QString& value) const
+{
+    if (m_mandatory) {
+        if (auto key = mandatoryValidator()(value))
+            return key;
+    }
+    for (const Validator& validator : m_validators) {
+        if (auto key = validator(value))
+            return key;
+    }
+    return std::nullopt;
+}
+
+void OrvoFieldBase::revalidate()
+{
+    if (m_touched || m_alwaysValidate)
+        m_errorKey = validate(text());
+    else
+        m_errorKey.reset();
+    m_frame->setError(m_errorKey ? ui::translate(*m_errorKey) : QString());
+    m_frame->setHelper(helperText());
+}
+
+void OrvoFieldBase::onEdited(const QString& value)
+{
+    m_touched = true;
+    m_dirty = true;
+    revalidate();
+    updateFloating();
+    if (m_errorKey) {
+        // A refused text is never reported, nor is an older text once this one was refused.
+        m_debounce.cancel();
+        return;
+    }
+    if (m_onChanged) {
+        m_pending = value;
+        m_debounce.run([this] { fire(); });
+    }
+}
+
+void OrvoFieldBase::onSubmit()
+{
+    m_touched = true;
+    revalidate();
+    if (!m_errorKey && m_onSubmitted)
+        m_onSubmitted(text());
+}
+
+void OrvoFieldBase::fire()
+{
+    afterReport();
+    m_dirty = false;
+    if (m_onChanged)
+        m_onChanged(m_pending);
+}
+
+void OrvoFieldBase::setRawText(const QString& value)
+{
+    m_settingText = true;
+    if (m_line)
+        m_line->setText(value);
+    else
+        m_multi->setPlainText(value);
+    m_settingText = false;
+}
+
+void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
+{
+    QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
+    if (editor->hasFocus() && (m_dirty || m_debounce.isPending()))
+        return;
+    if (value != text()) {
+        setRawText(value);
+        const int position = int(std::clamp<qsizetype>(cursor.value_or(value.size()), 0, value.size()));
+        if (m_line) {
+            m_line->setCursorPosition(position);
+        } else {
+            QTextCursor c = m_multi->textCursor();
+            c.setPosition(position);
+            m_multi->setTextCursor(c);
+            adjustLines();
+        }
+    }
+    m_dirty = false;
+    revalidate();
+    updateFloating();
+}
+
+void OrvoFieldBase::updateFloating()
+{
+    QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
+    m_frame->setFloating(!text().isEmpty() || editor->hasFocus());
+}
+
+void OrvoFieldBase::adjustLines()
+{
+    if (!m_multi)
+        return;
+    const int lineHeight = QFontMetrics(m_multi->font()).lineSpacing();
+    int lines = 0;
+    for (QTextBlock block = m_multi->document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    lines = std::clamp(lines, m_minLines, m_maxLines);
+    m_multi->setFixedHeight(lines * lineHeight + 4);
+}
+
+bool OrvoFieldBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        m_frame->setFocused(event->type() == QEvent::FocusIn);
+        updateFloating();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OrvoFieldBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_frame->setLabel(m_labelKey.isEmpty() ? QString()
+                                               : (m_translateLabel ? ui::translate(m_labelKey) : m_labelKey));
+        if (m_reveal)
+            m_reveal->setToolTip(ui::translate(QStringLiteral("shared.show_password")));
+        m_frame->setError(m_errorKey ? ui::translate(*m_errorKey) : QString());
+        m_frame->setHelper(helperText());
+    }
+    QWidget::changeEvent(event);
+}
+
+OrvoTextField::OrvoTextField(const std::optional<QString>& value, const Options& o, QWidget* parent)
+    : OrvoFieldBase(Setup{o.label, o.translateLabel, o.width, o.enabled, o.readOnly, o.obscureText, o.mandatory,
+                          o.validators, o.maxLength, o.minLines, o.maxLines, o.onChanged, o.onFieldSubmitted,
+                          o.tailWidgets, false},
+                    parent)
+{
+    setValue(value);
+}
+
+OrvoTextField* OrvoTextField::Standard(const std::optional<QString>& value, const QString& label, Options options,
+                                       QWidget* parent)
+{
+    options.label = label;
+    if (options.mandatory && options.validators.isEmpty())
+        options.validators = {mandatoryValidator()};
+    return new OrvoTextField(value, options, parent);
+}
+
+OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& value, const QString& label,
+                                                  std::function<void()> onRefresh, bool isMandatory, QWidget* parent)
+{
+    Options options;
+    options.label = label;
+    options.readOnly = true;
+    options.obscureText = true;
+    if (isMandatory)
+        options.validators = {mandatoryValidator()};
+    options.tailWidgets = {
+        new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {}, std::move(onRefresh), nullptr, 24, 4)};
+    return new OrvoTextField(value, options, parent);
+}
+
+void OrvoTextField::setValue(const std::optional<QString>& value)
+{
+    showValue(value.value_or(QString()), m_cursor);
+}
+
+void OrvoTextField::afterReport()
+{
+    if (m_line)
+        m_cursor = m_line->cursorPosition();
+    else
+        m_cursor = m_multi->textCursor().position();
+}
+
+} // namespace halix::ui

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "components/Kit.h"
+
+#include "utils/Debouncer.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace halix::ui {
+
+class OutlinedField;
+
+using TextAction = std::function<void(const QString&)>;
+
+// Shared behaviour of the text and integer fields: the validator chain (mandatory first), the
+// error line, the 300 ms report of valid text and the report on Enter. Its owner gives it the
+// value at every refresh; a field that has focus and an edit not yet reported keeps its text.
+class OrvoFieldBase : public QWidget
+{
+public:
+    static constexpr int kDebounceMs = Debouncer::kDelayMs;
+
+    QString text() const;
+    // The displayed error (translated), or empty when the text is valid or not yet checked.
+    QString errorText() const;
+    QString messageText() const;
+    QLineEdit* lineEdit() const { return m_line; }
+    QPlainTextEdit* textEdit() const { return m_multi; }
+    OutlinedField* frame() const { return m_frame; }
+    bool hasPendingReport() const { return m_debounce.isPending(); }
+
+    void setOnChanged(TextAction action) { m_onChanged = std::move(action); }
+    void setOnFieldSubmitted(TextAction action) { m_onSubmitted = std::move(action); }
+
+protected:
+    struct Setup
+    {
+        QString label;
+        bool translateLabel = true;
+        int width = 450;
+        bool enabled = true;
+        bool readOnly = false;
+        bool obscureText = false;
+        bool mandatory = false;
+        QList<Validator> validators;
+        std::optional<int> maxLength;
+        int minLines = 1;
+        int maxLines = 1;
+        TextAction onChanged;
+        TextAction onFieldSubmitted;
+        QList<QWidget*> tailWidgets;
+        bool alwaysValidate = false;
+    };
+
+    OrvoFieldBase(const Setup& setup, QWidget* parent);
+
+    // Puts the owner's text in the field unless the user is editing it.
+    void showValue(const QString& value, std::optional<int> cursor);
+    std::optional<QString> validate(const QString& text) const;
+    void revalidate();
+    virtual QString helperText() const { return {}; }
+    virtual void afterReport() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    void onEdited(const QString& text);
+    void onSubmit();
+    void fire();
+    void updateFloating();
+    void setRawText(const QString& text);
+    void adjustLines();
+
+    OutlinedField* m_frame;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    QToolButton* m_reveal = nullptr;
+    Debouncer m_debounce;
+    QString m_pending;
+    QString m_labelKey;
+    bool m_translateLabel;
+    bool m_mandatory;
+    QList<Validator> m_validators;
+    std::optional<int> m_maxLength;
+    int m_minLines;
+    int m_maxLines;
+    TextAction m_onChanged;
+    TextAction m_onSubmitted;
+    bool m_alwaysValidate;
+    bool m_touched = false;
+    bool m_dirty = false;
+    bool m_settingText = false;
+    std::optional<QString> m_errorKey;
+};
+
+struct OrvoTextFieldOptions
+{
+    QString label;
+    bool translateLabel = true;
+    int width = 450;
+    bool enabled = true;
+    bool readOnly = false;
+    bool obscureText = false;
+    bool mandatory = false;
+    QList<Validator> validators;
+    std::optional<int> maxLength;
+    int minLines = 1;
+    int maxLines = 1;
+    TextAction onChanged;
+    TextAction onFieldSubmitted;
+    QList<QWidget*> tailWidgets;
+};
+
+// The text field.
+class OrvoTextField : public OrvoFieldBase
+{
+public:
+    using Options = OrvoTextFieldOptions;
+
+    explicit OrvoTextField(const std::optional<QString>& value, const Options& options = {}, QWidget* parent = nullptr);
+
+    // Value and label first; with `mandatory` and no validators, the mandatory rule alone.
+    static OrvoTextField* Standard(const std::optional<QString>& value, const QString& label, Options options = {},
+                                   QWidget* parent = nullptr);
+    // A read-only, masked field for generated passwords, with a reveal button and a button
+    // that runs `onRefresh`.
+    static OrvoTextField* PasswordWithRefresh(const std::optional<QString>& value, const QString& label,
+                                              std::function<void()> onRefresh, bool mandatory = false,
+                                              QWidget* parent = nullptr);
+
+    // The owner's refresh: shows `value` unless the user is editing the field.
+    void setValue(const std::optional<QString>& value);
+
+protected:
+    void afterReport() override;
+
+private:
+    std::optional<int> m_cursor;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,133 @@
+#include "components/Toasts.h"
+
+#include "components/IconPainter.h"
+#include "components/Kit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace halix::ui {
+
+namespace {
+constexpr int kToastWidth = 500;
+constexpr int kBottomGap = 32;
+
+// Keeps a toast in place when its window is resized.
+class Follower : public QObject
+{
+public:
+    Follower(Toast* toast) : QObject(toast), m_toast(toast) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_toast->place();
+        return false;
+    }
+
+private:
+    Toast* m_toast;
+};
+} // namespace
+
+Toast::Toast(const Notification& notification, QWidget* window)
+    : QWidget(window), m_text(notification.text), m_color(notification.color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(16);
+    row->addStretch(1);
+    row->addWidget(new IconLabel(notification.icon, ui::color(colors::lightGrey), QSize(16, 16), this), 0,
+                   Qt::AlignVCenter);
+    auto* label = new QLabel(notification.text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(appFont(16));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    window->installEventFilter(new Follower(this));
+    place();
+}
+
+void Toast::place()
+{
+    QWidget* window = parentWidget();
+    const int width = std::min(kToastWidth, std::max(0, window->width() - 32));
+    setFixedWidth(width);
+    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    setFixedHeight(std::max(height, sizeHint().height()));
+    move((window->width() - width) / 2, window->height() - kBottomGap - this->height());
+    raise();
+}
+
+void Toast::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(path, m_color);
+}
+
+ToastPresenter::ToastPresenter(QWidget* window, int displayMs) : m_window(window), m_displayMs(displayMs) {}
+
+ToastPresenter::~ToastPresenter()
+{
+    delete m_current.data();
+}
+
+std::shared_ptr<ToastPresenter> ToastPresenter::install(QWidget* window)
+{
+    auto presenter = std::make_shared<ToastPresenter>(window);
+    NotificationUtils::setPresenter(presenter);
+    return presenter;
+}
+
+QWidget* ToastPresenter::targetWindow() const
+{
+    if (m_window)
+        return m_window;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !(window->windowFlags() & Qt::Popup))
+            return window;
+    return nullptr;
+}
+
+void ToastPresenter::present(const Notification& notification)
+{
+    m_queue.enqueue(notification);
+    if (!m_current)
+        showNext();
+}
+
+void ToastPresenter::showNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    QWidget* window = targetWindow();
+    if (!window) {
+        m_queue.clear();
+        return;
+    }
+    m_current = new Toast(m_queue.dequeue(), window);
+    m_current->show();
+    Toast* shown = m_current;
+    QTimer::singleShot(m_displayMs, &m_context, [this, shown] {
+        if (m_current == shown) {
+            delete shown;
+            m_current = nullptr;
+        }
+        showNext();
+    });
+}
+
+} // namespace halix::ui

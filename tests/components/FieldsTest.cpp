@@ -1,0 +1,334 @@
+#include "WidgetTestSupport.h"
+
+#include "components/OrvoDatePicker.h"
+#include "components/OrvoIntegerField.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace halix::ui {
+namespace {
+
+constexpr int kPastDebounce = OrvoFieldBase::kDebounceMs + 150;
+
+struct TextFieldFixture : ::testing::Test
+{
+    test::EnglishTable table;
+    QWidget window;
+    QStringList changed;
+    QStringList submitted;
+
+    OrvoTextField* makeField(const std::optional<QString>& value, OrvoTextField::Options options = {})
+    {
+        options.onChanged = [this](const QString& text) { changed.append(text); };
+        options.onFieldSubmitted = [this](const QString& text) { submitted.append(text); };
+        auto* field = new OrvoTextField(value, options, &window);
+        test::showActive(&window);
+        field->lineEdit()->setFocus();
+        return field;
+    }
+};
+
+TEST_F(TextFieldFixture, KeystrokesWithinTheDelayGiveOneReportWithAllCharacters)
+{
+    auto* field = makeField(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    QTest::qWait(100);
+    QTest::keyClick(field->lineEdit(), Qt::Key_D);
+    QTest::qWait(OrvoFieldBase::kDebounceMs - 100);
+    EXPECT_TRUE(changed.isEmpty()) << "reported before the pause ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    QTest::qWait(100);
+    EXPECT_EQ(changed, QStringList{QStringLiteral("abcd")});
+}
+
+TEST_F(TextFieldFixture, EmptiedMandatoryFieldShowsTheMandatoryTextAndReportsNothing)
+{
+    OrvoTextField::Options options;
+    options.mandatory = true;
+    options.validators = {
+        [](const QString&) { return std::optional<QString>(QStringLiteral("validators.enter_date")); }};
+    auto* field = makeField(QStringLiteral("x"), options);
+    EXPECT_TRUE(field->errorText().isEmpty()) << "an untouched field shows no error";
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::qWait(kPastDebounce);
+    EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.mandatory_field")));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(TextFieldFixture, InvalidEditCancelsThePendingReport)
+{
+    OrvoTextField::Options options;
+    options.mandatory = true;
+    auto* field = makeField(QString(), options);
+    QTest::keyClick(field->lineEdit(), Qt::Key_A);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::qWait(kPastDebounce);
+    EXPECT_TRUE(changed.isEmpty()) << "a text the user already removed was reported";
+    EXPECT_FALSE(field->errorText().isEmpty());
+}
+
+TEST_F(TextFieldFixture, EnterReportsAtOnceAndTheChangeStillFollows)
+{
+    auto* field = makeField(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("42"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(submitted, QStringList{QStringLiteral("42")});
+    EXPECT_TRUE(changed.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    EXPECT_EQ(changed, QStringList{QStringLiteral("42")});
+}
+
+TEST_F(TextFieldFixture, EnterOnAnInvalidTextReportsNothing)
+{
+    OrvoTextField::Options options;
+    options.mandatory = true;
+    auto* field = makeField(QString(), options);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(submitted.isEmpty());
+    EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.mandatory_field")));
+}
+
+TEST_F(TextFieldFixture, RefreshDoesNotOverwriteAnEditInProgress)
+{
+    auto* field = makeField(QStringLiteral("old"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_X);
+    field->setValue(QStringLiteral("from another field"));
+    EXPECT_EQ(field->text(), QStringLiteral("oldx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    field->setValue(QStringLiteral("taken over"));
+    EXPECT_EQ(field->text(), QStringLiteral("taken over")) << "after the report the owner's value shows again";
+}
+
+TEST_F(TextFieldFixture, RefreshOfAFieldWithoutFocusShowsTheOwnersValue)
+{
+    auto* field = makeField(QStringLiteral("old"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_X);
+    field->lineEdit()->clearFocus();
+    field->setValue(QStringLiteral("new"));
+    EXPECT_EQ(field->text(), QStringLiteral("new"));
+}
+
+TEST_F(TextFieldFixture, MaxLengthStopsTypingWithoutACounter)
+{
+    OrvoTextField::Options options;
+    options.maxLength = 26;
+    auto* field = makeField(QString(), options);
+    QTest::keyClicks(field->lineEdit(), QString(27, QLatin1Char('a')));
+    EXPECT_EQ(field->text().size(), 26);
+    EXPECT_TRUE(field->messageText().isEmpty());
+}
+
+TEST(TextFieldStandard, MandatoryWithoutValidatorsRefusesOnlyTheEmptyText)
+{
+    struct Case
+    {
+        bool mandatory;
+        QString typed;
+        bool refused;
+    };
+    const Case cases[] = {{true, {}, true}, {true, QStringLiteral(" "), false}, {false, {}, false}};
+    for (const Case& c : cases) {
+        OrvoTextField::Options options;
+        options.mandatory = c.mandatory;
+        std::unique_ptr<OrvoTextField> field(
+            OrvoTextField::Standard(QStringLiteral("seed"), QStringLiteral("users.name"), options));
+        field->lineEdit()->selectAll();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(field->lineEdit(), c.typed);
+        EXPECT_EQ(!field->errorText().isEmpty(), c.refused)
+            << "mandatory " << c.mandatory << " typed '" << c.typed.toStdString() << "'";
+    }
+}
+
+TEST(PasswordField, IsMaskedReadOnlyAndRevealedByItsButton)
+{
+    int refreshed = 0;
+    std::unique_ptr<OrvoTextField> field(OrvoTextField::PasswordWithRefresh(
+        QStringLiteral("s3cret"), QStringLiteral("shared.password"), [&] { ++refreshed; }));
+    EXPECT_TRUE(field->lineEdit()->isReadOnly());
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
+    auto buttons = field->findChildren<QToolButton*>();
+    QToolButton* reveal = nullptr;
+    QToolButton* refresh = nullptr;
+    for (QToolButton* b : buttons)
+        (b->isCheckable() ? reveal : refresh) = b;
+    ASSERT_TRUE(reveal && refresh);
+    reveal->click();
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Normal);
+    refresh->click();
+    EXPECT_EQ(refreshed, 1);
+}
+
+struct IntegerFieldFixture : ::testing::Test
+{
+    test::EnglishTable table;
+    QWidget window;
+    QStringList changed;
+
+    OrvoIntegerField* makeField(std::optional<qint64> value, OrvoIntegerField::Options options = {})
+    {
+        auto* field = OrvoIntegerField::Standard(
+            value, QStringLiteral("users.extension"), [this](const QString& text) { changed.append(text); }, options,
+            &window);
+        test::showActive(&window);
+        field->lineEdit()->setFocus();
+        return field;
+    }
+};
+
+TEST_F(IntegerFieldFixture, LettersAreDroppedWhenTypedOrPasted)
+{
+    auto* field = makeField(12);
+    QTest::keyClick(field->lineEdit(), Qt::Key_A);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+
+    field->lineEdit()->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a3"));
+    field->lineEdit()->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Minus);
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+}
+
+TEST_F(IntegerFieldFixture, NegativeValueOfTheOwnerKeepsItsSign)
+{
+    auto* field = makeField(-1);
+    EXPECT_EQ(field->text(), QStringLiteral("-1"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_5);
+    EXPECT_EQ(field->text(), QStringLiteral("-15"));
+}
+
+TEST_F(IntegerFieldFixture, ValueAboveTheMaximumShowsItsErrorAndReportsNothing)
+{
+    OrvoIntegerField::Options options;
+    options.minValue = 0;
+    options.maxValue = 99;
+    auto* field = makeField(std::nullopt, options);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("100"));
+    QTest::qWait(kPastDebounce);
+    EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.value_too_great")));
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(IntegerFieldFixture, InvalidValueOfTheOwnerShowsItsErrorFromTheStart)
+{
+    OrvoIntegerField::Options options;
+    options.maxValue = 10;
+    auto* field = makeField(11, options);
+    EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.value_too_great")));
+}
+
+TEST(IntegerFieldHelper, ShowsTheBoundsThatAreGiven)
+{
+    test::EnglishTable table;
+    const QString between = getTranslation(QStringLiteral("field.value.between"));
+    const QString andText = getTranslation(QStringLiteral("shared.and"));
+    const QString less = getTranslation(QStringLiteral("field.value.less_equals"));
+    const QString greater = getTranslation(QStringLiteral("field.value.greater_equals"));
+    const QString unlimited = getTranslation(QStringLiteral("shared.equals_unlimited"));
+    struct Case
+    {
+        std::optional<qint64> min;
+        std::optional<qint64> max;
+        bool withUnlimited;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, 99, false, between + " 0 " + andText + " 99"},
+        {0, 99, true, between + " 0 " + andText + " 99 (0 " + unlimited + ")"},
+        {std::nullopt, 50, false, less + " 50"},
+        {-1, std::nullopt, true, greater + " -1 (-1 " + unlimited + ")"},
+        {std::nullopt, std::nullopt, false, QString()},
+    };
+    for (const Case& c : cases) {
+        OrvoIntegerField::Options options;
+        options.minValue = c.min;
+        options.maxValue = c.max;
+        options.withUnlimited = c.withUnlimited;
+        std::unique_ptr<OrvoIntegerField> field(
+            OrvoIntegerField::Standard(5, QStringLiteral("users.extension"), {}, options));
+        EXPECT_EQ(field->messageText(), c.expected);
+    }
+}
+
+TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
+{
+    test::EnglishTable table;
+    QWidget window;
+    QStringList changed;
+    auto* picker = OrvoDatePicker::Standard(
+        QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2020, 1, 1), 450,
+        &window);
+    test::showActive(&window);
+    QLineEdit* edit = picker->textField()->lineEdit();
+    edit->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("01/01/2020"));
+
+    struct Case
+    {
+        QString typed;
+        QString error; // key, or empty when accepted
+    };
+    const Case cases[] = {
+        {QStringLiteral("29/02/2024"), {}},
+        {QStringLiteral("29/02/2023"), QStringLiteral("validators.enter_valid_date")},
+        {QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+         QStringLiteral("validators.out_of_bounds_date")},
+        {QStringLiteral("31/12/1949"), QStringLiteral("validators.out_of_bounds_date")},
+    };
+    for (const Case& c : cases) {
+        changed.clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::qWait(kPastDebounce);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(changed, QStringList{c.typed});
+            EXPECT_EQ(picker->selectedDate(), QDate::fromString(c.typed, QStringLiteral("dd/MM/yyyy")));
+        } else {
+            EXPECT_TRUE(changed.isEmpty()) << c.typed.toStdString();
+            EXPECT_EQ(picker->textField()->errorText(), getTranslation(c.error)) << c.typed.toStdString();
+        }
+    }
+}
+
+TEST(DatePicker, CalendarOffersNoDateBefore1950OrAfterTodayAndReportsAPick)
+{
+    QStringList changed;
+    std::unique_ptr<OrvoDatePicker> picker(OrvoDatePicker::Standard(
+        QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2000, 5, 6)));
+    picker->openCalendar([](QDialog* dialog, QCalendarWidget* calendar) {
+        EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
+        EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
+        EXPECT_EQ(calendar->selectedDate(), QDate(2000, 5, 6));
+        calendar->setSelectedDate(QDate(1999, 12, 31));
+        dialog->accept();
+    });
+    EXPECT_EQ(changed, QStringList{QStringLiteral("31/12/1999")});
+    EXPECT_EQ(picker->textField()->text(), QStringLiteral("31/12/1999"));
+
+    picker->openCalendar([](QDialog* dialog, QCalendarWidget*) { dialog->reject(); });
+    EXPECT_EQ(changed.size(), 1) << "cancelling changes nothing";
+}
+
+TEST(Switch, TogglesOnlyWhenEnabled)
+{
+    for (const bool enabled : {true, false}) {
+        QList<bool> reported;
+        OrvoSwitch sw(
+            QStringLiteral("shared.active"), false, [&](bool v) { reported.append(v); }, true, false, enabled);
+        sw.resize(450, 56);
+        QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(20, 28));
+        EXPECT_EQ(sw.value(), enabled);
+        EXPECT_EQ(reported, enabled ? QList<bool>{true} : QList<bool>{});
+    }
+}
+
+} // namespace
+} // namespace halix::ui
