@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/dialplan/ConditionalModule.h"
+#include "models/dialplan/ModuleFields.h"
+
+namespace halix {
+
+// Branches on where the call comes from; the exits are stored under "Internal" and
+// "External".
+class OriginModule final : public ModuleRecord<OriginModule, ConditionalModule>
+{
+public:
+    static constexpr ModuleTypeId kType{"InternalExternalCall", "origin", ModuleIcons::location_pin};
+
+    OriginModule() = default;
+    OriginModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    QString onTrueLabel() const override { return QStringLiteral("internal"); }
+    QString onFalseLabel() const override { return QStringLiteral("external"); }
+
+    static ModuleFieldList<OriginModule> ownFields();
+};
+
+} // namespace halix

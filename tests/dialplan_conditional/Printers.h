@@ -1,0 +1,33 @@
+#pragma once
+
+// Readable failure messages for the records these tests compare.
+
+#include "models/dialplan/module/conditional/ConditionalModules.h"
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace halix {
+
+inline void PrintTo(const AdvancedRAIChoice& c, std::ostream* os)
+{
+    *os << '{' << c.key.toStdString() << " = " << c.value.toStdString() << '}';
+}
+
+inline void PrintTo(const RAIChoice& c, std::ostream* os)
+{
+    *os << '{' << c.label.toStdString() << ", " << c.key.toStdString() << " -> " << c.action.toStdString() << '}';
+}
+
+inline void PrintTo(const SmartRAIChoice& c, std::ostream* os)
+{
+    *os << '{' << c.key.toStdString() << " -> " << c.action.value_or(QStringLiteral("<none>")).toStdString() << '}';
+}
+
+} // namespace halix
