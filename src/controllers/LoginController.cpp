@@ -1,0 +1,501 @@
+#include "controllers/LoginController.h"
+
+#include "constants/Api.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/DomainController.h"
+#include "controllers/OptionsController.h"
+#include "controllers/RefreshFlight.h"
+#include "controllers/UIController.h"
+#include "controllers/company/TreeController.h"
+#include "controllers/company/TreeCountsController.h"
+#include "models/AccountConfig.h"
+#include "models/AdminConfig.h"
+#include "models/SDA.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+#include "utils/PreferencesUtils.h"
+
+#include <QCoroSignal>
+#include <QUrl>
+
+namespace halix {
+
+namespace {
+
+const QString kAuthenticationError = QStringLiteral("notifications.error.authentication");
+const QString kInvalidDomainError = QStringLiteral("notifications.error.invalid_domain");
+const QString kCompanyDomainKey = QStringLiteral("companyDomain");
+
+QString errorText(const std::exception& e)
+{
+    if (auto api = dynamic_cast<const ApiError*>(&e))
+        return api->text();
+    return QString::fromUtf8(e.what());
+}
+
+// Secrets known to the caller are masked in console lines built from failures.
+QString masked(QString text, std::initializer_list<QString> secrets)
+{
+    for (const QString& secret : secrets)
+        if (!secret.isEmpty())
+            text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+
+} // namespace
+
+struct LoginController::InFlightGuard
+{
+    explicit InFlightGuard(LoginController& c) : controller(&c), alive(c.m_alive) { ++c.m_inFlight; }
+    ~InFlightGuard()
+    {
+        if (!alive.expired())
+            --controller->m_inFlight;
+    }
+    InFlightGuard(const InFlightGuard&) = delete;
+    InFlightGuard& operator=(const InFlightGuard&) = delete;
+    LoginController* controller;
+    std::weak_ptr<bool> alive;
+};
+
+LoginController::LoginController(state::Container& container) : m_root(container) {}
+
+LoginController::~LoginController()
+{
+    m_alive.reset();
+}
+
+QString LoginController::domain() const
+{
+    return m_root.get(domainControllerProvider).get();
+}
+
+void LoginController::fetchLogo(const QString& token)
+{
+    if (m_logoFetcher)
+        m_logoFetcher(token);
+}
+
+void LoginController::startDetached(QCoro::Task<> task)
+{
+    // Runs on by itself; its failures were reported where they happened or are written here.
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (const ApiError&) {
+            // already written by the REST client
+        } catch (const std::exception& e) {
+            Console::write(QString::fromUtf8(e.what()));
+        }
+    }(std::move(task));
+}
+
+void LoginController::preLogin(const QString& newDomain)
+{
+    m_root.get(domainControllerProvider).set(newDomain);
+    startDetached(PreferencesUtils::addPreference(kCompanyDomainKey, newDomain));
+}
+
+QCoro::Task<> LoginController::login(QString newDomain, QString user, QString password, bool rememberMe)
+{
+    InFlightGuard guard(*this);
+    std::weak_ptr<bool> alive = m_alive;
+    if (!isValidCompanyDomain(newDomain)) {
+        Console::write(QStringLiteral("Erreur lors de login() Invalid company domain"));
+        NotificationUtils::displayError(kInvalidDomainError);
+        co_return;
+    }
+    preLogin(newDomain);
+    std::optional<LoginPreferences> preferences;
+    QString failure;
+    try {
+        const json::Json body = {{"username", user.toStdString()}, {"password", password.toStdString()}};
+        const json::Json answer =
+            co_await ApiUtils::post(newDomain, QStringLiteral("public/getToken"), ApiUtils::getAppJsonHeader(), body);
+        preferences = LoginPreferences::fromTokenAnswer(answer);
+        if (rememberMe)
+            co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences->toJson().dump()));
+    } catch (const std::exception& e) {
+        failure = masked(errorText(e), {password});
+        preferences.reset();
+    }
+    if (!preferences) {
+        Console::write(QStringLiteral("Erreur lors de login() ") + failure);
+        NotificationUtils::displayError(kAuthenticationError);
+        co_return;
+    }
+    if (alive.expired())
+        co_return;
+    startDetached(loginWithToken(*preferences, rememberMe));
+}
+
+QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool rememberMe)
+{
+    if (preferences.tokenType < 0 || preferences.tokenType > 4)
+        throw std::runtime_error(QStringLiteral("Mauvais type de token : %1").arg(preferences.tokenType).toStdString());
+    InFlightGuard guard(*this);
+    std::weak_ptr<bool> alive = m_alive;
+    const quint64 generation = ++m_sessionGeneration;
+    fetchLogo(preferences.token);
+
+    if (preferences.tokenType == 4) {
+        startDetached(openSite(preferences, preferences.isClient));
+        co_return;
+    }
+
+    CompanyData data = co_await initCompanyData(preferences.token);
+    if (alive.expired() || generation != m_sessionGeneration)
+        co_return; // a later sign-in or a sign-out took over
+    m_root.get(treeControllerProvider).setValue(std::move(data.tree));
+    m_root.get(treeCountsControllerProvider).setValue(std::move(data.counts));
+    auto& ui = m_root.get(uiControllerProvider);
+    const PagePtr before = ui.get();
+    updateCompanyLoggedIn(CompanyLoggedInState{preferences.tokenType, preferences.token, preferences.refreshToken,
+                                               preferences.isClient, rememberMe});
+    if (ui.get() == before) // a session opening already showed it
+        ui.set(pages::companyHomePage());
+}
+
+QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isClient)
+{
+    co_await initPbxConfigAndParams(preferences.token, preferences.refreshToken, isClient);
+}
+
+QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
+{
+    const ApiResponse response = co_await ApiUtils::get(
+        domain(), QStringLiteral("admin/getTreeWithCount"), ApiUtils::getAuthorizationHeader(token));
+    const json::Json& answer = response.json();
+    auto tree = answer.find("tree");
+    auto counts = answer.find("counts");
+    if (tree == answer.end() || !tree->is_object())
+        throw json::ReadError(QStringLiteral("tree"), QStringLiteral("expected an object"));
+    if (counts == answer.end() || !counts->is_object())
+        throw json::ReadError(QStringLiteral("counts"), QStringLiteral("expected an object"));
+    co_return CompanyData{TreeChild::fromJson(*tree), TreeCounts::fromJson(*counts)};
+}
+
+QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initPbxConfig(QString token)
+{
+    QString failure;
+    try {
+        const ApiResponse response = co_await ApiUtils::get(
+            domain(), QStringLiteral("pbx/getPbxConfig/0"), ApiUtils::getAuthorizationHeader(token));
+        co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    Console::write(QStringLiteral("Erreur lors de initPbxConfig() ") + failure);
+    NotificationUtils::displayError(kAuthenticationError);
+    throw ApiError(failure);
+}
+
+QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
+{
+    const QString site = domain();
+    const ApiResponse params = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"),
+                                                      ApiUtils::getAuthorizationHeader(token));
+    models::AdminConfig config = json::read<models::AdminConfig>(params.json());
+    const ApiResponse numbers = co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"),
+                                                       ApiUtils::getAuthorizationHeader(token));
+    config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
+    co_return config;
+}
+
+QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString refreshToken, bool isClient)
+{
+    InFlightGuard guard(*this);
+    std::weak_ptr<bool> alive = m_alive;
+    const quint64 sessionGeneration = m_sessionGeneration;
+    const quint64 siteGeneration = ++m_siteGeneration;
+
+    // Both requests are in flight together.
+    auto configLoad = initPbxConfig(token);
+    auto paramsLoad = initPbxParams(token);
+    std::shared_ptr<const models::AccountConfig> document;
+    std::optional<models::AdminConfig> params;
+    bool failed = false;
+    try {
+        document = co_await std::move(configLoad);
+    } catch (const std::exception&) {
+        failed = true; // reported by initPbxConfig
+    }
+    try {
+        params = co_await std::move(paramsLoad);
+    } catch (const ApiError&) {
+        failed = true; // written by the REST client
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("Erreur lors de initPbxParams() ") + errorText(e));
+        failed = true;
+    }
+    if (failed || alive.expired())
+        co_return false;
+    if (sessionGeneration != m_sessionGeneration || siteGeneration != m_siteGeneration)
+        co_return false; // superseded: a later opening or a sign-out sets what it loads
+
+    m_root.get(optionsControllerProvider).setOptions(params->options);
+    m_root.get(adminConfigControllerProvider).setValue(std::move(*params));
+    m_root.get(accountConfigControllerProvider).setValue(std::move(document));
+    auto& ui = m_root.get(uiControllerProvider);
+    const PagePtr before = ui.get();
+    updateSiteLoggedIn(SiteLoggedInState{token, refreshToken, isClient});
+    if (ui.get() == before) // a session opening already showed it
+        ui.set(pages::siteHomePage());
+    co_return true;
+}
+
+QCoro::Task<LoginPreferences> LoginController::getRefreshToken(QString site, QString token, QString refreshToken,
+                                                              bool rememberMe)
+{
+    const json::Json body = {
+        {"duration", 60}, {"refresh_token", refreshToken.toStdString()}, {"token", token.toStdString()}};
+    const json::Json answer =
+        co_await ApiUtils::post(site, QStringLiteral("public/refreshToken"), ApiUtils::getAppJsonHeader(), body);
+    LoginPreferences preferences = LoginPreferences::fromTokenAnswer(answer);
+    if (rememberMe)
+        co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences.toJson().dump()));
+    co_return preferences;
+}
+
+QCoro::Task<QString> LoginController::refreshAndGetToken()
+{
+    if (auto site = siteState())
+        co_return co_await refreshSession(Kind::site, site->token);
+    if (auto company = companyState())
+        co_return co_await refreshSession(Kind::company, company->token);
+    throw ApiError(QStringLiteral("refreshAndGetToken error - Wrong AccountState"));
+}
+
+QCoro::Task<std::optional<QString>> LoginController::refreshSessionHolding(QString token)
+{
+    if (auto site = siteState(); site && site->token == token)
+        co_return co_await refreshSession(Kind::site, token);
+    if (auto company = companyState(); company && company->token == token)
+        co_return co_await refreshSession(Kind::company, token);
+    // A token that a refresh just replaced: share that refresh's outcome.
+    for (int index = 0; index < 2; ++index) {
+        const Kind kind = static_cast<Kind>(index);
+        std::shared_ptr<RefreshFlight> flight = m_flights[index];
+        if (!flight || flight->oldToken != token)
+            continue;
+        if (!flight->done)
+            co_await qCoro(flight.get(), &RefreshFlight::finished);
+        if (flight->error)
+            std::rethrow_exception(flight->error);
+        QString current;
+        if (kind == Kind::site && isSiteLoggedIn())
+            current = siteState()->token;
+        else if (kind == Kind::company && isCompanyLoggedIn())
+            current = companyState()->token;
+        if (flight->newToken && *flight->newToken == current)
+            co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
+{
+    std::shared_ptr<RefreshFlight>& slot = m_flights[static_cast<int>(kind)];
+    std::shared_ptr<RefreshFlight> flight = slot;
+    if (!flight || flight->oldToken != token || (flight->done && flight->error)) {
+        flight = std::make_shared<RefreshFlight>(token);
+        slot = flight;
+        startDetached(runRefresh(flight, kind));
+    }
+    if (!flight->done)
+        co_await qCoro(flight.get(), &RefreshFlight::finished);
+    if (flight->error)
+        std::rethrow_exception(flight->error);
+    co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
+}
+
+QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    try {
+        const auto site = siteState();
+        const auto company = companyState();
+        QString refreshToken;
+        bool rememberMe = false;
+        if (kind == Kind::site && site) {
+            refreshToken = site->refreshToken;
+        } else if (kind == Kind::company && company) {
+            refreshToken = company->refreshToken;
+            rememberMe = company->rememberMe;
+        }
+        const LoginPreferences renewed = co_await getRefreshToken(domain(), flight->oldToken, refreshToken, rememberMe);
+        if (!alive.expired()) {
+            // The session takes the new tokens only if it is still the one refreshed.
+            if (kind == Kind::site) {
+                if (auto now = siteState(); now && now->token == flight->oldToken)
+                    updateSiteLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
+            } else if (auto now = companyState(); now && now->token == flight->oldToken) {
+                updateCompanyLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
+            }
+        }
+        flight->newToken = renewed.token;
+    } catch (...) {
+        flight->error = std::current_exception();
+    }
+    flight->finish();
+}
+
+QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QString companyToken, QString siteId)
+{
+    QString failure;
+    try {
+        const QString path =
+            QStringLiteral("admin/createPbxToken/") + QString::fromLatin1(QUrl::toPercentEncoding(siteId));
+        const json::Json answer =
+            co_await ApiUtils::post(domain(), path, ApiUtils::getAuthorizationHeader(companyToken));
+        LoginPreferences preferences = LoginPreferences::fromTokenAnswer(answer);
+        preferences.isClient = false;
+        co_return preferences;
+    } catch (const std::exception& e) {
+        failure = masked(errorText(e), {companyToken});
+    }
+    Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
+    NotificationUtils::displayError(kAuthenticationError);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString siteId)
+{
+    InFlightGuard guard(*this);
+    std::weak_ptr<bool> alive = m_alive;
+    const quint64 generation = m_sessionGeneration;
+    const std::optional<LoginPreferences> site = co_await createPbxToken(companyToken, siteId);
+    if (!site || alive.expired() || generation != m_sessionGeneration)
+        co_return;
+    fetchLogo(site->token);
+    startDetached(openSite(*site, false));
+}
+
+QCoro::Task<std::optional<QString>> LoginController::readStoredCompanyDomain()
+{
+    const std::optional<QString> stored = co_await PreferencesUtils::getPreference(kCompanyDomainKey);
+    if (!stored || stored->isEmpty())
+        co_return std::nullopt;
+    if (!isValidCompanyDomain(*stored)) {
+        Console::write(QStringLiteral("Invalid stored company domain ignored"));
+        co_return std::nullopt;
+    }
+    co_return stored;
+}
+
+QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferences stored)
+{
+    if (!isValidCompanyDomain(storedDomain)) {
+        Console::write(QStringLiteral("Invalid stored company domain ignored"));
+        co_return false;
+    }
+    InFlightGuard guard(*this);
+    std::weak_ptr<bool> alive = m_alive;
+    preLogin(storedDomain);
+    std::optional<LoginPreferences> renewed;
+    try {
+        renewed = co_await getRefreshToken(storedDomain, stored.token, stored.refreshToken, true);
+    } catch (const std::exception&) {
+        co_return false; // quietly: the sign-in page stays and the stored set is kept
+    }
+    if (alive.expired())
+        co_return false;
+    startDetached(loginWithToken(*renewed, true));
+    co_return true;
+}
+
+QCoro::Task<bool> LoginController::autoLoginFromStorage()
+{
+    const std::optional<QString> storedDomain = co_await readStoredCompanyDomain();
+    if (!storedDomain)
+        co_return false;
+    const std::optional<QString> storedSet = co_await PreferencesUtils::getSecuredPreference();
+    if (!storedSet)
+        co_return false;
+    LoginPreferences stored;
+    try {
+        stored = LoginPreferences::fromJson(json::parse(storedSet->toUtf8()));
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    co_return co_await autoLogin(*storedDomain, stored);
+}
+
+void LoginController::logout()
+{
+    startDetached(PreferencesUtils::deleteSecuredPreference());
+    if (isSiteLoggedIn() && isCompanyLoggedIn()) {
+        siteLogout();
+        return;
+    }
+    ++m_sessionGeneration;
+    ++m_siteGeneration;
+    set(AccountStates{});
+}
+
+void LoginController::siteLogout()
+{
+    ++m_siteGeneration;
+    AccountStates states = get();
+    states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
+    set(std::move(states));
+}
+
+bool LoginController::isSiteLoggedIn() const
+{
+    return siteState().has_value();
+}
+
+bool LoginController::isCompanyLoggedIn() const
+{
+    return companyState().has_value();
+}
+
+std::optional<SiteLoggedInState> LoginController::siteState() const
+{
+    for (const AccountState& s : get())
+        if (auto site = std::get_if<SiteLoggedInState>(&s))
+            return *site;
+    return std::nullopt;
+}
+
+std::optional<CompanyLoggedInState> LoginController::companyState() const
+{
+    for (const AccountState& s : get())
+        if (auto company = std::get_if<CompanyLoggedInState>(&s))
+            return *company;
+    return std::nullopt;
+}
+
+void LoginController::updateSiteLoggedIn(const SiteLoggedInState& state)
+{
+    AccountStates states = get();
+    states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
+    states.append(state);
+    set(std::move(states));
+}
+
+void LoginController::updateCompanyLoggedIn(const CompanyLoggedInState& state)
+{
+    AccountStates states = get();
+    states.removeIf([](const AccountState& s) { return std::holds_alternative<CompanyLoggedInState>(s); });
+    states.append(state);
+    set(std::move(states));
+}
+
+SessionKindsHolder::SessionKindsHolder(LoginController& login)
+    : DerivedHolder(login, [](const AccountStates& states) {
+          SessionKinds kinds;
+          for (const AccountState& s : states) {
+              kinds.company |= std::holds_alternative<CompanyLoggedInState>(s);
+              kinds.site |= std::holds_alternative<SiteLoggedInState>(s);
+          }
+          return kinds;
+      })
+{
+}
+
+} // namespace halix

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "models/AccountState.h"
+#include "models/AccountConfig.h"
+#include "models/AdminConfig.h"
+#include "models/LoginPreferences.h"
+#include "models/tree/TreeChild.h"
+#include "models/tree/TreeCounts.h"
+#include "state/Container.h"
+#include "state/Holder.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace halix {
+
+class RefreshFlight;
+
+// The session store: the list of signed-in accounts (at most one company session and one
+// site session), sign-in, token refresh, site opening and sign-out.
+//
+// Overlapping sign-ins and site openings each carry a generation: the loaded document,
+// PBX parameters, options, tree and session are set together once every load of that
+// opening succeeded, and an opening superseded by a later one (or by a sign-out) sets
+// nothing.
+class LoginController : public state::Holder<AccountStates>
+{
+public:
+    explicit LoginController(state::Container& container);
+    ~LoginController() override;
+
+    // Signs in; reports its own failures (console line and notification). Opening the
+    // session runs on without being waited for (see isSigningIn()).
+    QCoro::Task<> login(QString domain, QString user, QString password, bool rememberMe);
+    // Opens the session a token set calls for. Throws for a token type outside 0 to 4.
+    QCoro::Task<> loginWithToken(LoginPreferences preferences, bool rememberMe);
+    // Sets the domain holder and stores the preference "companyDomain".
+    void preLogin(const QString& domain);
+
+    QCoro::Task<LoginPreferences> getRefreshToken(QString domain, QString token, QString refreshToken,
+                                                  bool rememberMe = false);
+    // Refreshes the active session (the site one when open) and gives its new token.
+    QCoro::Task<QString> refreshAndGetToken();
+    // Refreshes the session whose access token is `token` (sharing a refresh in flight for
+    // it) and gives the new token; nothing when no session holds that token.
+    QCoro::Task<std::optional<QString>> refreshSessionHolding(QString token);
+
+    // A company administrator opens one of the company's sites beside the company session.
+    QCoro::Task<> pickSiteAndInitPbx(QString companyToken, QString siteId);
+    // The site's token set, or nothing after reporting the failure.
+    QCoro::Task<std::optional<LoginPreferences>> createPbxToken(QString companyToken, QString siteId);
+
+    // The site loads. Each returns what it read; the caller sets it.
+    QCoro::Task<std::shared_ptr<const models::AccountConfig>> initPbxConfig(QString token);
+    QCoro::Task<models::AdminConfig> initPbxParams(QString token);
+    // Runs both loads together and opens the site session when both succeeded and no later
+    // opening superseded this one. Returns whether the session was opened.
+    QCoro::Task<bool> initPbxConfigAndParams(QString token, QString refreshToken, bool isClient);
+
+    struct CompanyData
+    {
+        TreeChild tree;
+        TreeCounts counts;
+    };
+    QCoro::Task<CompanyData> initCompanyData(QString token);
+
+    // The automatic sign-in with a stored domain and token set: refresh (written back to
+    // storage), then open the session. Failures end it quietly; returns whether the
+    // refresh succeeded and the session opening started.
+    QCoro::Task<bool> autoLogin(QString domain, LoginPreferences stored);
+    // The same with the domain and token set read from secure storage.
+    QCoro::Task<bool> autoLoginFromStorage();
+    // The stored "companyDomain" when it is a valid host name.
+    static QCoro::Task<std::optional<QString>> readStoredCompanyDomain();
+
+    void logout();
+    void siteLogout();
+
+    bool isSiteLoggedIn() const;
+    bool isCompanyLoggedIn() const;
+    std::optional<SiteLoggedInState> siteState() const;
+    std::optional<CompanyLoggedInState> companyState() const;
+    void updateSiteLoggedIn(const SiteLoggedInState& state);
+    void updateCompanyLoggedIn(const CompanyLoggedInState& state);
+
+    // True while a sign-in or site opening is loading.
+    bool isSigningIn() const { return m_inFlight > 0; }
+
+    // Called with the new access token after a sign-in or site opening (the company logo
+    // fetch); not waited for.
+    void setLogoFetcher(std::function<void(const QString& token)> fetcher) { m_logoFetcher = std::move(fetcher); }
+
+private:
+    enum class Kind { company = 0, site = 1 };
+    struct InFlightGuard;
+
+    QCoro::Task<QString> refreshSession(Kind kind, QString token);
+    QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
+    QCoro::Task<> openSite(LoginPreferences preferences, bool isClient);
+    void startDetached(QCoro::Task<> task);
+    void fetchLogo(const QString& token);
+    QString domain() const;
+
+    state::Container& m_root;
+    std::function<void(const QString&)> m_logoFetcher;
+    std::shared_ptr<RefreshFlight> m_flights[2];
+    quint64 m_sessionGeneration = 0;
+    quint64 m_siteGeneration = 0;
+    int m_inFlight = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+inline const state::Provider<LoginController> loginControllerProvider{
+    .name = "loginController",
+    .create = [](state::Container& c) { return std::make_unique<LoginController>(c); },
+    .keepAlive = true};
+
+// Which kinds of session are open; changes only when a session opens or closes, not when
+// its tokens are refreshed.
+struct SessionKinds
+{
+    bool company = false;
+    bool site = false;
+    bool operator==(const SessionKinds&) const = default;
+};
+
+class SessionKindsHolder : public state::DerivedHolder<LoginController, SessionKinds>
+{
+public:
+    explicit SessionKindsHolder(LoginController& login);
+};
+
+inline const state::Provider<SessionKindsHolder> sessionKindsProvider{
+    .name = "sessionKinds",
+    .create = [](state::Container& c) { return std::make_unique<SessionKindsHolder>(c.get(loginControllerProvider)); },
+    .keepAlive = true};
+
+} // namespace halix

@@ -1,0 +1,56 @@
+#include "models/SaveFeedbackContent.h"
+
+#include "i18n/Translation.h"
+
+namespace halix {
+
+namespace {
+
+QString alertText(const SaveFeedbackAlert& alert, const Translate& translate)
+{
+    QStringList params = alert.params.value_or(QList<QString>{});
+    if (params.size() >= 2 && alert.message.startsWith(QLatin1String("Dialplan_$1_component"))) {
+        QString module = params[1];
+        module.remove(QLatin1Char(' '));
+        const QString moduleText = translate(QStringLiteral("save_feedback.module.") + module, {});
+        if (moduleText != QLatin1String("Key not found"))
+            params[1] = moduleText;
+    }
+    return QStringLiteral("- ") + translate(QStringLiteral("save_feedback.") + alert.message, params);
+}
+
+} // namespace
+
+SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied, const Translate& translate)
+{
+    SaveFeedbackContent content;
+    content.titleKey = applied ? QStringLiteral("shared.save_and_apply") : QStringLiteral("shared.save");
+    content.icon = applied ? QStringLiteral("cloud_check") : QStringLiteral("floppy_disk");
+
+    const bool success = feedback.result == 200;
+    const QString status =
+        translate(success ? QStringLiteral("shared.success") : QStringLiteral("shared.failure"), {});
+    content.statusLine = translate(QStringLiteral("shared.status"), {}) + QStringLiteral(" : ") + status;
+    if (!success)
+        content.statusLine += QStringLiteral(" (%1)").arg(feedback.result);
+
+    content.hasAlerts = feedback.alert && !feedback.alert->isEmpty();
+    content.copyText = content.statusLine + QLatin1Char('\n');
+    if (content.hasAlerts) {
+        for (const auto& alert : feedback.alert->errors)
+            content.lines.append({SaveFeedbackContent::Kind::error, alertText(alert, translate), alert.message});
+        for (const auto& alert : feedback.alert->warnings)
+            content.lines.append({SaveFeedbackContent::Kind::warning, alertText(alert, translate), alert.message});
+        for (const auto& line : content.lines)
+            content.copyText += line.text + QLatin1Char('\n');
+    }
+    return content;
+}
+
+SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied)
+{
+    return saveFeedbackContent(feedback, applied,
+                               [](const QString& key, const QStringList& values) { return getTranslation(key, values); });
+}
+
+} // namespace halix

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/SaveFeedback.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace halix {
+
+// What the save-feedback dialog shows, computed from the feedback alone.
+struct SaveFeedbackContent
+{
+    enum class Kind { error, warning };
+    struct Line
+    {
+        Kind kind;
+        QString text;       // "- " + the translated message
+        QString messageKey; // the alert's own key, copied when the line is clicked
+        bool operator==(const Line&) const = default;
+    };
+
+    QString titleKey; // "shared.save_and_apply" or "shared.save"
+    QString icon;     // "cloud_check" or "floppy_disk"
+    QString statusLine;
+    bool hasAlerts = false; // false: the list shows "shared.no_data"
+    QList<Line> lines;      // errors first, then warnings
+    QString copyText;
+};
+
+using Translate = std::function<QString(const QString& key, const QStringList& values)>;
+
+// The dialog's content for a feedback; `applied` when it answers a save-and-apply.
+SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied, const Translate& translate);
+SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied);
+
+} // namespace halix

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "models/json/Json.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+namespace halix {
+
+namespace state {
+class Container;
+}
+
+// How an answer body is decoded.
+enum class APIResponseType { map, list, raw, bytes };
+
+// Header name to text, as the caller gives them.
+using Headers = QMap<QString, QString>;
+
+// A failed REST call. text() is the exact failure text ("APIUtils (pbx/getPbxParams): ...",
+// "need_token_refresh", "callWithRefresh error : ...").
+class ApiError : public std::runtime_error
+{
+public:
+    explicit ApiError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A decoded answer: a JSON object (map) or array (list), a text (raw) or the bytes.
+class ApiResponse
+{
+public:
+    ApiResponse() = default;
+    explicit ApiResponse(json::Json value) : m_value(std::move(value)) {}
+    explicit ApiResponse(QString text) : m_value(std::move(text)) {}
+    explicit ApiResponse(QByteArray bytes) : m_value(std::move(bytes)) {}
+
+    const json::Json& json() const { return std::get<json::Json>(m_value); }
+    const QString& text() const { return std::get<QString>(m_value); }
+    const QByteArray& bytes() const { return std::get<QByteArray>(m_value); }
+
+private:
+    std::variant<json::Json, QString, QByteArray> m_value;
+};
+
+// The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
+// temporary built inside a co_await expression twice, so options are made with the
+// constructor and the with... setters: get(d, p, GetOptions(headers).withFirstTry(false)).
+class GetOptions
+{
+public:
+    GetOptions() {}
+    GetOptions(Headers headers) : headers(std::move(headers)) {}
+
+    GetOptions& withResponseType(APIResponseType type)
+    {
+        responseType = type;
+        return *this;
+    }
+    GetOptions& withUrl(QUrl fullAddress)
+    {
+        url = std::move(fullAddress);
+        return *this;
+    }
+    GetOptions& withFirstTry(bool value)
+    {
+        firstTry = value;
+        return *this;
+    }
+
+    Headers headers;
+    APIResponseType responseType = APIResponseType::map;
+    std::optional<QUrl> url; // a full address; domain and path then only name the call
+    bool firstTry = true;
+};
+
+// One file or text field of a multipart upload.
+struct MultipartField
+{
+    QString name;               // "file", "photo", ...
+    QString filePath;           // a file part when set; its last path segment is the file name
+    QByteArray fileContent;     // used instead of reading filePath when set
+    std::optional<QString> text; // a plain form field when set
+};
+
+// The answer of a multipart upload, not decoded (status 200 is success).
+struct MultipartResponse
+{
+    int status = 0;
+    QString reasonPhrase;
+    QByteArray body;
+    bool isSuccess() const { return status == 200; }
+};
+
+// The console's door to the operator's REST service. Every call runs on the interface
+// thread; failures are ApiError exceptions.
+class ApiUtils
+{
+public:
+    static QCoro::Task<ApiResponse> get(QString domain, QString path, GetOptions options = {});
+    static QCoro::Task<json::Json> post(QString domain, QString path, Headers headers,
+                                        std::optional<json::Json> data = std::nullopt);
+    // DELETE ("delete" is a keyword).
+    static QCoro::Task<json::Json> del(QString domain, QString path, Headers headers,
+                                       std::optional<json::Json> data = std::nullopt);
+
+    // The step shared by get, post and delete.
+    static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
+                                                Headers headers, APIResponseType responseType,
+                                                std::optional<QUrl> url, std::optional<json::Json> data);
+
+    // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
+    // else "Error <status> - <body>". Writes the matching console line.
+    static void handleResponse(int status, const QString& body, bool firstTry);
+
+    // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
+    // with 401 at its first try and carried a bearer header, the session holding that token
+    // is refreshed once (a refresh already in flight for it is shared) and the call is
+    // repeated with the new bearer, which is also written into `headers` (it must outlive
+    // the call). Any other failure, and the repeat's, is passed on unchanged.
+    template <class F>
+    static auto callWithRefresh(state::Container& container, F call, Headers& headers)
+        -> decltype(call(QString(), Headers(), true))
+    {
+        const QString domain = currentDomain(container);
+        std::exception_ptr refused;
+        try {
+            co_return co_await call(domain, headers, true);
+        } catch (const ApiError& e) {
+            if (!needsRefresh(e, headers))
+                throw;
+            refused = std::current_exception();
+        }
+        const QString token = co_await refreshForRefusedCall(container, headers, refused);
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+        co_return co_await call(domain, headers, false);
+    }
+
+    static Headers getAuthorizationHeader(const QString& token);
+    static Headers getAppJsonHeader();
+
+    // A multipart/form-data upload to kApiUrl(domain) + "/" + path with the bearer token
+    // (Qt writes the content type with its boundary). Throws only when no answer came.
+    static QCoro::Task<MultipartResponse> sendMultipart(QString domain, QString path, QString token,
+                                                        QList<MultipartField> fields, Headers extraHeaders = {},
+                                                        QString method = QStringLiteral("POST"));
+    // The same with a freshly refreshed token of the active session and the current domain.
+    static QCoro::Task<MultipartResponse> uploadWithFreshToken(state::Container& container, QString path,
+                                                               QList<MultipartField> fields,
+                                                               Headers extraHeaders = {},
+                                                               QString method = QStringLiteral("POST"));
+
+    // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.
+    static QByteArray quotedFileName(const QString& fileName);
+
+private:
+    static QString currentDomain(state::Container& container);
+    static bool needsRefresh(const ApiError& error, const Headers& headers);
+    // The new token after refreshing the session that holds the refused call's token;
+    // rethrows `refused` when no session holds it.
+    static QCoro::Task<QString> refreshForRefusedCall(state::Container& container, Headers headers,
+                                                      std::exception_ptr refused);
+};
+
+} // namespace halix

@@ -1,0 +1,343 @@
+// Every failure of the REST client, the sign-in and the save, as one table: what the call
+// reports, the console lines, the notification, and the state left behind.
+#include "BackendFixture.h"
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/company/TreeController.h"
+#include "utils/ApiUtils.h"
+
+using namespace halix;
+using namespace halix::test;
+
+namespace {
+
+struct Env
+{
+    FakeOperator& server;
+    state::Container& container;
+    LoginController& login;
+    QString domain;
+    std::optional<SaveFeedback> feedback;
+};
+
+QString api(const char* path)
+{
+    return FakeOperator::apiPath(QString::fromLatin1(path));
+}
+
+void signInSite(Env& env)
+{
+    run(env.login.login(env.domain, sample::kSiteUser, sample::kSitePassword, false));
+    ASSERT_TRUE(waitUntil([&] { return env.login.isSiteLoggedIn() && !env.login.isSigningIn(); }));
+}
+
+void signInCompany(Env& env)
+{
+    run(env.login.login(env.domain, sample::kCompanyUser, sample::kCompanyPassword, false));
+    ASSERT_TRUE(waitUntil([&] { return env.login.isCompanyLoggedIn() && !env.login.isSigningIn(); }));
+}
+
+QCoro::Task<> getParams(Env& env, bool firstTry, Headers headers = {})
+{
+    co_await ApiUtils::get(env.domain, QStringLiteral("pbx/getPbxParams"),
+                           GetOptions(std::move(headers)).withFirstTry(firstTry));
+}
+
+// A call through the refresh wrapper that repeats its request as a first try.
+QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
+{
+    co_await ApiUtils::callWithRefresh(
+        env.container,
+        [](QString domain, Headers h, bool) {
+            return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h);
+        },
+        headers);
+}
+
+struct Row
+{
+    const char* name;
+    std::function<void(Env&)> arrange;
+    std::function<QCoro::Task<>(Env&)> act;
+    QString failure;       // the call's failure text; empty: the call itself does not fail
+    bool failureIsPrefix;  // the rest is the client library's own wording
+    QStringList console;   // lines that must have been written (each a prefix of one line)
+    QString notification;  // the one notification shown; empty: none
+    std::function<void(Env&, const ConsoleCapture&)> check;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row)
+{
+    return os << row.name;
+}
+
+void noSession(Env& env, const ConsoleCapture&)
+{
+    EXPECT_TRUE(env.login.get().isEmpty());
+}
+
+const QString kNeedRefresh = QStringLiteral("APIUtils (pbx/getPbxParams): need_token_refresh");
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> table{
+        // ---- the REST client
+        {"status_401_at_first_try",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
+         [](Env& e) { return getParams(e, true); }, kNeedRefresh, false,
+         {"error 401 - denied", kNeedRefresh}, {}, nullptr},
+        {"status_401_not_first_try",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
+         [](Env& e) { return getParams(e, false); }, "APIUtils (pbx/getPbxParams): Error 401 - denied", false,
+         {"Error 401 - denied"}, {}, nullptr},
+        {"status_400",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(400, "bad")); },
+         [](Env& e) { return getParams(e, true); }, "APIUtils (pbx/getPbxParams): Error 400 - bad", false,
+         {"Error 400 - bad", "APIUtils (pbx/getPbxParams): Error 400 - bad"}, {}, nullptr},
+        {"status_500_on_post",
+         [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::text(500, "boom")); },
+         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers(), json::Json::object()); },
+         "APIUtils (custom/thing): Error 500 - boom", false, {"Error 500 - boom"}, {}, nullptr},
+        {"unknown_method", nullptr,
+         [](Env& e) -> QCoro::Task<> {
+             co_await ApiUtils::sendRequest(e.domain, "PATCH", "custom/thing", true, Headers(), APIResponseType::map,
+                                            std::nullopt, std::nullopt);
+         },
+         "APIUtils (custom/thing): Invalid HTTP method: PATCH", false,
+         {"APIUtils (custom/thing): Invalid HTTP method: PATCH"}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
+        {"full_address_with_empty_path",
+         [](Env& e) { e.server.respond("GET", "/provisioning/getkeyvalue/version_windows", FakeResponse::text(503, "down")); },
+         [](Env& e) -> QCoro::Task<> {
+             const QUrl address(e.server.provisioningUrl().toString() + "/getkeyvalue/version_windows");
+             co_await ApiUtils::get("", "", GetOptions().withUrl(address));
+         },
+         "APIUtils (): Error 503 - down", false, {"APIUtils (): Error 503 - down"}, {}, nullptr},
+        {"no_connection", nullptr,
+         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::get("", "lost", GetOptions().withUrl(QUrl("http://127.0.0.1:1/x"))); },
+         "APIUtils (lost): ", true, {"APIUtils (lost): "}, {}, nullptr},
+        {"post_answering_a_list",
+         [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::json(json::Json::array())); },
+         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers()); },
+         "APIUtils (custom/thing): the answer is not a JSON object", false, {}, {}, nullptr},
+        {"map_with_malformed_utf8",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxParams"),
+                              FakeResponse::text(200, "{\"label\":\"caf\xe9\"}", "application/json; charset=utf-8"));
+         },
+         [](Env& e) { return getParams(e, true); }, "APIUtils (pbx/getPbxParams): the answer is not valid UTF-8",
+         false, {}, {}, nullptr},
+        {"domain_not_a_host_name", nullptr,
+         [](Env& e) -> QCoro::Task<> { co_await ApiUtils::get("evil.com/x?", "pbx/getPbxParams"); },
+         "APIUtils (pbx/getPbxParams): Invalid company domain", true, {}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
+        {"refresh_wrapper_without_session",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied")); },
+         [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader("some-token")); },
+         "callWithRefresh error : user should be logged in.", false, {}, {}, nullptr},
+        {"refresh_wrapper_without_bearer",
+         [](Env& e) {
+             signInSite(e);
+             e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied"));
+         },
+         [](Env& e) { return paramsWithRefresh(e, {}); }, kNeedRefresh, false, {}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requestsTo(api("public/refreshToken")).isEmpty()); }},
+        {"refresh_wrapper_token_of_no_session",
+         [](Env& e) {
+             signInSite(e);
+             e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(401, "denied"));
+         },
+         [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader("stranger")); }, kNeedRefresh,
+         false, {}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requestsTo(api("public/refreshToken")).isEmpty()); }},
+        {"refresh_refused",
+         [](Env& e) {
+             signInSite(e);
+             e.server.expireToken(e.login.siteState()->token, true);
+         },
+         [](Env& e) { return paramsWithRefresh(e, ApiUtils::getAuthorizationHeader(e.login.siteState()->token)); },
+         "APIUtils (public/refreshToken): need_token_refresh", false, {}, {},
+         [](Env& e, const ConsoleCapture&) {
+             // the session keeps its tokens and nobody is signed out
+             ASSERT_TRUE(e.login.isSiteLoggedIn());
+             EXPECT_EQ(e.server.requestsTo(api("public/refreshToken")).size(), 1);
+             EXPECT_EQ(e.server.lastRequestTo(api("pbx/getPbxParams"))->bearerToken(), e.login.siteState()->token);
+         }},
+        // ---- sign-in
+        {"sign_in_refused", nullptr,
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, "wrong", false); }, {}, false,
+         {"Erreur lors de login() APIUtils (public/getToken): need_token_refresh"}, "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             // the typed domain was taken before the request
+             EXPECT_EQ(e.container.get(domainControllerProvider).get(), e.domain);
+             EXPECT_EQ(PreferencesUtils::store().value("companyDomain"), e.domain);
+         }},
+        {"sign_in_answer_with_real_token_type",
+         [](Env& e) {
+             e.server.respond("POST", api("public/getToken"),
+                              FakeResponse::json(json::parse(std::string_view(
+                                  R"({"token_type":4.0,"token":"t","refresh_token":"r","client":false})"))));
+         },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, true); }, {}, false,
+         {"Erreur lors de login() token_type: "}, "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(PreferencesUtils::store().contains("login_preferences"));
+         }},
+        {"sign_in_with_bad_domain", nullptr,
+         [](Env& e) { return e.login.login("demo.local/../x", sample::kSiteUser, sample::kSitePassword, false); },
+         {}, false, {"Erreur lors de login() Invalid company domain"}, "notifications.error.invalid_domain",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_TRUE(e.server.requests().isEmpty());
+             EXPECT_FALSE(PreferencesUtils::store().contains("companyDomain"));
+         }},
+        {"configuration_load_fails",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxConfig/0"), FakeResponse::text(500, "boom")); },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
+         {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): Error 500 - boom"},
+         "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(e.container.get(accountConfigControllerProvider).hasValue());
+         }},
+        {"parameters_load_fails",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(500, "boom")); },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
+         {"APIUtils (pbx/getPbxParams): Error 500 - boom"}, {},
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(console.contains("Erreur lors de"));
+             // the document that did load is not set without its parameters
+             EXPECT_FALSE(e.container.get(accountConfigControllerProvider).hasValue());
+         }},
+        {"external_numbers_load_fails",
+         [](Env& e) { e.server.respond("GET", api("pbx/getPbxSdas"), FakeResponse::text(500, "boom")); },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); }, {}, false,
+         {"APIUtils (pbx/getPbxSdas): Error 500 - boom"}, {}, noSession},
+        {"company_data_load_fails",
+         [](Env& e) { e.server.respond("GET", api("admin/getTreeWithCount"), FakeResponse::text(500, "boom")); },
+         [](Env& e) { return e.login.login(e.domain, sample::kCompanyUser, sample::kCompanyPassword, false); }, {},
+         false, {"APIUtils (admin/getTreeWithCount): Error 500 - boom"}, {},
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(e.container.get(treeControllerProvider).hasValue());
+         }},
+        {"site_token_refused",
+         [](Env& e) {
+             signInCompany(e);
+             e.server.respond("POST", api("admin/createPbxToken/sbx-site-paris"), FakeResponse::text(500, "boom"));
+         },
+         [](Env& e) { return e.login.pickSiteAndInitPbx(e.login.companyState()->token, sample::kSiteSandbox); }, {},
+         false, {"Erreur lors de getPbxToken() APIUtils (admin/createPbxToken/sbx-site-paris): Error 500 - boom"},
+         "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture&) {
+             EXPECT_TRUE(e.login.isCompanyLoggedIn());
+             EXPECT_FALSE(e.login.isSiteLoggedIn());
+             EXPECT_TRUE(e.server.requestsTo(api("pbx/getPbxConfig/0")).isEmpty());
+         }},
+        {"refresh_of_unknown_tokens", nullptr,
+         [](Env& e) -> QCoro::Task<> { co_await e.login.getRefreshToken(e.domain, "old", "older"); },
+         "APIUtils (public/refreshToken): need_token_refresh", false, {}, {}, noSession},
+        {"token_type_out_of_range", nullptr,
+         [](Env& e) { return e.login.loginWithToken({"t", "r", 7, false}, false); }, "Mauvais type de token : 7",
+         false, {}, {},
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_TRUE(e.server.requests().isEmpty());
+         }},
+        {"refresh_and_get_token_without_session", nullptr,
+         [](Env& e) -> QCoro::Task<> { co_await e.login.refreshAndGetToken(); },
+         "refreshAndGetToken error - Wrong AccountState", false, {}, {}, nullptr},
+        // ---- save
+        {"save_without_document", nullptr,
+         [](Env& e) -> QCoro::Task<> { co_await e.container.get(accountConfigControllerProvider).save("t"); },
+         "AccountConfigController has no value yet", false, {}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
+        {"save_refused_by_server",
+         [](Env& e) {
+             signInSite(e);
+             e.server.respond("POST", api("pbx/savePbxConfig"), FakeResponse::text(500, "boom"));
+         },
+         [](Env& e) -> QCoro::Task<> {
+             co_await e.container.get(accountConfigControllerProvider).save(e.login.siteState()->token);
+         },
+         "APIUtils (pbx/savePbxConfig): Error 500 - boom", false, {}, {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.container.get(accountConfigControllerProvider).hasValue()); }},
+        {"save_answer_not_a_feedback",
+         [](Env& e) {
+             signInSite(e);
+             e.server.respond("POST", api("pbx/savePbxConfigAndApply"),
+                              FakeResponse::json(json::parse(std::string_view(R"({"result":"200"})"))));
+         },
+         [](Env& e) -> QCoro::Task<> {
+             co_await e.container.get(accountConfigControllerProvider).saveAndApply(e.login.siteState()->token);
+         },
+         "result: expected a number", false, {}, {}, nullptr},
+        {"save_result_other_than_200_is_feedback",
+         [](Env& e) {
+             signInSite(e);
+             e.server.respond("POST", api("pbx/savePbxConfig"),
+                              FakeResponse::json(json::parse(std::string_view(R"({"result":500,"message":"ko"})"))));
+         },
+         [](Env& e) -> QCoro::Task<> {
+             e.feedback = co_await e.container.get(accountConfigControllerProvider).save(e.login.siteState()->token);
+         },
+         {}, false, {}, {},
+         [](Env& e, const ConsoleCapture&) {
+             ASSERT_TRUE(e.feedback);
+             EXPECT_EQ(e.feedback->result, 500);
+             EXPECT_FALSE(e.feedback->isSuccess());
+         }},
+    };
+    return table;
+}
+
+class FailureTable : public BackendTest, public testing::WithParamInterface<Row>
+{
+};
+
+} // namespace
+
+TEST_P(FailureTable, ReportsAsSpecified)
+{
+    const Row& row = GetParam();
+    Env env{server, container, login(), domain(), std::nullopt};
+    if (row.arrange)
+        row.arrange(env);
+    if (HasFatalFailure())
+        return;
+    server.clearRequests();
+    notifications->keys.clear();
+    ConsoleCapture lines;
+
+    const std::optional<QString> failure = failureOf(row.act(env));
+    waitForSignIns();
+    processEvents();
+
+    if (row.failure.isEmpty()) {
+        EXPECT_FALSE(failure.has_value()) << failure->toStdString();
+    } else if (!failure) {
+        ADD_FAILURE() << "expected the failure " << row.failure.toStdString();
+    } else if (row.failureIsPrefix) {
+        EXPECT_TRUE(failure->startsWith(row.failure)) << failure->toStdString();
+    } else {
+        EXPECT_EQ(*failure, row.failure);
+    }
+    for (const QString& expected : row.console) {
+        const bool written =
+            std::any_of(lines.lines().begin(), lines.lines().end(), [&](const QString& l) { return l.startsWith(expected); });
+        EXPECT_TRUE(written) << "missing console line " << expected.toStdString() << "\nconsole:\n"
+                             << lines.all().toStdString();
+    }
+    if (row.notification.isEmpty())
+        EXPECT_TRUE(notifications->keys.isEmpty()) << notifications->keys.join(", ").toStdString();
+    else
+        EXPECT_EQ(notifications->keys, QStringList{row.notification});
+    if (row.check)
+        row.check(env, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureTable, testing::ValuesIn(rows()),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,116 @@
+// What the save-feedback dialog shows and copies.
+#include "models/SaveFeedbackContent.h"
+
+#include "Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+using namespace halix;
+
+namespace {
+
+// A small translation table: "$1", "$2" replaced in order; unknown keys give "Key not found".
+QString translate(const QString& key, const QStringList& values)
+{
+    static const QMap<QString, QString> table{
+        {"shared.status", "Status"},
+        {"shared.success", "success"},
+        {"shared.failure", "failure"},
+        {"save_feedback.user_missing", "User $1 is missing"},
+        {"save_feedback.Dialplan_$1_component", "Dialplan $1: module $2 is incomplete"},
+        {"save_feedback.module.UserCall", "User call"},
+        {"save_feedback.plain", "Plain alert"},
+    };
+    if (!table.contains(key))
+        return QStringLiteral("Key not found");
+    QString text = table.value(key);
+    for (int i = 0; i < values.size(); ++i)
+        text.replace(QStringLiteral("$%1").arg(i + 1), values[i]);
+    return text;
+}
+
+SaveFeedback feedback(const char* text)
+{
+    return SaveFeedback::fromJson(json::parse(std::string_view(text)));
+}
+
+} // namespace
+
+TEST(SaveFeedbackContent, SuccessWithoutAlertShowsNoLines)
+{
+    const auto content = saveFeedbackContent(feedback(R"({"result":200,"message":"ok"})"), false, translate);
+    EXPECT_EQ(content.statusLine, "Status : success");
+    EXPECT_FALSE(content.hasAlerts);
+    EXPECT_TRUE(content.lines.isEmpty());
+    EXPECT_EQ(content.copyText, "Status : success\n");
+    EXPECT_EQ(content.titleKey, "shared.save");
+    EXPECT_EQ(content.icon, "floppy_disk");
+}
+
+TEST(SaveFeedbackContent, FailureNamesTheResultAndShowsErrorsBeforeWarnings)
+{
+    const auto content = saveFeedbackContent(feedback(R"({"result":500,"message":"ko","alert":{
+        "warnings":[{"message":"plain"}],
+        "errors":[{"message":"user_missing","params":["Alice"]}]}})"),
+                                             true, translate);
+    EXPECT_EQ(content.statusLine, "Status : failure (500)");
+    EXPECT_EQ(content.titleKey, "shared.save_and_apply");
+    EXPECT_EQ(content.icon, "cloud_check");
+    ASSERT_EQ(content.lines.size(), 2);
+    EXPECT_EQ(content.lines[0].kind, SaveFeedbackContent::Kind::error);
+    EXPECT_EQ(content.lines[0].text, "- User Alice is missing");
+    EXPECT_EQ(content.lines[0].messageKey, "user_missing");
+    EXPECT_EQ(content.lines[1].kind, SaveFeedbackContent::Kind::warning);
+    EXPECT_EQ(content.copyText, "Status : failure (500)\n- User Alice is missing\n- Plain alert\n");
+}
+
+TEST(SaveFeedbackContent, ErrorsOfASuccessfulResultAreShown)
+{
+    const auto content = saveFeedbackContent(
+        feedback(R"({"result":200,"message":"ok","alert":{"errors":[{"message":"plain"}]}})"), false, translate);
+    EXPECT_TRUE(content.hasAlerts);
+    ASSERT_EQ(content.lines.size(), 1);
+    EXPECT_EQ(content.lines[0].text, "- Plain alert");
+}
+
+TEST(SaveFeedbackContent, FailureWithoutAlertHasNoLines)
+{
+    const auto content = saveFeedbackContent(feedback(R"({"result":500,"message":"ko"})"), false, translate);
+    EXPECT_FALSE(content.hasAlerts);
+    EXPECT_EQ(content.copyText, "Status : failure (500)\n");
+}
+
+struct ModuleCase
+{
+    const char* name;
+    const char* alert;
+    const char* line;
+};
+
+class DialplanModuleParam : public testing::TestWithParam<ModuleCase>
+{
+};
+
+TEST_P(DialplanModuleParam, SecondParamNamesTheModuleWhenTranslated)
+{
+    const std::string text =
+        std::string(R"({"result":200,"message":"ok","alert":{"warnings":[)") + GetParam().alert + "]}}";
+    const auto content = saveFeedbackContent(feedback(text.c_str()), false, translate);
+    ASSERT_EQ(content.lines.size(), 1);
+    EXPECT_EQ(content.lines[0].text, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialplanModuleParam,
+    testing::Values(
+        ModuleCase{"spaces_removed", R"({"message":"Dialplan_$1_component","params":["Main","User Call"]})",
+                   "- Dialplan Main: module User call is incomplete"},
+        ModuleCase{"unknown_module_kept", R"({"message":"Dialplan_$1_component","params":["Main","Odd Thing"]})",
+                   "- Dialplan Main: module Odd Thing is incomplete"},
+        ModuleCase{"single_param", R"({"message":"Dialplan_$1_component","params":["Main"]})",
+                   "- Dialplan Main: module $2 is incomplete"},
+        ModuleCase{"other_message", R"({"message":"user_missing","params":["UserCall","UserCall"]})",
+                   "- User UserCall is missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
