@@ -244,7 +244,8 @@ TEST_F(MusicRemovalTest, ReferencesAreLookedUpWhenConfirmed)
         QCoro::Task<> confirmRemoval(MusicRemovalPrompt prompt, std::function<QCoro::Task<bool>()> confirm) override
         {
             edit();
-            co_await ScriptedMusicDialogs::confirmRemoval(std::move(prompt), std::move(confirm));
+            auto confirmation = ScriptedMusicDialogs::confirmRemoval(std::move(prompt), std::move(confirm));
+            co_await std::move(confirmation);
         }
     };
     auto editing = std::make_shared<EditingDialogs>();

@@ -5,6 +5,7 @@
 #include "controllers/LoginController.h"
 #include "controllers/music/MusicController.h"
 #include "controllers/music/MusicDialogs.h"
+#include "i18n/Translation.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
@@ -13,6 +14,8 @@
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
 #include "utils/Network.h"
+
+#include <QNetworkAccessManager>
 
 #include <QFile>
 

@@ -44,13 +44,12 @@ Dialplans dialplansOf(const AccountConfig& document)
     return Dialplans::fromJson(document.dialplans);
 }
 
-template <class T> const T& moduleAt(const AccountConfig& document, int dialplan, int module)
+template <class T> std::shared_ptr<const T> moduleAt(const AccountConfig& document, int dialplan, int module)
 {
-    const auto& modules = dialplansOf(document).allDialPlans.at(dialplan).modules;
-    const T* typed = dynamic_cast<const T*>(modules.at(module).get());
+    const Dialplans dialplans = dialplansOf(document);
+    auto typed = std::dynamic_pointer_cast<const T>(dialplans.allDialPlans.at(dialplan).modules.at(module));
     EXPECT_NE(typed, nullptr) << "module " << module;
-    static T empty;
-    return typed ? *typed : empty;
+    return typed ? typed : std::make_shared<const T>();
 }
 
 TEST(MusicUsageScan, ListsEveryReferenceInSectionOrder)
@@ -135,25 +134,25 @@ TEST(MusicUsageClear, ClearsEveryReferenceAndNothingElse)
     EXPECT_EQ(after.groups.allGroups[0].moh, QString());
     EXPECT_EQ(after.groups.allGroups[1].moh, QStringLiteral("JINGLE.MP3"));
 
-    EXPECT_FALSE(moduleAt<ExternalCallModule>(after, 0, 1).moh);
-    EXPECT_FALSE(moduleAt<UserCallModule>(after, 0, 2).moh);
-    EXPECT_FALSE(moduleAt<ReadSoundFileModule>(after, 0, 3).file);
-    EXPECT_FALSE(moduleAt<ConferenceModule>(after, 0, 4).mohEmpty);
-    EXPECT_FALSE(moduleAt<SimpleQueueModule>(after, 0, 5).predec);
-    const auto& queue = moduleAt<ExtendedQueueModule>(after, 0, 6);
+    EXPECT_FALSE(moduleAt<ExternalCallModule>(after, 0, 1)->moh);
+    EXPECT_FALSE(moduleAt<UserCallModule>(after, 0, 2)->moh);
+    EXPECT_FALSE(moduleAt<ReadSoundFileModule>(after, 0, 3)->file);
+    EXPECT_FALSE(moduleAt<ConferenceModule>(after, 0, 4)->mohEmpty);
+    EXPECT_FALSE(moduleAt<SimpleQueueModule>(after, 0, 5)->predec);
+    const auto queue = moduleAt<ExtendedQueueModule>(after, 0, 6);
     for (const auto& field :
-         {queue.predec, queue.agentMessage, queue.messageYouAreNext, queue.messageThereAre, queue.messageCallsWaiting,
-          queue.messageHoldTime, queue.messageMinutes, queue.messageThankYou})
+         {queue->predec, queue->agentMessage, queue->messageYouAreNext, queue->messageThereAre,
+          queue->messageCallsWaiting, queue->messageHoldTime, queue->messageMinutes, queue->messageThankYou})
         EXPECT_FALSE(field);
-    EXPECT_EQ(queue.messageMinute, kMusic); // offered no music choice: not a reference
-    EXPECT_FALSE(moduleAt<GroupModule>(after, 0, 7).moh);
-    EXPECT_FALSE(moduleAt<RAIModule>(after, 0, 8).message);
-    EXPECT_FALSE(moduleAt<AdvancedRAIModule>(after, 0, 9).message);
-    EXPECT_FALSE(moduleAt<VariableCallModule>(after, 0, 10).music);
-    const auto& setVar = moduleAt<SetVarModule>(after, 0, 11);
-    EXPECT_EQ(setVar.value, kMusic);
-    EXPECT_EQ(setVar.variable, kMusic);
-    EXPECT_EQ(moduleAt<ReadSoundFileModule>(after, 1, 1).file, QStringLiteral("jingle.mp3"));
+    EXPECT_EQ(queue->messageMinute, kMusic); // offered no music choice: not a reference
+    EXPECT_FALSE(moduleAt<GroupModule>(after, 0, 7)->moh);
+    EXPECT_FALSE(moduleAt<RAIModule>(after, 0, 8)->message);
+    EXPECT_FALSE(moduleAt<AdvancedRAIModule>(after, 0, 9)->message);
+    EXPECT_FALSE(moduleAt<VariableCallModule>(after, 0, 10)->music);
+    const auto setVar = moduleAt<SetVarModule>(after, 0, 11);
+    EXPECT_EQ(setVar->value, kMusic);
+    EXPECT_EQ(setVar->variable, kMusic);
+    EXPECT_EQ(moduleAt<ReadSoundFileModule>(after, 1, 1)->file, QStringLiteral("jingle.mp3"));
 
     // Nothing refers to it any more, and the cleared document writes the cleared fields as
     // "" and null.

@@ -6,8 +6,8 @@
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
 #include "components/music/OrvoMusicPlayer.h"
-#include "controllers/music/MusicSelectionController.h"
 #include "components/music/WidgetMusicDialogs.h"
+#include "controllers/music/MusicSelectionController.h"
 #include "i18n/Translation.h"
 #include "utils/music/MusicUtils.h"
 

@@ -129,7 +129,8 @@ void MusicManager::addMusic()
 {
     [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
         try {
-            co_await controller.addMusic(std::move(dialogs));
+            auto adding = controller.addMusic(std::move(dialogs));
+            co_await std::move(adding);
         } catch (const std::exception& e) {
             // Reported nowhere else; the dialog stays as it was.
             Console::write(QString::fromUtf8(e.what()));
@@ -152,7 +153,8 @@ QCoro::Task<> MusicManager::removeTask(OrvoMusic music)
     state::Container& root = m_root;
     std::shared_ptr<MusicDialogs> dialogs = m_dialogs;
     try {
-        co_await root.get(musicControllerProvider).removeMusic(std::move(dialogs), std::move(music));
+        auto removal = root.get(musicControllerProvider).removeMusic(std::move(dialogs), std::move(music));
+        co_await std::move(removal);
     } catch (const std::exception& e) {
         Console::write(QString::fromUtf8(e.what()));
         NotificationUtils::displayDeleteError();

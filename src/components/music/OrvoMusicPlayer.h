@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/Kit.h"
 #include "controllers/music/OrvoMusicPlayerState.h"
 
 #include <QToolButton>

@@ -23,8 +23,9 @@ const QString kFileTitleKey = QStringLiteral("file_picker.select_file");
 const QString kFileTitleTail = QStringLiteral(" (.mp3)");
 const QString kDeletePath = QStringLiteral("pbx/deleteMusic/");
 const QString kDownloadPath = QStringLiteral("pbx/getMusic/");
-const QString kListGone = kListGone;
-const QString kRemoveError = kRemoveError;
+const QString kDeleteVerb = QStringLiteral("delete");
+const QString kListGone = QStringLiteral("the music list is gone");
+const QString kRemoveError = QStringLiteral("MusicController.removeMusic error : ");
 
 // Runs on by itself; a failure is written to the console.
 void startDetached(QCoro::Task<> task)
@@ -70,12 +71,11 @@ void MusicController::reload()
 QCoro::Task<QList<OrvoMusic>> MusicController::loadMusics()
 {
     Headers headers = ApiUtils::getAuthorizationHeader(siteToken(m_root, "loadMusics"));
-    const ApiResponse answer = co_await ApiUtils::callWithRefresh(
-        m_root,
-        [](QString domain, Headers sent, bool firstTry) {
-            return ApiUtils::get(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry));
-        },
-        headers);
+    const auto call = [](QString domain, Headers sent, bool firstTry) {
+        return ApiUtils::get(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry));
+    };
+    auto loading = ApiUtils::callWithRefresh(m_root, call, headers);
+    const ApiResponse answer = co_await std::move(loading);
     co_return OrvoMusics::fromJson(answer.json()).musicsInfos;
 }
 
@@ -95,13 +95,16 @@ QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
     state::Container& root = m_root;
     const QString token = co_await root.get(loginControllerProvider).refreshAndGetToken();
     const QString domain = root.get(domainControllerProvider).get();
-    const std::optional<QString> path = co_await dialogs->pickMusicFile(getTranslation(kFileTitleKey) + kFileTitleTail);
+    const QString title = getTranslation(kFileTitleKey) + kFileTitleTail;
+    auto picking = dialogs->pickMusicFile(title);
+    const std::optional<QString> path = co_await std::move(picking);
     if (!path)
         co_return;
     QList<MultipartField> fields(1);
     fields[0].name = kFilePart;
     fields[0].filePath = *path;
-    const MultipartResponse answer = co_await ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
+    auto upload = ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
+    const MultipartResponse answer = co_await std::move(upload);
     if (answer.status == 200) {
         if (!alive.expired())
             startDetached(refreshMusics());
@@ -117,11 +120,14 @@ QCoro::Task<> MusicController::removeMusic(std::shared_ptr<MusicDialogs> dialogs
     const auto& document = m_root.get(accountConfigControllerProvider).value();
     MusicRemovalPrompt prompt{music, MusicUsageUtils::scan(*document, music.name)};
     std::weak_ptr<bool> alive = m_alive;
-    co_await dialogs->confirmRemoval(std::move(prompt), [this, alive, music]() -> QCoro::Task<bool> {
+    // Temporaries with captures stay out of co_await expressions (GCC 12 destroys them twice).
+    std::function<QCoro::Task<bool>()> confirm = [this, alive, music]() -> QCoro::Task<bool> {
         if (alive.expired())
             return [](bool value) -> QCoro::Task<bool> { co_return value; }(false);
         return confirmRemoval(music);
-    });
+    };
+    auto confirmation = dialogs->confirmRemoval(std::move(prompt), std::move(confirm));
+    co_await std::move(confirmation);
 }
 
 QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
@@ -131,13 +137,12 @@ QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
     try {
         Headers headers = ApiUtils::getAuthorizationHeader(siteToken(root, "removeMusic"));
         const QString path = kDeletePath + QString::number(music.musicId);
-        co_await ApiUtils::callWithRefresh(
-            root,
-            [path](QString domain, Headers sent, bool) {
-                return ApiUtils::sendRequest(std::move(domain), QStringLiteral("delete"), path, true, std::move(sent),
-                                             APIResponseType::map, std::nullopt, std::nullopt);
-            },
-            headers);
+        const auto call = [path](QString domain, Headers sent, bool) {
+            return ApiUtils::sendRequest(std::move(domain), kDeleteVerb, path, true, std::move(sent),
+                                         APIResponseType::map, std::nullopt, std::nullopt);
+        };
+        auto deletion = ApiUtils::callWithRefresh(root, call, headers);
+        co_await std::move(deletion);
     } catch (const ApiError&) {
         co_return false; // written by the REST client; the dialog stays open
     } catch (const std::exception& e) {
@@ -180,13 +185,12 @@ QCoro::Task<QByteArray> MusicController::downloadMusic(state::Container& contain
 {
     Headers headers = ApiUtils::getAuthorizationHeader(siteToken(container, "readMusic"));
     const QString path = kDownloadPath + QString::number(musicId);
-    const ApiResponse answer = co_await ApiUtils::callWithRefresh(
-        container,
-        [path](QString domain, Headers sent, bool) {
-            return ApiUtils::get(std::move(domain), path,
-                                 GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes));
-        },
-        headers);
+    const auto call = [path](QString domain, Headers sent, bool) {
+        return ApiUtils::get(std::move(domain), path,
+                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes));
+    };
+    auto download = ApiUtils::callWithRefresh(container, call, headers);
+    const ApiResponse answer = co_await std::move(download);
     co_return answer.bytes();
 }
 

@@ -73,7 +73,8 @@ QCoro::Task<> OrvoMusicPlayerState::readMusicTask()
     const auto music = selection();
     if (!music)
         co_return;
-    const QByteArray bytes = co_await MusicController::downloadMusic(m_root, music->musicId);
+    auto download = MusicController::downloadMusic(m_root, music->musicId);
+    const QByteArray bytes = co_await std::move(download);
     if (alive.expired() || ticket != m_ticket || selection() != music)
         co_return;
     m_player->setSource(bytes);
