@@ -221,7 +221,8 @@ TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
     QStringList texts;
     for (auto* label : list->findChildren<QLabel*>())
         texts.append(label->text());
-    EXPECT_EQ(texts, (QStringList{"Global settings", "- Hold music", "Users", "- Martin Alice - Busy message", "- B"}));
+    EXPECT_EQ(texts, (QStringList{getTranslation(QStringLiteral("global")), "- Hold music",
+                                  getTranslation(QStringLiteral("users")), "- Martin Alice - Busy message", "- B"}));
 }
 
 } // namespace
