@@ -30,6 +30,7 @@ void registerAllRoutes(FakeOperator& server)
     registerSiteRoutes(server);
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
+    registerMusicRoutes(server);
 }
 
 QByteArray reasonPhrase(int status)
@@ -508,8 +509,12 @@ void FakeOperator::loadFixtures(const QString& dir)
 
     QStringList sites;
     collectSites(m_tree.value("tree", json::Json()), sites);
-    for (const QString& sandbox : sites)
-        m_sites.insert(sandbox, FakeSite{sandbox, config, params, sdas});
+    const QList<FakeMusic> musics = loadSampleMusics(dir);
+    for (const QString& sandbox : sites) {
+        FakeSite site{sandbox, config, params, sdas};
+        site.musics = musics;
+        m_sites.insert(sandbox, site);
+    }
 
     addAccount({QString::fromLatin1(sample::kSiteUser), QString::fromLatin1(sample::kSitePassword), 4,
                 QString::fromLatin1(sample::kSiteSandbox), false});

@@ -103,6 +103,15 @@ struct FakeSession
     bool isClient = false;
 };
 
+// A file of a site's music library.
+struct FakeMusic
+{
+    qint64 musicId = 0;
+    QString name;
+    qint64 duration = 0; // whole seconds
+    QByteArray bytes;    // the audio file
+};
+
 // A site of the operator with the documents it serves.
 struct FakeSite
 {
@@ -112,6 +121,8 @@ struct FakeSite
     json::Json sdas;   // pbx/getPbxSdas
     int saveCount = 0;
     int applyCount = 0;
+    QList<FakeMusic> musics; // in list order
+    qint64 nextMusicId = 100;
 };
 
 // The local operator service: a real HTTP/1.1 server on 127.0.0.1 that answers the operator's

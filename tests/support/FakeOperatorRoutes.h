@@ -2,14 +2,23 @@
 
 // Endpoint families of the local operator service, each registered from a file of its own.
 // A new family adds its file and one line to registerAllRoutes (FakeOperator.cpp).
+#include <QList>
+#include <QString>
+
 namespace halix::test {
 
 class FakeOperator;
+struct FakeMusic;
 
 void registerAccountRoutes(FakeOperator& server); // public/...
 void registerCompanyRoutes(FakeOperator& server); // admin/...
 void registerSiteRoutes(FakeOperator& server);    // pbx/...
 void registerReleaseRoutes(FakeOperator& server); // provisioning service
 void registerInstallerRoutes(FakeOperator& server); // provisioning service files
+void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
+
+// The sample music library of a fixtures folder (sample-site/music/library.json and its
+// files); throws std::runtime_error when a file is missing.
+QList<FakeMusic> loadSampleMusics(const QString& fixturesDir);
 
 } // namespace halix::test

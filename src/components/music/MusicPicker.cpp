@@ -1,0 +1,70 @@
+#include "components/music/MusicPicker.h"
+
+#include "components/Buttons.h"
+#include "components/music/MusicManager.h"
+#include "controllers/music/MusicController.h"
+#include "utils/music/MusicUtils.h"
+
+#include <QHBoxLayout>
+
+namespace halix::ui {
+
+using models::OrvoMusic;
+
+MusicPicker::MusicPicker(state::Container& container, const QString& label, std::optional<OrvoMusic> value,
+                         OnChanged onChanged, QWidget* parent)
+    : QWidget(parent), m_root(container), m_onChanged(std::move(onChanged))
+{
+    m_openManager = [](MusicPicker& picker) {
+        auto* manager = new MusicManager(picker.m_root, picker.window());
+        manager->setAttribute(Qt::WA_DeleteOnClose);
+        manager->open();
+    };
+    setFixedWidth(450);
+    m_playlist = new ActionWidget(
+        Icon::playlist, color(colors::primary), {}, [this] { m_openManager(*this); }, this, 32, 4);
+
+    OrvoCombobox<MusicChoice>::Options options;
+    options.withSearch = true;
+    options.width = 450 - m_playlist->width() - 8;
+    m_combobox = new OrvoCombobox<MusicChoice>(
+        {}, label,
+        [this](std::optional<MusicChoice> choice) {
+            if (m_onChanged)
+                m_onChanged(choice ? choice->music : std::nullopt);
+        },
+        MusicChoice{std::move(value)}, options, this);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_combobox);
+    row->addWidget(m_playlist, 0, Qt::AlignVCenter);
+
+    m_musics = m_root.get(musicControllerProvider).listen([this] { rebuild(); });
+    rebuild();
+}
+
+void MusicPicker::rebuild()
+{
+    OrvoCombobox<MusicChoice>::Values values;
+    const QString none = translate(QStringLiteral("shared.none_f"));
+    values.append({MusicChoice{}, ComboboxValue::Simple(none)});
+    for (const OrvoMusic& music :
+         MusicUtils::shownMusics(m_root.get(musicControllerProvider).get(), QStringLiteral("Music picker error : ")))
+        values.append({MusicChoice{music}, ComboboxValue::Simple(music.name)});
+    m_combobox->setValues(std::move(values));
+}
+
+void MusicPicker::setValue(std::optional<OrvoMusic> value)
+{
+    m_combobox->setValue(MusicChoice{std::move(value)});
+}
+
+std::optional<OrvoMusic> MusicPicker::value() const
+{
+    const auto& choice = m_combobox->value();
+    return choice ? choice->music : std::nullopt;
+}
+
+} // namespace halix::ui

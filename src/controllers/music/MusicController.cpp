@@ -1,0 +1,197 @@
+#include "controllers/music/MusicController.h"
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "i18n/Translation.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+
+namespace halix {
+
+using models::OrvoMusic;
+using models::OrvoMusics;
+
+namespace {
+
+const QString kListPath = QStringLiteral("pbx/getMusicList");
+const QString kUploadPath = QStringLiteral("pbx/addMusic");
+const QString kFilePart = QStringLiteral("file");
+const QString kUploadError = QStringLiteral("Error uploading file: ");
+const QString kFileTitleKey = QStringLiteral("file_picker.select_file");
+const QString kFileTitleTail = QStringLiteral(" (.mp3)");
+const QString kDeletePath = QStringLiteral("pbx/deleteMusic/");
+const QString kDownloadPath = QStringLiteral("pbx/getMusic/");
+const QString kDeleteVerb = QStringLiteral("delete");
+const QString kListGone = QStringLiteral("the music list is gone");
+const QString kRemoveError = QStringLiteral("MusicController.removeMusic error : ");
+
+// Runs on by itself; a failure is written to the console.
+void startDetached(QCoro::Task<> task)
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (const ApiError&) {
+            // already written by the REST client
+        } catch (const std::exception& e) {
+            Console::write(QString::fromUtf8(e.what()));
+        }
+    }(std::move(task));
+}
+
+// The token of the first site session; throws without one.
+QString siteToken(state::Container& container, const char* action)
+{
+    const auto site = container.get(loginControllerProvider).siteState();
+    if (!site)
+        throw ApiError(QString::fromLatin1(action) + QStringLiteral(" error - no site session"));
+    return site->token;
+}
+
+} // namespace
+
+MusicController::MusicController(state::Container& container) : m_root(container)
+{
+    m_accounts = m_root.get(loginControllerProvider).listen([this] { reload(); });
+    reload();
+}
+
+MusicController::~MusicController()
+{
+    m_alive.reset();
+}
+
+void MusicController::reload()
+{
+    startDetached(load([this] { return loadMusics(); }));
+}
+
+QCoro::Task<QList<OrvoMusic>> MusicController::loadMusics()
+{
+    Headers headers = ApiUtils::getAuthorizationHeader(siteToken(m_root, "loadMusics"));
+    const auto call = [](QString domain, Headers sent, bool firstTry) {
+        return ApiUtils::get(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry));
+    };
+    auto loading = ApiUtils::callWithRefresh(m_root, call, headers);
+    const ApiResponse answer = co_await std::move(loading);
+    co_return OrvoMusics::fromJson(answer.json()).musicsInfos;
+}
+
+QCoro::Task<> MusicController::refreshMusics()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    const quint64 startedAt = generation();
+    QList<OrvoMusic> list = co_await loadMusics();
+    // A load started after this one (a reload after a token refresh) has the newer answer.
+    if (!alive.expired() && generation() == startedAt)
+        setValue(std::move(list));
+}
+
+QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    state::Container& root = m_root;
+    const QString token = co_await root.get(loginControllerProvider).refreshAndGetToken();
+    const QString domain = root.get(domainControllerProvider).get();
+    const QString title = getTranslation(kFileTitleKey) + kFileTitleTail;
+    auto picking = dialogs->pickMusicFile(title);
+    const std::optional<QString> path = co_await std::move(picking);
+    if (!path)
+        co_return;
+    QList<MultipartField> fields(1);
+    fields[0].name = kFilePart;
+    fields[0].filePath = *path;
+    auto upload = ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
+    const MultipartResponse answer = co_await std::move(upload);
+    if (answer.status == 200) {
+        if (!alive.expired())
+            startDetached(refreshMusics());
+        NotificationUtils::displayCreateSuccess();
+    } else {
+        NotificationUtils::displayCreateError();
+        Console::write(kUploadError + answer.reasonPhrase);
+    }
+}
+
+QCoro::Task<> MusicController::removeMusic(std::shared_ptr<MusicDialogs> dialogs, OrvoMusic music)
+{
+    const auto& document = m_root.get(accountConfigControllerProvider).value();
+    MusicRemovalPrompt prompt{music, MusicUsageUtils::scan(*document, music.name)};
+    std::weak_ptr<bool> alive = m_alive;
+    // Temporaries with captures stay out of co_await expressions (GCC 12 destroys them twice).
+    std::function<QCoro::Task<bool>()> confirm = [this, alive, music]() -> QCoro::Task<bool> {
+        if (alive.expired())
+            return [](bool value) -> QCoro::Task<bool> { co_return value; }(false);
+        return confirmRemoval(music);
+    };
+    auto confirmation = dialogs->confirmRemoval(std::move(prompt), std::move(confirm));
+    co_await std::move(confirmation);
+}
+
+QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    state::Container& root = m_root;
+    try {
+        Headers headers = ApiUtils::getAuthorizationHeader(siteToken(root, "removeMusic"));
+        const QString path = kDeletePath + QString::number(music.musicId);
+        const auto call = [path](QString domain, Headers sent, bool) {
+            return ApiUtils::sendRequest(std::move(domain), kDeleteVerb, path, true, std::move(sent),
+                                         APIResponseType::map, std::nullopt, std::nullopt);
+        };
+        auto deletion = ApiUtils::callWithRefresh(root, call, headers);
+        co_await std::move(deletion);
+    } catch (const ApiError&) {
+        co_return false; // written by the REST client; the dialog stays open
+    } catch (const std::exception& e) {
+        Console::write(QString::fromUtf8(e.what()));
+        co_return false;
+    }
+
+    // The file is gone from the server: from here on the references are cleared whatever
+    // else fails, so none is left pointing at it.
+    std::optional<QString> reloadFailure;
+    if (alive.expired()) {
+        reloadFailure = kListGone;
+    } else {
+        try {
+            co_await refreshMusics();
+        } catch (const std::exception& e) {
+            reloadFailure = QString::fromUtf8(e.what());
+        }
+    }
+
+    auto& store = root.get(accountConfigControllerProvider);
+    if (store.hasValue()) {
+        try {
+            // Looked up again in the document as it is now.
+            if (auto cleared = MusicUsageUtils::clear(*store.value(), music.name))
+                store.setValue(std::make_shared<const models::AccountConfig>(std::move(*cleared)));
+        } catch (const std::exception& e) {
+            Console::write(kRemoveError + QString::fromUtf8(e.what()));
+            NotificationUtils::displayError();
+        }
+    }
+    if (reloadFailure) {
+        Console::write(kRemoveError + *reloadFailure);
+        NotificationUtils::displayError();
+    }
+    co_return true;
+}
+
+QCoro::Task<QByteArray> MusicController::downloadMusic(state::Container& container, qint64 musicId)
+{
+    Headers headers = ApiUtils::getAuthorizationHeader(siteToken(container, "readMusic"));
+    const QString path = kDownloadPath + QString::number(musicId);
+    const auto call = [path](QString domain, Headers sent, bool) {
+        return ApiUtils::get(std::move(domain), path,
+                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes));
+    };
+    auto download = ApiUtils::callWithRefresh(container, call, headers);
+    const ApiResponse answer = co_await std::move(download);
+    co_return answer.bytes();
+}
+
+} // namespace halix

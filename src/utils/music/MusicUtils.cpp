@@ -1,0 +1,35 @@
+#include "utils/music/MusicUtils.h"
+
+#include "controllers/music/MusicController.h"
+#include "utils/Console.h"
+
+namespace halix {
+
+using models::OrvoMusic;
+
+QList<OrvoMusic> MusicUtils::shownMusics(const state::AsyncValue<QList<OrvoMusic>>& list, const QString& consoleLine)
+{
+    if (list.error) {
+        Console::write(consoleLine + *list.error);
+        return {};
+    }
+    if (list.loading || !list.value)
+        return {};
+    return *list.value;
+}
+
+std::optional<OrvoMusic> MusicUtils::getMusicFromName(const state::AsyncValue<QList<OrvoMusic>>& list,
+                                                      const QString& name)
+{
+    for (const OrvoMusic& music : shownMusics(list, QStringLiteral("MusicUtils.getMusicFromName error : ")))
+        if (music.name == name)
+            return music;
+    return std::nullopt;
+}
+
+std::optional<OrvoMusic> MusicUtils::getMusicFromName(state::Container& container, const QString& name)
+{
+    return getMusicFromName(container.get(musicControllerProvider).get(), name);
+}
+
+} // namespace halix

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "utils/music/AudioPlayer.h"
+
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QMediaPlayer>
+
+namespace halix {
+
+// QMediaPlayer with a QAudioOutput, fed from a QBuffer. Without an audio device it still
+// loads and reports; the sound goes nowhere.
+class QtAudioPlayer : public AudioPlayer
+{
+public:
+    explicit QtAudioPlayer(QObject* parent = nullptr);
+    ~QtAudioPlayer() override;
+
+    void setSource(const QByteArray& bytes) override;
+    void resume() override;
+    void pause() override;
+    void stop() override;
+    void seek(qint64 milliseconds) override;
+    State state() const override;
+    qint64 duration() const override;
+    qint64 position() const override;
+
+private:
+    QMediaPlayer m_player;
+    QAudioOutput m_output;
+    QBuffer* m_buffer = nullptr;
+};
+
+} // namespace halix

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/music/MusicController.h"
+#include "controllers/music/MusicDialogs.h"
+#include "i18n/Translation.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
+#include "support/RunTask.h"
+#include "utils/Network.h"
+
+#include <QNetworkAccessManager>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+
+// Answers the music dialogs as a test scripts them.
+class ScriptedMusicDialogs : public MusicDialogs
+{
+public:
+    QCoro::Task<std::optional<QString>> pickMusicFile(QString title) override
+    {
+        fileTitles.append(title);
+        co_return pickedFile;
+    }
+
+    QCoro::Task<> confirmRemoval(MusicRemovalPrompt prompt, std::function<QCoro::Task<bool>()> confirm) override
+    {
+        prompts.append(prompt);
+        for (int press = 0; press < presses; ++press) {
+            const bool closed = co_await confirm();
+            pressOutcomes.append(closed);
+            if (closed)
+                co_return;
+        }
+    }
+
+    std::optional<QString> pickedFile;
+    int presses = 1; // presses of the confirmation's action before it is closed
+    QStringList fileTitles;
+    QList<MusicRemovalPrompt> prompts;
+    QList<bool> pressOutcomes;
+};
+
+// A local operator service, a fresh container signed in to the sample site, and the
+// console lines and notifications of the test.
+class MusicServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_oldApiUrl = qgetenv("HALIX_API_URL");
+        qputenv("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+    }
+
+    void TearDown() override
+    {
+        if (m_oldApiUrl.isEmpty())
+            qunsetenv("HALIX_API_URL");
+        else
+            qputenv("HALIX_API_URL", m_oldApiUrl);
+    }
+
+    LoginController& login() { return container.get(loginControllerProvider); }
+    FakeSite& site() { return server.site(QString::fromLatin1(sample::kSiteSandbox)); }
+
+    void signInToSite()
+    {
+        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                              QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
+    }
+
+    // Observes the music list and waits for its first settled state.
+    MusicController& observeMusics()
+    {
+        auto& musics = container.get(musicControllerProvider);
+        m_observation = musics.listen([] {});
+        EXPECT_TRUE(waitUntil([&] { return !musics.get().loading; }));
+        return musics;
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        const auto& list = container.get(musicControllerProvider).get();
+        if (list.value && !list.error)
+            for (const auto& music : *list.value)
+                names.append(music.name);
+        return names;
+    }
+
+    void setDocument(const QByteArray& bytes)
+    {
+        container.get(accountConfigControllerProvider)
+            .setValue(std::make_shared<const models::AccountConfig>(models::AccountConfig::fromBytes(bytes)));
+    }
+
+    static QByteArray fixture(const QString& relativePath)
+    {
+        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+        return file.readAll();
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    state::Container container;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+    std::shared_ptr<ScriptedMusicDialogs> dialogs = std::make_shared<ScriptedMusicDialogs>();
+
+private:
+    state::Subscription m_observation;
+    QByteArray m_oldApiUrl;
+};
+
+} // namespace halix::test

@@ -1,0 +1,208 @@
+// The player's texts, slider and button rules, and its downloads.
+#include "FakeAudioPlayer.h"
+#include "MusicFixture.h"
+
+#include "controllers/music/OrvoMusicPlayerState.h"
+#include "utils/music/QtAudioPlayer.h"
+
+namespace halix::test {
+namespace {
+
+using models::OrvoMusic;
+using State = AudioPlayer::State;
+
+TEST(MusicPlayerTexts, TimeText)
+{
+    const QList<std::pair<std::optional<qint64>, const char*>> cases{
+        {std::nullopt, "0:00:00"}, {0, "0:00:00"},       {999, "0:00:00"},     {65000, "0:01:05"},
+        {65999, "0:01:05"},        {3599000, "0:59:59"}, {3600000, "1:00:00"}, {36061000, "10:01:01"},
+    };
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(OrvoMusicPlayerState::timeText(ms), QString::fromLatin1(text)) << ms.value_or(-1);
+}
+
+TEST(MusicPlayerTexts, SliderValueAndSeek)
+{
+    struct Case
+    {
+        std::optional<qint64> position;
+        std::optional<qint64> duration;
+        double value;
+    };
+    const QList<Case> cases{
+        {std::nullopt, 65000, 0}, {1000, std::nullopt, 0}, {0, 65000, 0},
+        {32500, 65000, 0.5},      {65000, 65000, 0},       {70000, 65000, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(OrvoMusicPlayerState::sliderValue(c.position, c.duration), c.value)
+            << c.position.value_or(-1) << " / " << c.duration.value_or(-1);
+
+    EXPECT_EQ(OrvoMusicPlayerState::seekTarget(0.5, 65000), 32500);
+    EXPECT_EQ(OrvoMusicPlayerState::seekTarget(0.5, 3), 2); // halves away from zero
+    EXPECT_EQ(OrvoMusicPlayerState::seekTarget(1.0 / 3.0, 1000), 333);
+    EXPECT_FALSE(OrvoMusicPlayerState::seekTarget(0.5, std::nullopt));
+}
+
+class MusicPlayerTest : public MusicServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        MusicServiceTest::SetUp();
+        auto fake = std::make_unique<FakeAudioPlayer>();
+        audio = fake.get();
+        player = std::make_unique<OrvoMusicPlayerState>(container, std::move(fake));
+    }
+    void TearDown() override
+    {
+        player.reset();
+        MusicServiceTest::TearDown();
+    }
+
+    void select(const OrvoMusic& music) { container.get(musicSelectionControllerProvider).set(music); }
+
+    struct Buttons
+    {
+        bool play, pause, stop;
+        bool operator==(const Buttons&) const = default;
+    };
+    Buttons buttons() const { return {player->canPlay(), player->canPause(), player->canStop()}; }
+
+    const OrvoMusic hold{11, QStringLiteral("attente.wav"), 3};
+    const OrvoMusic welcome{12, QStringLiteral("welcome.mp3"), 2};
+    FakeAudioPlayer* audio = nullptr;
+    std::unique_ptr<OrvoMusicPlayerState> player;
+};
+
+TEST_F(MusicPlayerTest, NothingSelected)
+{
+    EXPECT_EQ(player->title(), getTranslation(QStringLiteral("music_manager.select_music")));
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(player->positionText(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(player->durationText(), QStringLiteral("0:00:00"));
+    player->seekTo(0.5);
+    EXPECT_TRUE(audio->seeks.isEmpty());
+}
+
+TEST_F(MusicPlayerTest, PlaysTheDownloadedBytesAndFollowsThePlayer)
+{
+    signInToSite();
+    select(hold);
+    EXPECT_EQ(player->title(), QStringLiteral("attente.wav"));
+    EXPECT_EQ(buttons(), (Buttons{true, false, false})); // while the file loads
+    player->readMusic();
+    ASSERT_TRUE(waitUntil([&] { return !audio->sources.isEmpty(); }));
+    EXPECT_EQ(audio->sources[0], fixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+
+    audio->reportDuration(65000);
+    EXPECT_EQ(player->positionText(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(player->durationText(), QStringLiteral("0:01:05"));
+    EXPECT_EQ(player->sliderValue(), 0);
+    player->seekTo(0.5);
+    EXPECT_EQ(audio->seeks, QList<qint64>{32500});
+
+    audio->reportPosition(32500);
+    EXPECT_DOUBLE_EQ(player->sliderValue(), 0.5);
+    player->pause();
+    EXPECT_EQ(buttons(), (Buttons{true, false, true}));
+    EXPECT_EQ(player->positionText(), QStringLiteral("0:00:32")); // pause keeps the position
+    player->play();
+    EXPECT_EQ(buttons(), (Buttons{false, true, true}));
+
+    audio->reportPosition(65000);
+    audio->reportEnd();
+    EXPECT_EQ(player->positionText(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(player->sliderValue(), 0);
+    EXPECT_EQ(buttons(), (Buttons{true, false, false}));
+
+    player->play();
+    audio->reportPosition(12000);
+    player->stopMusic();
+    EXPECT_EQ(player->positionText(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(buttons(), (Buttons{true, false, false}));
+}
+
+TEST_F(MusicPlayerTest, TheLatestTapPlays)
+{
+    signInToSite();
+    const QString holdPath = FakeOperator::apiPath(QStringLiteral("pbx/getMusic/11"));
+    server.delay("GET", holdPath, 500);
+    select(hold);
+    player->readMusic();
+    ASSERT_TRUE(server.waitForRequests(holdPath));
+    select(welcome);
+    player->readMusic();
+    ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
+    waitUntil([] { return false; }, 800); // the slow answer arrives meanwhile
+    EXPECT_EQ(audio->sources, QList<QByteArray>{fixture(QStringLiteral("sample-site/music/welcome.mp3"))});
+    EXPECT_EQ(player->title(), QStringLiteral("welcome.mp3"));
+}
+
+TEST_F(MusicPlayerTest, ADownloadAnsweredAfterAStopDoesNotPlay)
+{
+    signInToSite();
+    const QString holdPath = FakeOperator::apiPath(QStringLiteral("pbx/getMusic/11"));
+    server.delay("GET", holdPath, 300);
+    select(hold);
+    player->readMusic();
+    ASSERT_TRUE(server.waitForRequests(holdPath));
+    player->stopMusic();
+    container.get(musicSelectionControllerProvider).set(std::nullopt);
+    waitUntil([] { return false; }, 600);
+    EXPECT_TRUE(audio->sources.isEmpty());
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+}
+
+TEST_F(MusicPlayerTest, FailedDownloadKeepsThePlayback)
+{
+    signInToSite();
+    select(hold);
+    player->readMusic();
+    ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
+    server.respond("GET", FakeOperator::apiPath(QStringLiteral("pbx/getMusic/12")),
+                   FakeResponse::error(500, QStringLiteral("down")));
+    select(welcome);
+    player->readMusic();
+    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("OrvoMusicPlayer error : ")); }));
+    EXPECT_EQ(audio->sources.size(), 1);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(notifications.keys().isEmpty());
+}
+
+TEST_F(MusicPlayerTest, ClosingStops)
+{
+    signInToSite();
+    select(hold);
+    player->readMusic();
+    ASSERT_TRUE(waitUntil([&] { return player->isPlaying(); }));
+    const std::shared_ptr<int> stops = audio->stops;
+    const int before = *stops;
+    player.reset();
+    EXPECT_EQ(*stops, before + 1);
+}
+
+// The platform player, without an audio device: it takes good and bad bytes, plays, seeks
+// and stops without blocking (a hang ends the test program at its time limit).
+TEST(QtAudioPlayerTest, LoadsFromMemoryWithoutBlocking)
+{
+    QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/sample-site/music/hold-tune.mp3"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    {
+        QtAudioPlayer player;
+        player.setSource(bytes);
+        player.resume();
+        processEvents(5);
+        player.seek(1000);
+        player.pause();
+        player.setSource(QByteArray("not audio"));
+        player.resume();
+        processEvents(5);
+        player.stop();
+        EXPECT_EQ(player.state(), AudioPlayer::State::stopped);
+    }
+}
+
+} // namespace
+} // namespace halix::test

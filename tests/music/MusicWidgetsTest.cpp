@@ -1,0 +1,229 @@
+// The picker's entries and search, and the library dialog's table, buttons and removal.
+#include "FakeAudioPlayer.h"
+#include "MusicFixture.h"
+
+#include "components/Buttons.h"
+#include "components/music/MusicManager.h"
+#include "components/music/MusicPicker.h"
+#include "components/music/OrvoMusicPlayer.h"
+#include "components/music/WidgetMusicDialogs.h"
+#include "controllers/music/MusicSelectionController.h"
+#include "i18n/Translation.h"
+#include "utils/music/MusicUtils.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace halix::test {
+namespace {
+
+using models::OrvoMusic;
+
+class EnglishTable
+{
+public:
+    EnglishTable() : m_previous(AppLocalizations::of())
+    {
+        AppLocalizations en(QStringLiteral("en"));
+        EXPECT_TRUE(en.load());
+        AppLocalizations::install(en);
+    }
+    ~EnglishTable() { AppLocalizations::install(m_previous); }
+
+private:
+    AppLocalizations m_previous;
+};
+
+class MusicWidgetsTest : public MusicServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        MusicServiceTest::SetUp();
+        site().musics = {FakeMusic{1, QStringLiteral("my abc tune.mp3"), 65,
+                                   fixture(QStringLiteral("sample-site/music/welcome.mp3"))},
+                         FakeMusic{2, QStringLiteral("intro.mp3"), 3725,
+                                   fixture(QStringLiteral("sample-site/music/hold-tune.mp3"))}};
+        signInToSite();
+    }
+
+    QStringList visibleTexts(ui::MusicPicker& picker)
+    {
+        QStringList texts;
+        auto* popup = picker.combobox()->popup();
+        for (int index : popup->visibleIndices())
+            texts.append(popup->list()->item(index) ? entryText(popup, index) : QString());
+        return texts;
+    }
+
+    static QString entryText(ui::ComboboxPopup* popup, int index)
+    {
+        QWidget* holder = popup->list()->itemWidget(popup->list()->item(index));
+        auto* label = holder ? holder->findChild<QLabel*>() : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    std::unique_ptr<ui::MusicManager> openManager()
+    {
+        auto fake = std::make_unique<FakeAudioPlayer>();
+        audio = fake.get();
+        auto manager = std::make_unique<ui::MusicManager>(container, nullptr, dialogs, std::move(fake));
+        manager->show();
+        return manager;
+    }
+
+    static QStringList column(QTableWidget* table, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+        return texts;
+    }
+
+    EnglishTable english;
+    FakeAudioPlayer* audio = nullptr;
+};
+
+TEST_F(MusicWidgetsTest, PickerEntriesAndSearch)
+{
+    std::optional<OrvoMusic> chosen = OrvoMusic{};
+    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), std::nullopt,
+                           [&](std::optional<OrvoMusic> music) { chosen = music; });
+    ASSERT_TRUE(waitUntil([&] { return picker.combobox()->popup()->list()->count() == 3; }));
+    EXPECT_EQ(picker.combobox()->shownText(), QStringLiteral("None"));
+    EXPECT_EQ(visibleTexts(picker), (QStringList{"None", "my abc tune.mp3", "intro.mp3"}));
+
+    struct Case
+    {
+        const char* typed;
+        QStringList visible;
+    };
+    const QList<Case> cases{
+        {"ABC", {"my abc tune.mp3"}},
+        {"mp3", {"my abc tune.mp3", "intro.mp3"}},
+        {"NO", {"None"}},
+        {"zzz", {}},
+    };
+    picker.combobox()->openPopup();
+    for (const Case& c : cases) {
+        picker.combobox()->popup()->searchField()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(visibleTexts(picker), c.visible) << c.typed;
+    }
+    picker.combobox()->popup()->hide();
+    picker.combobox()->openPopup();
+    EXPECT_TRUE(picker.combobox()->popup()->searchField()->text().isEmpty());
+    EXPECT_EQ(visibleTexts(picker).size(), 3);
+
+    picker.combobox()->popup()->choose(2);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->musicId, 2);
+    picker.combobox()->openPopup();
+    picker.combobox()->popup()->choose(0);
+    EXPECT_FALSE(chosen);
+}
+
+TEST_F(MusicWidgetsTest, PickerShowsNoneForAnUnknownNameAndOpensTheLibrary)
+{
+    const auto stored = MusicUtils::getMusicFromName(container, QStringLiteral("gone.mp3"));
+    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), stored, {});
+    EXPECT_EQ(picker.combobox()->shownText(), QStringLiteral("None"));
+    int opened = 0;
+    picker.setOpenManager([&](ui::MusicPicker&) { ++opened; });
+    picker.playlistButton()->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MusicWidgetsTest, ManagerListsSelectsAndPlays)
+{
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
+    container.get(musicSelectionControllerProvider).set(OrvoMusic{2, QStringLiteral("intro.mp3"), 3725});
+    auto manager = openManager();
+
+    EXPECT_FALSE(container.get(musicSelectionControllerProvider).get()); // each opening starts empty
+    EXPECT_FALSE(manager->deleteButton()->isEnabled());
+    EXPECT_EQ(column(manager->table(), 0), (QStringList{"my abc tune.mp3", "intro.mp3"}));
+    EXPECT_EQ(column(manager->table(), 1), (QStringList{"00:01:05", "01:02:05"}));
+    EXPECT_EQ(manager->table()->item(0, 0)->toolTip(), QStringLiteral("my abc tune.mp3"));
+    EXPECT_EQ(manager->player()->titleLabel()->text(), QStringLiteral("Select a music"));
+    EXPECT_FALSE(manager->player()->playButton()->isEnabled());
+
+    manager->tapRow(1);
+    EXPECT_TRUE(manager->deleteButton()->isEnabled());
+    EXPECT_EQ(manager->player()->titleLabel()->text(), QStringLiteral("intro.mp3"));
+    ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
+    EXPECT_EQ(audio->sources[0], fixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
+    audio->reportDuration(65000);
+    EXPECT_EQ(manager->player()->durationLabel()->text(), QStringLiteral("0:01:05"));
+    EXPECT_TRUE(manager->player()->pauseButton()->isEnabled());
+    EXPECT_FALSE(manager->player()->playButton()->isEnabled());
+}
+
+TEST_F(MusicWidgetsTest, ManagerWithAnEmptyLibrary)
+{
+    site().musics.clear();
+    observeMusics();
+    auto manager = openManager();
+    ASSERT_TRUE(waitUntil([&] { return column(manager->table(), 0) == QStringList{"No data"}; }));
+    manager->tapRow(0);
+    EXPECT_FALSE(manager->deleteButton()->isEnabled());
+    EXPECT_FALSE(container.get(musicSelectionControllerProvider).get());
+}
+
+TEST_F(MusicWidgetsTest, ManagerDeletesThePlayingFile)
+{
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
+    setDocument(fixture(QStringLiteral("sample-site/pbx-config.json")));
+    auto manager = openManager();
+    manager->tapRow(0);
+    ASSERT_TRUE(waitUntil([&] { return manager->playerState().isPlaying(); }));
+
+    const int stopsBefore = *audio->stops;
+    manager->deleteButton()->click();
+    EXPECT_EQ(*audio->stops, stopsBefore + 1);
+    EXPECT_FALSE(manager->deleteButton()->isEnabled());
+    EXPECT_EQ(manager->player()->titleLabel()->text(), QStringLiteral("Select a music"));
+
+    const QString deletePath = FakeOperator::apiPath(QStringLiteral("pbx/deleteMusic/1"));
+    ASSERT_TRUE(server.waitForRequests(deletePath));
+    EXPECT_EQ(server.lastRequestTo(deletePath)->method, "DELETE");
+    ASSERT_TRUE(waitUntil([&] { return column(manager->table(), 0) == QStringList{"intro.mp3"}; }));
+    ASSERT_EQ(dialogs->prompts.size(), 1);
+    EXPECT_EQ(dialogs->prompts[0].music.name, QStringLiteral("my abc tune.mp3"));
+}
+
+TEST_F(MusicWidgetsTest, ManagerReportsAFailedScan)
+{
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
+    auto document = std::make_shared<models::AccountConfig>(
+        models::AccountConfig::fromBytes(fixture(QStringLiteral("sample-site/pbx-config.json"))));
+    document->dialplans = json::parse(std::string_view(R"({"AllDialPlans":[{"name":1}]})"));
+    container.get(accountConfigControllerProvider).setValue(document);
+    auto manager = openManager();
+    manager->tapRow(0);
+    manager->deleteButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{"notifications.error.delete"});
+    EXPECT_TRUE(dialogs->prompts.isEmpty());
+    EXPECT_EQ(site().musics.size(), 2);
+}
+
+TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
+{
+    MusicUsage usage;
+    usage.sections = {{QStringLiteral("global"), {QStringLiteral("Hold music")}},
+                      {QStringLiteral("users"), {QStringLiteral("Martin Alice - Busy message"), QStringLiteral("B")}}};
+    std::unique_ptr<QWidget> list(ui::WidgetMusicDialogs::usageList(usage));
+    QStringList texts;
+    for (auto* label : list->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_EQ(texts, (QStringList{getTranslation(QStringLiteral("global")), "- Hold music",
+                                  getTranslation(QStringLiteral("users")), "- Martin Alice - Busy message", "- B"}));
+}
+
+} // namespace
+} // namespace halix::test
