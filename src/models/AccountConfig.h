@@ -9,6 +9,7 @@
 #include "models/InternalCode.h"
 #include "models/MacInfo.h"
 #include "models/User.h"
+#include "models/dialplan/Dialplans.h"
 #include "models/json/Record.h"
 
 #include <QByteArray>
@@ -19,10 +20,6 @@ namespace halix::models {
 // The whole configuration of one PBX site.
 struct AccountConfig
 {
-    // Until the dialplan records are read here, the "dialPlans" section is kept as the JSON
-    // object it was read as and written back unchanged.
-    using DialplansSection = json::Json;
-
     QString context;
     Devices devices;
     Users users;
@@ -31,7 +28,7 @@ struct AccountConfig
     IncomingRoutes incomingRoutes;
     InternalCodes internalCodes;
     json::OrderedTextMap functionKeys;
-    DialplansSection dialplans = json::Json::object();
+    Dialplans dialplans;
     HotelRoom hotelRoom;
     MacDrivers macDrivers;
     ContactGrps contactGrps;

@@ -101,6 +101,8 @@ TEST(RecordMutation, EachChangeFailsWithItsPathOrWritesBackTheExpectedValue)
               "internalCode.allCodes"),
         fails("function key holding a number", "/functionKey/firmVM", Change::Set, 97, "functionKey.firmVM"),
         fails("dialplans not an object", "/dialPlans", Change::Set, Json::array(), "dialPlans"),
+        fails("dialplan without name", "/dialPlans/AllDialPlans/0/name", Change::Remove, nullptr,
+              "dialPlans.AllDialPlans[0].name"),
         fails("service value as a number", "/hotelRoom/services/0/code", Change::Set, 60, "hotelRoom.services[0].code"),
         fails("room without isLocal", "/hotelRoom/allRoms/0/isLocal", Change::Remove, nullptr,
               "hotelRoom.allRoms[0].isLocal"),

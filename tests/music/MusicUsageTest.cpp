@@ -39,9 +39,9 @@ QString queueRow(const char* fieldKey)
     return row(QStringLiteral("Accueil"), "dialplans.modules.extended_queue") + QStringLiteral(" - ") + tr(fieldKey);
 }
 
-Dialplans dialplansOf(const AccountConfig& document)
+const Dialplans& dialplansOf(const AccountConfig& document)
 {
-    return Dialplans::fromJson(document.dialplans);
+    return document.dialplans;
 }
 
 template <class T> std::shared_ptr<const T> moduleAt(const AccountConfig& document, int dialplan, int module)

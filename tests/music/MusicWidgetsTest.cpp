@@ -195,23 +195,6 @@ TEST_F(MusicWidgetsTest, ManagerDeletesThePlayingFile)
     EXPECT_EQ(dialogs->prompts[0].music.name, QStringLiteral("my abc tune.mp3"));
 }
 
-TEST_F(MusicWidgetsTest, ManagerReportsAFailedScan)
-{
-    observeMusics();
-    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
-    auto document = std::make_shared<models::AccountConfig>(
-        models::AccountConfig::fromBytes(fixture(QStringLiteral("sample-site/pbx-config.json"))));
-    document->dialplans = json::parse(std::string_view(R"({"AllDialPlans":[{"name":1}]})"));
-    container.get(accountConfigControllerProvider).setValue(document);
-    auto manager = openManager();
-    manager->tapRow(0);
-    manager->deleteButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
-    EXPECT_EQ(notifications.keys(), QStringList{"notifications.error.delete"});
-    EXPECT_TRUE(dialogs->prompts.isEmpty());
-    EXPECT_EQ(site().musics.size(), 2);
-}
-
 TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
 {
     MusicUsage usage;

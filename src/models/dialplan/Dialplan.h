@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/dialplan/DialplanJson.h"
+#include "models/json/Record.h"
 #include "models/dialplan/DialplanModule.h"
 
 #include <QList>

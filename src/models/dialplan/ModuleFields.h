@@ -12,7 +12,7 @@
 //       static ModuleFieldList<WaitModule> ownFields();   // "Next", then "WaitTime"
 //   };
 
-#include "models/dialplan/DialplanJson.h"
+#include "models/json/Record.h"
 #include "models/dialplan/DialplanModule.h"
 
 #include <vector>

@@ -130,14 +130,6 @@ const ModuleMusicType* musicTypeOf(const DialplanModule& module)
     return nullptr;
 }
 
-// The dialplans of the document; a section without dialplans gives none.
-Dialplans readDialplans(const AccountConfig& document)
-{
-    if (document.dialplans.is_object() && document.dialplans.empty())
-        return {};
-    return Dialplans::fromJson(document.dialplans);
-}
-
 // A music without a name is referred to nowhere: every empty field would match it.
 bool refersTo(const QString& value, const QString& name)
 {
@@ -197,7 +189,7 @@ MusicUsage MusicUsageUtils::scan(const AccountConfig& document, const QString& n
                           QString::number(room.conferenceChannel) + QStringLiteral(" - ") +
                               getTranslation(conferenceKey + QLatin1Char('.') + QLatin1String(sound.key)));
 
-    for (const Dialplan& dialplan : readDialplans(document).allDialPlans) {
+    for (const Dialplan& dialplan : document.dialplans.allDialPlans) {
         for (const ModulePtr& module : dialplan.modules) {
             const ModuleMusicType* type = module ? musicTypeOf(*module) : nullptr;
             if (!type)
@@ -260,7 +252,7 @@ std::optional<AccountConfig> MusicUsageUtils::clear(const AccountConfig& documen
         if (refersTo(std::as_const(cleared.groups.allGroups)[i].moh, name))
             clearText(cleared.groups.allGroups[i].moh);
 
-    Dialplans dialplans = readDialplans(document);
+    Dialplans dialplans = document.dialplans;
     bool dialplansChanged = false;
     for (Dialplan& dialplan : dialplans.allDialPlans) {
         QList<ModulePtr> modules = dialplan.modules;
@@ -288,7 +280,7 @@ std::optional<AccountConfig> MusicUsageUtils::clear(const AccountConfig& documen
         }
     }
     if (dialplansChanged) {
-        cleared.dialplans = dialplans.toJson();
+        cleared.dialplans = std::move(dialplans);
         changed = true;
     }
     if (!changed)

@@ -36,8 +36,7 @@ struct MusicUsage
 class MusicUsageUtils
 {
 public:
-    // Every reference to `name`, with the translated row texts. Throws json::ReadError when
-    // the document's dialplans do not read.
+    // Every reference to `name`, with the translated row texts.
     static MusicUsage scan(const models::AccountConfig& document, const QString& name);
 
     // A copy of `document` in which every reference to `name` is cleared: record fields
