@@ -212,7 +212,7 @@ TEST(PersonalStatusLinks, FourOutputsInStatusOrder)
     EXPECT_EQ(outputKeys(*m, selection), (Keys{"available->A", "busy->-", "ringing->-", "unavailable->D"}));
     const auto outputs = m->getOutputs(selection, 50);
     const ModuleIcon icons[] = {ModuleIcons::check, ModuleIcons::customer_support, ModuleIcons::phone_ringing,
-                                ModuleIcon{"phone_cross"}};
+                                ModuleIcons::phone_cross};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(outputs[i].condition.icon, icons[i]);
         EXPECT_EQ(outputs[i].condition.color, 0xC86C5CE7u);

@@ -226,7 +226,7 @@ TEST(MultiOutputRulesTest, AdditionalIndicators)
     EXPECT_EQ(DialplanModuleLayout::getAdditionalOutputIndicator(*phone, QStringLiteral("busy"))->icon,
               ModuleIcons::customer_support);
     EXPECT_EQ(DialplanModuleLayout::getAdditionalOutputIndicator(*phone, QStringLiteral("other"))->icon,
-              ModuleIcon("phone_cross"));
+              ModuleIcons::phone_cross);
     EXPECT_EQ(
         DialplanModuleLayout::getAdditionalOutputIndicator(*readKeys("K", 1, 1, 0), QStringLiteral("onTrue"))->size,
         40);

@@ -13,7 +13,6 @@ namespace {
 using Cells = QList<DialplanCell>;
 using Paths = QList<DialplanPath>;
 
-constexpr ModuleIcon kPhoneCross{"phone_cross"};
 constexpr QRgb kIndicatorIconColor = 0xFFDFE6E9;
 constexpr QRgb kClockFill = 0xC80984E3;
 
@@ -26,7 +25,7 @@ struct Status
 constexpr std::array<Status, 4> kStatuses{{{"available", -3, ModuleIcons::check},
                                            {"busy", -1, ModuleIcons::customer_support},
                                            {"ringing", 1, ModuleIcons::phone_ringing},
-                                           {"unavailable", 3, kPhoneCross}}};
+                                           {"unavailable", 3, ModuleIcons::phone_cross}}};
 
 const QString kNext = QStringLiteral("next");
 const QString kOnTrue = QStringLiteral("onTrue");
@@ -380,7 +379,7 @@ QList<DialplanPath> DialplanModuleLayout::generateAddModuleTilesPaths(const Modu
         case Rules::Status: {
             start = above;
             const Status* s = findStatus(tile.outputKey);
-            indicator = iconBadge(s ? s->icon : kPhoneCross, ModuleColors::kConditional);
+            indicator = iconBadge(s ? s->icon : ModuleIcons::phone_cross, ModuleColors::kConditional);
             break;
         }
         case Rules::Choices:
@@ -538,8 +537,8 @@ std::optional<OutputIndicator> DialplanModuleLayout::getAdditionalOutputIndicato
         return std::nullopt;
     case LayoutRule::PersonalStatus: {
         const Status* s = findStatus(outputKey);
-        const bool firstThree = s && s->icon != kPhoneCross;
-        return largeIndicator(firstThree ? s->icon : kPhoneCross, ModuleColors::kConditional);
+        const bool firstThree = s && s->icon != ModuleIcons::phone_cross;
+        return largeIndicator(firstThree ? s->icon : ModuleIcons::phone_cross, ModuleColors::kConditional);
     }
     case LayoutRule::Rai:
         if (outputKey == kOnTimeout)

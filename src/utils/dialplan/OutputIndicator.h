@@ -17,7 +17,7 @@ struct OutputIndicator
     enum class ChildKind { Icon, Text };
 
     ChildKind childKind = ChildKind::Icon;
-    ModuleIcon icon;
+    ModuleIcon icon{}; // unused by a text badge
     QString text;
     // Icon height in px, or text size in pt.
     double childSize = 16;

@@ -21,7 +21,7 @@ const StatusOutput kStatusOutputs[] = {
     {"available", ModuleIcons::check, &PersonalStatusModule::onIdle},
     {"busy", ModuleIcons::customer_support, &PersonalStatusModule::onBusy},
     {"ringing", ModuleIcons::phone_ringing, &PersonalStatusModule::onRinging},
-    {"unavailable", ModuleIcon{"phone_cross"}, &PersonalStatusModule::onUnavailable},
+    {"unavailable", ModuleIcons::phone_cross, &PersonalStatusModule::onUnavailable},
 };
 
 } // namespace
