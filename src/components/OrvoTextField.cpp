@@ -248,10 +248,7 @@ void OrvoFieldBase::changeEvent(QEvent* event)
 }
 
 OrvoTextField::OrvoTextField(const std::optional<QString>& value, const Options& o, QWidget* parent)
-    : OrvoFieldBase(Setup{o.label, o.translateLabel, o.width, o.enabled, o.readOnly, o.obscureText, o.mandatory,
-                          o.validators, o.maxLength, o.minLines, o.maxLines, o.onChanged, o.onFieldSubmitted,
-                          o.tailWidgets, false},
-                    parent)
+    : OrvoFieldBase(Setup{o, false}, parent)
 {
     setValue(value);
 }

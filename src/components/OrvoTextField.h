@@ -19,6 +19,24 @@ class OutlinedField;
 
 using TextAction = std::function<void(const QString&)>;
 
+struct OrvoTextFieldOptions
+{
+    QString label;
+    bool translateLabel = true;
+    int width = 450;
+    bool enabled = true;
+    bool readOnly = false;
+    bool obscureText = false;
+    bool mandatory = false;
+    QList<Validator> validators;
+    std::optional<int> maxLength;
+    int minLines = 1;
+    int maxLines = 1;
+    TextAction onChanged;
+    TextAction onFieldSubmitted;
+    QList<QWidget*> tailWidgets;
+};
+
 // Shared behaviour of the text and integer fields: the validator chain (mandatory first), the
 // error line, the 300 ms report of valid text and the report on Enter. Its owner gives it the
 // value at every refresh; a field that has focus and an edit not yet reported keeps its text.
@@ -40,22 +58,9 @@ public:
     void setOnFieldSubmitted(TextAction action) { m_onSubmitted = std::move(action); }
 
 protected:
-    struct Setup
+    struct Setup : OrvoTextFieldOptions
     {
-        QString label;
-        bool translateLabel = true;
-        int width = 450;
-        bool enabled = true;
-        bool readOnly = false;
-        bool obscureText = false;
-        bool mandatory = false;
-        QList<Validator> validators;
-        std::optional<int> maxLength;
-        int minLines = 1;
-        int maxLines = 1;
-        TextAction onChanged;
-        TextAction onFieldSubmitted;
-        QList<QWidget*> tailWidgets;
+        // Checks the text from the start, not only once the user has typed.
         bool alwaysValidate = false;
     };
 
@@ -97,24 +102,6 @@ protected:
     bool m_dirty = false;
     bool m_settingText = false;
     std::optional<QString> m_errorKey;
-};
-
-struct OrvoTextFieldOptions
-{
-    QString label;
-    bool translateLabel = true;
-    int width = 450;
-    bool enabled = true;
-    bool readOnly = false;
-    bool obscureText = false;
-    bool mandatory = false;
-    QList<Validator> validators;
-    std::optional<int> maxLength;
-    int minLines = 1;
-    int maxLines = 1;
-    TextAction onChanged;
-    TextAction onFieldSubmitted;
-    QList<QWidget*> tailWidgets;
 };
 
 // The text field.

@@ -83,20 +83,6 @@ void LoginController::fetchLogo(const QString& token)
     startDetached(m_root.get(logoControllerProvider).setCompanyLogo(token));
 }
 
-void LoginController::startDetached(QCoro::Task<> task)
-{
-    // Runs on by itself; its failures were reported where they happened or are written here.
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (const ApiError&) {
-            // already written by the REST client
-        } catch (const std::exception& e) {
-            Console::write(QString::fromUtf8(e.what()));
-        }
-    }(std::move(task));
-}
-
 void LoginController::preLogin(const QString& newDomain)
 {
     m_root.get(domainControllerProvider).set(newDomain);

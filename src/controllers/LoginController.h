@@ -96,7 +96,6 @@ private:
     QCoro::Task<QString> refreshSession(Kind kind, QString token);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
     QCoro::Task<> openSite(LoginPreferences preferences, bool isClient);
-    void startDetached(QCoro::Task<> task);
     void fetchLogo(const QString& token);
     QString domain() const;
 

@@ -351,4 +351,16 @@ QCoro::Task<MultipartResponse> ApiUtils::uploadWithFreshToken(state::Container& 
                                      std::move(method));
 }
 
+void startDetached(QCoro::Task<> task)
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (const ApiError&) {
+        } catch (const std::exception& e) {
+            Console::write(QString::fromUtf8(e.what()));
+        }
+    }(std::move(task));
+}
+
 } // namespace halix

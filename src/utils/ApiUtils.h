@@ -173,4 +173,8 @@ private:
                                                       std::exception_ptr refused);
 };
 
+// Runs `task` on by itself. A REST failure was already written by the REST client; any
+// other failure is written to the console.
+void startDetached(QCoro::Task<> task);
+
 } // namespace halix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n/Translation.h"
+#include "support/EnglishTable.h"
 
 #include <QApplication>
 #include <QTest>
@@ -10,21 +10,7 @@
 
 namespace halix::ui::test {
 
-// Installs the English table for the test and restores the previous one after it.
-class EnglishTable
-{
-public:
-    EnglishTable() : m_previous(AppLocalizations::of())
-    {
-        AppLocalizations en(QStringLiteral("en"));
-        EXPECT_TRUE(en.load());
-        AppLocalizations::install(en);
-    }
-    ~EnglishTable() { AppLocalizations::install(m_previous); }
-
-private:
-    AppLocalizations m_previous;
-};
+using halix::test::EnglishTable;
 
 // Shows a widget in its own active window so that it can take the keyboard focus.
 inline void showActive(QWidget* window)

@@ -1,30 +1,12 @@
 #include "models/dialplan/ModuleTypeTable.h"
 #include "models/dialplan/module/ClassicAndTerminalModules.h"
-#include "models/json/Json.h"
-
-#include <QFile>
+#include "support/LocaleKeys.h"
 
 #include <gtest/gtest.h>
 
 using namespace halix;
 
-namespace {
-
-json::Json table(const char* code)
-{
-    QFile file(QStringLiteral(":/resources/locales/%1.json").arg(QLatin1String(code)));
-    if (!file.open(QIODevice::ReadOnly))
-        return json::Json::object();
-    return json::parse(file.readAll());
-}
-
-template <class Wrapper> void addLabels(QStringList& keys)
-{
-    for (const auto& value : Wrapper::values())
-        keys.append(value.labelKey());
-}
-
-} // namespace
+using test::addLabels;
 
 TEST(ModuleTranslations, EveryTypeNameAndSettingLabelIsInEveryLanguage)
 {
@@ -51,12 +33,5 @@ TEST(ModuleTranslations, EveryTypeNameAndSettingLabelIsInEveryLanguage)
     // The video mode "None" borrows a shared key.
     keys.removeAll(QStringLiteral("shared.none_m"));
 
-    for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
-        const json::Json texts = table(code);
-        for (const auto& key : keys) {
-            const auto it = texts.find(key.toStdString());
-            EXPECT_TRUE(it != texts.end() && it->is_string() && !it->get<std::string>().empty())
-                << code << ": " << key.toStdString();
-        }
-    }
+    test::expectInEveryLanguage(keys);
 }

@@ -9,6 +9,7 @@
 
 using namespace halix;
 using halix::test::dumpJson;
+using halix::test::failurePath;
 using halix::test::parseJson;
 
 namespace {
@@ -98,25 +99,12 @@ const Golden kGolden[] = {
 
 std::string minimalInput(const Golden& g)
 {
-    std::string in = std::string(R"({"ModuleType":")") + g.code + R"(","name":"M")";
-    if (*g.requiredKeys)
-        in += std::string(",") + g.requiredKeys;
-    return in + "}";
+    return test::minimalModuleJson(g.code, g.requiredKeys);
 }
 
 std::string expectedOutput(const Golden& g)
 {
     return common(g.code) + (*g.ownKeys ? std::string(",") + g.ownKeys : std::string()) + "}";
-}
-
-QString failurePath(const std::string& text)
-{
-    try {
-        DialplanModule::fromJson(parseJson(text));
-    } catch (const json::ReadError& e) {
-        return e.path();
-    }
-    return QStringLiteral("<read>");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 using namespace halix;
 using halix::test::dumpJson;
+using halix::test::failurePath;
 using halix::test::parseJson;
 
 namespace {
@@ -73,26 +74,13 @@ const Golden kGolden[] = {
 
 std::string minimalInput(const Golden& g)
 {
-    std::string in = std::string(R"({"ModuleType":")") + g.code + R"(","name":"M")";
-    if (*g.requiredKeys)
-        in += std::string(",") + g.requiredKeys;
-    return in + "}";
+    return test::minimalModuleJson(g.code, g.requiredKeys);
 }
 
 std::string expectedOutput(const Golden& g, const char* name = "M", const char* position = "-1.0")
 {
     return std::string(R"({"ModuleType":")") + g.code + R"(","name":")" + name + R"(","label":null,"xPos":)" +
            position + R"(,"yPos":)" + position + R"(,"shared":false,"note":null,)" + g.ownKeys + "}";
-}
-
-QString failurePath(const std::string& text)
-{
-    try {
-        DialplanModule::fromJson(parseJson(text));
-    } catch (const json::ReadError& e) {
-        return e.path();
-    }
-    return QStringLiteral("<read>");
 }
 
 } // namespace

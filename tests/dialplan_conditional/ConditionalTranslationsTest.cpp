@@ -2,31 +2,13 @@
 
 #include "models/dialplan/ModuleTypeTable.h"
 #include "models/dialplan/module/conditional/ConditionalModules.h"
-#include "models/json/Json.h"
-
-#include <QFile>
+#include "support/LocaleKeys.h"
 
 #include <gtest/gtest.h>
 
 using namespace halix;
 
-namespace {
-
-json::Json table(const char* code)
-{
-    QFile file(QStringLiteral(":/resources/locales/%1.json").arg(QLatin1String(code)));
-    if (!file.open(QIODevice::ReadOnly))
-        return json::Json::object();
-    return json::parse(file.readAll());
-}
-
-template <class Wrapper> void addLabels(QStringList& keys)
-{
-    for (const auto& value : Wrapper::values())
-        keys.append(value.labelKey());
-}
-
-} // namespace
+using test::addLabels;
 
 // The texts the data side of the conditional types names: output captions, enumeration
 // labels and the call variables of the outbound API.
@@ -51,12 +33,5 @@ TEST(ConditionalTranslations, EveryCaptionAndLabelIsInEveryLanguage)
     keys.removeDuplicates();
     ASSERT_GT(keys.size(), 60);
 
-    for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
-        const json::Json texts = table(code);
-        for (const auto& key : keys) {
-            const auto it = texts.find(key.toStdString());
-            EXPECT_TRUE(it != texts.end() && it->is_string() && !it->get<std::string>().empty())
-                << code << ": " << key.toStdString();
-        }
-    }
+    test::expectInEveryLanguage(keys);
 }

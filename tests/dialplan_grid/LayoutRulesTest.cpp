@@ -31,67 +31,30 @@ QString dump(const QList<ModulePtr>& modules, QRect crop)
     return dumpDialplanLayout(dialplan, layout, crop);
 }
 
-QString tilesText(const DialplanModule& m)
-{
-    QStringList parts;
-    for (const DialplanAddModuleTile& t : DialplanModuleLayout::getAddModuleTiles(m))
-        parts << QStringLiteral("%1,%2:%3").arg(t.x).arg(t.y).arg(t.outputKey);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString pathsText(const QList<DialplanPath>& paths)
-{
-    QStringList parts;
-    for (const DialplanPath& p : paths)
-        parts << p.outputKey + QLatin1Char('=') + positionsText(p);
-    return parts.join(QStringLiteral(" | "));
-}
-
-struct KindCase
-{
-    const char* name;
-    std::function<QList<ModulePtr>()> modules; // the first is the module under test
-    const char* reserved;
-    const char* tiles;
-    const char* stubs;
-    const char* routed;
-};
-
-class KindRulesTest : public ::testing::TestWithParam<KindCase>
+class KindRulesTest : public ::testing::TestWithParam<RuleCase>
 {
 };
 
 TEST_P(KindRulesTest, ReservesTilesStubsAndPaths)
 {
-    const KindCase& c = GetParam();
-    const QList<ModulePtr> modules = c.modules();
-    const ModulePtr& m = modules.front();
-    DialplanMatrix matrix;
-    DialplanMatrixUtils::placeModules(matrix, modules);
-    EXPECT_EQ(cellsText(DialplanModuleLayout::getUnavailablePositions(*m, DialplanMatrixUtils::moduleCell(*m))),
-              QString::fromLatin1(c.reserved));
-    EXPECT_EQ(tilesText(*m), QString::fromLatin1(c.tiles));
-    EXPECT_EQ(pathsText(DialplanModuleLayout::generateAddModuleTilesPaths(m, matrix.cells)),
-              QString::fromLatin1(c.stubs));
-    EXPECT_EQ(pathsText(DialplanModuleLayout::generatePathsToNextModule(m, matrix.cells, modules)),
-              QString::fromLatin1(c.routed));
+    expectLayoutRules(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KindRulesTest,
     ::testing::Values(
-        KindCase{"classic_unset", [] { return QList<ModulePtr>{classic("M", 10, 5)}; },
-                 "10,6 10,8 10,7 10,9 9,8 9,7 9,9 11,8 11,7 11,9", "10,8:next", "next=10,6:vertical 10,7:vertical", ""},
-        KindCase{"classic_empty_text_is_unset", [] { return QList<ModulePtr>{classic("M", 10, 5, "")}; },
-                 "10,6 10,8 10,7 10,9 9,8 9,7 9,9 11,8 11,7 11,9", "10,8:next", "next=10,6:vertical 10,7:vertical", ""},
-        KindCase{"classic_missing_target", [] { return QList<ModulePtr>{classic("M", 10, 5, "Gone")}; }, "10,6", "", "",
+        RuleCase{"classic_unset", [] { return QList<ModulePtr>{classic("M", 10, 5)}; },
+                 "10,6 10,8 10,7 10,9 9,8 9,7 9,9 11,8 11,7 11,9", "10,8:next", "next~10,6:vertical 10,7:vertical", ""},
+        RuleCase{"classic_empty_text_is_unset", [] { return QList<ModulePtr>{classic("M", 10, 5, "")}; },
+                 "10,6 10,8 10,7 10,9 9,8 9,7 9,9 11,8 11,7 11,9", "10,8:next", "next~10,6:vertical 10,7:vertical", ""},
+        RuleCase{"classic_missing_target", [] { return QList<ModulePtr>{classic("M", 10, 5, "Gone")}; }, "10,6", "", "",
                  ""},
-        KindCase{"classic_target_right_below",
+        RuleCase{"classic_target_right_below",
                  [] {
                      return QList<ModulePtr>{classic("M", 10, 5, "T"), terminal("T", 10, 7)};
                  },
                  "10,6", "", "", "next=10,6:vertical"},
-        KindCase{"classic_target_around_a_module",
+        RuleCase{"classic_target_around_a_module",
                  [] {
                      return QList<ModulePtr>{classic("M", 10, 5, "T"), terminal("B", 10, 8), terminal("T", 10, 11)};
                  },
@@ -99,17 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                  // Around the left side of the module in the way.
                  "next=10,6:vertical 10,7:topLeft 9,7:bottomRight 9,8:vertical 9,9:vertical 9,10:topRight "
                  "10,10:bottomLeft"},
-        KindCase{"conditional_unset", [] { return QList<ModulePtr>{condition("C", 10, 5)}; },
+        RuleCase{"conditional_unset", [] { return QList<ModulePtr>{condition("C", 10, 5)}; },
                  "9,5 9,6 11,5 11,6 8,7 8,6 8,8 7,7 7,6 7,8 9,7 9,6 9,8 12,7 12,6 12,8 11,7 11,6 11,8 13,7 13,6 13,8",
                  "8,7:onTrue 12,7:onFalse",
-                 "onTrue=9,6:topLeft 8,6:bottomRight | onFalse=11,6:topRight 12,6:bottomLeft", ""},
-        KindCase{"conditional_only_false_set",
+                 "onTrue~9,6:topLeft 8,6:bottomRight | onFalse~11,6:topRight 12,6:bottomLeft", ""},
+        RuleCase{"conditional_only_false_set",
                  [] {
                      return QList<ModulePtr>{condition("C", 10, 5, nullptr, "T"), terminal("T", 12, 8)};
                  },
                  "9,5 9,6 11,5 11,6 8,7 8,6 8,8 7,7 7,6 7,8 9,7 9,6 9,8", "8,7:onTrue",
-                 "onTrue=9,6:topLeft 8,6:bottomRight", "onFalse=11,6:topRight 12,6:bottomLeft 12,7:vertical"},
-        KindCase{
+                 "onTrue~9,6:topLeft 8,6:bottomRight", "onFalse=11,6:topRight 12,6:bottomLeft 12,7:vertical"},
+        RuleCase{
             "conditional_both_set",
             [] {
                 return QList<ModulePtr>{condition("C", 10, 5, "A", "B"), terminal("A", 8, 8), terminal("B", 12, 8)};
@@ -117,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
             "9,5 9,6 11,5 11,6", "", "",
             "onTrue=9,6:topLeft 8,6:bottomRight 8,7:vertical | onFalse=11,6:topRight 12,6:bottomLeft "
             "12,7:vertical"},
-        KindCase{"terminal", [] { return QList<ModulePtr>{terminal("T", 10, 5)}; }, "10,6", "", "", ""},
-        KindCase{"fallback", [] { return QList<ModulePtr>{unknown("U", 10, 5)}; }, "", "", "", ""}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+        RuleCase{"terminal", [] { return QList<ModulePtr>{terminal("T", 10, 5)}; }, "10,6", "", "", ""},
+        RuleCase{"fallback", [] { return QList<ModulePtr>{unknown("U", 10, 5)}; }, "", "", "", ""}),
+    ruleCaseName);
 
 TEST(LayoutGoldenTest, ReservationDiagramsOfTheKinds)
 {

@@ -15,58 +15,22 @@ using namespace halix::test;
 
 namespace {
 
-QString tilesText(const DialplanModule& m)
-{
-    QStringList parts;
-    for (const DialplanAddModuleTile& t : DialplanModuleLayout::getAddModuleTiles(m))
-        parts << QStringLiteral("%1,%2:%3").arg(t.x).arg(t.y).arg(t.outputKey);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString pathsText(const QList<DialplanPath>& paths)
-{
-    QStringList parts;
-    for (const DialplanPath& p : paths)
-        parts << p.outputKey + (p.generateDefaultPath ? QStringLiteral("~") : QStringLiteral("=")) + positionsText(p);
-    return parts.join(QStringLiteral(" | "));
-}
-
-struct MultiCase
-{
-    const char* name;
-    std::function<QList<ModulePtr>()> modules; // the first is the module under test
-    const char* reserved;
-    const char* tiles;
-    const char* stubs;
-    const char* routed;
-    std::optional<double> bar;
-};
-
-class MultiOutputRulesTest : public ::testing::TestWithParam<MultiCase>
+class MultiOutputRulesTest : public ::testing::TestWithParam<RuleCase>
 {
 };
 
 TEST_P(MultiOutputRulesTest, ReservesTilesStubsPathsAndBar)
 {
-    const MultiCase& c = GetParam();
+    const RuleCase& c = GetParam();
+    expectLayoutRules(c);
     const QList<ModulePtr> modules = c.modules();
-    const ModulePtr& m = modules.front();
-    DialplanMatrix matrix;
-    DialplanMatrixUtils::placeModules(matrix, modules);
-    EXPECT_EQ(cellsText(DialplanModuleLayout::getUnavailablePositions(*m, DialplanMatrixUtils::moduleCell(*m))),
-              QString::fromLatin1(c.reserved));
-    EXPECT_EQ(tilesText(*m), QString::fromLatin1(c.tiles));
-    EXPECT_EQ(pathsText(DialplanModuleLayout::generateAddModuleTilesPaths(m, matrix.cells)),
-              QString::fromLatin1(c.stubs));
-    EXPECT_EQ(pathsText(DialplanModuleLayout::generatePathsToNextModule(m, matrix.cells, modules)),
-              QString::fromLatin1(c.routed));
-    EXPECT_EQ(DialplanModuleLayout::getOutputBarWidth(*m), c.bar);
+    EXPECT_EQ(DialplanModuleLayout::getOutputBarWidth(*modules.front()), c.bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, MultiOutputRulesTest,
     ::testing::Values(
-        MultiCase{"voice_menu_two_choices_and_timeout",
+        RuleCase{"voice_menu_two_choices_and_timeout",
                   [] {
                       return QList<ModulePtr>{voiceMenu("R", 20, 4, {{"0", ""}, {"1", ""}}, 5)};
                   },
@@ -76,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "22,6:vertical",
                   "", 4.5},
         // Without a time-out an onTimeout that names a module is still routed, from x + 3.
-        MultiCase{
+        RuleCase{
             "voice_menu_without_timeout",
             [] {
                 return QList<ModulePtr>{voiceMenu("R", 20, 4, {{"0", ""}, {"1", ""}}, 0, "T"), terminal("T", 23, 8)};
@@ -84,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
             "19,6 19,7 21,6 21,7 19,4 19,5 20,4 20,5 21,4 21,5", "19,7:0 21,7:1",
             "0~19,5:vertical 19,6:vertical | 1~21,5:vertical 21,6:vertical",
             "onTimeout=23,5:vertical 23,6:vertical 23,7:vertical", 2.5},
-        MultiCase{"voice_menu_timeout_only", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 5)}; },
+        RuleCase{"voice_menu_timeout_only", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 5)}; },
                   "20,4 20,5 20,6 20,7", "20,7:onTimeout", "onTimeout~20,5:vertical 20,6:vertical", "", 0.5},
-        MultiCase{"voice_menu_empty", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 0)}; }, "", "", "", "",
+        RuleCase{"voice_menu_empty", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 0)}; }, "", "", "", "",
                   0.0},
-        MultiCase{"smart_menu_empty", [] { return QList<ModulePtr>{smartMenu("S", 20, 4, {})}; }, "", "", "", "", 0.0},
-        MultiCase{"smart_menu_second_of_four_linked",
+        RuleCase{"smart_menu_empty", [] { return QList<ModulePtr>{smartMenu("S", 20, 4, {})}; }, "", "", "", "", 0.0},
+        RuleCase{"smart_menu_second_of_four_linked",
                   [] {
                       return QList<ModulePtr>{smartMenu("S", 20, 4, {{"1", ""}, {"2", "T"}, {"3", ""}, {"4", ""}}),
                                               terminal("T", 19, 8)};
@@ -98,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "17,7:1 21,7:3 23,7:4",
                   "1~17,5:vertical 17,6:vertical | 3~21,5:vertical 21,6:vertical | 4~23,5:vertical 23,6:vertical",
                   "2=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
-        MultiCase{"phone_status_unset", [] { return QList<ModulePtr>{status("P", 20, 4)}; },
+        RuleCase{"phone_status_unset", [] { return QList<ModulePtr>{status("P", 20, 4)}; },
                   "17,6 19,6 21,6 23,6 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
                   "17,6:available 19,6:busy 21,6:ringing 23,6:unavailable",
                   "available~17,5:vertical | busy~19,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical",
                   "", 6.5},
-        MultiCase{"phone_status_busy_linked",
+        RuleCase{"phone_status_busy_linked",
                   [] {
                       return QList<ModulePtr>{status("P", 20, 4, nullptr, "T"), terminal("T", 19, 8)};
                   },
@@ -111,28 +75,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "17,6:available 21,6:ringing 23,6:unavailable",
                   "available~17,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical",
                   "busy=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
-        MultiCase{"agent_queue_without_limit",
+        RuleCase{"agent_queue_without_limit",
                   [] {
                       return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 0, "T"), terminal("T", 20, 8)};
                   },
                   "", "", "", "", std::nullopt},
-        MultiCase{"agent_queue_with_limit_unset", [] { return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 3)}; },
+        RuleCase{"agent_queue_with_limit_unset", [] { return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 3)}; },
                   "20,5 20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:next", "next~20,5:vertical 20,6:vertical",
                   "", std::nullopt},
-        MultiCase{"agent_queue_with_limit_linked",
+        RuleCase{"agent_queue_with_limit_linked",
                   [] {
                       return QList<ModulePtr>{agentQueue("Q", 20, 4, 30, 0, "T"), terminal("T", 20, 8)};
                   },
                   "20,5", "", "", "next=20,5:vertical 20,6:vertical 20,7:vertical", std::nullopt},
-        MultiCase{"read_keys_one_output_unset", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 0)}; }, "20,6 20,7",
+        RuleCase{"read_keys_one_output_unset", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 0)}; }, "20,6 20,7",
                   "20,7:onTrue", "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
-        MultiCase{"read_keys_one_output_linked",
+        RuleCase{"read_keys_one_output_linked",
                   [] {
                       return QList<ModulePtr>{readKeys("K", 20, 4, 0, "T"), terminal("T", 20, 8)};
                   },
                   "", "", "", "onTrue=20,5:vertical 20,6:vertical 20,7:vertical", 0.0},
         // In one-output mode a linked onFalse still has its path.
-        MultiCase{
+        RuleCase{
             "read_keys_one_output_with_false",
             [] {
                 return QList<ModulePtr>{readKeys("K", 20, 4, 0, "T", "F"), terminal("T", 20, 8), terminal("F", 22, 8)};
@@ -141,20 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
             "onTrue=20,5:vertical 20,6:vertical 20,7:vertical | onFalse=21,5:topRight 22,5:bottomLeft "
             "22,6:vertical 22,7:vertical",
             0.0},
-        MultiCase{"read_keys_two_outputs", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 15)}; },
+        RuleCase{"read_keys_two_outputs", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 15)}; },
                   "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
                   "23,5 23,7",
                   "18,6:onTrue 22,6:onFalse",
                   "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5},
-        MultiCase{"simple_queue_one_output", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 0, 0)}; },
+        RuleCase{"simple_queue_one_output", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 0, 0)}; },
                   "20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:onTrue",
                   "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
-        MultiCase{"simple_queue_two_outputs", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 60, 0)}; },
+        RuleCase{"simple_queue_two_outputs", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 60, 0)}; },
                   "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
                   "23,5 23,7",
                   "18,6:onTrue 22,6:onFalse",
                   "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5}),
-    [](const ::testing::TestParamInfo<MultiCase>& info) { return std::string(info.param.name); });
+    ruleCaseName);
 
 TEST(MultiOutputGoldenTest, VoiceMenuReservationAndStubs)
 {

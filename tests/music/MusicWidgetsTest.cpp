@@ -9,6 +9,7 @@
 #include "components/music/WidgetMusicDialogs.h"
 #include "controllers/music/MusicSelectionController.h"
 #include "i18n/Translation.h"
+#include "support/EnglishTable.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QLabel>
@@ -20,21 +21,6 @@ namespace halix::test {
 namespace {
 
 using models::OrvoMusic;
-
-class EnglishTable
-{
-public:
-    EnglishTable() : m_previous(AppLocalizations::of())
-    {
-        AppLocalizations en(QStringLiteral("en"));
-        EXPECT_TRUE(en.load());
-        AppLocalizations::install(en);
-    }
-    ~EnglishTable() { AppLocalizations::install(m_previous); }
-
-private:
-    AppLocalizations m_previous;
-};
 
 class MusicWidgetsTest : public MusicServiceTest
 {

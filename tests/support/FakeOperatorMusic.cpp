@@ -11,26 +11,6 @@ namespace halix::test {
 
 namespace {
 
-std::variant<FakeSite*, FakeResponse> siteOf(FakeOperator& server, const FakeRequest& request)
-{
-    const auto session = server.sessionOf(request);
-    if (!session)
-        return FakeResponse::unauthorized();
-    if (session->tokenType != 4 || !server.hasSite(session->sandbox))
-        return FakeResponse::error(403, QStringLiteral("Site token required"));
-    return &server.site(session->sandbox);
-}
-
-FakeHandler forSite(std::function<FakeResponse(FakeSite&, const FakeRequest&)> handler)
-{
-    return [handler = std::move(handler)](FakeOperator& server, const FakeRequest& request) {
-        auto site = siteOf(server, request);
-        if (auto* refusal = std::get_if<FakeResponse>(&site))
-            return *refusal;
-        return handler(*std::get<FakeSite*>(site), request);
-    };
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);

@@ -2,13 +2,16 @@
 
 // Endpoint families of the local operator service, each registered from a file of its own.
 // A new family adds its file and one line to registerAllRoutes (FakeOperator.cpp).
+#include "support/FakeOperator.h"
+
 #include <QList>
 #include <QString>
 
 namespace halix::test {
 
-class FakeOperator;
-struct FakeMusic;
+// Wraps a handler that needs the site of the request's bearer token; a request without a
+// session is refused with 401, one without a site token with 403.
+FakeHandler forSite(std::function<FakeResponse(FakeSite&, const FakeRequest&)> handler);
 
 void registerAccountRoutes(FakeOperator& server); // public/...
 void registerCompanyRoutes(FakeOperator& server); // admin/...

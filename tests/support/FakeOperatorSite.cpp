@@ -4,29 +4,19 @@
 
 namespace halix::test {
 
-namespace {
-
-// The site of the request's bearer token, or the answer that refuses the request.
-std::variant<FakeSite*, FakeResponse> siteOf(FakeOperator& server, const FakeRequest& request)
-{
-    const auto session = server.sessionOf(request);
-    if (!session)
-        return FakeResponse::unauthorized();
-    if (session->tokenType != 4 || !server.hasSite(session->sandbox))
-        return FakeResponse::error(403, QStringLiteral("Site token required"));
-    return &server.site(session->sandbox);
-}
-
-// Wraps a handler that needs the request's site.
 FakeHandler forSite(std::function<FakeResponse(FakeSite&, const FakeRequest&)> handler)
 {
     return [handler = std::move(handler)](FakeOperator& server, const FakeRequest& request) {
-        auto site = siteOf(server, request);
-        if (auto* refusal = std::get_if<FakeResponse>(&site))
-            return *refusal;
-        return handler(*std::get<FakeSite*>(site), request);
+        const auto session = server.sessionOf(request);
+        if (!session)
+            return FakeResponse::unauthorized();
+        if (session->tokenType != 4 || !server.hasSite(session->sandbox))
+            return FakeResponse::error(403, QStringLiteral("Site token required"));
+        return handler(server.site(session->sandbox), request);
     };
 }
+
+namespace {
 
 FakeResponse save(FakeSite& site, const FakeRequest& request, bool apply)
 {

@@ -1,5 +1,6 @@
 #include "constants/Theme.h"
 #include "i18n/Translation.h"
+#include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@ namespace {
 
 TEST(NotificationUtils, EachKindShowsItsColourIconAndTranslatedKey)
 {
-    const AppLocalizations previous = AppLocalizations::of();
-    AppLocalizations en(QStringLiteral("en"));
-    ASSERT_TRUE(en.load());
-    AppLocalizations::install(en);
+    const test::EnglishTable english;
 
     test::NotificationRecorder recorder;
     const QColor success = QColor::fromRgba(kColorSuccess);
@@ -54,7 +52,6 @@ TEST(NotificationUtils, EachKindShowsItsColourIconAndTranslatedKey)
         EXPECT_EQ(shown.text, getTranslation(c.key));
     }
     EXPECT_EQ(recorder.notifications().first().text, QStringLiteral("Deletion failed"));
-    AppLocalizations::install(previous);
 }
 
 TEST(NotificationUtils, NothingBreaksWithoutAPresenter)

@@ -27,20 +27,6 @@ const QString kDeleteVerb = QStringLiteral("delete");
 const QString kListGone = QStringLiteral("the music list is gone");
 const QString kRemoveError = QStringLiteral("MusicController.removeMusic error : ");
 
-// Runs on by itself; a failure is written to the console.
-void startDetached(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (const ApiError&) {
-            // already written by the REST client
-        } catch (const std::exception& e) {
-            Console::write(QString::fromUtf8(e.what()));
-        }
-    }(std::move(task));
-}
-
 // The token of the first site session; throws without one.
 QString siteToken(state::Container& container, const char* action)
 {

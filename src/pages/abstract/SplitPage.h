@@ -3,7 +3,7 @@
 #include "components/Buttons.h"
 #include "components/WidgetUtils.h"
 #include "pages/abstract/DataPage.h"
-#include "pages/abstract/TableModels.h"
+#include "pages/abstract/TablePage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,62 +15,6 @@ namespace halix::ui {
 
 template <class T> class SplitPage;
 
-// The one-column list of a split page, in the order of the page's list.
-template <class T> class SplitListModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(QList<T> rows, TableColumn<T> column, bool withActions)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_column = std::move(column);
-        m_withActions = withActions;
-        endResetModel();
-    }
-    void setSelected(std::optional<T> selected)
-    {
-        m_selected = std::move(selected);
-        if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
-    }
-    const QList<T>& rows() const { return m_rows; }
-    const TableColumn<T>& column() const { return m_column; }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : (m_withActions ? 2 : 1);
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_rows.size())
-            return {};
-        const T& row = m_rows[index.row()];
-        if (role == Qt::BackgroundRole)
-            return m_selected && *m_selected == row ? QVariant(selectedRowColor()) : QVariant();
-        if (index.column() == 0 && role == Qt::DisplayRole && m_column.textCell && m_column.valueGetter)
-            return m_column.valueGetter(row).text();
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || section != 0)
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return m_column.labelText();
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
-
-private:
-    QList<T> m_rows;
-    TableColumn<T> m_column;
-    std::optional<T> m_selected;
-    bool m_withActions = false;
-};
-
 // The widgets of a split page: the 300-wide list with its footer, and the detail panel.
 template <class T> class SplitPageView : public QWidget
 {
@@ -79,7 +23,8 @@ public:
         : m_page(std::move(page)), m_context(context)
     {
         setObjectName(QStringLiteral("splitPage"));
-        m_model = new SplitListModel<T>(this);
+        // One column, in the order of the page's list.
+        m_model = new TableSourceModel<T>(nullptr, this);
         m_display = new NoDataModel(m_model, this);
 
         auto* row = new QHBoxLayout(this);
@@ -135,7 +80,7 @@ private:
         const QList<QWidget*> headerActions = m_page->getActionWidgets(m_context, nullptr);
         const bool withActions = !headerActions.isEmpty();
         qDeleteAll(headerActions);
-        m_model->setRows(m_page->getData(m_context.container()), columns.value(0), withActions);
+        m_model->setRows(m_page->getData(m_context.container()), {columns.value(0)}, withActions);
         m_model->setSelected(m_page->getSelectionProvider().read(m_context.container()));
         m_list->horizontalHeader()->setStretchLastSection(true);
         if (columns.value(0).width > 0)
@@ -157,7 +102,7 @@ private:
     void placeCellWidgets()
     {
         const bool withActions = m_model->columnCount() > 1;
-        const TableColumn<T>& column = m_model->column();
+        const TableColumn<T>& column = m_model->columns().first();
         for (int r = 0; r < m_model->rowCount(); ++r) {
             const T& rowValue = m_model->rows()[r];
             if (!column.textCell && column.cellBuilder) {
@@ -182,7 +127,7 @@ private:
 
     std::shared_ptr<const SplitPage<T>> m_page;
     PageContext m_context;
-    SplitListModel<T>* m_model;
+    TableSourceModel<T>* m_model;
     NoDataModel* m_display;
     PageTableView* m_list;
     QWidget* m_footer;

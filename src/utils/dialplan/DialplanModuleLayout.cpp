@@ -14,7 +14,7 @@ using Cells = QList<DialplanCell>;
 using Paths = QList<DialplanPath>;
 
 constexpr QRgb kIndicatorIconColor = 0xFFDFE6E9;
-constexpr QRgb kClockFill = 0xC80984E3;
+constexpr QRgb kClockFill = ModuleColors::kSmartRai;
 
 struct Status
 {
@@ -54,44 +54,34 @@ DialplanCell tileCell(const DialplanAddModuleTile& tile)
     return DialplanMatrixUtils::cellAt(tile.x, tile.y);
 }
 
+// A 24 px badge with a 16 px icon.
 OutputIndicator iconBadge(ModuleIcon icon, QRgb fill)
 {
     OutputIndicator out;
-    out.childKind = OutputIndicator::ChildKind::Icon;
     out.icon = icon;
-    out.childSize = 16;
     out.childColor = kIndicatorIconColor;
-    out.borderWidth = 1;
     out.fillColor = fill;
-    out.size = 24;
-    out.inset = 4;
-    out.cornerRadius = 5;
+    return out;
+}
+
+// The 40 px form shown while the user picks the module to link.
+OutputIndicator enlarged(OutputIndicator out, double childSize)
+{
+    out.childSize = childSize;
+    out.borderWidth = 0;
+    out.size = 40;
+    out.cornerRadius = 10;
     return out;
 }
 
 OutputIndicator largeIndicator(ModuleIcon icon, QRgb fill)
 {
-    OutputIndicator out = iconBadge(icon, fill);
-    out.childSize = 32;
-    out.borderWidth = 0;
-    out.size = 40;
-    out.cornerRadius = 10;
-    return out;
+    return enlarged(iconBadge(icon, fill), 32);
 }
 
 OutputIndicator largeDigit(const QString& key)
 {
-    OutputIndicator out;
-    out.childKind = OutputIndicator::ChildKind::Text;
-    out.text = key;
-    out.childSize = 24;
-    out.childBold = true;
-    out.borderWidth = 0;
-    out.fillColor = kClockFill;
-    out.size = 40;
-    out.inset = 4;
-    out.cornerRadius = 10;
-    return out;
+    return enlarged(OutputIndicator::Digit(key), 24);
 }
 
 const Status* findStatus(const QString& key)

@@ -38,11 +38,7 @@ OutputIndicator OutputIndicator::Digit(const QString& text)
     out.text = text;
     out.childSize = 11.2;
     out.childBold = true;
-    out.borderWidth = 1;
     out.fillColor = ModuleColors::kSmartRai;
-    out.size = 24;
-    out.inset = 4;
-    out.cornerRadius = 5;
     return out;
 }
 
