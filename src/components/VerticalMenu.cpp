@@ -1,6 +1,7 @@
 #include "components/VerticalMenu.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/SaveFeedbackManager.h"
@@ -155,12 +156,19 @@ MenuPageLine::MenuPageLine(PageInterfacePtr page, std::function<void()> onTap, b
     row->setContentsMargins(32, 8, 16, 8);
     row->setSpacing(16);
     row->addWidget(new IconLabel(m_page->svgIcon(), QColor::fromRgba(kMenuText), QSize(16, 16)));
-    const QString key = m_page->title();
-    auto* title = new TranslatedLabel(key);
-    title->setObjectName(QStringLiteral("menuLineTitle"));
-    title->setFont(appFont(16, true));
-    title->setStyleSheet(QStringLiteral("color: #DFE6E9; background: transparent;"));
-    row->addWidget(title, 1);
+    // A title longer than the menu is cut with an ellipsis.
+    m_title = new ElidedLabel(getTranslation(m_page->title()));
+    m_title->setObjectName(QStringLiteral("menuLineTitle"));
+    m_title->setFont(appFont(16, true));
+    m_title->setStyleSheet(QStringLiteral("color: #DFE6E9; background: transparent;"));
+    row->addWidget(m_title, 1);
+}
+
+void MenuPageLine::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_title->setFullText(getTranslation(m_page->title()));
+    QWidget::changeEvent(event);
 }
 
 void MenuPageLine::tap()

@@ -19,6 +19,7 @@ class Container;
 namespace halix::ui {
 
 class ConfirmationDialog;
+class ElidedLabel;
 class SaveFeedbackManager;
 
 // A heading of the menu with its pages.
@@ -43,9 +44,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     PageInterfacePtr m_page;
+    ElidedLabel* m_title;
     std::function<void()> m_onTap;
     bool m_current;
     bool m_hovered = false;
