@@ -5,6 +5,8 @@
 #include "controllers/music/OrvoMusicPlayerState.h"
 #include "utils/music/QtAudioPlayer.h"
 
+#include <QTest>
+
 namespace halix::test {
 namespace {
 
@@ -182,9 +184,10 @@ TEST_F(MusicPlayerTest, ClosingStops)
     EXPECT_EQ(*stops, before + 1);
 }
 
-// The platform player, without an audio device: it takes good and bad bytes, plays, seeks
-// and stops without blocking (a hang ends the test program at its time limit).
-TEST(QtAudioPlayerTest, LoadsFromMemoryWithoutBlocking)
+// The platform player, without an audio device: it decodes the bytes and plays them, and
+// takes bad bytes, seeks and stops without blocking (a hang ends the test program at its
+// time limit).
+TEST(QtAudioPlayerTest, PlaysFromMemoryWithoutBlocking)
 {
     QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/sample-site/music/hold-tune.mp3"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -193,7 +196,9 @@ TEST(QtAudioPlayerTest, LoadsFromMemoryWithoutBlocking)
         QtAudioPlayer player;
         player.setSource(bytes);
         player.resume();
-        processEvents(5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 0; }, 5000)) << "no playback";
+        // The stream's length is known once the decoder has read enough of it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.duration() > 2000; }, 10000)) << player.duration();
         player.seek(1000);
         player.pause();
         player.setSource(QByteArray("not audio"));
