@@ -3,6 +3,7 @@
 #include "models/AccountConfig.h"
 #include "models/Contact.h"
 #include "support/ConsoleCapture.h"
+#include "support/ScopedEnv.h"
 
 #include <QRegularExpression>
 
@@ -11,6 +12,7 @@ using namespace halix::models;
 using halix::json::Json;
 using halix::test::fixture;
 using halix::test::pointer;
+using halix::test::ScopedEnv;
 
 namespace {
 
@@ -18,32 +20,6 @@ AccountConfig sampleConfig()
 {
     return json::read<AccountConfig>(fixture(QStringLiteral("account_config.json")));
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : m_name(name), m_old(qgetenv(name))
-    {
-        m_had = qEnvironmentVariableIsSet(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had = false;
-};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
+#include "support/ScopedEnv.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -23,29 +24,6 @@
 #include <memory>
 
 namespace halix::test {
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // The console against the local operator service: a fresh container, an empty secure store,
 // captured console lines and notifications. The window is made by start().
