@@ -188,7 +188,8 @@ public:
     void setSelected(QList<T> selected)
     {
         m_selected = std::move(selected);
-        rebuildPopup();
+        for (int i = 0; i < m_values.size(); ++i)
+            updateMark(i);
         refresh();
     }
 

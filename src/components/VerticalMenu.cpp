@@ -500,9 +500,4 @@ void VerticalMenu::paintEvent(QPaintEvent*)
     }
 }
 
-void VerticalMenu::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-}
-
 } // namespace halix::ui

@@ -1,8 +1,7 @@
 #include "models/Group.h"
 
 #include "utils/Console.h"
-
-#include <QRandomGenerator>
+#include "utils/PasswordUtils.h"
 
 namespace halix::models {
 
@@ -58,10 +57,7 @@ QString Group::defaultVoicemailPassword()
             return configured;
         Console::write(QStringLiteral("HALIX_GROUP_VOICEMAIL_CODE ignoré : quatre chiffres attendus"));
     }
-    QString code;
-    for (int i = 0; i < 4; ++i)
-        code.append(QLatin1Char(static_cast<char>('0' + QRandomGenerator::system()->bounded(10))));
-    return code;
+    return PasswordUtils::generatePassword(4, true);
 }
 
 Group Group::Empty(const QString& groupName, const QString& label)

@@ -79,7 +79,10 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     column->addLayout(buttons);
 
     m_musics = m_root.get(musicControllerProvider).listen([this] { rebuild(); });
-    m_selection = m_root.get(musicSelectionControllerProvider).listen([this] { rebuild(); });
+    // The table shows no selection: only the delete button follows it.
+    m_selection = m_root.get(musicSelectionControllerProvider).listen([this] {
+        m_delete->setEnabled(m_root.get(musicSelectionControllerProvider).get().has_value());
+    });
     rebuild();
 }
 

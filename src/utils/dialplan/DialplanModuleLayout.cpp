@@ -527,8 +527,7 @@ std::optional<OutputIndicator> DialplanModuleLayout::getAdditionalOutputIndicato
         return std::nullopt;
     case LayoutRule::PersonalStatus: {
         const Status* s = findStatus(outputKey);
-        const bool firstThree = s && s->icon != ModuleIcons::phone_cross;
-        return largeIndicator(firstThree ? s->icon : ModuleIcons::phone_cross, ModuleColors::kConditional);
+        return largeIndicator(s ? s->icon : ModuleIcons::phone_cross, ModuleColors::kConditional);
     }
     case LayoutRule::Rai:
         if (outputKey == kOnTimeout)
