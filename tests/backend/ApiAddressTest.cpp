@@ -1,7 +1,8 @@
 // The REST base address: the company domain check and the HALIX_API_URL setting.
 #include "constants/Api.h"
+#include "support/ScopedEnv.h"
 
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,12 @@ using namespace halix;
 
 namespace {
 
-// Sets HALIX_API_URL for one test and restores it.
-class ApiUrlSetting
+// Sets HALIX_API_URL (or, with no value, unsets it) for one test.
+struct ApiUrlSetting : halix::test::ScopedEnv
 {
-public:
     explicit ApiUrlSetting(const char* value)
-        : m_had(qEnvironmentVariableIsSet("HALIX_API_URL")), m_old(qgetenv("HALIX_API_URL"))
-    {
-        if (value)
-            qputenv("HALIX_API_URL", value);
-        else
-            qunsetenv("HALIX_API_URL");
-    }
-    ~ApiUrlSetting()
-    {
-        if (m_had)
-            qputenv("HALIX_API_URL", m_old);
-        else
-            qunsetenv("HALIX_API_URL");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
+        : ScopedEnv("HALIX_API_URL", value ? std::optional<QByteArray>(value) : std::nullopt)
+    {}
 };
 
 struct DomainCase

@@ -38,7 +38,7 @@ TEST_P(ApiDecode, DecodesByResponseTypeAndCharset)
 {
     const DecodeCase& c = GetParam();
     server.respond("GET", api("custom/doc"), FakeResponse::text(c.status, c.body, c.contentType));
-    const ApiResponse response = run(ApiUtils::get(domain(), "custom/doc", GetOptions().withResponseType(c.type)));
+    const ApiResponse response = runTask(ApiUtils::get(domain(), "custom/doc", GetOptions().withResponseType(c.type)));
     switch (c.type) {
     case APIResponseType::map:
         EXPECT_EQ(json::toQString(response.json()["v"].get<std::string>()), c.expectedText);
@@ -95,7 +95,7 @@ TEST_P(ApiBody, SendsJsonTextWithUtf8Charset)
 {
     server.respond("POST", api("custom/echo"), FakeResponse::json(json::Json::object()));
     const json::Json data = json::parse(std::string_view(R"({"b":1,"a":"\u00e9t\u00e9","x":60.0})"));
-    run(ApiUtils::post(domain(), "custom/echo", GetParam().headers, data));
+    runTask(ApiUtils::post(domain(), "custom/echo", GetParam().headers, data));
     const auto request = server.lastRequestTo(api("custom/echo"));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->body, QByteArray("{\"b\":1,\"a\":\"\xc3\xa9t\xc3\xa9\",\"x\":60.0}"));
@@ -115,8 +115,8 @@ TEST_F(BackendTest, GetAndDeleteWithoutDataSendNoBody)
 {
     server.respond("DELETE", api("custom/item"), FakeResponse::json(json::Json::object()));
     server.respond("GET", api("custom/item"), FakeResponse::json(json::Json::object()));
-    run(ApiUtils::del(domain(), "custom/item", ApiUtils::getAuthorizationHeader("tok")));
-    run(ApiUtils::get(domain(), "custom/item", ApiUtils::getAuthorizationHeader("tok")));
+    runTask(ApiUtils::del(domain(), "custom/item", ApiUtils::getAuthorizationHeader("tok")));
+    runTask(ApiUtils::get(domain(), "custom/item", ApiUtils::getAuthorizationHeader("tok")));
     for (const auto& request : server.requestsTo(api("custom/item"))) {
         EXPECT_TRUE(request.body.isEmpty());
         EXPECT_EQ(request.header("Authorization"), "Bearer tok");
@@ -132,7 +132,7 @@ namespace {
 // list does).
 ApiResponse callParams(state::Container& container, Headers& headers, bool passFirstTry)
 {
-    return run(ApiUtils::callWithRefresh(
+    return runTask(ApiUtils::callWithRefresh(
         container,
         [passFirstTry](QString domain, Headers h, bool firstTry) {
             return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"),
@@ -227,8 +227,8 @@ TEST_F(RefreshWrapper, CallsRefusedTogetherShareOneRefresh)
     };
     auto a = ApiUtils::callWithRefresh(container, call, first);
     auto b = ApiUtils::callWithRefresh(container, call, second);
-    run(std::move(a));
-    run(std::move(b));
+    runTask(std::move(a));
+    runTask(std::move(b));
     EXPECT_EQ(server.requestsTo(api("public/refreshToken")).size(), 1);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.value("Authorization"), "Bearer " + login().siteState()->token);
@@ -241,7 +241,7 @@ protected:
     {
         BackendTest::SetUp();
         signIn(sample::kCompanyUser, sample::kCompanyPassword);
-        run(login().pickSiteAndInitPbx(login().companyState()->token, sample::kSiteSandbox));
+        runTask(login().pickSiteAndInitPbx(login().companyState()->token, sample::kSiteSandbox));
         waitForSignIns();
         ASSERT_TRUE(login().isSiteLoggedIn() && login().isCompanyLoggedIn());
         server.clearRequests();
@@ -254,7 +254,7 @@ TEST_F(BothSessions, RefusalRefreshesTheSessionWhoseTokenWasRefused)
     const auto site = *login().siteState();
     server.unauthorizedOnce("GET", api("admin/getTreeWithCount"));
     Headers headers = ApiUtils::getAuthorizationHeader(company.token);
-    run(ApiUtils::callWithRefresh(
+    runTask(ApiUtils::callWithRefresh(
         container,
         [](QString domain, Headers h, bool) {
             return ApiUtils::get(domain, QStringLiteral("admin/getTreeWithCount"), h);
@@ -269,7 +269,7 @@ TEST_F(BothSessions, RefreshAndGetTokenRefreshesTheSite)
 {
     const auto company = *login().companyState();
     const auto site = *login().siteState();
-    const QString token = run(login().refreshAndGetToken());
+    const QString token = runTask(login().refreshAndGetToken());
     EXPECT_EQ(login().siteState()->token, token);
     EXPECT_NE(token, site.token);
     EXPECT_EQ(*login().companyState(), company);

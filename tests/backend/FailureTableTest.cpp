@@ -28,13 +28,13 @@ QString api(const char* path)
 
 void signInSite(Env& env)
 {
-    run(env.login.login(env.domain, sample::kSiteUser, sample::kSitePassword, false));
+    runTask(env.login.login(env.domain, sample::kSiteUser, sample::kSitePassword, false));
     ASSERT_TRUE(waitUntil([&] { return env.login.isSiteLoggedIn() && !env.login.isSigningIn(); }));
 }
 
 void signInCompany(Env& env)
 {
-    run(env.login.login(env.domain, sample::kCompanyUser, sample::kCompanyPassword, false));
+    runTask(env.login.login(env.domain, sample::kCompanyUser, sample::kCompanyPassword, false));
     ASSERT_TRUE(waitUntil([&] { return env.login.isCompanyLoggedIn() && !env.login.isSigningIn(); }));
 }
 
@@ -425,7 +425,7 @@ TEST_P(FailureTable, ReportsAsSpecified)
     if (HasFatalFailure())
         return;
     server.clearRequests();
-    notifications->keys.clear();
+    notifications.clear();
     ConsoleCapture lines;
 
     const std::optional<QString> failure = failureOf(row.act(env));
@@ -448,9 +448,9 @@ TEST_P(FailureTable, ReportsAsSpecified)
                              << lines.all().toStdString();
     }
     if (row.notification.isEmpty())
-        EXPECT_TRUE(notifications->keys.isEmpty()) << notifications->keys.join(", ").toStdString();
+        EXPECT_TRUE(notifications.keys().isEmpty()) << notifications.keys().join(", ").toStdString();
     else
-        EXPECT_EQ(notifications->keys, QStringList{row.notification});
+        EXPECT_EQ(notifications.keys(), QStringList{row.notification});
     if (row.check)
         row.check(env, lines);
 }

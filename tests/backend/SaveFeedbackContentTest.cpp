@@ -1,7 +1,7 @@
 // What the save-feedback dialog shows and copies.
 #include "models/SaveFeedbackContent.h"
 
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,7 @@ protected:
     {
         auto& store = container.get(accountConfigControllerProvider);
         const QString token = login().siteState()->token;
-        return run(c.apply ? store.saveAndApply(token) : store.save(token));
+        return runTask(c.apply ? store.saveAndApply(token) : store.save(token));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "models/tree/TreeChildDataType.h"
 #include "models/tree/TreeCounts.h"
 
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -110,7 +110,7 @@ TEST_F(BackendTest, CompanyAdministratorOpensASiteAndLeavesIt)
     const CompanyLoggedInState company = *login().companyState();
     ASSERT_TRUE(stored().contains("login_preferences"));
 
-    run(login().pickSiteAndInitPbx(company.token, sample::kSiteSandbox));
+    runTask(login().pickSiteAndInitPbx(company.token, sample::kSiteSandbox));
     waitForSignIns();
 
     ASSERT_TRUE(login().isSiteLoggedIn());
@@ -146,8 +146,8 @@ TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
 
     auto first = login().pickSiteAndInitPbx(companyToken, sample::kSiteSandbox);
     auto second = login().pickSiteAndInitPbx(companyToken, sample::kSecondSiteSandbox);
-    run(std::move(first));
-    run(std::move(second));
+    runTask(std::move(first));
+    runTask(std::move(second));
     waitForSignIns();
 
     ASSERT_TRUE(login().isSiteLoggedIn());
@@ -165,7 +165,7 @@ TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
 TEST_F(BackendTest, SignOutWhileASiteLoadsOpensNothing)
 {
     server.delay("GET", api("pbx/getPbxConfig/0"), 200, 1);
-    run(login().login(domain(), sample::kSiteUser, sample::kSitePassword, false));
+    runTask(login().login(domain(), sample::kSiteUser, sample::kSitePassword, false));
     login().logout();
     waitForSignIns();
     EXPECT_TRUE(login().get().isEmpty());
@@ -178,7 +178,7 @@ TEST_F(BackendTest, TokenRefreshKeepsTheCurrentPage)
     const PagePtr page = container.get(uiControllerProvider).get();
     int rebuilds = 0;
     auto subscription = container.get(uiControllerProvider).listen([&] { ++rebuilds; });
-    run(login().refreshAndGetToken());
+    runTask(login().refreshAndGetToken());
     EXPECT_EQ(container.get(uiControllerProvider).get(), page);
     EXPECT_EQ(rebuilds, 0);
 }
@@ -192,7 +192,7 @@ TEST_F(BackendTest, AutomaticSignInRefreshesTheStoredSetAndOpensTheSession)
     this->stored().insert("companyDomain", domain());
     this->stored().insert("login_preferences", QString::fromStdString(stored.toJson().dump()));
 
-    EXPECT_TRUE(run(login().autoLoginFromStorage()));
+    EXPECT_TRUE(runTask(login().autoLoginFromStorage()));
     waitForSignIns();
 
     ASSERT_TRUE(login().isSiteLoggedIn());
@@ -236,10 +236,10 @@ TEST_P(AutomaticSignInStops, QuietlyAndKeepsTheStoredSet)
     if (GetParam().refreshRefused)
         server.respond("POST", api("public/refreshToken"), FakeResponse::text(401, "expired"));
 
-    EXPECT_FALSE(run(login().autoLoginFromStorage()));
+    EXPECT_FALSE(runTask(login().autoLoginFromStorage()));
     waitForSignIns();
     EXPECT_TRUE(login().get().isEmpty());
-    EXPECT_TRUE(notifications->keys.isEmpty());
+    EXPECT_TRUE(notifications.keys().isEmpty());
     if (GetParam().storeSet) {
         EXPECT_EQ(stored().value("login_preferences"), set);
     }
@@ -263,13 +263,13 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
     // a refused sign-in whose answer echoes what it was sent
     server.respondOnce("POST", api("public/getToken"),
                        FakeResponse::text(400, "bad credentials for password s3cret-Pa55"));
-    run(login().login(domain(), sample::kSiteUser, password, true));
+    runTask(login().login(domain(), sample::kSiteUser, password, true));
     signIn(sample::kSiteUser, sample::kSitePassword, true);
     const SiteLoggedInState first = *login().siteState();
     // a refused call, its refresh, and a refused refresh echoing the tokens
     server.unauthorizedOnce("GET", api("pbx/getPbxParams"));
     Headers headers = ApiUtils::getAuthorizationHeader(first.token);
-    run(ApiUtils::callWithRefresh(
+    runTask(ApiUtils::callWithRefresh(
         container, [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); },
         headers));
     const SiteLoggedInState second = *login().siteState();

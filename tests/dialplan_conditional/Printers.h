@@ -3,15 +3,9 @@
 // Readable failure messages for the records these tests compare.
 
 #include "models/dialplan/module/conditional/ConditionalModules.h"
+#include "support/QtPrinters.h"
 
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace halix {
 

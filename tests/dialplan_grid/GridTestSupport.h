@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrinters.h"
 #include "utils/dialplan/DialplanMatrix.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
@@ -107,11 +108,3 @@ inline void expectLayoutRules(const RuleCase& c)
 }
 
 } // namespace halix::test
-
-#include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

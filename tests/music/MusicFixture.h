@@ -13,6 +13,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/ScopedEnv.h"
 #include "utils/Network.h"
 
 #include <QNetworkAccessManager>
@@ -60,17 +61,8 @@ protected:
     {
         sharedNetworkManager().clearConnectionCache();
         ASSERT_TRUE(server.listen());
-        m_oldApiUrl = qgetenv("HALIX_API_URL");
-        qputenv("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
         container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-    }
-
-    void TearDown() override
-    {
-        if (m_oldApiUrl.isEmpty())
-            qunsetenv("HALIX_API_URL");
-        else
-            qputenv("HALIX_API_URL", m_oldApiUrl);
     }
 
     LoginController& login() { return container.get(loginControllerProvider); }
@@ -124,7 +116,7 @@ protected:
 
 private:
     state::Subscription m_observation;
-    QByteArray m_oldApiUrl;
+    std::unique_ptr<ScopedEnv> m_apiUrl;
 };
 
 } // namespace halix::test

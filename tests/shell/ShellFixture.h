@@ -13,6 +13,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/ScopedEnv.h"
+#include "utils/Network.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -32,6 +33,8 @@ class ShellTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Connections kept alive to an earlier test's server must not be reused on its port.
+        sharedNetworkManager().clearConnectionCache();
         ASSERT_TRUE(server.listen());
         apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
         provisioningUrl =
