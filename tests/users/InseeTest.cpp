@@ -77,6 +77,15 @@ private:
     state::Subscription m_keep;
 };
 
+TEST_F(InseeServiceTest, ShortSearchesSendNothing)
+{
+    for (const char* text : {"", "a", "ab"})
+        EXPECT_FALSE(runTask(insee().search(text, "75"))) << text;
+    EXPECT_TRUE(server.requestsTo("/communes/").isEmpty());
+    EXPECT_TRUE(runTask(insee().search("abc", "")));
+    EXPECT_EQ(server.requestsTo("/communes/").size(), 1);
+}
+
 TEST_F(InseeServiceTest, QueryCarriesTheNameAndTheChosenDepartmentOnly)
 {
     EXPECT_TRUE(runTask(insee().loadData("Saint", "")));

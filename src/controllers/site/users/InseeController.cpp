@@ -39,6 +39,14 @@ QUrl InseeController::searchUrl(const QString& name, const QString& department)
     return QUrl(base + QLatin1Char('/') + queryOf(name, department), QUrl::StrictMode);
 }
 
+QCoro::Task<bool> InseeController::search(QString text, QString department)
+{
+    if (text.size() < kMinSearchLength)
+        co_return false;
+    auto load = loadData(std::move(text), std::move(department));
+    co_return co_await std::move(load);
+}
+
 QCoro::Task<bool> InseeController::loadData(QString name, QString department)
 {
     const quint64 sequence = ++m_sequence;

@@ -36,6 +36,10 @@ public:
     // value as it was.
     QCoro::Task<bool> loadData(QString name, QString department);
 
+    // The selector's search: a text shorter than kMinSearchLength sends nothing and gives
+    // false; otherwise loadData.
+    QCoro::Task<bool> search(QString text, QString department);
+
 private:
     quint64 m_sequence = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
