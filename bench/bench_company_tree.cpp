@@ -61,7 +61,7 @@ void BM_SearchList(benchmark::State& state)
     if (index.size() != 5000)
         state.SkipWithError("the tree should hold 5,000 nodes");
     for (auto _ : state) {
-        QList<TreeChild> rows = TreeListUtils::contextualData(root, index, chain, true);
+        TreeListUtils::Rows rows = TreeListUtils::contextualData(root, index, chain, true);
         rows = TreeListUtils::applySearch(rows, QStringLiteral("MARTIN"));
         benchmark::DoNotOptimize(rows);
     }

@@ -103,8 +103,8 @@ TEST_P(ContextualData, ListsTheRowsOfTheCurrentNode)
     const TreeChild root = sampleTree();
     const TreeIndex index(root);
     QStringList got;
-    for (const TreeChild& row : TreeListUtils::contextualData(root, index, GetParam().chain, GetParam().searchShown))
-        got.append(row.sandbox);
+    for (const TreeChild* row : TreeListUtils::contextualData(root, index, GetParam().chain, GetParam().searchShown))
+        got.append(row->sandbox);
     EXPECT_EQ(got, GetParam().expected);
 }
 
@@ -122,11 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TreeListUtils, SearchMatchesLabelsWithoutRegardToCase)
 {
-    const QList<TreeChild> rows = sampleTree().getAllDescendants();
-    const auto sandboxes = [](const QList<TreeChild>& nodes) {
+    const QList<TreeChild> all = sampleTree().getAllDescendants();
+    TreeListUtils::Rows rows;
+    for (const TreeChild& node : all)
+        rows.append(&node);
+    const auto sandboxes = [](const TreeListUtils::Rows& nodes) {
         QStringList out;
-        for (const TreeChild& n : nodes)
-            out.append(n.sandbox);
+        for (const TreeChild* n : nodes)
+            out.append(n->sandbox);
         return out;
     };
     EXPECT_EQ(sandboxes(TreeListUtils::applySearch(rows, QStringLiteral("BET"))), QStringList({"c1", "c2"}));

@@ -6,58 +6,76 @@
 namespace halix {
 
 namespace {
-QList<TreeChild> childrenOf(const TreeChild* node)
+
+void childrenOf(const TreeChild* node, TreeListUtils::Rows& out)
 {
-    return node && node->children ? *node->children : QList<TreeChild>{};
+    if (!node || !node->children)
+        return;
+    out.reserve(node->children->size());
+    for (const TreeChild& child : *node->children)
+        out.append(&child);
 }
+
+void everyNode(const TreeChild& node, TreeListUtils::Rows& out)
+{
+    out.append(&node);
+    if (node.children)
+        for (const TreeChild& child : *node.children)
+            everyNode(child, out);
+}
+
 } // namespace
 
-QList<TreeChild> TreeListUtils::contextualData(const TreeChild& root, const TreeIndex& index, const QStringList& chain,
-                                               bool searchShown)
+TreeListUtils::Rows TreeListUtils::contextualData(const TreeChild& root, const TreeIndex& index,
+                                                  const QStringList& chain, bool searchShown)
 {
-    QList<TreeChild> nodes;
+    Rows rows;
     if (searchShown) {
-        nodes = root.getAllDescendants();
+        rows.reserve(index.size());
+        everyNode(root, rows);
     } else if (chain.isEmpty()) {
-        nodes = childrenOf(&root);
+        childrenOf(&root, rows);
     } else {
         const TreeChild* current = index.find(root, chain.last());
-        if (current && current->type == 4)
-            nodes = chain.size() >= 2 ? childrenOf(index.find(root, chain.at(chain.size() - 2))) : QList<TreeChild>{};
-        else
-            nodes = childrenOf(current);
+        if (current && current->type == 4) {
+            if (chain.size() >= 2)
+                childrenOf(index.find(root, chain.at(chain.size() - 2)), rows);
+        } else {
+            childrenOf(current, rows);
+        }
     }
-    sortByLabel(nodes);
-    return nodes;
+    sortByLabel(rows);
+    return rows;
 }
 
-QList<TreeChild> TreeListUtils::applySearch(const QList<TreeChild>& nodes, const QString& text)
+TreeListUtils::Rows TreeListUtils::applySearch(const Rows& nodes, const QString& text)
 {
     if (text.isEmpty())
         return nodes;
     const QString wanted = text.toLower();
-    QList<TreeChild> kept;
-    for (const TreeChild& node : nodes)
-        if (node.label.toLower().contains(wanted))
+    Rows kept;
+    for (const TreeChild* node : nodes)
+        if (node->label.toLower().contains(wanted))
             kept.append(node);
     return kept;
 }
 
-void TreeListUtils::sortByLabel(QList<TreeChild>& nodes)
+void TreeListUtils::sortByLabel(Rows& nodes)
 {
-    QStringList keys;
-    keys.reserve(nodes.size());
-    for (const TreeChild& node : std::as_const(nodes))
-        keys.append(node.label.toLower());
-    QList<qsizetype> order(nodes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return QString::compare(keys[a], keys[b], Qt::CaseSensitive) < 0; });
-    QList<TreeChild> sorted;
-    sorted.reserve(nodes.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(nodes[i]));
-    nodes = std::move(sorted);
+    struct Keyed
+    {
+        QString key;
+        const TreeChild* node;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes.size()));
+    for (const TreeChild* node : std::as_const(nodes))
+        keyed.push_back({node->label.toLower(), node});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
+    });
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        nodes[i] = keyed[static_cast<std::size_t>(i)].node;
 }
 
 } // namespace halix
