@@ -21,6 +21,8 @@ void registerInstallerRoutes(FakeOperator& server); // provisioning service file
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
 void registerInseeRoutes(FakeOperator& server);   // /communes/ (the geographic service, outside /api/v1)
 void registerDeviceRoutes(FakeOperator& server);  // pbx/... phone provisioning, admin/getDriverList, supervision
+// admin/... and custom/... of the tree's nodes, with sample-site/tree-details.json of `fixturesDir`.
+void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir);
 
 // The sample music library of a fixtures folder (sample-site/music/library.json and its
 // files); throws std::runtime_error when a file is missing.
