@@ -182,6 +182,7 @@ void BM_SearchKeystroke(benchmark::State& state)
         search.set(search.get().copyWith(std::nullopt, texts[i++ % texts.size()]));
         shown.host->repaint();
     }
+    state.counters["shown_rows"] = shown.view()->proxyModel()->rowCount();
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 

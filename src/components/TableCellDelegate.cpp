@@ -38,6 +38,10 @@ QList<QRect> TableCellDelegate::actionRects(const QRect& cell, qsizetype count)
 
 void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The row's own background first: a style sheet rule for the items would paint over it.
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, background.value<QBrush>());
     const QVariant cellData = index.data(kCellRole);
     const QVariant actionData = index.data(kActionsRole);
     const TableCell* cell = held<TableCell>(cellData);

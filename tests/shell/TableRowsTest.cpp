@@ -218,6 +218,23 @@ TEST_F(TableRowsTest, ASelectionWhoseRecordIsGoneSelectsNothingAndDisablesDelete
     EXPECT_FALSE(view->detailPanel()->findChild<QLabel*>());
 }
 
+TEST_F(TableRowsTest, TheSelectedRowIsPaintedInTheHighlightColour)
+{
+    UsersView* view = show(std::make_shared<TestUsersTablePage>(QStringLiteral("UsersPage"), QStringLiteral("users")));
+    container.get(testUserSelectionProvider).select(QStringLiteral("Martin"));
+    processEvents();
+    const QImage frame = view->table()->viewport()->grab().toImage();
+    // An empty spot at the end of the first column, in the selected row and in the row above.
+    const QRect martin = view->table()->visualRect(view->displayModel()->index(1, 0));
+    const QRect durand = view->table()->visualRect(view->displayModel()->index(0, 0));
+    const qreal ratio = frame.devicePixelRatio();
+    const auto at = [&](const QRect& cell) {
+        return frame.pixelColor(QPoint(cell.right() - 4, cell.top() + 6) * ratio).rgb();
+    };
+    EXPECT_EQ(at(martin), ui::selectedRowColor().rgb());
+    EXPECT_NE(at(durand), ui::selectedRowColor().rgb());
+}
+
 TEST_F(TableRowsTest, APaintedRowActionRunsForItsRowWithoutSelectingIt)
 {
     UsersView* view =

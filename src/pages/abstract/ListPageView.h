@@ -8,12 +8,12 @@
 #include "state/Subscription.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
