@@ -376,5 +376,20 @@ TEST_F(DetailTest, ClosingThePageDeliversThePendingEdit)
     EXPECT_EQ(firstnameOf(QStringLiteral("Petit")), QStringLiteral("Chloé!"));
 }
 
+TEST_F(DetailTest, ClosingThePageLeavesASearchTextStillWaitingUndelivered)
+{
+    UsersView* view = show(std::make_shared<EditingUsersPage>());
+    auto& search = container.get(tablePageSearchControllerProvider);
+    search.set(SearchData{true, QString(), {"Name"}});
+    processEvents();
+    auto* field = view->searchBar()->findChild<ui::OrvoFieldBase*>(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("mar"));
+    ASSERT_TRUE(field->hasPendingReport());
+    delete host; // the search state is the next page's by now
+    host = nullptr;
+    EXPECT_EQ(search.get().search, QString());
+}
+
 } // namespace
 } // namespace halix::test

@@ -88,11 +88,10 @@ public:
     QList<ui::RowAction> getActionWidgetsImpl(const ui::PageContext&, const models::User* user) const override
     {
         QList<ui::RowAction> actions;
+        const QString name = user ? user->name : QString();
         for (int i = 0; i < m_actions; ++i)
-            actions.append({SVGIcon::pencil, QColor(Qt::blue), QStringLiteral("shared.delete"), [this, user, i] {
-                                if (user)
-                                    tappedActions.append(QStringLiteral("%1:%2").arg(user->name).arg(i));
-                            }});
+            actions.append({SVGIcon::pencil, QColor(Qt::blue), QStringLiteral("shared.delete"),
+                            [this, name, i] { tappedActions.append(QStringLiteral("%1:%2").arg(name).arg(i)); }});
         return actions;
     }
     QCoro::Task<> deleteAction(const ui::PageContext&, models::User user) const override

@@ -112,11 +112,11 @@ ListPageView::ListPageView(ListShape shape, const PageContext& context) : m_shap
 
 ListPageView::~ListPageView()
 {
-    // Nothing follows the holders any more; then the last edits are delivered.
+    // Nothing follows the holders any more; then the record's last edits are delivered. The
+    // search text is not: the search state already belongs to the next page.
     m_subscriptions.clear();
     if (m_detail)
         flushPendingReports(m_detail);
-    flushPendingReports(this);
 }
 
 void ListPageView::start()
