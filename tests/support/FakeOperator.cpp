@@ -31,6 +31,8 @@ void registerAllRoutes(FakeOperator& server)
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
+    registerContactRoutes(server);
+    registerCallLogRoutes(server);
 }
 
 QByteArray reasonPhrase(int status)
