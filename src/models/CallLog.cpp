@@ -1,6 +1,7 @@
 #include "models/CallLog.h"
 
 #include "constants/Theme.h"
+#include "models/CallLogReader.h"
 
 namespace halix::models {
 
@@ -140,7 +141,7 @@ QList<CallLog> CallLogs::fromJson(const Json& array)
 
 QList<CallLog> CallLogs::fromBytes(const QByteArray& bytes)
 {
-    return fromJson(parse(bytes));
+    return CallLogReader::read(bytes);
 }
 
 } // namespace halix::models

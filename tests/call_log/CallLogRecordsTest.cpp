@@ -153,6 +153,23 @@ TEST(CallLogTest, ReadsAndWritesTheTwentyOneKeysInOrder)
     EXPECT_EQ(CallLog::fromJson(out), log);
 }
 
+// The reply's streaming reader and the record's field table agree.
+TEST(CallLogTest, TheReplyReaderMatchesTheFieldTable)
+{
+    const json::Json reply = parse(
+        R"([{"datetime_call":"2026-03-17 15:42:07","callerid":"0612","destid":"201","duration":12.9,"billsec":-3.7,)"
+        R"("callername":null,"status":"busy","rxcount":100,"lostpacket":2.5,"maxrtt":null,"extra":{"a":[1,{"b":2}]},)"
+        R"("more":[[],{}],"sip_trunk":"t"},)"
+        R"({"destid":"2","callerid":"","datetime_call":"","billsec":18446744073709551615,"duration":0,"sip_ip":"é\u00e9"}])");
+    const QList<CallLog> fromTable = CallLogs::fromJson(reply);
+    const QList<CallLog> streamed = CallLogs::fromBytes(json::dump(reply));
+    ASSERT_EQ(streamed.size(), 2);
+    EXPECT_EQ(streamed, fromTable);
+    EXPECT_EQ(streamed[0].billDuration, -3);
+    EXPECT_EQ(streamed[1].sipIp, QStringLiteral("éé"));
+    EXPECT_TRUE(CallLogs::fromBytes("[]").isEmpty());
+}
+
 TEST(CallLogTest, ComparesDateThenCallerThenDestination)
 {
     struct Case
