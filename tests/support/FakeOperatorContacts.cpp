@@ -163,10 +163,10 @@ void registerContactRoutes(FakeOperator& server)
                         return FakeResponse::json(out);
                     }));
 
-    server.apiRoute("GET", QStringLiteral("contact/getContactPhoto/{ref}"),
+    server.apiRoute("GET", QStringLiteral("contact/getContactPhoto/{photo}"),
                     forSite([directoryOf](FakeSite& site, const FakeRequest& request) {
                         const auto& photos = directoryOf(site).photos;
-                        const QString ref = request.captures.value(QStringLiteral("ref"));
+                        const QString ref = request.captures.value(QStringLiteral("photo"));
                         if (!photos.contains(ref))
                             return FakeResponse::error(404, QStringLiteral("Photo not found"));
                         FakeResponse answer;
