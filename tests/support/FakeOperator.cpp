@@ -23,7 +23,7 @@ constexpr qsizetype kMaxHeadSize = 64 * 1024;
 constexpr int kDefaultAccessMinutes = 60;
 constexpr int kRefreshDays = 30;
 
-void registerAllRoutes(FakeOperator& server)
+void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
 {
     registerAccountRoutes(server);
     registerCompanyRoutes(server);
@@ -33,6 +33,7 @@ void registerAllRoutes(FakeOperator& server)
     registerMusicRoutes(server);
     registerContactRoutes(server);
     registerCallLogRoutes(server);
+    registerTreeRoutes(server, fixturesDir);
 }
 
 QByteArray reasonPhrase(int status)
@@ -492,7 +493,7 @@ FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl
     });
     connect(&d->webSockets, &QWebSocketServer::newConnection, this, &FakeOperator::onWebSocket);
     loadFixtures(fixturesDir);
-    registerAllRoutes(*this);
+    registerAllRoutes(*this, fixturesDir);
 }
 
 FakeOperator::~FakeOperator() = default;

@@ -21,6 +21,8 @@ void registerInstallerRoutes(FakeOperator& server); // provisioning service file
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
 void registerContactRoutes(FakeOperator& server); // contact/...
 void registerCallLogRoutes(FakeOperator& server); // pbx/getCdr
+// admin/... and custom/... of the tree's nodes, with sample-site/tree-details.json of `fixturesDir`.
+void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir);
 
 // The sample music library of a fixtures folder (sample-site/music/library.json and its
 // files); throws std::runtime_error when a file is missing.
