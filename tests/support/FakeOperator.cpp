@@ -31,13 +31,10 @@ void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
-<<<<<<< HEAD
     registerInseeRoutes(server);
     registerDeviceRoutes(server);
-=======
     registerContactRoutes(server);
     registerCallLogRoutes(server);
->>>>>>> contacts
     registerTreeRoutes(server, fixturesDir);
 }
 
