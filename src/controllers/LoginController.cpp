@@ -9,6 +9,7 @@
 #include "controllers/RefreshFlight.h"
 #include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
+#include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "models/AccountConfig.h"
@@ -228,7 +229,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 
     m_root.get(optionsControllerProvider).setOptions(params->options);
     m_root.get(adminConfigControllerProvider).setValue(std::move(*params));
-    m_root.get(accountConfigControllerProvider).setValue(std::move(document));
+    m_root.get(accountConfigControllerProvider).load(std::move(document));
     auto& ui = m_root.get(uiControllerProvider);
     const PagePtr before = ui.get();
     updateSiteLoggedIn(SiteLoggedInState{token, refreshToken, isClient});
@@ -354,8 +355,14 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
 
 QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString siteId)
 {
-    InFlightGuard guard(*this);
     std::weak_ptr<bool> alive = m_alive;
+    if (isSiteLoggedIn()) {
+        // Opening another site drops the open one's document: its unsaved edits are asked about.
+        const bool proceed = co_await m_root.get(unsavedChangesControllerProvider).confirmLeave();
+        if (!proceed || alive.expired())
+            co_return;
+    }
+    InFlightGuard guard(*this);
     const quint64 generation = m_sessionGeneration;
     const std::optional<LoginPreferences> site = co_await createPbxToken(companyToken, siteId);
     if (!site || alive.expired() || generation != m_sessionGeneration)
