@@ -1,21 +1,16 @@
 #include "utils/SecretMask.h"
 
-#include "models/AccountConfig.h"
-#include "models/LoginPreferences.h"
-#include "models/tree/TreeChild.h"
 
 namespace halix {
 
 const std::set<std::string>& SecretMask::secretKeys()
 {
-    static const std::set<std::string> keys = [] {
-        std::set<std::string> out = json::secretKeysOf<models::AccountConfig>();
-        out.merge(json::secretKeysOf<LoginPreferences>());
-        out.merge(json::secretKeysOf<TreeChild>());
-        // the hand-built sign-in and refresh bodies and the token answer
-        out.insert({"password", "token", "refresh_token"});
-        return out;
-    }();
+    // The secret fields of the records: users ("userPass", "passVoicemail"), devices and tree
+    // nodes ("password", "userpass"), hotel rooms ("pass"), groups ("emailPass"), the stored
+    // token set ("token", "refreshToken"), and the sign-in and refresh bodies ("password",
+    // "token", "refresh_token").
+    static const std::set<std::string> keys{"userPass", "passVoicemail", "password", "userpass", "pass",
+                                            "emailPass", "token", "refreshToken", "refresh_token"};
     return keys;
 }
 

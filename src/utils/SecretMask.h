@@ -24,7 +24,7 @@ public:
     // The longest body text a console line holds; longer ones are clipped.
     static constexpr qsizetype kMaxBodyText = 2000;
 
-    // The keys of the secret fields of the documents the console exchanges, and of the
+    // The JSON keys of the secret fields of the documents the console exchanges, and of the
     // sign-in and refresh bodies.
     static const std::set<std::string>& secretKeys();
 

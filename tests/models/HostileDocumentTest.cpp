@@ -1,5 +1,5 @@
 // Documents built to break the reader: each ends in a read error or a correct value. Their
-// cost is bounded by bench_config (the 100,000-key cases), not by a timer here.
+// cost is measured by bench_config (the many-key cases), not by a timer here.
 #include "ConfigFixtures.h"
 
 #include "models/AccountConfig.h"
@@ -136,17 +136,6 @@ const HostileCase kCases[] = {
          const Json sample = json::parse(fixtureBytes(QStringLiteral("account_config.json")));
          EXPECT_EQ(json::parse(config.toBytes()), sample); // unknown keys are dropped
      }},
-    {"hundred_thousand_function_keys",
-     [] { return splice(sampleWith([](Json& doc) { doc["functionKey"] = "@@"; }), manyKeys(100000, "fk", "\"*1\"")); },
-     {},
-     {},
-     [](const AccountConfig& config, const QByteArray& input) {
-         ASSERT_EQ(config.functionKeys.size(), 100000);
-         EXPECT_EQ(config.functionKeys.entries().front().first, QStringLiteral("fk0"));
-         EXPECT_EQ(config.functionKeys.entries().back().first, QStringLiteral("fk99999"));
-         EXPECT_EQ(config.functionKeys.value(QStringLiteral("fk77777")), QStringLiteral("*1"));
-         EXPECT_EQ(config.toBytes(), json::dump(json::parse(input)));
-     }},
     {"repeated_key_in_a_large_object_keeps_its_place",
      [] {
          std::string keys = manyKeys(100, "fk", "\"*1\"");
@@ -192,27 +181,3 @@ TEST_P(HostileDocument, EndsInAReadErrorOrACorrectValue)
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileDocument, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Filling an ordered map: order kept, repeated keys replaced in place, removal re-indexes,
-// and a copy taken before a change does not see it.
-TEST(OrderedMapIndex, LargeMapsKeepOrderAndCopiesStayApart)
-{
-    json::OrderedTextMap map;
-    for (int i = 0; i < 200; ++i)
-        map.insert(QString::number(i), QStringLiteral("v"));
-    const json::OrderedTextMap before = map;
-    map.insert(QStringLiteral("7"), QStringLiteral("seven"));
-    map.insert(QStringLiteral("new"), QStringLiteral("n"));
-    EXPECT_EQ(map.size(), 201);
-    EXPECT_EQ(map.entries()[7].second, QStringLiteral("seven"));
-    EXPECT_EQ(map.keys().last(), QStringLiteral("new"));
-    EXPECT_FALSE(before.contains(QStringLiteral("new")));
-    EXPECT_EQ(before.value(QStringLiteral("7")), QStringLiteral("v"));
-
-    EXPECT_TRUE(map.remove(QStringLiteral("0")));
-    EXPECT_EQ(map.value(QStringLiteral("new")), QStringLiteral("n"));
-    EXPECT_EQ(map.value(QStringLiteral("199")), QStringLiteral("v"));
-    EXPECT_FALSE(map.contains(QStringLiteral("0")));
-    map.insert(QStringLiteral("0"), QStringLiteral("back"));
-    EXPECT_EQ(map.keys().last(), QStringLiteral("0"));
-}

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace halix::json {
 
 // A map from text to values that keeps its entry order (the order is visible, as in a
-// user's function keys). Small maps are searched in order; past a few dozen entries the keys
-// are indexed, so filling a map stays linear in its size.
+// user's function keys). Lookups are linear: these maps hold a few dozen entries.
 template <class V> class OrderedMap
 {
 public:
@@ -40,16 +37,10 @@ public:
     void insert(const QString& key, const V& value)
     {
         const auto i = indexOf(key);
-        if (i >= 0) {
+        if (i < 0)
+            m_entries.append({key, value});
+        else
             m_entries[i].second = value;
-            return;
-        }
-        m_entries.append({key, value});
-        if (m_index) {
-            if (m_index.use_count() > 1)
-                m_index = std::make_shared<Index>(*m_index); // shared with a copy: detach
-            m_index->insert(key, m_entries.size() - 1);
-        }
     }
     bool remove(const QString& key)
     {
@@ -57,7 +48,6 @@ public:
         if (i < 0)
             return false;
         m_entries.removeAt(i);
-        m_index.reset();
         return true;
     }
     QStringList keys() const
@@ -69,33 +59,18 @@ public:
         return out;
     }
 
-    bool operator==(const OrderedMap& other) const { return m_entries == other.m_entries; }
+    bool operator==(const OrderedMap&) const = default;
 
 private:
-    using Index = QHash<QString, qsizetype>;
-    static constexpr qsizetype kIndexFrom = 32;
-
     qsizetype indexOf(const QString& key) const
     {
-        if (m_entries.size() < kIndexFrom) {
-            for (qsizetype i = 0; i < m_entries.size(); ++i)
-                if (m_entries[i].first == key)
-                    return i;
-            return -1;
-        }
-        if (!m_index) {
-            auto index = std::make_shared<Index>();
-            index->reserve(m_entries.size());
-            for (qsizetype i = 0; i < m_entries.size(); ++i)
-                index->insert(m_entries[i].first, i);
-            m_index = std::move(index);
-        }
-        return m_index->value(key, -1);
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].first == key)
+                return i;
+        return -1;
     }
 
     QList<Entry> m_entries;
-    // Key to position, built on the first lookup of a large map; shared by copies.
-    mutable std::shared_ptr<Index> m_index;
 };
 
 } // namespace halix::json

@@ -43,8 +43,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <set>
-#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -254,30 +252,7 @@ template <class R> struct FieldSpec
     bool replaceable = true;
     // Writes the field's value as JSON text; when empty, `write` is used.
     std::function<void(std::string&, const R&)> writeText;
-    // True for a field holding a secret (a password, a voicemail code): see secret().
-    bool secret = false;
-    // Adds the secret keys of the records inside the field's value (member fields only).
-    void (*nestedSecrets)(std::set<std::string>&, std::set<const void*>&) = nullptr;
 };
-
-// The JSON keys of the secret fields of a value of type T and of every record inside it.
-template <class T> struct SecretWalk
-{
-    static void collect(std::set<std::string>&, std::set<const void*>&) {}
-};
-template <JsonRecord R> struct SecretWalk<R>
-{
-    static void collect(std::set<std::string>& keys, std::set<const void*>& seen)
-    {
-        R::jsonFields().collectSecrets(keys, seen);
-    }
-};
-template <class T> struct SecretWalk<QList<T>> : SecretWalk<T>
-{};
-template <class T> struct SecretWalk<std::optional<T>> : SecretWalk<T>
-{};
-template <class V> struct SecretWalk<OrderedMap<V>> : SecretWalk<V>
-{};
 
 namespace detail {
 [[noreturn]] inline void fail(const char* key, const QString& reason)
@@ -316,9 +291,7 @@ template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> require
             [m](const Target& r) { return Codec<M>::write(r.*m); },
             detail::keeper<Target>(m),
             true,
-            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); },
-            false,
-            &SecretWalk<M>::collect};
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A key that may be absent or null: the field then has no value and is written as null.
@@ -343,9 +316,7 @@ FieldSpec<detail::Rec<R, C>> optional(const char* key, std::optional<M> C::*memb
                     writeValueText(out, *(r.*m));
                 else
                     out += "null";
-            },
-            false,
-            &SecretWalk<M>::collect};
+            }};
 }
 
 // A key that may be absent or null: the field then takes its default.
@@ -365,9 +336,7 @@ FieldSpec<detail::Rec<R, C>> defaulted(const char* key, M C::*member, D defaultV
             [m](const Target& r) { return Codec<M>::write(r.*m); },
             detail::keeper<Target>(m),
             true,
-            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); },
-            false,
-            &SecretWalk<M>::collect};
+            [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
 // A field read and written by hand (for the few keys no table can say).
@@ -375,15 +344,7 @@ template <class R>
 FieldSpec<R> custom(const char* key, Presence presence, std::function<void(R&, const Json*)> readFn,
                     std::function<Json(const R&)> writeFn)
 {
-    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true, nullptr, false, nullptr};
-}
-
-// A field holding a secret (a password, a voicemail code): its value is masked wherever the
-// console could show it (see secretKeysOf).
-template <class R> FieldSpec<R> secret(FieldSpec<R> spec)
-{
-    spec.secret = true;
-    return spec;
+    return {key, presence, std::move(readFn), std::move(writeFn), nullptr, true, nullptr};
 }
 
 // A member field that a copy with changes never replaces: copyWith() gives it back the
@@ -437,20 +398,6 @@ public:
         }
         for (std::size_t i = 0; i < m_specs.size(); ++i)
             m_specs[i].read(record, found[i]);
-    }
-
-    // Adds the keys of the secret fields of this table and of the tables inside it; `seen`
-    // stops the walk at tables already visited (records that hold themselves).
-    void collectSecrets(std::set<std::string>& keys, std::set<const void*>& seen) const
-    {
-        if (!seen.insert(this).second)
-            return;
-        for (const auto& spec : m_specs) {
-            if (spec.secret)
-                keys.insert(spec.key);
-            if (spec.nestedSecrets)
-                spec.nestedSecrets(keys, seen);
-        }
     }
 
     // Appends every written field of `record` to `object`, in table order.
@@ -534,15 +481,6 @@ template <JsonRecord R, class F> R copyWith(const R& source, F&& change)
         if (!spec.replaceable)
             spec.keep(copy, source);
     return copy;
-}
-
-// The JSON keys of the fields marked secret in R's table and in every record inside it.
-template <JsonRecord R> std::set<std::string> secretKeysOf()
-{
-    std::set<std::string> keys;
-    std::set<const void*> seen;
-    R::jsonFields().collectSecrets(keys, seen);
-    return keys;
 }
 
 // Reads a value of any codec type under a path label (for top-level helpers).
