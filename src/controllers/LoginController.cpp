@@ -38,15 +38,6 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Secrets known to the caller are masked in console lines built from failures.
-QString masked(QString text, std::initializer_list<QString> secrets)
-{
-    for (const QString& secret : secrets)
-        if (!secret.isEmpty())
-            text.replace(secret, QStringLiteral("****"));
-    return text;
-}
-
 } // namespace
 
 struct LoginController::InFlightGuard
@@ -110,7 +101,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         if (rememberMe)
             co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences->toJson().dump()));
     } catch (const std::exception& e) {
-        failure = masked(errorText(e), {password});
+        failure = errorText(e); // the REST client masked the secrets where they stood
         preferences.reset();
     }
     if (!preferences) {
@@ -346,7 +337,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
         preferences.isClient = false;
         co_return preferences;
     } catch (const std::exception& e) {
-        failure = masked(errorText(e), {companyToken});
+        failure = errorText(e);
     }
     Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
     NotificationUtils::displayError(kAuthenticationError);

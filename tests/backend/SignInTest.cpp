@@ -313,23 +313,36 @@ TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStan
 {
     signIn(sample::kSiteUser, sample::kSitePassword);
     auto& store = container.get(accountConfigControllerProvider);
+    // a small document holding each of the four secret fields, so the echo fits one line
     auto changed = std::make_shared<models::AccountConfig>(*store.value());
     ASSERT_FALSE(changed->users.allUsers.isEmpty());
+    ASSERT_FALSE(changed->groups.allGroups.isEmpty());
+    ASSERT_FALSE(changed->hotelRoom.allRooms.isEmpty());
+    changed->users.allUsers = {changed->users.allUsers.first()};
     changed->users.allUsers[0].userPassword = QStringLiteral("e");
+    changed->groups.allGroups = {changed->groups.allGroups.first()};
+    changed->hotelRoom.allRooms = {changed->hotelRoom.allRooms.first()};
+    changed->devices.allDevices.clear();
+    changed->dialplans.allDialPlans.clear();
+    changed->contactGrps.listeGroupes.clear();
+    changed->macDrivers.macInfos.clear();
+    changed->incomingRoutes.allRoutes.clear();
     store.setValue(changed);
     server.apiRoute("POST", QStringLiteral("pbx/savePbxConfig"), [](FakeOperator&, const FakeRequest& request) {
         return FakeResponse::text(500, request.body, "application/json");
     });
     ConsoleCapture console;
-    EXPECT_TRUE(failureOf(store.save(login().siteState()->token)).has_value());
+    const std::optional<QString> failure = failureOf(store.save(login().siteState()->token));
+    ASSERT_TRUE(failure.has_value());
 
     const json::Json sent = json::parse(server.lastRequestTo(api("pbx/savePbxConfig"))->body);
     QStringList secrets;
     collectUnder(sent, secrets);
     ASSERT_TRUE(secrets.contains(QStringLiteral("e")));
+    ASSERT_GE(secrets.size(), 4);
     const QStringList lines = console.lines().filter(QStringLiteral("Error 500 - "));
     ASSERT_FALSE(lines.isEmpty()) << console.all().toStdString();
-    for (const QString& line : lines) {
+    for (const QString& line : QStringList(lines) << *failure) {
         const json::Json echoed = json::parse(line.mid(line.indexOf(QLatin1Char('{'))).toUtf8());
         QStringList shown;
         collectUnder(echoed, shown);

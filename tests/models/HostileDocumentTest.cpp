@@ -43,7 +43,7 @@ std::string withUnknownModule(const std::string& payload)
 {
     return splice(sampleWith([](Json& doc) {
                       doc["dialPlans"]["AllDialPlans"][0]["modules"].push_back(
-                          Json{{"ModuleType", "FutureModule"}, {"name", "Future1"}, {"label", nullptr},
+                          Json{{"ModuleType", "FutureModule"}, {"defaultLabel", "future"}, {"name", "Future1"}, {"label", nullptr},
                                {"xPos", 4.0}, {"yPos", 2.0}, {"shared", false}, {"note", nullptr},
                                {"payload", "@@"}});
                   }),

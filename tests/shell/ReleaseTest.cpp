@@ -295,9 +295,6 @@ TEST_F(ShellTest, ATokenSetWithoutAStoredDomainDoesNotSignIn)
     EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("public/refreshToken"))).isEmpty());
 }
 
-} // namespace
-} // namespace halix::test
-
 // The installer on disk is checked against the verified bytes when it is opened to run: a
 // file put in its place after the download does not run, and nothing already at its path
 // (a file, a link) is written through.
@@ -373,3 +370,6 @@ TEST_F(ReleaseTest, AnInstallerSwappedAfterDownloadDoesNotRun)
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("kept"));
 }
+
+} // namespace
+} // namespace halix::test
