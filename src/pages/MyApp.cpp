@@ -67,13 +67,15 @@ void MyApp::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    if (!m_closeAsked)
-        startDetached(closeAfterGuard());
+    if (m_closeAsked)
+        return;
+    m_closeAsked = true;
+    // Asked after this close has ended: a close started from inside it would be dropped.
+    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard()); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MyApp::closeAfterGuard()
 {
-    m_closeAsked = true;
     std::weak_ptr<bool> alive = m_alive;
     const bool proceed = co_await m_ref.get(unsavedChangesControllerProvider).confirmLeave();
     if (alive.expired())

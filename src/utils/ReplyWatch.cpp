@@ -52,7 +52,7 @@ std::optional<int> ReplyWatch::status() const
 
 void ReplyWatch::take()
 {
-    if (!m_reply || m_tooLarge || m_clipped)
+    if (!m_reply || m_tooLarge || m_clipped || !m_reply->isOpen())
         return;
     const auto code = status();
     const bool errorAnswer = code && *code >= 400;

@@ -22,7 +22,7 @@ class SecretMask
 public:
     static inline const QString kMask = QStringLiteral("****");
     // The longest body text a console line holds; longer ones are clipped.
-    static constexpr qsizetype kMaxBodyText = 2000;
+    static constexpr qsizetype kMaxBodyText = 8000;
 
     // The JSON keys of the secret fields of the documents the console exchanges, and of the
     // sign-in and refresh bodies.

@@ -244,7 +244,7 @@ const std::vector<Row>& rows()
          {},
          [](Env&, const ConsoleCapture& console) {
              for (const QString& line : console.lines())
-                 EXPECT_LT(line.size(), 4000);
+                 EXPECT_LT(line.size(), 10000);
          }},
         {"answer_over_its_bound",
          [](Env& e) { e.server.respond("GET", api("custom/logo"), FakeResponse::text(200, QByteArray(5000, 'x'))); },

@@ -7,6 +7,7 @@
 #include "support/FakeOperatorInstaller.h"
 #include "utils/PreferencesUtils.h"
 #include "utils/ReleaseUtils.h"
+#include "support/RunTask.h"
 
 #include <QDir>
 #include <QDirIterator>
