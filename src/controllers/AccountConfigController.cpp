@@ -1,5 +1,6 @@
 #include "controllers/AccountConfigController.h"
 
+#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 namespace halix {
@@ -18,14 +19,14 @@ QCoro::Task<SaveFeedback> AccountConfigController::send(QString path, QString to
 {
     value(); // no document: fail before anything is sent
     Headers headers = ApiUtils::getAuthorizationHeader(token);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     auto call = [this, path, alive](QString domain, Headers h, bool) -> QCoro::Task<json::Json> {
         if (alive.expired())
             throw ApiError(QStringLiteral("AccountConfigController is gone"));
         const json::Json body = json::write(*value());
         co_return co_await ApiUtils::post(domain, path, h, body);
     };
-    const json::Json answer = co_await ApiUtils::callWithRefresh(m_root, call, headers);
+    const json::Json answer = co_await SessionApi::callWithRefresh(m_root, call, headers);
     co_return SaveFeedback::fromJson(answer);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/LifetimeGuard.h"
 #include "models/AccountConfig.h"
 #include "models/SaveFeedback.h"
 #include "state/Container.h"
@@ -29,7 +30,7 @@ private:
     QCoro::Task<SaveFeedback> send(QString path, QString token);
 
     state::Container& m_root;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<AccountConfigController> accountConfigControllerProvider{

@@ -4,6 +4,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
+#include "controllers/LoginPageController.h"
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
@@ -15,6 +16,7 @@
 #include "models/AdminConfig.h"
 #include "models/SDA.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
@@ -50,7 +52,7 @@ QString masked(QString text, std::initializer_list<QString> secrets)
 
 struct LoginController::InFlightGuard
 {
-    explicit InFlightGuard(LoginController& c) : controller(&c), alive(c.m_alive) { ++c.m_inFlight; }
+    explicit InFlightGuard(LoginController& c) : controller(&c), alive(c.m_alive.watch()) { ++c.m_inFlight; }
     ~InFlightGuard()
     {
         if (!alive.expired())
@@ -59,7 +61,7 @@ struct LoginController::InFlightGuard
     InFlightGuard(const InFlightGuard&) = delete;
     InFlightGuard& operator=(const InFlightGuard&) = delete;
     LoginController* controller;
-    std::weak_ptr<bool> alive;
+    state::LifetimeGuard::Watch alive;
 };
 
 LoginController::LoginController(state::Container& container) : m_root(container)
@@ -69,7 +71,7 @@ LoginController::LoginController(state::Container& container) : m_root(container
 
 LoginController::~LoginController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 QString LoginController::domain() const
@@ -92,7 +94,7 @@ void LoginController::preLogin(const QString& newDomain)
 QCoro::Task<> LoginController::login(QString newDomain, QString user, QString password, bool rememberMe)
 {
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     if (!isValidCompanyDomain(newDomain)) {
         Console::write(QStringLiteral("Erreur lors de login() Invalid company domain"));
         NotificationUtils::displayError(kInvalidDomainError);
@@ -127,7 +129,7 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
     if (preferences.tokenType < 0 || preferences.tokenType > 4)
         throw std::runtime_error(QStringLiteral("Mauvais type de token : %1").arg(preferences.tokenType).toStdString());
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 generation = ++m_sessionGeneration;
     fetchLogo(preferences.token);
 
@@ -198,7 +200,7 @@ QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString refreshToken, bool isClient)
 {
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 sessionGeneration = m_sessionGeneration;
     const quint64 siteGeneration = ++m_siteGeneration;
 
@@ -304,7 +306,7 @@ QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
 
 QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     try {
         const auto site = siteState();
         const auto company = companyState();
@@ -355,7 +357,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
 QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString siteId)
 {
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 generation = m_sessionGeneration;
     const std::optional<LoginPreferences> site = co_await createPbxToken(companyToken, siteId);
     if (!site || alive.expired() || generation != m_sessionGeneration)
@@ -383,7 +385,7 @@ QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferen
         co_return false;
     }
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     preLogin(storedDomain);
     std::optional<LoginPreferences> renewed;
     try {
@@ -399,17 +401,30 @@ QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferen
 
 QCoro::Task<bool> LoginController::autoLoginFromStorage()
 {
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const std::optional<QString> storedDomain = co_await readStoredCompanyDomain();
-    if (!storedDomain)
+    if (!storedDomain || alive.expired())
         co_return false;
-    const std::optional<QString> storedSet = co_await PreferencesUtils::getSecuredPreference();
-    if (!storedSet)
+    // Typed input is never lost: the stored domain fills the field only while it is empty.
+    auto& form = m_root.get(loginPageControllerProvider);
+    if (!form.get().domain || form.get().domain->isEmpty()) {
+        LoginData data = form.get();
+        data.domain = *storedDomain;
+        form.set(data);
+    }
+    std::optional<QString> storedSet;
+    try {
+        storedSet = co_await PreferencesUtils::getSecuredPreference();
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    if (!storedSet || alive.expired())
         co_return false;
     LoginPreferences stored;
     try {
         stored = LoginPreferences::fromJson(json::parse(storedSet->toUtf8()));
     } catch (const std::exception&) {
-        co_return false;
+        co_return false; // a stored set that does not read ends the step quietly
     }
     co_return co_await autoLogin(*storedDomain, stored);
 }

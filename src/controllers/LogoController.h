@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/LifetimeGuard.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
 
@@ -66,7 +67,7 @@ public:
 
 private:
     std::shared_ptr<LogoApi> api() const;
-    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+    state::LifetimeGuard m_lifetime;
 };
 
 inline const state::Provider<LogoController> logoControllerProvider{"logoController", [](state::Container&) {

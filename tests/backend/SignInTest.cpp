@@ -9,6 +9,7 @@
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "models/SDA.h"
+#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 using namespace halix;
@@ -269,7 +270,7 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
     // a refused call, its refresh, and a refused refresh echoing the tokens
     server.unauthorizedOnce("GET", api("pbx/getPbxParams"));
     Headers headers = ApiUtils::getAuthorizationHeader(first.token);
-    runTask(ApiUtils::callWithRefresh(
+    runTask(SessionApi::callWithRefresh(
         container, [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); },
         headers));
     const SiteLoggedInState second = *login().siteState();

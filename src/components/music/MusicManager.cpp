@@ -88,7 +88,7 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
 
 MusicManager::~MusicManager()
 {
-    m_alive.reset();
+    m_alive.end();
     m_musics = {};
     m_selection = {};
     m_player.reset(); // stops the playback

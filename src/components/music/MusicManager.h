@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/LifetimeGuard.h"
 #include "components/OrvoDialog.h"
 #include "controllers/music/MusicDialogs.h"
 #include "controllers/music/OrvoMusicPlayerState.h"
@@ -52,7 +53,7 @@ private:
     OrvoMusicPlayer* m_playerView;
     LabeledActionButton* m_add;
     LabeledActionButton* m_delete;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 } // namespace halix::ui

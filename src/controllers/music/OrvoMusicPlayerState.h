@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/LifetimeGuard.h"
 #include "controllers/music/MusicSelectionController.h"
 #include "state/Container.h"
 #include "utils/music/AudioPlayer.h"
@@ -74,7 +75,7 @@ private:
     std::optional<qint64> m_duration;
     std::optional<qint64> m_position;
     quint64 m_ticket = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 } // namespace halix

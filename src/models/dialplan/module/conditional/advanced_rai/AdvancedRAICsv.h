@@ -8,6 +8,7 @@
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QList>
 #include <QString>
 
@@ -56,9 +57,9 @@ public:
     // an entry of their first two cells; a row with fewer than two cells is unusable.
     static AdvancedRAICsvImport read(const QByteArray& bytes);
 
-    // Writes two console lines per unusable row: the error, then `treatmentErrorText`, a
-    // space and the row's text.
-    static void logUnusableRows(const AdvancedRAICsvImport& result, const QString& treatmentErrorText);
+    // The console lines of the unusable rows, two per row: the error, then
+    // `treatmentErrorText`, a space and the row's text.
+    static QStringList unusableRowLines(const AdvancedRAICsvImport& result, const QString& treatmentErrorText);
 };
 
 } // namespace halix
