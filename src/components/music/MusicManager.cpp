@@ -9,6 +9,7 @@
 #include "utils/Console.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QHeaderView>
@@ -130,7 +131,7 @@ void MusicManager::tapRow(int row)
 
 void MusicManager::addMusic()
 {
-    [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
+    startDetached([](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
         try {
             auto adding = controller.addMusic(std::move(dialogs));
             co_await std::move(adding);
@@ -138,7 +139,7 @@ void MusicManager::addMusic()
             // Reported nowhere else; the dialog stays as it was.
             Console::write(QString::fromUtf8(e.what()));
         }
-    }(m_root.get(musicControllerProvider), m_dialogs);
+    }(m_root.get(musicControllerProvider), m_dialogs), this);
 }
 
 void MusicManager::deleteSelected()
@@ -148,7 +149,7 @@ void MusicManager::deleteSelected()
         return;
     m_player->stopMusic();
     m_root.get(musicSelectionControllerProvider).set(std::nullopt);
-    removeTask(*selected);
+    startDetached(removeTask(*selected), this);
 }
 
 QCoro::Task<> MusicManager::removeTask(OrvoMusic music)
