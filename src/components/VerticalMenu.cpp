@@ -1,10 +1,12 @@
 #include "components/VerticalMenu.h"
 
 #include "components/Buttons.h"
+#include "components/CompanyLogoView.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/SaveFeedbackManager.h"
+#include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/LoginController.h"
@@ -12,13 +14,11 @@
 #include "controllers/UIController.h"
 #include "i18n/Translation.h"
 #include "models/SaveFeedbackContent.h"
-#include "components/CompanyLogoView.h"
-#include "components/TranslatedLabel.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
-#include "utils/Tasks.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -102,8 +102,8 @@ MenuPageLine::MenuPageLine(PagePtr page, bool current, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 8, 16, 8);
     row->setSpacing(16);
-    m_icon = new IconLabel(iconFromName(m_page->icon()).value_or(SVGIcon::home), QColor::fromRgba(kMenuText),
-                           QSize(16, 16));
+    m_icon =
+        new IconLabel(iconFromName(m_page->icon()).value_or(SVGIcon::home), QColor::fromRgba(kMenuText), QSize(16, 16));
     row->addWidget(m_icon);
     // A title longer than the menu is cut with an ellipsis.
     m_title = new ElidedLabel(getTranslation(m_page->title()));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
-#include "models/SaveFeedback.h"
 #include "controllers/PageDescriptor.h"
+#include "models/SaveFeedback.h"
 #include "state/Coalescer.h"
+#include "state/LifetimeGuard.h"
 #include "state/Subscription.h"
 
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "models/AccountConfig.h"
 #include "models/SaveFeedback.h"
 #include "state/Container.h"
 #include "state/LateHolder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 

@@ -16,10 +16,10 @@
 #include "models/AdminConfig.h"
 #include "models/SDA.h"
 #include "utils/ApiUtils.h"
-#include "utils/Tasks.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
+#include "utils/Tasks.h"
 
 #include <QCoroSignal>
 #include <QUrl>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "models/AccountConfig.h"
 #include "models/AccountState.h"
 #include "models/AdminConfig.h"
@@ -9,6 +8,7 @@
 #include "models/tree/TreeCounts.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 

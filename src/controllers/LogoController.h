@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>

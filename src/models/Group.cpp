@@ -1,6 +1,5 @@
 #include "models/Group.h"
 
-
 namespace halix::models {
 
 using namespace json;

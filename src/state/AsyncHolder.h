@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -134,7 +134,6 @@ public:
 
     // The text of the failure that asks for a token refresh.
     static const QString& refreshMark();
-
 };
 
 } // namespace halix

@@ -47,8 +47,7 @@ QCoro::Task<> runDetached(QCoro::Task<T> task, QPointer<QObject> context, bool h
 // while `context` lives: what the task leads to ends with the object it was started for.
 // A member coroutine of `context` checks its own `state::LifetimeGuard` after each await.
 // An uncaught failure reaches the console.
-template <class T>
-void startDetached(QCoro::Task<T> task, QObject* context, detail::DetachedThen<T> then = {})
+template <class T> void startDetached(QCoro::Task<T> task, QObject* context, detail::DetachedThen<T> then = {})
 {
     detail::runDetached<T>(std::move(task), QPointer<QObject>(context), true, std::move(then));
 }

@@ -3,8 +3,8 @@
 #include "BackendFixture.h"
 
 #include "controllers/AccountConfigController.h"
-#include "controllers/company/TreeController.h"
 #include "controllers/SessionApi.h"
+#include "controllers/company/TreeController.h"
 #include "utils/ApiUtils.h"
 
 using namespace halix;

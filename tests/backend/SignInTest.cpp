@@ -5,11 +5,11 @@
 #include "controllers/AdminConfigController.h"
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
+#include "controllers/SessionApi.h"
 #include "controllers/UIController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "models/SDA.h"
-#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 using namespace halix;

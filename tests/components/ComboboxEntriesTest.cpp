@@ -51,7 +51,8 @@ struct KindCase
 };
 
 class ComboboxEntriesTest : public testing::TestWithParam<KindCase>
-{};
+{
+};
 
 TEST_P(ComboboxEntriesTest, NoLinesUntilOpenedThenOneLinePerEntry)
 {

@@ -17,9 +17,9 @@ namespace {
 std::optional<int> levelOf(const QString& folder)
 {
     static const QHash<QString, int> levels = {
-        {QStringLiteral("state"), 0},       {QStringLiteral("constants"), 0},   {QStringLiteral("i18n"), 0},
-        {QStringLiteral("models"), 1},      {QStringLiteral("utils"), 2},       {QStringLiteral("controllers"), 3},
-        {QStringLiteral("components"), 4},  {QStringLiteral("pages"), 5},       {QStringLiteral("app"), 6},
+        {QStringLiteral("state"), 0},      {QStringLiteral("constants"), 0}, {QStringLiteral("i18n"), 0},
+        {QStringLiteral("models"), 1},     {QStringLiteral("utils"), 2},     {QStringLiteral("controllers"), 3},
+        {QStringLiteral("components"), 4}, {QStringLiteral("pages"), 5},     {QStringLiteral("app"), 6},
     };
     if (!levels.contains(folder))
         return std::nullopt;
@@ -72,7 +72,8 @@ struct RuleCase
 };
 
 class IncludeRuleTest : public testing::TestWithParam<RuleCase>
-{};
+{
+};
 
 TEST_P(IncludeRuleTest, FindsUpwardAndWidgetIncludes)
 {
@@ -83,7 +84,9 @@ TEST_P(IncludeRuleTest, FindsUpwardAndWidgetIncludes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeRuleTest,
     testing::Values(
-        RuleCase{"widget_class_header_in_controllers", "controllers", "#include <QWidget>\n#include <QString>\n",
+        RuleCase{"widget_class_header_in_controllers",
+                 "controllers",
+                 "#include <QWidget>\n#include <QString>\n",
                  {"QWidget"}},
         RuleCase{"widget_module_path_in_utils", "utils", "#include <QtWidgets/QLabel>\n", {"QtWidgets/QLabel"}},
         RuleCase{"lower_case_widget_header_in_models", "models", "#  include <qpushbutton.h>\n", {"qpushbutton.h"}},
@@ -91,13 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"component_in_state", "state", "#include \"components/Kit.h\"\n", {"components/Kit.h"}},
         RuleCase{"page_in_components", "components", "#include \"pages/LoginPage.h\"\n", {"pages/LoginPage.h"}},
         RuleCase{"app_in_pages", "pages", "#include \"app/MyApp.h\"\n", {"app/MyApp.h"}},
-        RuleCase{"controller_in_utils", "utils", "#include \"controllers/LoginController.h\"\n",
+        RuleCase{"controller_in_utils",
+                 "utils",
+                 "#include \"controllers/LoginController.h\"\n",
                  {"controllers/LoginController.h"}},
         RuleCase{"utils_in_models", "models", "#include \"utils/Console.h\"\n", {"utils/Console.h"}},
-        RuleCase{"utils_in_constants", "constants", "#include \"utils/DateTimeUtils.h\"\n",
-                 {"utils/DateTimeUtils.h"}},
-        RuleCase{"downward_includes_pass", "controllers",
-                 "#include \"utils/ApiUtils.h\"\n#include \"models/User.h\"\n#include \"state/Holder.h\"\n", {}},
+        RuleCase{"utils_in_constants", "constants", "#include \"utils/DateTimeUtils.h\"\n", {"utils/DateTimeUtils.h"}},
+        RuleCase{"downward_includes_pass",
+                 "controllers",
+                 "#include \"utils/ApiUtils.h\"\n#include \"models/User.h\"\n#include \"state/Holder.h\"\n",
+                 {}},
         RuleCase{"same_level_passes", "constants", "#include \"i18n/Translation.h\"\n", {}},
         RuleCase{"app_may_include_everything", "app", "#include \"pages/LoginPage.h\"\n#include <QWidget>\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -116,8 +122,10 @@ TEST(IncludeRules, TheSourceTreeFollowsThem)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
         ++files;
-        const QStringList found = violations(relative.section(QLatin1Char('/'), 0, 0), QString::fromUtf8(file.readAll()));
-        EXPECT_TRUE(found.isEmpty()) << relative.toStdString() << " includes " << found.join(QStringLiteral(", ")).toStdString();
+        const QStringList found =
+            violations(relative.section(QLatin1Char('/'), 0, 0), QString::fromUtf8(file.readAll()));
+        EXPECT_TRUE(found.isEmpty()) << relative.toStdString() << " includes "
+                                     << found.join(QStringLiteral(", ")).toStdString();
     }
     EXPECT_GT(files, 100);
 }

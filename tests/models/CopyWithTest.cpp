@@ -1,5 +1,5 @@
-#include "utils/PasswordUtils.h"
 #include "ConfigFixtures.h"
+#include "utils/PasswordUtils.h"
 
 #include "models/AccountConfig.h"
 #include "models/Contact.h"
@@ -123,7 +123,8 @@ TEST(CopyWith, DocumentKeepsContextAndMacDriversAndSharesUnchangedSections)
 TEST(GroupEmpty, NewGroupTakesTheDocumentedValues)
 {
     ScopedEnv env("HALIX_GROUP_VOICEMAIL_CODE", QByteArray("4821"));
-    const Group g = Group::Empty(QStringLiteral("Group3"), QStringLiteral("Sales"), PasswordUtils::defaultGroupVoicemailCode());
+    const Group g =
+        Group::Empty(QStringLiteral("Group3"), QStringLiteral("Sales"), PasswordUtils::defaultGroupVoicemailCode());
     EXPECT_EQ(g.groupName, QStringLiteral("Group3"));
     EXPECT_EQ(g.label, QStringLiteral("Sales"));
     EXPECT_EQ(g.type, QString());

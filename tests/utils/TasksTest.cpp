@@ -1,7 +1,7 @@
+#include "utils/Tasks.h"
 #include "state/LifetimeGuard.h"
 #include "support/ConsoleCapture.h"
 #include "utils/ApiUtils.h"
-#include "utils/Tasks.h"
 
 #include <QCoroSignal>
 #include <QTimer>
@@ -39,7 +39,8 @@ struct DetachedCase
 };
 
 class DetachedTaskTest : public testing::TestWithParam<DetachedCase>
-{};
+{
+};
 
 TEST_P(DetachedTaskTest, ResultReachesOnlyALiveContextAndFailuresReachTheConsole)
 {
@@ -65,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DetachedCase{"value_to_live_context", Ending::value, false, {7}, {}},
                     DetachedCase{"value_after_context_deleted_goes_nowhere", Ending::value, true, {}, {}},
                     DetachedCase{"failure_is_written", Ending::failure, false, {}, {"disk full"}},
-                    DetachedCase{"failure_after_context_deleted_is_still_written", Ending::failure, true, {},
-                                 {"disk full"}},
+                    DetachedCase{
+                        "failure_after_context_deleted_is_still_written", Ending::failure, true, {}, {"disk full"}},
                     DetachedCase{"rest_failure_was_written_by_the_client", Ending::restFailure, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

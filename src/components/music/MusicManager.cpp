@@ -131,15 +131,17 @@ void MusicManager::tapRow(int row)
 
 void MusicManager::addMusic()
 {
-    startDetached([](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
-        try {
-            auto adding = controller.addMusic(std::move(dialogs));
-            co_await std::move(adding);
-        } catch (const std::exception& e) {
-            // Reported nowhere else; the dialog stays as it was.
-            Console::write(QString::fromUtf8(e.what()));
-        }
-    }(m_root.get(musicControllerProvider), m_dialogs), this);
+    startDetached(
+        [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
+            try {
+                auto adding = controller.addMusic(std::move(dialogs));
+                co_await std::move(adding);
+            } catch (const std::exception& e) {
+                // Reported nowhere else; the dialog stays as it was.
+                Console::write(QString::fromUtf8(e.what()));
+            }
+        }(m_root.get(musicControllerProvider), m_dialogs),
+        this);
 }
 
 void MusicManager::deleteSelected()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "components/OrvoDialog.h"
 #include "controllers/music/MusicDialogs.h"
 #include "controllers/music/OrvoMusicPlayerState.h"
 #include "models/music/OrvoMusic.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 

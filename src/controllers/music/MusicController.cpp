@@ -3,13 +3,13 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
-#include "i18n/Translation.h"
 #include "controllers/SessionApi.h"
+#include "i18n/Translation.h"
 #include "utils/ApiUtils.h"
-#include "utils/music/MusicUtils.h"
-#include "utils/Tasks.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
+#include "utils/music/MusicUtils.h"
 
 namespace halix {
 

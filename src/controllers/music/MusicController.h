@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "controllers/music/MusicDialogs.h"
 #include "models/music/OrvoMusic.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "controllers/music/MusicSelectionController.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 #include "utils/music/AudioPlayer.h"
 
 #include <QCoroTask>

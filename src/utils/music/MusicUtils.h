@@ -17,7 +17,6 @@ class Container;
 class MusicUtils
 {
 public:
-
     // The first file of `list` whose name equals `name` exactly, or none (also while the list
     // loads or after it failed; a failure writes a console line).
     static std::optional<models::OrvoMusic> getMusicFromName(const state::AsyncValue<QList<models::OrvoMusic>>& list,

@@ -1,6 +1,5 @@
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAICsv.h"
 
-
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -8,9 +8,9 @@
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
