@@ -1,6 +1,7 @@
 // Comboboxes make their entry lines only when the list opens, and equal entries change
 // nothing, open or closed.
 #include "components/OrvoCombobox.h"
+#include "components/OutlinedField.h"
 
 #include <QPointer>
 #include <QTest>
