@@ -1,5 +1,5 @@
-#include "controllers/SessionApi.h"
 #include "controllers/company/CompanyRequests.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "utils/ApiUtils.h"
@@ -40,8 +40,9 @@ QCoro::Task<QByteArray> CompanyRequests::getBytes(state::Container& container, Q
 {
     Headers headers = ApiUtils::getAuthorizationHeader(companyToken(container));
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
+        return ApiUtils::get(
+            std::move(domain), path,
+            GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
     };
     auto request = SessionApi::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(request);

@@ -9,8 +9,8 @@ QCoro::Task<QByteArray> TreeChildImagesController::loadImage(QString sandbox)
     if (auto it = get().constFind(sandbox); it != get().constEnd())
         co_return *it;
     state::LifetimeGuard::Watch alive = m_alive.watch();
-    QByteArray bytes =
-        co_await CompanyRequests::getBytes(m_root, CompanyRequests::sandboxPath(QStringLiteral("custom/getSandboxLogo/"), sandbox));
+    QByteArray bytes = co_await CompanyRequests::getBytes(
+        m_root, CompanyRequests::sandboxPath(QStringLiteral("custom/getSandboxLogo/"), sandbox));
     if (!alive.expired())
         update([&](QHash<QString, QByteArray>& images) { images.insert(sandbox, bytes); });
     co_return bytes;

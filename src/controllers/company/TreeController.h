@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "models/tree/TreeChild.h"
 #include "models/tree/TreeIndex.h"
 #include "state/Container.h"
 #include "state/LateHolder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 

@@ -92,7 +92,8 @@ QCoro::Task<TreeChildData> TreeDataController::loadData(QString sandbox, bool is
     data.sandbox = sandbox;
     if (isSite) {
         const json::Json options = co_await CompanyRequests::send(
-            root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getAvailableOptions/"), sandbox));
+            root, QStringLiteral("GET"),
+            CompanyRequests::sandboxPath(QStringLiteral("admin/getAvailableOptions/"), sandbox));
         data.availableOptions = readAvailableOptions(options);
         const json::Json numbers = co_await CompanyRequests::send(
             root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getPbxSdas/"), sandbox));
@@ -114,8 +115,7 @@ QCoro::Task<std::optional<TreeChildData>> TreeDataController::saveTreeData()
     state::LifetimeGuard::Watch alive = m_alive.watch();
 
     const QString sandbox = sent.sandbox.value_or(QString());
-    const std::optional<TreeChild> node =
-        sent.sandbox ? root.get(treeControllerProvider).find(sandbox) : std::nullopt;
+    const std::optional<TreeChild> node = sent.sandbox ? root.get(treeControllerProvider).find(sandbox) : std::nullopt;
     if (!node)
         throw ApiError(QStringLiteral("saveTreeData error : the node is not in the tree"));
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "models/tree/TreeChildData.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QStringList>

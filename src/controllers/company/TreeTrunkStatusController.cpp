@@ -13,7 +13,8 @@ QCoro::Task<std::optional<QString>> TreeTrunkStatusController::getStatus(QString
     std::optional<QString> text;
     try {
         const json::Json answer = co_await CompanyRequests::send(
-            m_root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getTrunkRegistration/"), sandbox));
+            m_root, QStringLiteral("GET"),
+            CompanyRequests::sandboxPath(QStringLiteral("admin/getTrunkRegistration/"), sandbox));
         auto message = answer.find("message");
         if (message != answer.end() && message->is_string())
             text = json::toQString(message->get<std::string>());

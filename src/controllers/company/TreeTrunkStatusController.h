@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/LifetimeGuard.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
