@@ -35,9 +35,9 @@ TreeChild generatedTree()
                                      QList<TreeChild>{}};
                 const qint64 count = client < totalSites % 500 ? totalSites / 500 + 1 : totalSites / 500;
                 for (qint64 s = 0; s < count; ++s, ++sites)
-                    clientNode.children->append(TreeChild{n("sbx-s", sites), 4,
-                                                          clientNode.label + QStringLiteral(" site ") + QString::number(s),
-                                                          std::nullopt, 3, 4});
+                    clientNode.children->append(TreeChild{
+                        n("sbx-s", sites), 4, clientNode.label + QStringLiteral(" site ") + QString::number(s),
+                        std::nullopt, 3, 4});
                 resellerNode.children->append(clientNode);
             }
             provider.children->append(resellerNode);

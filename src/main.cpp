@@ -1,7 +1,7 @@
+#include "app/MyApp.h"
 #include "components/AppTheme.h"
 #include "components/Toasts.h"
 #include "controllers/LoginPageController.h"
-#include "pages/MyApp.h"
 #include "state/Container.h"
 
 #include <QApplication>

@@ -54,38 +54,61 @@ ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, 
 void ComboboxPopup::setEntries(const QList<ComboboxValue>& entries,
                                const std::function<QWidget*(int, QWidget*)>& decorate)
 {
-    m_list->clear();
+    if (ComboboxValue::sameEntries(entries, m_entries))
+        return;
+    m_entries = entries;
+    m_decorate = decorate;
     m_texts.clear();
-    for (int i = 0; i < entries.size(); ++i) {
-        const ComboboxValue& entry = entries[i];
+    for (const ComboboxValue& entry : entries)
+        m_texts.append(entry.text);
+    m_list->clear();
+    m_built = m_entries.isEmpty();
+    if (isVisible())
+        ensureBuilt();
+    applySearch();
+}
+
+QListWidget* ComboboxPopup::list()
+{
+    ensureBuilt();
+    return m_list;
+}
+
+void ComboboxPopup::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const ComboboxValue& entry = m_entries[i];
         auto* item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, kItemHeight));
         QWidget* view = entry.view ? entry.view() : plainTextView(entry.viewText);
-        if (decorate)
-            view = decorate(i, view);
+        if (m_decorate)
+            view = m_decorate(i, view);
         auto* holder = new QWidget;
         holder->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(16, 0, 16, 0);
         row->addWidget(view);
         m_list->setItemWidget(item, holder);
-        m_texts.append(entry.text);
     }
     applySearch();
 }
 
 QList<int> ComboboxPopup::visibleIndices() const
 {
+    const QString needle = m_search ? m_search->text().toLower() : QString();
     QList<int> result;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (!m_list->item(i)->isHidden())
+    for (int i = 0; i < m_texts.size(); ++i)
+        if (m_texts[i].toLower().contains(needle))
             result.append(i);
     return result;
 }
 
 void ComboboxPopup::choose(int index)
 {
-    if (index < 0 || index >= m_list->count())
+    if (index < 0 || index >= m_texts.size())
         return;
     if (!m_keepOpen)
         hide();
@@ -95,17 +118,17 @@ void ComboboxPopup::choose(int index)
 
 void ComboboxPopup::applySearch()
 {
-    const QString needle = m_search ? m_search->text().toLower() : QString();
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setHidden(!m_texts[i].toLower().contains(needle));
+    if (m_built) {
+        const QString needle = m_search ? m_search->text().toLower() : QString();
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setHidden(!m_texts[i].toLower().contains(needle));
+    }
     fitHeight();
 }
 
 void ComboboxPopup::fitHeight()
 {
-    int shown = 0;
-    for (int i = 0; i < m_list->count(); ++i)
-        shown += m_list->item(i)->isHidden() ? 0 : 1;
+    const int shown = int(visibleIndices().size());
     const int searchHeight = m_search ? kItemHeight + 16 : 0;
     const int height = std::min(kMaxHeight, searchHeight + 8 + std::max(1, shown) * kItemHeight + 2);
     setFixedHeight(height);
@@ -113,6 +136,7 @@ void ComboboxPopup::fitHeight()
 
 void ComboboxPopup::openBelow(QWidget* anchor)
 {
+    ensureBuilt();
     setFixedWidth(anchor->width());
     fitHeight();
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));

@@ -13,7 +13,8 @@ class QListWidgetItem;
 namespace halix::ui {
 
 // The drop-down list of the comboboxes: an optional search field on top, then one line per
-// choice (48 high), at most 350 high, rounded. Closing it clears the search.
+// choice (48 high), at most 350 high, rounded. Closing it clears the search. The lines are
+// made when the list is first opened (or read), not when the entries are set.
 class ComboboxPopup : public QFrame
 {
 public:
@@ -29,7 +30,10 @@ public:
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
     QLineEdit* searchField() const { return m_search; }
-    QListWidget* list() const { return m_list; }
+    // The list, with its lines made.
+    QListWidget* list();
+    // Whether the lines are made (they are once the list opened).
+    bool isBuilt() const { return m_built; }
     // Indices of the choices the search leaves in the list.
     QList<int> visibleIndices() const;
     void choose(int index);
@@ -40,11 +44,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ensureBuilt();
     void applySearch();
     void fitHeight();
 
     QLineEdit* m_search = nullptr;
     QListWidget* m_list;
+    QList<ComboboxValue> m_entries;
+    std::function<QWidget*(int index, QWidget* view)> m_decorate;
+    bool m_built = true;
     QList<QString> m_texts;
     std::function<void(int)> m_onChosen;
     std::function<void()> m_onClosed;

@@ -17,6 +17,20 @@ struct ComboboxValue
 
     // A plain one-line text.
     static ComboboxValue Simple(const QString& text);
+    // Shows the same texts (views are made by functions, which cannot be compared).
+    bool sameAs(const ComboboxValue& other) const
+    {
+        return text == other.text && viewText == other.viewText && bool(view) == bool(other.view);
+    }
+    static bool sameEntries(const QList<ComboboxValue>& a, const QList<ComboboxValue>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (!a[i].sameAs(b[i]))
+                return false;
+        return true;
+    }
     QString toString() const
     {
         return QStringLiteral("{") + text + QStringLiteral(" - ") + viewText + QLatin1Char('}');

@@ -76,6 +76,8 @@ ComboboxField::ComboboxField(const QString& label, bool translateLabel, bool wit
 
 void ComboboxField::setEntries(const QList<ComboboxValue>& entries)
 {
+    if (ComboboxValue::sameEntries(entries, m_entries))
+        return;
     m_entries = entries;
     rebuildPopup();
 }

@@ -69,6 +69,18 @@ template <class T> QString comboboxKeyText(const T& key)
         return key.toString();
 }
 
+// Same keys with entries that show the same texts, in the same order.
+template <class T>
+bool sameValues(const QList<std::pair<T, ComboboxValue>>& a, const QList<std::pair<T, ComboboxValue>>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!(a[i].first == b[i].first) || !a[i].second.sameAs(b[i].second))
+            return false;
+    return true;
+}
+
 template <class T> struct OrvoComboboxOptions
 {
     QList<QWidget*> tailWidgets;
@@ -111,8 +123,11 @@ public:
         return new OrvoCombobox(std::move(values), label, std::move(onChanged), std::move(value), options, parent);
     }
 
+    // Equal choices change nothing.
     void setValues(Values values)
     {
+        if (m_refreshed && sameValues(values, m_values))
+            return;
         m_values = std::move(values);
         QList<ComboboxValue> entries;
         for (const auto& [key, entry] : m_values)
@@ -123,6 +138,8 @@ public:
 
     void setValue(std::optional<T> value)
     {
+        if (m_refreshed && value == m_value)
+            return;
         m_value = std::move(value);
         refresh();
     }
@@ -141,6 +158,7 @@ protected:
 private:
     void refresh()
     {
+        m_refreshed = true;
         if (!m_value) {
             showEntry(-1);
             return;
@@ -156,6 +174,7 @@ private:
 
     Values m_values;
     std::optional<T> m_value;
+    bool m_refreshed = false;
     std::function<void(std::optional<T>)> m_onChanged;
 };
 
@@ -175,8 +194,11 @@ public:
         setValues(std::move(values));
     }
 
+    // Equal choices change nothing.
     void setValues(Values values)
     {
+        if (sameValues(values, m_values) && !m_values.isEmpty())
+            return;
         m_values = std::move(values);
         QList<ComboboxValue> entries;
         for (const auto& [key, entry] : m_values)
@@ -255,6 +277,8 @@ template <class T> QWidget* OrvoMultiCombobox<T>::checkLine(int index, QWidget* 
 
 template <class T> void OrvoMultiCombobox<T>::updateMark(int index)
 {
+    if (!m_popup->isBuilt())
+        return; // the lines read the ticks when they are made
     if (QListWidgetItem* item = m_popup->list()->item(index))
         setCheckLineTicked(m_popup->list()->itemWidget(item), isTicked(index));
 }

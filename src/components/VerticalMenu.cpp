@@ -1,30 +1,27 @@
 #include "components/VerticalMenu.h"
 
 #include "components/Buttons.h"
+#include "components/CompanyLogoView.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/SaveFeedbackManager.h"
+#include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
 #include "controllers/AccountConfigController.h"
-#include "controllers/AdminConfigController.h"
 #include "controllers/LoginController.h"
-#include "controllers/OptionsController.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/UIController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "i18n/Translation.h"
 #include "models/SaveFeedbackContent.h"
-#include "models/UserRights.h"
-#include "pages/CompanyHomePage.h"
-#include "pages/PageRegistry.h"
-#include "pages/PageWidgets.h"
-#include "pages/SiteHomePage.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -53,48 +50,6 @@ constexpr QRgb kMenuText = 0xFFDFE6E9;
 constexpr QRgb kCategoryColor = 0xFF0984E3;
 const QColor kDivider(0x63, 0x6E, 0x72);
 
-// A page of the site menu and what lets it show.
-struct SiteMenuEntry
-{
-    QString id;
-    QString title;
-    QString icon;
-    std::optional<UserRights> right; // none: the conference option decides
-};
-
-struct SiteMenuCategory
-{
-    QString title;
-    QList<SiteMenuEntry> entries;
-};
-
-const QList<SiteMenuCategory>& siteMenu()
-{
-    static const QList<SiteMenuCategory> table = {
-        {QStringLiteral("shared.company"),
-         {{pageIds::global, QStringLiteral("global"), QStringLiteral("web"), UserRights::global},
-          {pageIds::devices, QStringLiteral("devices"), QStringLiteral("phone"), UserRights::phones},
-          {pageIds::users, QStringLiteral("users"), QStringLiteral("user"), UserRights::users},
-          {pageIds::groups, QStringLiteral("groups"), QStringLiteral("user_multiple_group"), UserRights::groups},
-          {pageIds::conferences, QStringLiteral("conferences"), QStringLiteral("group_meeting_call"), std::nullopt},
-          {pageIds::contacts, QStringLiteral("contacts"), QStringLiteral("user_identifier_card"),
-           UserRights::directory},
-          {pageIds::hotel, QStringLiteral("hotel"), QStringLiteral("building"), UserRights::limited}}},
-        {QStringLiteral("shared.routing"),
-         {{pageIds::dialplans, QStringLiteral("dialplans"), QStringLiteral("hierarchy"), UserRights::showDialplan},
-          {pageIds::incomingRoutes, QStringLiteral("inbound_routes"), QStringLiteral("route"),
-           UserRights::incomingRoutes},
-          {pageIds::internalCodes, QStringLiteral("internal_codes"), QStringLiteral("steps_number"),
-           UserRights::internalCodes},
-          {pageIds::favourites, QStringLiteral("favourites"), QStringLiteral("star"), UserRights::favorites}}},
-        {QStringLiteral("shared.utilities"),
-         {{pageIds::configSummary, QStringLiteral("config_summary"), QStringLiteral("task_list"),
-           UserRights::configurationSummary},
-          {pageIds::callLog, QStringLiteral("call_log"), QStringLiteral("journal"), UserRights::callLog}}},
-    };
-    return table;
-}
-
 QString failureText(const std::exception& e)
 {
     if (auto api = dynamic_cast<const ApiError*>(&e))
@@ -103,10 +58,10 @@ QString failureText(const std::exception& e)
 }
 
 // The pill of the sign-out button of a company session.
-class PillButton : public QWidget
+class PillButton : public QAbstractButton
 {
 public:
-    PillButton(SVGIcon icon, const QString& labelKey, std::function<void()> onTap) : m_onTap(std::move(onTap))
+    PillButton(SVGIcon icon, const QString& labelKey)
     {
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
@@ -131,14 +86,6 @@ protected:
         path.addRoundedRect(QRectF(rect()), 20, 20);
         painter.fillPath(path, gradient);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 SaveFeedbackView feedbackView(const SaveFeedback& feedback, bool applied)
@@ -158,21 +105,41 @@ SaveFeedbackView feedbackView(const SaveFeedback& feedback, bool applied)
 
 } // namespace
 
-MenuPageLine::MenuPageLine(PageInterfacePtr page, std::function<void()> onTap, bool current, QWidget* parent)
-    : QWidget(parent), m_page(std::move(page)), m_onTap(std::move(onTap)), m_current(current)
+MenuPageLine::MenuPageLine(PagePtr page, bool current, QWidget* parent)
+    : QWidget(parent), m_page(std::move(page)), m_current(current)
 {
     setObjectName(QStringLiteral("menuLine"));
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 8, 16, 8);
     row->setSpacing(16);
-    row->addWidget(new IconLabel(m_page->svgIcon(), QColor::fromRgba(kMenuText), QSize(16, 16)));
+    m_icon =
+        new IconLabel(iconFromName(m_page->icon()).value_or(SVGIcon::home), QColor::fromRgba(kMenuText), QSize(16, 16));
+    row->addWidget(m_icon);
     // A title longer than the menu is cut with an ellipsis.
     m_title = new ElidedLabel(getTranslation(m_page->title()));
     m_title->setObjectName(QStringLiteral("menuLineTitle"));
     m_title->setFont(appFont(16, true));
     m_title->setStyleSheet(QStringLiteral("color: #DFE6E9; background: transparent;"));
     row->addWidget(m_title, 1);
+}
+
+void MenuPageLine::setPage(PagePtr page)
+{
+    const bool sameLook = m_page->title() == page->title() && m_page->icon() == page->icon();
+    m_page = std::move(page);
+    if (sameLook)
+        return;
+    m_icon->setIcon(iconFromName(m_page->icon()).value_or(SVGIcon::home), QColor::fromRgba(kMenuText));
+    m_title->setFullText(getTranslation(m_page->title()));
+}
+
+void MenuPageLine::setCurrent(bool current)
+{
+    if (current == m_current)
+        return;
+    m_current = current;
+    update();
 }
 
 void MenuPageLine::changeEvent(QEvent* event)
@@ -184,8 +151,7 @@ void MenuPageLine::changeEvent(QEvent* event)
 
 void MenuPageLine::tap()
 {
-    if (m_onTap)
-        m_onTap();
+    Q_EMIT tapped();
 }
 
 void MenuPageLine::paintEvent(QPaintEvent*)
@@ -217,7 +183,8 @@ void MenuPageLine::leaveEvent(QEvent*)
     update();
 }
 
-VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent) : m_ref(ref), m_dialogParent(dialogParent)
+VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent)
+    : m_ref(ref), m_dialogParent(dialogParent), m_refresh([this] { refresh(); })
 {
     setObjectName(QStringLiteral("verticalMenu"));
     setFixedWidth(300);
@@ -254,76 +221,100 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent) : m_ref
     scroll->setWidget(m_lines);
     column->addWidget(scroll, 1);
 
-    auto* footerHost = new QWidget;
-    m_footerSlot = new QVBoxLayout(footerHost);
-    m_footerSlot->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(footerHost);
+    m_siteFooter = makeSiteFooter();
+    m_companyFooter = makeCompanyFooter();
+    column->addWidget(m_siteFooter);
+    column->addWidget(m_companyFooter);
 
-    auto queue = [this] {
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        std::weak_ptr<bool> alive = m_alive;
-        QMetaObject::invokeMethod(
-            this,
-            [this, alive] {
-                if (alive.expired())
-                    return;
-                m_rebuildQueued = false;
-                rebuild();
-            },
-            Qt::QueuedConnection);
-    };
-    m_subscriptions.push_back(ref.get(loginControllerProvider).listen(queue));
-    m_subscriptions.push_back(ref.get(uiControllerProvider).listen(queue));
-    m_subscriptions.push_back(ref.get(optionsControllerProvider).listen(queue));
-    m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen(queue));
+    m_subscriptions.push_back(ref.get(loginControllerProvider).listen([this] { m_refresh.schedule(); }));
+    m_subscriptions.push_back(ref.get(uiControllerProvider).listen([this] { m_refresh.schedule(); }));
     m_subscriptions.push_back(
-        ref.get(accountConfigControllerProvider).listen([this] { showUnsavedState(m_footer, m_ref); }));
+        ref.get(accountConfigControllerProvider).listen([this] { showUnsavedState(m_siteFooter, m_ref); }));
     // Keeps the table search alive while somebody is signed in.
     m_subscriptions.push_back(ref.get(tablePageSearchControllerProvider).listen([] {}));
-    rebuild();
+    refresh();
 }
 
 VerticalMenu::~VerticalMenu()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
-QList<MenuCategory> VerticalMenu::categories() const
+void VerticalMenu::setEntries(PagePtr home, QList<MenuCategory> categories)
 {
-    const auto& login = m_ref.get(loginControllerProvider);
-    if (login.isSiteLoggedIn())
-        return getSiteCategories();
-    if (login.isCompanyLoggedIn())
-        return getCompanyCategories();
-    return {};
-}
+    QHash<QString, MenuPageLine*> spare;
+    for (MenuPageLine* line : std::as_const(m_lineOrder))
+        spare.insert(line->page()->pageId() + QLatin1Char('|') + line->page()->title(), line);
+    QHash<QString, TranslatedLabel*> spareHeadings = m_headings;
+    m_headings.clear();
+    m_lineOrder.clear();
+    // Take the items out; the kept widgets go back in the new order.
+    while (QLayoutItem* item = m_linesLayout->takeAt(0))
+        delete item;
 
-QList<MenuCategory> VerticalMenu::getSiteCategories() const
-{
-    const Options options = m_ref.get(optionsControllerProvider).get();
-    const auto& params = m_ref.get(adminConfigControllerProvider).get();
-    const std::optional<json::OrderedMap<bool>> rights = params ? params->userRigths : std::nullopt;
-    const auto site = m_ref.get(loginControllerProvider).siteState();
-    const bool restricted = site && site->isClient;
-
-    QList<MenuCategory> categories;
-    for (const SiteMenuCategory& category : siteMenu()) {
-        MenuCategory made{category.title, {}};
-        for (const SiteMenuEntry& entry : category.entries) {
-            const bool listed = entry.right ? isPageAllowed(restricted, rights, *entry.right) : options.conf;
-            if (listed)
-                made.pages.append(PageRegistry::create(entry.id, entry.title, entry.icon));
-        }
-        categories.append(made);
+    m_home = std::move(home);
+    m_categories = std::move(categories);
+    m_linesLayout->addSpacing(8);
+    if (m_home) {
+        m_linesLayout->addWidget(lineFor(m_home, spare));
+        m_linesLayout->addSpacing(16);
     }
-    return categories;
+    for (const MenuCategory& category : std::as_const(m_categories)) {
+        if (category.pages.isEmpty())
+            continue;
+        TranslatedLabel* heading = spareHeadings.take(category.title);
+        if (!heading) {
+            heading = new TranslatedLabel(category.title, m_lines);
+            heading->setObjectName(QStringLiteral("menuCategory"));
+            heading->setFont(appFont(18, true));
+            heading->setStyleSheet(QStringLiteral("color: #0984E3; background: transparent;"));
+            heading->setContentsMargins(32, 0, 0, 4);
+        }
+        m_headings.insert(category.title, heading);
+        m_linesLayout->addWidget(heading);
+        heading->show();
+        for (const PagePtr& page : category.pages)
+            m_linesLayout->addWidget(lineFor(page, spare));
+        m_linesLayout->addSpacing(16);
+    }
+    m_linesLayout->addStretch(1);
+    qDeleteAll(spare);
+    qDeleteAll(spareHeadings);
+    refresh();
 }
 
-QList<MenuCategory> VerticalMenu::getCompanyCategories() const
+MenuPageLine* VerticalMenu::lineFor(const PagePtr& page, QHash<QString, MenuPageLine*>& spare)
 {
-    return {{QStringLiteral("shared.configuration"), {makeTreePage(false)}}};
+    MenuPageLine* line = spare.take(page->pageId() + QLatin1Char('|') + page->title());
+    if (line) {
+        line->setPage(page);
+    } else {
+        line = new MenuPageLine(page, false, m_lines);
+        connect(line, &MenuPageLine::tapped, this, [this, line] {
+            m_ref.get(tablePageSearchControllerProvider).resetSearch();
+            setCurrentPage(line->page());
+        });
+    }
+    line->show();
+    m_lineOrder.append(line);
+    return line;
+}
+
+void VerticalMenu::refresh()
+{
+    const PagePtr current = m_ref.get(uiControllerProvider).get();
+    const QString currentTitle = current ? current->title() : QString();
+    for (MenuPageLine* line : std::as_const(m_lineOrder))
+        line->setCurrent(line->page()->title() == currentTitle);
+    const bool site = m_ref.get(loginControllerProvider).isSiteLoggedIn();
+    m_siteFooter->setVisible(site);
+    m_companyFooter->setVisible(!site);
+    update();
+}
+
+QWidget* VerticalMenu::footer() const
+{
+    return m_siteFooter->isVisibleTo(this) ? m_siteFooter : m_companyFooter;
 }
 
 void VerticalMenu::setCurrentPage(const PagePtr& page)
@@ -333,107 +324,59 @@ void VerticalMenu::setCurrentPage(const PagePtr& page)
 
 QList<MenuPageLine*> VerticalMenu::lines() const
 {
-    QList<MenuPageLine*> found;
-    for (QWidget* child : m_lines->findChildren<QWidget*>(QStringLiteral("menuLine")))
-        if (auto* line = dynamic_cast<MenuPageLine*>(child))
-            found.append(line);
-    return found;
+    return m_lineOrder;
 }
 
-QWidget* VerticalMenu::makeLine(const PageInterfacePtr& page, bool current)
+QWidget* VerticalMenu::makeSiteFooter()
 {
-    return new MenuPageLine(
-        page,
-        [this, page] {
-            m_ref.get(tablePageSearchControllerProvider).resetSearch();
-            setCurrentPage(page);
-        },
-        current);
-}
-
-void VerticalMenu::rebuild()
-{
-    while (QLayoutItem* item = m_linesLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto& login = m_ref.get(loginControllerProvider);
-    const PagePtr current = m_ref.get(uiControllerProvider).get();
-    const QString currentTitle = current ? current->title() : QString();
-
-    m_linesLayout->addSpacing(8);
-    PageInterfacePtr home;
-    if (login.isSiteLoggedIn())
-        home = std::make_shared<SiteHomePage>();
-    else
-        home = std::make_shared<CompanyHomePage>();
-    m_linesLayout->addWidget(makeLine(home, currentTitle == QLatin1String("homepage")));
-    m_linesLayout->addSpacing(16);
-
-    for (const MenuCategory& category : categories()) {
-        if (category.pages.isEmpty())
-            continue;
-        auto* heading = new TranslatedLabel(category.title);
-        heading->setObjectName(QStringLiteral("menuCategory"));
-        heading->setFont(appFont(18, true));
-        heading->setStyleSheet(QStringLiteral("color: #0984E3; background: transparent;"));
-        heading->setContentsMargins(32, 0, 0, 4);
-        m_linesLayout->addWidget(heading);
-        for (const PageInterfacePtr& page : category.pages)
-            m_linesLayout->addWidget(makeLine(page, page->title() == currentTitle));
-        m_linesLayout->addSpacing(16);
-    }
-    m_linesLayout->addStretch(1);
-
-    delete m_footer;
-    m_footer = makeFooter();
-    m_footerSlot->addWidget(m_footer);
-}
-
-QWidget* VerticalMenu::makeFooter()
-{
-    const bool site = m_ref.get(loginControllerProvider).isSiteLoggedIn();
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("menuFooter"));
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(16, 16, 16, 16);
+    auto* unsaved = new TranslatedLabel(QStringLiteral("unsaved_changes.indicator"));
+    unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
+    unsaved->setAlignment(Qt::AlignCenter);
+    unsaved->setStyleSheet(QStringLiteral("color: #FDCB6E; font-weight: bold;"));
+    column->addWidget(unsaved);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    if (site) {
-        auto* unsaved = new TranslatedLabel(QStringLiteral("unsaved_changes.indicator"));
-        unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
-        unsaved->setAlignment(Qt::AlignCenter);
-        unsaved->setStyleSheet(QStringLiteral("color: #FDCB6E; font-weight: bold;"));
-        column->addWidget(unsaved);
-        auto* apply = ButtonUtils::generateIconButton(
-            SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
-        apply->setObjectName(QStringLiteral("saveAndApplyButton"));
-        auto* saveButton = ButtonUtils::generateIconButton(
-            SVGIcon::floppy_disk, [this] { save(); }, QStringLiteral("shared.save"));
-        saveButton->setObjectName(QStringLiteral("saveButton"));
-        auto* logoutButton = ButtonUtils::generateIconButton(
-            SVGIcon::logout, [this] { logout(); }, QStringLiteral("shared.logout"));
-        logoutButton->setObjectName(QStringLiteral("logoutButton"));
-        row->addWidget(apply);
-        row->addStretch(1);
-        row->addWidget(saveButton);
-        row->addStretch(1);
-        row->addWidget(logoutButton);
-    } else {
-        auto* logoutButton = new PillButton(SVGIcon::logout, QStringLiteral("shared.logout"), [this] { logout(); });
-        logoutButton->setObjectName(QStringLiteral("logoutButton"));
-        row->addStretch(1);
-        row->addWidget(logoutButton);
-        row->addStretch(1);
-    }
     column->addLayout(row);
+    auto* apply = ButtonUtils::generateIconButton(
+        SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
+    apply->setObjectName(QStringLiteral("saveAndApplyButton"));
+    auto* saveButton = ButtonUtils::generateIconButton(
+        SVGIcon::floppy_disk, [this] { startDetached(save(), this); }, QStringLiteral("shared.save"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    auto* logoutButton = ButtonUtils::generateIconButton(
+        SVGIcon::logout, [this] { logout(); }, QStringLiteral("shared.logout"));
+    logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    row->addWidget(apply);
+    row->addStretch(1);
+    row->addWidget(saveButton);
+    row->addStretch(1);
+    row->addWidget(logoutButton);
     showUnsavedState(footer, m_ref);
+    return footer;
+}
+
+QWidget* VerticalMenu::makeCompanyFooter()
+{
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("menuFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* logoutButton = new PillButton(SVGIcon::logout, QStringLiteral("shared.logout"));
+    connect(logoutButton, &QAbstractButton::clicked, this, [this] { logout(); });
+    logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    row->addStretch(1);
+    row->addWidget(logoutButton);
+    row->addStretch(1);
     return footer;
 }
 
 QCoro::Task<> VerticalMenu::save()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     try {
         const auto site = m_ref.get(loginControllerProvider).siteState();
         if (!site)
@@ -465,14 +408,14 @@ void VerticalMenu::saveAndApply()
     dialog->setObjectName(QStringLiteral("saveAndApplyDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    action->setOnPressed([this, guard] { confirmedSaveAndApply(guard.data()); });
+    action->setOnPressed([this, guard] { startDetached(confirmedSaveAndApply(guard.data()), this); });
     dialog->open();
 }
 
 QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
 {
     QPointer<QWidget> dialog(dialogWidget);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     try {
         const auto site = m_ref.get(loginControllerProvider).siteState();
         if (!site)
@@ -512,13 +455,13 @@ QCoro::Task<> logoutAfterGuard(QPointer<VerticalMenu> menu, state::Container* re
     if (!proceed || !menu)
         co_return;
     ref->get(loginControllerProvider).logout();
-    menu->setCurrentPage(makeTreePage(true));
+    Q_EMIT menu->loggedOut();
 }
 } // namespace
 
 void VerticalMenu::logout()
 {
-    startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref));
+    startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref), this);
 }
 
 
@@ -528,8 +471,8 @@ void VerticalMenu::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor::fromRgba(kMenuBackground));
     painter.setPen(kDivider);
     painter.drawLine(0, 150, width(), 150);
-    if (m_footer) {
-        const int y = m_footer->parentWidget()->geometry().top();
+    if (QWidget* shown = footer()) {
+        const int y = shown->geometry().top();
         painter.drawLine(0, y, width(), y);
     }
 }

@@ -1,11 +1,27 @@
 #include "constants/Validators.h"
 
 #include "constants/RegExps.h"
-#include "utils/DateTimeUtils.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace halix {
 
 namespace {
+// A "dd/MM/yyyy" text as a real calendar date.
+std::optional<QDate> calendarDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^\d{2}/\d{2}/\d{4}\z)"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 Validator patternValidator(const QRegularExpression& pattern, const char* key)
 {
     return [&pattern, key](const QString& text) -> std::optional<QString> {
@@ -69,7 +85,7 @@ Validator dateValidator(const QDateTime& first, const QDateTime& last)
             return QStringLiteral("validators.enter_date");
         if (!matches(dateRegExp(), text))
             return QStringLiteral("validators.enter_valid_date");
-        const auto date = DateTimeUtils::stringToDate(text);
+        const auto date = calendarDate(text);
         if (!date)
             return QStringLiteral("validators.enter_valid_date");
         const QDateTime start = date->startOfDay();

@@ -1,5 +1,6 @@
 #include "controllers/AccountConfigController.h"
 
+#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 namespace halix {
@@ -37,7 +38,7 @@ QCoro::Task<SaveFeedback> AccountConfigController::send(QString path, QString to
 {
     value(); // no document: fail before anything is sent
     Headers headers = ApiUtils::getAuthorizationHeader(token);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     // The document of the last request sent: the one a success saved.
     auto sent = std::make_shared<std::shared_ptr<const models::AccountConfig>>();
     auto call = [this, path, alive, sent](QString domain, Headers h, bool) -> QCoro::Task<json::Json> {
@@ -47,7 +48,7 @@ QCoro::Task<SaveFeedback> AccountConfigController::send(QString path, QString to
         const json::Json body = json::write(**sent);
         co_return co_await ApiUtils::post(domain, path, h, body);
     };
-    const json::Json answer = co_await ApiUtils::callWithRefresh(m_root, call, headers);
+    const json::Json answer = co_await SessionApi::callWithRefresh(m_root, call, headers);
     SaveFeedback feedback = SaveFeedback::fromJson(answer);
     if (feedback.result == 200 && !alive.expired() && *sent) {
         m_saved = *sent;

@@ -4,6 +4,7 @@
 #include "models/SaveFeedback.h"
 #include "state/Container.h"
 #include "state/LateHolder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -37,7 +38,7 @@ private:
     state::Container& m_root;
     // The document last loaded or accepted by a save (result 200).
     std::shared_ptr<const models::AccountConfig> m_saved;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<AccountConfigController> accountConfigControllerProvider{

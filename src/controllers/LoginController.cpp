@@ -4,6 +4,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
+#include "controllers/LoginPageController.h"
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
@@ -19,6 +20,7 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
+#include "utils/Tasks.h"
 
 #include <QCoroSignal>
 #include <QUrl>
@@ -42,7 +44,7 @@ QString errorText(const std::exception& e)
 
 struct LoginController::InFlightGuard
 {
-    explicit InFlightGuard(LoginController& c) : controller(&c), alive(c.m_alive) { ++c.m_inFlight; }
+    explicit InFlightGuard(LoginController& c) : controller(&c), alive(c.m_alive.watch()) { ++c.m_inFlight; }
     ~InFlightGuard()
     {
         if (!alive.expired())
@@ -51,7 +53,7 @@ struct LoginController::InFlightGuard
     InFlightGuard(const InFlightGuard&) = delete;
     InFlightGuard& operator=(const InFlightGuard&) = delete;
     LoginController* controller;
-    std::weak_ptr<bool> alive;
+    state::LifetimeGuard::Watch alive;
 };
 
 LoginController::LoginController(state::Container& container) : m_root(container)
@@ -61,7 +63,7 @@ LoginController::LoginController(state::Container& container) : m_root(container
 
 LoginController::~LoginController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 QString LoginController::domain() const
@@ -84,7 +86,7 @@ void LoginController::preLogin(const QString& newDomain)
 QCoro::Task<> LoginController::login(QString newDomain, QString user, QString password, bool rememberMe)
 {
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     if (!isValidCompanyDomain(newDomain)) {
         Console::write(QStringLiteral("Erreur lors de login() Invalid company domain"));
         NotificationUtils::displayError(kInvalidDomainError);
@@ -119,7 +121,7 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
     if (preferences.tokenType < 0 || preferences.tokenType > 4)
         throw std::runtime_error(QStringLiteral("Mauvais type de token : %1").arg(preferences.tokenType).toStdString());
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 generation = ++m_sessionGeneration;
     fetchLogo(preferences.token);
 
@@ -190,7 +192,7 @@ QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
 QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString refreshToken, bool isClient)
 {
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 sessionGeneration = m_sessionGeneration;
     const quint64 siteGeneration = ++m_siteGeneration;
 
@@ -296,7 +298,7 @@ QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
 
 QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     try {
         const auto site = siteState();
         const auto company = companyState();
@@ -346,7 +348,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
 
 QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString siteId)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     if (isSiteLoggedIn()) {
         // Opening another site drops the open one's document: its unsaved edits are asked about.
         const bool proceed = co_await m_root.get(unsavedChangesControllerProvider).confirmLeave();
@@ -381,7 +383,7 @@ QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferen
         co_return false;
     }
     InFlightGuard guard(*this);
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     preLogin(storedDomain);
     std::optional<LoginPreferences> renewed;
     try {
@@ -397,17 +399,30 @@ QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferen
 
 QCoro::Task<bool> LoginController::autoLoginFromStorage()
 {
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const std::optional<QString> storedDomain = co_await readStoredCompanyDomain();
-    if (!storedDomain)
+    if (!storedDomain || alive.expired())
         co_return false;
-    const std::optional<QString> storedSet = co_await PreferencesUtils::getSecuredPreference();
-    if (!storedSet)
+    // Typed input is never lost: the stored domain fills the field only while it is empty.
+    auto& form = m_root.get(loginPageControllerProvider);
+    if (!form.get().domain || form.get().domain->isEmpty()) {
+        LoginData data = form.get();
+        data.domain = *storedDomain;
+        form.set(data);
+    }
+    std::optional<QString> storedSet;
+    try {
+        storedSet = co_await PreferencesUtils::getSecuredPreference();
+    } catch (const std::exception&) {
+        co_return false;
+    }
+    if (!storedSet || alive.expired())
         co_return false;
     LoginPreferences stored;
     try {
         stored = LoginPreferences::fromJson(json::parse(storedSet->toUtf8()));
     } catch (const std::exception&) {
-        co_return false;
+        co_return false; // a stored set that does not read ends the step quietly
     }
     co_return co_await autoLogin(*storedDomain, stored);
 }

@@ -8,6 +8,7 @@
 #include "models/tree/TreeCounts.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -104,7 +105,7 @@ private:
     quint64 m_sessionGeneration = 0;
     quint64 m_siteGeneration = 0;
     int m_inFlight = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<LoginController> loginControllerProvider{

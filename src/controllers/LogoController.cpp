@@ -29,7 +29,7 @@ QCoro::Task<CompanyLogo> LogoController::initImage()
 QCoro::Task<> LogoController::setCompanyLogo(QString token)
 {
     auto service = api();
-    std::weak_ptr<bool> alive = m_lifetime;
+    state::LifetimeGuard::Watch alive = m_lifetime.watch();
     const QByteArray bytes = co_await service->fetchLogo(std::move(token));
     co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
     if (!alive.expired())
@@ -43,7 +43,7 @@ void LogoController::updateState(QByteArray image)
 
 QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
 {
-    std::weak_ptr<bool> alive = m_lifetime;
+    state::LifetimeGuard::Watch alive = m_lifetime.watch();
     std::optional<LogoUploadReply> reply;
     QString failure;
     try {

@@ -2,6 +2,7 @@
 
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -66,7 +67,7 @@ public:
 
 private:
     std::shared_ptr<LogoApi> api() const;
-    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+    state::LifetimeGuard m_lifetime;
 };
 
 inline const state::Provider<LogoController> logoControllerProvider{"logoController", [](state::Container&) {

@@ -1,5 +1,6 @@
 #include "controllers/RestLogoApi.h"
 
+#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 namespace halix {
@@ -12,7 +13,7 @@ constexpr qint64 kMaxLogoBytes = 8ll * 1024 * 1024;
 QCoro::Task<QByteArray> RestLogoApi::fetchLogo(QString token)
 {
     Headers headers = ApiUtils::getAuthorizationHeader(token);
-    const ApiResponse response = co_await ApiUtils::callWithRefresh(
+    const ApiResponse response = co_await SessionApi::callWithRefresh(
         m_root,
         [](QString domain, Headers h, bool) {
             return ApiUtils::get(domain, QStringLiteral("custom/getLogo"),
@@ -30,7 +31,7 @@ QCoro::Task<LogoUploadReply> RestLogoApi::uploadLogo(QByteArray png, QString fil
     file.fileContent = png;
     QList<MultipartField> fields{file};
     const MultipartResponse response =
-        co_await ApiUtils::uploadWithFreshToken(m_root, QStringLiteral("custom/setLogo"), std::move(fields));
+        co_await SessionApi::uploadWithFreshToken(m_root, QStringLiteral("custom/setLogo"), std::move(fields));
     LogoUploadReply reply;
     reply.status = response.status;
     reply.reason = response.reasonPhrase;

@@ -4,7 +4,6 @@ namespace halix::models {
 
 using namespace json;
 
-
 const Fields<AccountConfig>& AccountConfig::jsonFields()
 {
     using A = AccountConfig;

@@ -1,8 +1,5 @@
 #include "models/Group.h"
 
-#include "utils/Console.h"
-#include "utils/PasswordUtils.h"
-
 namespace halix::models {
 
 using namespace json;
@@ -34,40 +31,14 @@ const Fields<Group>& Group::jsonFields()
     return f;
 }
 
-namespace {
-
-bool isFourDigits(const QString& s)
-{
-    if (s.size() != 4)
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-} // namespace
-
-QString Group::defaultVoicemailPassword()
-{
-    static const char* const kSetting = "HALIX_GROUP_VOICEMAIL_CODE";
-    const QString configured = qEnvironmentVariable(kSetting);
-    if (!configured.isEmpty()) {
-        if (isFourDigits(configured))
-            return configured;
-        Console::write(QStringLiteral("HALIX_GROUP_VOICEMAIL_CODE ignoré : quatre chiffres attendus"));
-    }
-    return PasswordUtils::generatePassword(4, true);
-}
-
-Group Group::Empty(const QString& groupName, const QString& label)
+Group Group::Empty(const QString& groupName, const QString& label, const QString& emailPass)
 {
     Group g;
     g.groupName = groupName;
     g.label = label;
     g.allowLocal = true;
     g.presNum = QStringLiteral("MyNumber");
-    g.emailPass = defaultVoicemailPassword();
+    g.emailPass = emailPass;
     g.sendVoicemail = true;
     g.pickup = QStringList{groupName};
     return g;

@@ -35,14 +35,9 @@ struct Group
     static const json::Fields<Group>& jsonFields();
 
     // A new group: local calls only, own number presented, voice messages sent by e-mail,
-    // members may pick up the group's own calls; the voicemail password is
-    // defaultVoicemailPassword().
-    static Group Empty(const QString& groupName, const QString& label);
-
-    // The voicemail password of a new group: the deployment setting
-    // HALIX_GROUP_VOICEMAIL_CODE when it holds four digits, otherwise four random digits
-    // from the system's secure source, drawn anew at each call.
-    static QString defaultVoicemailPassword();
+    // members may pick up the group's own calls; the voicemail password is `emailPass`
+    // (PasswordUtils::defaultGroupVoicemailCode() for a group made by the console).
+    static Group Empty(const QString& groupName, const QString& label, const QString& emailPass);
 
     // By `groupName`, character by character ("Group10" before "Group2").
     int compareTo(const Group& other) const;

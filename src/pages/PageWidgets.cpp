@@ -16,29 +16,6 @@
 
 namespace halix::ui {
 
-TranslatedLabel::TranslatedLabel(QString key, QWidget* parent)
-    : TranslatedLabel([key] { return getTranslation(key); }, parent)
-{}
-
-TranslatedLabel::TranslatedLabel(std::function<QString()> text, QWidget* parent)
-    : QLabel(parent), m_text(std::move(text))
-{
-    setTextFormat(Qt::PlainText);
-    retranslate();
-}
-
-void TranslatedLabel::retranslate()
-{
-    setText(m_text());
-}
-
-void TranslatedLabel::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QLabel::changeEvent(event);
-}
-
 GradientBackground::GradientBackground(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("gradientBackground"));
@@ -89,68 +66,6 @@ void RebuildingView::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange && m_content)
         rebuild();
     QWidget::changeEvent(event);
-}
-
-GradientIcon::GradientIcon(SVGIcon icon, int size, QWidget* parent) : QWidget(parent), m_icon(icon), m_size(size)
-{
-    setFixedSize(size, size);
-}
-
-void GradientIcon::paintEvent(QPaintEvent*)
-{
-    const qreal ratio = devicePixelRatioF();
-    const QImage mask = iconPixmap(m_icon, Qt::black, QSize(m_size, m_size), ratio).toImage();
-    QImage painted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    painted.setDevicePixelRatio(ratio);
-    painted.fill(Qt::transparent);
-    {
-        QPainter p(&painted);
-        QLinearGradient gradient(QPointF(0, m_size), QPointF(m_size, 0));
-        gradient.setColorAt(0, color(colors::darkSlate));
-        gradient.setColorAt(1.0 / 3.0, color(colors::primary));
-        gradient.setColorAt(1, color(colors::primary));
-        p.fillRect(QRectF(0, 0, m_size, m_size), gradient);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(QRectF(0, 0, m_size, m_size), mask);
-    }
-    QPainter painter(this);
-    painter.drawImage(QRectF(0, 0, m_size, m_size), painted);
-}
-
-CompanyLogoView::CompanyLogoView(state::Container& ref, int height, QWidget* parent)
-    : QWidget(parent), m_ref(ref), m_height(height)
-{
-    setObjectName(QStringLiteral("companyLogo"));
-    setFixedHeight(height);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto& logo = ref.get(logoControllerProvider);
-    m_subscription = logo.listen([this] { refresh(); });
-    refresh();
-}
-
-void CompanyLogoView::refresh()
-{
-    delete m_content;
-    m_content = nullptr;
-    m_image = false;
-    const auto& state = m_ref.get(logoControllerProvider).get();
-    if (state.loading || state.hasError() || !state.value)
-        return;
-    if (state.value->isDefault()) {
-        m_content = new GradientIcon(SVGIcon::cloud_check, std::min(160, m_height));
-    } else {
-        QPixmap image;
-        if (!image.loadFromData(state.value->bytes))
-            return;
-        auto* label = new QLabel;
-        label->setAlignment(Qt::AlignCenter);
-        label->setPixmap(image.scaled(QSize(468, m_height), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_content = label;
-        m_image = true;
-    }
-    layout()->addWidget(m_content);
-    static_cast<QHBoxLayout*>(layout())->setAlignment(m_content, Qt::AlignCenter);
 }
 
 QWidget* homeBox(QWidget* content)

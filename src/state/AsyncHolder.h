@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     using Loader = std::function<QCoro::Task<T>()>;
 
     AsyncHolder() = default;
-    ~AsyncHolder() override { m_alive.reset(); }
+    ~AsyncHolder() override { m_alive.end(); }
 
     quint64 generation() const { return m_generation; }
 
@@ -40,7 +41,7 @@ public:
     QCoro::Task<> load(Loader loader)
     {
         const quint64 generation = ++m_generation;
-        std::weak_ptr<bool> alive = m_alive;
+        LifetimeGuard::Watch alive = m_alive.watch();
         auto state = this->get();
         state.loading = true;
         state.generation = generation;
@@ -79,7 +80,7 @@ public:
 
 private:
     quint64 m_generation = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifetimeGuard m_alive;
 };
 
 } // namespace halix::state

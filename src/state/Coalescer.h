@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/LifetimeGuard.h"
 #include <QObject>
 
 #include <functional>
@@ -13,7 +14,6 @@ class Coalescer
 {
 public:
     explicit Coalescer(std::function<void()> callback) : m_callback(std::move(callback)) {}
-    ~Coalescer() { *m_alive = false; }
     Coalescer(const Coalescer&) = delete;
     Coalescer& operator=(const Coalescer&) = delete;
 
@@ -24,8 +24,8 @@ public:
         m_pending = true;
         QMetaObject::invokeMethod(
             eventLoopContext(),
-            [this, alive = m_alive] {
-                if (!*alive || !m_pending)
+            [this, alive = m_alive.watch()] {
+                if (alive.expired() || !m_pending)
                     return;
                 m_pending = false;
                 m_callback();
@@ -48,7 +48,7 @@ private:
     static QObject* eventLoopContext();
 
     std::function<void()> m_callback;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifetimeGuard m_alive;
     bool m_pending = false;
 };
 

@@ -1,9 +1,6 @@
 #include "utils/ApiUtils.h"
 
 #include "constants/Api.h"
-#include "controllers/DomainController.h"
-#include "controllers/LoginController.h"
-#include "state/Container.h"
 #include "utils/Console.h"
 #include "utils/Network.h"
 #include "utils/ReplyWatch.h"
@@ -215,30 +212,9 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
     throw ApiError(text);
 }
 
-QString ApiUtils::currentDomain(state::Container& container)
+const QString& ApiUtils::refreshMark()
 {
-    return container.get(domainControllerProvider).get();
-}
-
-bool ApiUtils::needsRefresh(const ApiError& error, const Headers& headers)
-{
-    return error.text().contains(kRefreshMark) &&
-           headers.value(QStringLiteral("Authorization")).startsWith(QLatin1String("Bearer"));
-}
-
-QCoro::Task<QString> ApiUtils::refreshForRefusedCall(state::Container& container, Headers headers,
-                                                     std::exception_ptr refused)
-{
-    LoginController& login = container.get(loginControllerProvider);
-    if (login.get().isEmpty())
-        throw ApiError(QStringLiteral("callWithRefresh error : user should be logged in."));
-    QString token = headers.value(QStringLiteral("Authorization")).mid(6);
-    if (token.startsWith(QLatin1Char(' ')))
-        token.remove(0, 1);
-    std::optional<QString> renewed = co_await login.refreshSessionHolding(token);
-    if (!renewed)
-        std::rethrow_exception(refused);
-    co_return *renewed;
+    return kRefreshMark;
 }
 
 QByteArray ApiUtils::quotedFileName(const QString& fileName)
@@ -318,28 +294,6 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
     response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.body = watch.body();
     co_return response;
-}
-
-QCoro::Task<MultipartResponse> ApiUtils::uploadWithFreshToken(state::Container& container, QString path,
-                                                              QList<MultipartField> fields, Headers extraHeaders,
-                                                              QString method)
-{
-    const QString token = co_await container.get(loginControllerProvider).refreshAndGetToken();
-    const QString domain = currentDomain(container);
-    co_return co_await sendMultipart(domain, std::move(path), token, std::move(fields), std::move(extraHeaders),
-                                     std::move(method));
-}
-
-void startDetached(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (const ApiError&) {
-        } catch (const std::exception& e) {
-            Console::write(QString::fromUtf8(e.what()));
-        }
-    }(std::move(task));
 }
 
 } // namespace halix

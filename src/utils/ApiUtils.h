@@ -18,10 +18,6 @@
 
 namespace halix {
 
-namespace state {
-class Container;
-}
-
 // How an answer body is decoded.
 enum class APIResponseType { map, list, raw, bytes };
 
@@ -135,29 +131,6 @@ public:
     // console line may show (see SecretMask::body).
     static void handleResponse(int status, const QString& body, bool firstTry);
 
-    // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
-    // with 401 at its first try and carried a bearer header, the session holding that token
-    // is refreshed once (a refresh already in flight for it is shared) and the call is
-    // repeated with the new bearer, which is also written into `headers` (it must outlive
-    // the call). Any other failure, and the repeat's, is passed on unchanged.
-    template <class F>
-    static auto callWithRefresh(state::Container& container, F call, Headers& headers)
-        -> decltype(call(QString(), Headers(), true))
-    {
-        const QString domain = currentDomain(container);
-        std::exception_ptr refused;
-        try {
-            co_return co_await call(domain, headers, true);
-        } catch (const ApiError& e) {
-            if (!needsRefresh(e, headers))
-                throw;
-            refused = std::current_exception();
-        }
-        const QString token = co_await refreshForRefusedCall(container, headers, refused);
-        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
-        co_return co_await call(domain, headers, false);
-    }
-
     static Headers getAuthorizationHeader(const QString& token);
     static Headers getAppJsonHeader();
 
@@ -166,25 +139,11 @@ public:
     static QCoro::Task<MultipartResponse> sendMultipart(QString domain, QString path, QString token,
                                                         QList<MultipartField> fields, Headers extraHeaders = {},
                                                         QString method = QStringLiteral("POST"));
-    // The same with a freshly refreshed token of the active session and the current domain.
-    static QCoro::Task<MultipartResponse> uploadWithFreshToken(state::Container& container, QString path,
-                                                               QList<MultipartField> fields, Headers extraHeaders = {},
-                                                               QString method = QStringLiteral("POST"));
-
     // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.
     static QByteArray quotedFileName(const QString& fileName);
 
-private:
-    static QString currentDomain(state::Container& container);
-    static bool needsRefresh(const ApiError& error, const Headers& headers);
-    // The new token after refreshing the session that holds the refused call's token;
-    // rethrows `refused` when no session holds it.
-    static QCoro::Task<QString> refreshForRefusedCall(state::Container& container, Headers headers,
-                                                      std::exception_ptr refused);
+    // The text of the failure that asks for a token refresh.
+    static const QString& refreshMark();
 };
-
-// Runs `task` on by itself. A REST failure was already written by the REST client; any
-// other failure is written to the console.
-void startDetached(QCoro::Task<> task);
 
 } // namespace halix

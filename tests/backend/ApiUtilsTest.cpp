@@ -1,6 +1,7 @@
 // Decoding, headers and bodies of the REST client, and the refresh wrapper.
 #include "BackendFixture.h"
 
+#include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
 using namespace halix;
@@ -132,7 +133,7 @@ namespace {
 // list does).
 ApiResponse callParams(state::Container& container, Headers& headers, bool passFirstTry)
 {
-    return runTask(ApiUtils::callWithRefresh(
+    return runTask(SessionApi::callWithRefresh(
         container,
         [passFirstTry](QString domain, Headers h, bool firstTry) {
             return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"),
@@ -225,8 +226,8 @@ TEST_F(RefreshWrapper, CallsRefusedTogetherShareOneRefresh)
     auto call = [](QString domain, Headers h, bool) {
         return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h);
     };
-    auto a = ApiUtils::callWithRefresh(container, call, first);
-    auto b = ApiUtils::callWithRefresh(container, call, second);
+    auto a = SessionApi::callWithRefresh(container, call, first);
+    auto b = SessionApi::callWithRefresh(container, call, second);
     runTask(std::move(a));
     runTask(std::move(b));
     EXPECT_EQ(server.requestsTo(api("public/refreshToken")).size(), 1);
@@ -254,7 +255,7 @@ TEST_F(BothSessions, RefusalRefreshesTheSessionWhoseTokenWasRefused)
     const auto site = *login().siteState();
     server.unauthorizedOnce("GET", api("admin/getTreeWithCount"));
     Headers headers = ApiUtils::getAuthorizationHeader(company.token);
-    runTask(ApiUtils::callWithRefresh(
+    runTask(SessionApi::callWithRefresh(
         container,
         [](QString domain, Headers h, bool) {
             return ApiUtils::get(domain, QStringLiteral("admin/getTreeWithCount"), h);

@@ -4,6 +4,7 @@
 #include "RawAnswerServer.h"
 
 #include "controllers/AccountConfigController.h"
+#include "controllers/SessionApi.h"
 #include "controllers/company/TreeController.h"
 #include "utils/ApiUtils.h"
 
@@ -56,7 +57,7 @@ QCoro::Task<> getParams(Env& env, bool firstTry, Headers headers = {})
 // A call through the refresh wrapper that repeats its request as a first try.
 QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
 {
-    co_await ApiUtils::callWithRefresh(
+    co_await SessionApi::callWithRefresh(
         env.container,
         [](QString domain, Headers h, bool) { return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h); },
         headers);

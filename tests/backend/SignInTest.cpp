@@ -5,6 +5,7 @@
 #include "controllers/AdminConfigController.h"
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
+#include "controllers/SessionApi.h"
 #include "controllers/UIController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
@@ -271,7 +272,7 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
     // a refused call, its refresh, and a refused refresh echoing the tokens
     server.unauthorizedOnce("GET", api("pbx/getPbxParams"));
     Headers headers = ApiUtils::getAuthorizationHeader(first.token);
-    runTask(ApiUtils::callWithRefresh(
+    runTask(SessionApi::callWithRefresh(
         container, [](QString d, Headers h, bool) { return ApiUtils::get(d, QStringLiteral("pbx/getPbxParams"), h); },
         headers));
     const SiteLoggedInState second = *login().siteState();

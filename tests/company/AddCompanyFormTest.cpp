@@ -157,9 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AddSite,
     testing::Values(
         SiteCase{"users_at_once", {}, 1, {{"label", "Atelier Martin Brest"}, {"extension_limit", 1}, {"pbx_type", 3}}},
-        SiteCase{"unlimited_users", {}, 0, {{"label", "Atelier Martin Brest"}, {"extension_limit", 0}, {"pbx_type", 3}}},
+        SiteCase{
+            "unlimited_users", {}, 0, {{"label", "Atelier Martin Brest"}, {"extension_limit", 0}, {"pbx_type", 3}}},
         SiteCase{"channels", {4}, 1, {{"label", "Atelier Martin Brest"}, {"extension_limit", 4}, {"pbx_type", 4}}},
-        SiteCase{"channels_16", {4}, 16, {{"label", "Atelier Martin Brest"}, {"extension_limit", 16}, {"pbx_type", 4}}}),
+        SiteCase{
+            "channels_16", {4}, 16, {{"label", "Atelier Martin Brest"}, {"extension_limit", 16}, {"pbx_type", 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase
@@ -186,12 +188,12 @@ TEST_P(AddFailure, ClosesOnceAndReportsOnce)
     EXPECT_EQ(tree().value(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AddFailure,
-    testing::Values(FailureCase{"refused", FakeResponse::error(500, QStringLiteral("down"))},
-                    FailureCase{"no_sandbox", FakeResponse::json(json::Json({{"id", "x"}}))},
-                    FailureCase{"sandbox_not_text", FakeResponse::json(json::Json({{"sandbox", 12}}))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AddFailure,
+                         testing::Values(FailureCase{"refused", FakeResponse::error(500, QStringLiteral("down"))},
+                                         FailureCase{"no_sandbox", FakeResponse::json(json::Json({{"id", "x"}}))},
+                                         FailureCase{"sandbox_not_text",
+                                                     FakeResponse::json(json::Json({{"sandbox", 12}}))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddCompany, ASecondPressSendsNothing)
 {

@@ -9,7 +9,8 @@ namespace halix::test {
 
 namespace {
 
-TreeChild node(const char* sandbox, qint64 type, const char* label, std::optional<QList<TreeChild>> children = std::nullopt)
+TreeChild node(const char* sandbox, qint64 type, const char* label,
+               std::optional<QList<TreeChild>> children = std::nullopt)
 {
     return TreeChild{QString::fromLatin1(sandbox), type, QString::fromLatin1(label), std::move(children)};
 }
@@ -22,13 +23,14 @@ TreeChild node(const char* sandbox, qint64 type, const char* label, std::optiona
 TreeChild sampleTree()
 {
     return node("root", 0, "Root",
-                QList<TreeChild>{node("p1", 1, "Zeta",
-                                      QList<TreeChild>{node("r1", 2, "Mid",
-                                                            QList<TreeChild>{node("c1", 3, "beta",
-                                                                                  QList<TreeChild>{node("s1", 4, "site b"),
-                                                                                                   node("s2", 4, "Site A")}),
-                                                                             node("c2", 3, "Beta", QList<TreeChild>{})})}),
-                                 node("p2", 1, "alpha")});
+                QList<TreeChild>{
+                    node("p1", 1, "Zeta",
+                         QList<TreeChild>{node(
+                             "r1", 2, "Mid",
+                             QList<TreeChild>{node("c1", 3, "beta",
+                                                   QList<TreeChild>{node("s1", 4, "site b"), node("s2", 4, "Site A")}),
+                                              node("c2", 3, "Beta", QList<TreeChild>{})})}),
+                    node("p2", 1, "alpha")});
 }
 
 // ---- selectLink ----
@@ -51,8 +53,8 @@ TEST_P(SelectLink, ComputesTheChainAndTheSelection)
 {
     const TreeChild root = sampleTree();
     const TreeIndex index(root);
-    const auto result =
-        ChainUtils::selectLink(GetParam().chain, index, QString::fromLatin1(GetParam().item), GetParam().forceChainReset);
+    const auto result = ChainUtils::selectLink(GetParam().chain, index, QString::fromLatin1(GetParam().item),
+                                               GetParam().forceChainReset);
     EXPECT_EQ(result.chain, GetParam().expected);
     EXPECT_EQ(result.selected, QString::fromLatin1(GetParam().selected));
 }
@@ -67,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"the_root", {"root", "p1", "r1"}, "root", false, {"root"}, "root"},
         SelectCase{"empty_chain", {}, "p1", false, {"root", "p1"}, "p1"},
         SelectCase{"deep_search_result", {"root", "p2"}, "s2", false, {"root", "p1", "r1", "c1", "s2"}, "s2"},
-        SelectCase{"force_reset_with_parent_in_chain", {"root", "p1", "r1", "c1"}, "c1", true, {"root", "p1", "r1", "c1"}, "c1"},
+        SelectCase{"force_reset_with_parent_in_chain",
+                   {"root", "p1", "r1", "c1"},
+                   "c1",
+                   true,
+                   {"root", "p1", "r1", "c1"},
+                   "c1"},
         SelectCase{"force_reset_rebuilds", {"root", "p2"}, "r1", true, {"root", "p1", "r1"}, "r1"},
         SelectCase{"force_reset_to_the_root", {"root", "p1"}, "root", true, {"root"}, "root"},
         SelectCase{"outside_the_tree", {"root", "p1", "r1"}, "nowhere", false, {"root"}, "root"},

@@ -43,8 +43,9 @@ protected:
         if (HasFatalFailure())
             return;
         // A reseller without children, and a site whose sandbox needs encoding in a path.
-        addServiceNode(server, "sbx-provider-nord",
-                       {{"sandbox", "sbx-reseller-leaf"}, {"type", 2}, {"label", "Loire Reseau"}, {"childrens", nullptr}});
+        addServiceNode(
+            server, "sbx-provider-nord",
+            {{"sandbox", "sbx-reseller-leaf"}, {"type", 2}, {"label", "Loire Reseau"}, {"childrens", nullptr}});
         addServiceNode(server, "sbx-client-atelier",
                        {{"sandbox", "a/b c"}, {"type", 4}, {"label", "Atelier Martin Tours"}, {"childrens", nullptr}});
         signIn(sample::kCompanyUser, sample::kCompanyPassword);
@@ -80,7 +81,8 @@ protected:
     {
         QStringList paths;
         for (qsizetype i = first; i < server.requests().size(); ++i)
-            paths.append(QString::fromLatin1(server.requests()[i].method) + QLatin1Char(' ') + server.requests()[i].path);
+            paths.append(QString::fromLatin1(server.requests()[i].method) + QLatin1Char(' ') +
+                         server.requests()[i].path);
         return paths;
     }
 

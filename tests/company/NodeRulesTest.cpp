@@ -62,7 +62,9 @@ TEST(TreeNodeRules, NothingSelectedAddsNothing)
 TEST(TreeNodeRules, ColumnLabelFollowsTheSelectedLevel)
 {
     const TreeChild root{QStringLiteral("r"), 0, QStringLiteral("R")};
-    const auto at = [](qint64 level) { return std::optional<TreeChild>(TreeChild{QStringLiteral("n"), level, QStringLiteral("N")}); };
+    const auto at = [](qint64 level) {
+        return std::optional<TreeChild>(TreeChild{QStringLiteral("n"), level, QStringLiteral("N")});
+    };
     EXPECT_EQ(TreeNodeRules::columnLabelKey(std::nullopt, root), QStringLiteral("tree.providers"));
     EXPECT_EQ(TreeNodeRules::columnLabelKey(at(0), root), QStringLiteral("tree.providers"));
     EXPECT_EQ(TreeNodeRules::columnLabelKey(at(1), root), QStringLiteral("tree.resellers"));
@@ -102,14 +104,13 @@ TEST_P(ChannelChoices, OfferNoLimitBelowTheCurrentOne)
     EXPECT_EQ(TreeNodeRules::channelLimit(GetParam().maxUsers), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ChannelChoices,
-    testing::Values(ChannelCase{"absent", std::nullopt, {4, 8, 16, 24, 32}, 4},
-                    ChannelCase{"sixteen", 16, {16, 24, 32}, 16},
-                    ChannelCase{"thirty_two", 32, {32}, 32},
-                    ChannelCase{"six_is_its_own_entry", 6, {6, 8, 16, 24, 32}, 6},
-                    ChannelCase{"forty_eight_is_its_own_entry", 48, {48}, 48}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ChannelChoices,
+                         testing::Values(ChannelCase{"absent", std::nullopt, {4, 8, 16, 24, 32}, 4},
+                                         ChannelCase{"sixteen", 16, {16, 24, 32}, 16},
+                                         ChannelCase{"thirty_two", 32, {32}, 32},
+                                         ChannelCase{"six_is_its_own_entry", 6, {6, 8, 16, 24, 32}, 6},
+                                         ChannelCase{"forty_eight_is_its_own_entry", 48, {48}, 48}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TreeNodeRules, UseCredentialsOffThenOnLeavesNoCredentials)
 {

@@ -38,28 +38,28 @@ TEST_P(SdaInterval, AcceptsTheRangesThatCanBeAddedOrDeleted)
     EXPECT_EQ(SdaIntervalUtils::isValidDeleteInterval(text(GetParam().from), text(GetParam().to)), GetParam().remove);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SdaInterval,
-    testing::Values(IntervalCase{"both_absent", nullptr, nullptr, false, true},
-                    IntervalCase{"both_empty", "", "", false, true},
-                    IntervalCase{"last_alone", "", "0140000010", false, false},
-                    IntervalCase{"last_alone_first_absent", nullptr, "0140000010", false, false},
-                    IntervalCase{"first_alone", "0140000001", "", true, true},
-                    IntervalCase{"first_alone_last_absent", "0140000001", nullptr, true, true},
-                    IntervalCase{"range", "0140000001", "0140000009", true, true},
-                    IntervalCase{"first_equals_last", "0140000001", "0140000001", false, false},
-                    IntervalCase{"first_above_last", "0140000009", "0140000001", false, false},
-                    IntervalCase{"range_of_1001", "1000", "2000", true, true},
-                    IntervalCase{"range_of_1002", "1000", "2001", false, false},
-                    IntervalCase{"leading_zeros", "0099", "0101", true, true},
-                    IntervalCase{"first_not_a_number", "01a", "0199", false, false},
-                    IntervalCase{"last_not_a_number", "0100", "01x9", false, false},
-                    IntervalCase{"negative_first", "-5", "", false, false},
-                    IntervalCase{"negative_last", "1", "-5", false, false},
-                    IntervalCase{"signed_first", "+5", "", false, false},
-                    IntervalCase{"spaces", " 5", "", false, false},
-                    IntervalCase{"too_long_for_a_number", "1234567890123456789", "", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SdaInterval,
+                         testing::Values(IntervalCase{"both_absent", nullptr, nullptr, false, true},
+                                         IntervalCase{"both_empty", "", "", false, true},
+                                         IntervalCase{"last_alone", "", "0140000010", false, false},
+                                         IntervalCase{"last_alone_first_absent", nullptr, "0140000010", false, false},
+                                         IntervalCase{"first_alone", "0140000001", "", true, true},
+                                         IntervalCase{"first_alone_last_absent", "0140000001", nullptr, true, true},
+                                         IntervalCase{"range", "0140000001", "0140000009", true, true},
+                                         IntervalCase{"first_equals_last", "0140000001", "0140000001", false, false},
+                                         IntervalCase{"first_above_last", "0140000009", "0140000001", false, false},
+                                         IntervalCase{"range_of_1001", "1000", "2000", true, true},
+                                         IntervalCase{"range_of_1002", "1000", "2001", false, false},
+                                         IntervalCase{"leading_zeros", "0099", "0101", true, true},
+                                         IntervalCase{"first_not_a_number", "01a", "0199", false, false},
+                                         IntervalCase{"last_not_a_number", "0100", "01x9", false, false},
+                                         IntervalCase{"negative_first", "-5", "", false, false},
+                                         IntervalCase{"negative_last", "1", "-5", false, false},
+                                         IntervalCase{"signed_first", "+5", "", false, false},
+                                         IntervalCase{"spaces", " 5", "", false, false},
+                                         IntervalCase{"too_long_for_a_number", "1234567890123456789", "", false,
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdaIntervalUtils, RangesKeepTheWidthOfTheFirstNumber)
 {
@@ -69,7 +69,8 @@ TEST(SdaIntervalUtils, RangesKeepTheWidthOfTheFirstNumber)
               QStringList({"0140000009", "0140000010", "0140000011"}));
     EXPECT_EQ(SdaIntervalUtils::generatePhoneNumberInterval(QStringLiteral("98"), QStringLiteral("101")),
               QStringList({"98", "99", "100", "101"}));
-    EXPECT_EQ(SdaIntervalUtils::generatePhoneNumberInterval(QStringLiteral("1000"), QStringLiteral("2000")).size(), 1001);
+    EXPECT_EQ(SdaIntervalUtils::generatePhoneNumberInterval(QStringLiteral("1000"), QStringLiteral("2000")).size(),
+              1001);
     EXPECT_TRUE(SdaIntervalUtils::generatePhoneNumberInterval(QStringLiteral("-5"), QStringLiteral("5")).isEmpty());
 }
 

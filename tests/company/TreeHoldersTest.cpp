@@ -91,14 +91,17 @@ TEST_P(EditDuringSave, KeepsTheMarkOnlyForNewEdits)
     auto saving = data().saveTreeData();
     std::optional<std::optional<TreeChildData>> sent;
     auto waiting = [](QCoro::Task<std::optional<TreeChildData>> task,
-                      std::optional<std::optional<TreeChildData>>* out) -> QCoro::Task<> { *out = co_await std::move(task); };
+                      std::optional<std::optional<TreeChildData>>* out) -> QCoro::Task<> {
+        *out = co_await std::move(task);
+    };
     auto run = waiting(std::move(saving), &sent);
     ASSERT_TRUE(server.waitForRequests(api("admin/setLabel/sbx-client-atelier")));
     if (GetParam().editMeanwhile)
         edit([](TreeChildData& d) { d.label = QStringLiteral("Second"); });
     ASSERT_TRUE(waitUntil([&] { return sent.has_value(); }));
 
-    EXPECT_EQ(server.lastRequestTo(api("admin/setLabel/sbx-client-atelier"))->jsonBody(), json::Json({{"label", "First"}}));
+    EXPECT_EQ(server.lastRequestTo(api("admin/setLabel/sbx-client-atelier"))->jsonBody(),
+              json::Json({{"label", "First"}}));
     EXPECT_EQ(data().get()->hasChanged, GetParam().editMeanwhile);
     EXPECT_EQ(data().get()->label, GetParam().editMeanwhile ? QStringLiteral("Second") : QStringLiteral("First"));
 }
@@ -115,8 +118,8 @@ TEST_F(CompanyTest, LoadingASiteAsksForDetailsOptionsAndNumbersInOrder)
     const TreeChildData loaded = select(QStringLiteral("sbx-site-paris"));
 
     EXPECT_EQ(pathsSince(before), QStringList({"GET " + api("admin/getPbxParams/sbx-site-paris"),
-                                                "GET " + api("admin/getAvailableOptions/sbx-site-paris"),
-                                                "GET " + api("admin/getPbxSdas/sbx-site-paris")}));
+                                               "GET " + api("admin/getAvailableOptions/sbx-site-paris"),
+                                               "GET " + api("admin/getPbxSdas/sbx-site-paris")}));
     EXPECT_EQ(loaded.sandbox, QStringLiteral("sbx-site-paris"));
     EXPECT_EQ(loaded.login, QStringLiteral("paris-admin"));
     ASSERT_TRUE(loaded.trunk.has_value());
@@ -172,7 +175,8 @@ TEST_P(NumbersAnswer, IsReadOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumbersAnswer,
-    testing::Values(NumbersCase{"absent", "{}", QStringList()}, NumbersCase{"null", "{\"numbers\": null}", QStringList()},
+    testing::Values(NumbersCase{"absent", "{}", QStringList()},
+                    NumbersCase{"null", "{\"numbers\": null}", QStringList()},
                     NumbersCase{"empty", "{\"numbers\": []}", QStringList()},
                     NumbersCase{"two", "{\"numbers\": [{\"number\": \"01\"}, {\"number\": \"02\", \"x\": 1}]}",
                                 QStringList({"01", "02"})},
@@ -236,9 +240,10 @@ TEST_F(CompanyTest, ASandboxGoesIntoEveryPathAsOneEncodedSegment)
     QList<QByteArray> targets;
     for (qsizetype i = before; i < server.requests().size(); ++i)
         targets.append(server.requests()[i].target);
-    EXPECT_EQ(targets, QList<QByteArray>({"/api/v1/admin/getPbxParams/a%2Fb%20c", "/api/v1/admin/getAvailableOptions/a%2Fb%20c",
-                                          "/api/v1/admin/getPbxSdas/a%2Fb%20c", "/api/v1/admin/setPbxParams/a%2Fb%20c",
-                                          "/api/v1/custom/getSandboxLogo/a%2Fb%20c"}));
+    EXPECT_EQ(targets,
+              QList<QByteArray>({"/api/v1/admin/getPbxParams/a%2Fb%20c", "/api/v1/admin/getAvailableOptions/a%2Fb%20c",
+                                 "/api/v1/admin/getPbxSdas/a%2Fb%20c", "/api/v1/admin/setPbxParams/a%2Fb%20c",
+                                 "/api/v1/custom/getSandboxLogo/a%2Fb%20c"}));
     EXPECT_FALSE(data().get()->hasChanged);
 }
 
@@ -298,12 +303,12 @@ TEST_P(DeleteNode, DeletesOnTheServerAndInTheTreeAndGivesTheParent)
     EXPECT_EQ(server.findTreeNode(sandbox), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DeleteNode,
-    testing::Values(DeleteCase{"site", "sbx-site-lyon", "admin/deletePbx/sbx-site-lyon", "sbx-client-atelier"},
-                    DeleteCase{"reseller", "sbx-reseller-leaf", "admin/deleteChild/sbx-reseller-leaf",
-                               "sbx-provider-nord"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DeleteNode,
+                         testing::Values(DeleteCase{"site", "sbx-site-lyon", "admin/deletePbx/sbx-site-lyon",
+                                                    "sbx-client-atelier"},
+                                         DeleteCase{"reseller", "sbx-reseller-leaf",
+                                                    "admin/deleteChild/sbx-reseller-leaf", "sbx-provider-nord"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompanyTest, TheOriginIsNeverDeleted)
 {
@@ -410,9 +415,8 @@ TEST_F(CompanyTest, OnlyTheLatestTrunkStatusIsHeld)
     server.delay("GET", api("admin/getTrunkRegistration/sbx-site-paris"), 300, 1);
 
     std::optional<std::optional<QString>> paris;
-    auto wait = [](QCoro::Task<std::optional<QString>> task, std::optional<std::optional<QString>>* out) -> QCoro::Task<> {
-        *out = co_await std::move(task);
-    };
+    auto wait = [](QCoro::Task<std::optional<QString>> task,
+                   std::optional<std::optional<QString>>* out) -> QCoro::Task<> { *out = co_await std::move(task); };
     auto run = wait(status.getStatus(QStringLiteral("sbx-site-paris")), &paris);
     EXPECT_EQ(runTask(status.getStatus(QStringLiteral("sbx-site-lyon"))), QStringLiteral("Not registered"));
     ASSERT_TRUE(waitUntil([&] { return paris.has_value(); }));

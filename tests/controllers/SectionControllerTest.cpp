@@ -1,5 +1,5 @@
-#include "controllers/selection/SelectionController.h"
 #include "controllers/site/SectionController.h"
+#include "controllers/selection/SelectionController.h"
 
 #include <gtest/gtest.h>
 

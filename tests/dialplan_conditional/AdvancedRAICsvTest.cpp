@@ -69,15 +69,14 @@ TEST(AdvancedRAICsv, RefusedFilesGiveNothing)
     }
 }
 
-TEST(AdvancedRAICsv, UnusableRowsAreLoggedOnTwoLines)
+TEST(AdvancedRAICsv, UnusableRowsGiveTwoLinesEach)
 {
     const AdvancedRAICsvImport result = AdvancedRAICsv::read("solo\n1,a\n\"x,y\"\n");
     ASSERT_EQ(result.unusableRows.size(), 2);
-    test::ConsoleCapture console;
-    AdvancedRAICsv::logUnusableRows(result, "Row not treated:");
-    ASSERT_EQ(console.lines().size(), 4);
-    EXPECT_EQ(console.lines()[0], result.unusableRows[0].error);
-    EXPECT_FALSE(console.lines()[0].isEmpty());
-    EXPECT_EQ(console.lines()[1], "Row not treated: solo");
-    EXPECT_EQ(console.lines()[3], "Row not treated: x,y");
+    const QStringList lines = AdvancedRAICsv::unusableRowLines(result, "Row not treated:");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], result.unusableRows[0].error);
+    EXPECT_FALSE(lines[0].isEmpty());
+    EXPECT_EQ(lines[1], "Row not treated: solo");
+    EXPECT_EQ(lines[3], "Row not treated: x,y");
 }

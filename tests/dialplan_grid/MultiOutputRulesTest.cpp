@@ -31,14 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
     Types, MultiOutputRulesTest,
     ::testing::Values(
         RuleCase{"voice_menu_two_choices_and_timeout",
-                  [] {
-                      return QList<ModulePtr>{voiceMenu("R", 20, 4, {{"0", ""}, {"1", ""}}, 5)};
-                  },
-                  "18,6 18,7 20,6 20,7 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 22,6 22,7",
-                  "18,7:0 20,7:1 22,7:onTimeout",
-                  "0~18,5:vertical 18,6:vertical | 1~20,5:vertical 20,6:vertical | onTimeout~22,5:vertical "
-                  "22,6:vertical",
-                  "", 4.5},
+                 [] {
+                     return QList<ModulePtr>{voiceMenu("R", 20, 4, {{"0", ""}, {"1", ""}}, 5)};
+                 },
+                 "18,6 18,7 20,6 20,7 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 22,6 22,7",
+                 "18,7:0 20,7:1 22,7:onTimeout",
+                 "0~18,5:vertical 18,6:vertical | 1~20,5:vertical 20,6:vertical | onTimeout~22,5:vertical "
+                 "22,6:vertical",
+                 "", 4.5},
         // Without a time-out an onTimeout that names a module is still routed, from x + 3.
         RuleCase{
             "voice_menu_without_timeout",
@@ -49,52 +49,52 @@ INSTANTIATE_TEST_SUITE_P(
             "0~19,5:vertical 19,6:vertical | 1~21,5:vertical 21,6:vertical",
             "onTimeout=23,5:vertical 23,6:vertical 23,7:vertical", 2.5},
         RuleCase{"voice_menu_timeout_only", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 5)}; },
-                  "20,4 20,5 20,6 20,7", "20,7:onTimeout", "onTimeout~20,5:vertical 20,6:vertical", "", 0.5},
+                 "20,4 20,5 20,6 20,7", "20,7:onTimeout", "onTimeout~20,5:vertical 20,6:vertical", "", 0.5},
         RuleCase{"voice_menu_empty", [] { return QList<ModulePtr>{voiceMenu("R", 20, 4, {}, 0)}; }, "", "", "", "",
-                  0.0},
+                 0.0},
         RuleCase{"smart_menu_empty", [] { return QList<ModulePtr>{smartMenu("S", 20, 4, {})}; }, "", "", "", "", 0.0},
         RuleCase{"smart_menu_second_of_four_linked",
-                  [] {
-                      return QList<ModulePtr>{smartMenu("S", 20, 4, {{"1", ""}, {"2", "T"}, {"3", ""}, {"4", ""}}),
-                                              terminal("T", 19, 8)};
-                  },
-                  "17,6 17,7 21,6 21,7 23,6 23,7 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
-                  "17,7:1 21,7:3 23,7:4",
-                  "1~17,5:vertical 17,6:vertical | 3~21,5:vertical 21,6:vertical | 4~23,5:vertical 23,6:vertical",
-                  "2=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
+                 [] {
+                     return QList<ModulePtr>{smartMenu("S", 20, 4, {{"1", ""}, {"2", "T"}, {"3", ""}, {"4", ""}}),
+                                             terminal("T", 19, 8)};
+                 },
+                 "17,6 17,7 21,6 21,7 23,6 23,7 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
+                 "17,7:1 21,7:3 23,7:4",
+                 "1~17,5:vertical 17,6:vertical | 3~21,5:vertical 21,6:vertical | 4~23,5:vertical 23,6:vertical",
+                 "2=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
         RuleCase{"phone_status_unset", [] { return QList<ModulePtr>{status("P", 20, 4)}; },
-                  "17,6 19,6 21,6 23,6 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
-                  "17,6:available 19,6:busy 21,6:ringing 23,6:unavailable",
-                  "available~17,5:vertical | busy~19,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical",
-                  "", 6.5},
+                 "17,6 19,6 21,6 23,6 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
+                 "17,6:available 19,6:busy 21,6:ringing 23,6:unavailable",
+                 "available~17,5:vertical | busy~19,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical", "",
+                 6.5},
         RuleCase{"phone_status_busy_linked",
-                  [] {
-                      return QList<ModulePtr>{status("P", 20, 4, nullptr, "T"), terminal("T", 19, 8)};
-                  },
-                  "17,6 21,6 23,6 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
-                  "17,6:available 21,6:ringing 23,6:unavailable",
-                  "available~17,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical",
-                  "busy=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
+                 [] {
+                     return QList<ModulePtr>{status("P", 20, 4, nullptr, "T"), terminal("T", 19, 8)};
+                 },
+                 "17,6 21,6 23,6 17,4 17,5 18,4 18,5 19,4 19,5 20,4 20,5 21,4 21,5 22,4 22,5 23,4 23,5",
+                 "17,6:available 21,6:ringing 23,6:unavailable",
+                 "available~17,5:vertical | ringing~21,5:vertical | unavailable~23,5:vertical",
+                 "busy=19,5:vertical 19,6:vertical 19,7:vertical", 6.5},
         RuleCase{"agent_queue_without_limit",
-                  [] {
-                      return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 0, "T"), terminal("T", 20, 8)};
-                  },
-                  "", "", "", "", std::nullopt},
+                 [] {
+                     return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 0, "T"), terminal("T", 20, 8)};
+                 },
+                 "", "", "", "", std::nullopt},
         RuleCase{"agent_queue_with_limit_unset", [] { return QList<ModulePtr>{agentQueue("Q", 20, 4, 0, 3)}; },
-                  "20,5 20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:next", "next~20,5:vertical 20,6:vertical",
-                  "", std::nullopt},
+                 "20,5 20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:next", "next~20,5:vertical 20,6:vertical",
+                 "", std::nullopt},
         RuleCase{"agent_queue_with_limit_linked",
-                  [] {
-                      return QList<ModulePtr>{agentQueue("Q", 20, 4, 30, 0, "T"), terminal("T", 20, 8)};
-                  },
-                  "20,5", "", "", "next=20,5:vertical 20,6:vertical 20,7:vertical", std::nullopt},
+                 [] {
+                     return QList<ModulePtr>{agentQueue("Q", 20, 4, 30, 0, "T"), terminal("T", 20, 8)};
+                 },
+                 "20,5", "", "", "next=20,5:vertical 20,6:vertical 20,7:vertical", std::nullopt},
         RuleCase{"read_keys_one_output_unset", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 0)}; }, "20,6 20,7",
-                  "20,7:onTrue", "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
+                 "20,7:onTrue", "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
         RuleCase{"read_keys_one_output_linked",
-                  [] {
-                      return QList<ModulePtr>{readKeys("K", 20, 4, 0, "T"), terminal("T", 20, 8)};
-                  },
-                  "", "", "", "onTrue=20,5:vertical 20,6:vertical 20,7:vertical", 0.0},
+                 [] {
+                     return QList<ModulePtr>{readKeys("K", 20, 4, 0, "T"), terminal("T", 20, 8)};
+                 },
+                 "", "", "", "onTrue=20,5:vertical 20,6:vertical 20,7:vertical", 0.0},
         // In one-output mode a linked onFalse still has its path.
         RuleCase{
             "read_keys_one_output_with_false",
@@ -106,18 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
             "22,6:vertical 22,7:vertical",
             0.0},
         RuleCase{"read_keys_two_outputs", [] { return QList<ModulePtr>{readKeys("K", 20, 4, 15)}; },
-                  "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
-                  "23,5 23,7",
-                  "18,6:onTrue 22,6:onFalse",
-                  "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5},
+                 "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
+                 "23,5 23,7",
+                 "18,6:onTrue 22,6:onFalse",
+                 "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5},
         RuleCase{"simple_queue_one_output", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 0, 0)}; },
-                  "20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:onTrue",
-                  "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
+                 "20,7 20,6 20,8 19,7 19,6 19,8 21,7 21,6 21,8", "20,7:onTrue",
+                 "onTrue~20,4:vertical 20,5:vertical 20,6:vertical", "", 0.0},
         RuleCase{"simple_queue_two_outputs", [] { return QList<ModulePtr>{simpleQueue("Q", 20, 4, 60, 0)}; },
-                  "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
-                  "23,5 23,7",
-                  "18,6:onTrue 22,6:onFalse",
-                  "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5}),
+                 "19,4 19,5 21,4 21,5 18,6 18,5 18,7 17,6 17,5 17,7 19,6 19,5 19,7 22,6 22,5 22,7 21,6 21,5 21,7 23,6 "
+                 "23,5 23,7",
+                 "18,6:onTrue 22,6:onFalse",
+                 "onTrue~19,5:topLeft 18,5:bottomRight | onFalse~21,5:topRight 22,5:bottomLeft", "", 2.5}),
     ruleCaseName);
 
 TEST(MultiOutputGoldenTest, VoiceMenuReservationAndStubs)

@@ -1,4 +1,5 @@
 #include "ConfigFixtures.h"
+#include "utils/PasswordUtils.h"
 
 #include "models/AccountConfig.h"
 #include "models/Contact.h"
@@ -122,7 +123,8 @@ TEST(CopyWith, DocumentKeepsContextAndMacDriversAndSharesUnchangedSections)
 TEST(GroupEmpty, NewGroupTakesTheDocumentedValues)
 {
     ScopedEnv env("HALIX_GROUP_VOICEMAIL_CODE", QByteArray("4821"));
-    const Group g = Group::Empty(QStringLiteral("Group3"), QStringLiteral("Sales"));
+    const Group g =
+        Group::Empty(QStringLiteral("Group3"), QStringLiteral("Sales"), PasswordUtils::defaultGroupVoicemailCode());
     EXPECT_EQ(g.groupName, QStringLiteral("Group3"));
     EXPECT_EQ(g.label, QStringLiteral("Sales"));
     EXPECT_EQ(g.type, QString());
@@ -136,7 +138,7 @@ TEST(GroupEmpty, NewGroupTakesTheDocumentedValues)
     EXPECT_FALSE(g.deleteVoicemail || g.readCallerNumber || g.readEnvelope);
     EXPECT_EQ(g.emailPass, QStringLiteral("4821"));
 
-    Group other = Group::Empty(QStringLiteral("Group4"), QStringLiteral("Support"));
+    Group other = Group::Empty(QStringLiteral("Group4"), QStringLiteral("Support"), QStringLiteral("1234"));
     other.users.append(QStringLiteral("alice"));
     EXPECT_TRUE(g.users.isEmpty());
     EXPECT_EQ(g.pickup, QStringList{QStringLiteral("Group3")});
@@ -160,7 +162,7 @@ TEST(GroupEmpty, VoicemailCodeFromTheSettingOrDrawnAtRandom)
         test::ConsoleCapture console;
         QSet<QString> codes;
         for (int i = 0; i < 20; ++i) {
-            const QString code = Group::defaultVoicemailPassword();
+            const QString code = PasswordUtils::defaultGroupVoicemailCode();
             EXPECT_TRUE(fourDigits.match(code).hasMatch()) << code.toStdString();
             codes.insert(code);
         }

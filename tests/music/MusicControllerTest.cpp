@@ -30,7 +30,7 @@ TEST_F(MusicControllerTest, FailsWithoutSiteThenFollowsTheSession)
 
     login().logout();
     ASSERT_TRUE(waitUntil([&] { return musics.get().error.has_value(); }));
-    EXPECT_FALSE(MusicUtils::getMusicFromName(container, QStringLiteral("attente.wav")));
+    EXPECT_FALSE(MusicController::getMusicFromName(container, QStringLiteral("attente.wav")));
     EXPECT_TRUE(console.contains(QStringLiteral("MusicUtils.getMusicFromName error : ")));
 }
 
@@ -41,10 +41,10 @@ TEST_F(MusicControllerTest, GetMusicFromNameTakesTheFirstExactName)
     signInToSite();
     observeMusics();
     ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 4; }));
-    EXPECT_EQ(MusicUtils::getMusicFromName(container, QStringLiteral("attente.wav"))->musicId, 11);
-    EXPECT_EQ(MusicUtils::getMusicFromName(container, QStringLiteral("Welcome.mp3"))->musicId, 31);
-    EXPECT_FALSE(MusicUtils::getMusicFromName(container, QStringLiteral("WELCOME.MP3")));
-    EXPECT_FALSE(MusicUtils::getMusicFromName(container, QString()));
+    EXPECT_EQ(MusicController::getMusicFromName(container, QStringLiteral("attente.wav"))->musicId, 11);
+    EXPECT_EQ(MusicController::getMusicFromName(container, QStringLiteral("Welcome.mp3"))->musicId, 31);
+    EXPECT_FALSE(MusicController::getMusicFromName(container, QStringLiteral("WELCOME.MP3")));
+    EXPECT_FALSE(MusicController::getMusicFromName(container, QString()));
 }
 
 TEST_F(MusicControllerTest, AListThatDoesNotReadIsAFailure)
@@ -155,7 +155,7 @@ protected:
         musics = &observeMusics();
         ASSERT_TRUE(waitUntil([&] { return shownNames().contains(QStringLiteral("Jingle.mp3")); }));
         setDocument(fixture(QStringLiteral("music/music-everywhere.json")));
-        jingle = *MusicUtils::getMusicFromName(container, QStringLiteral("Jingle.mp3"));
+        jingle = *MusicController::getMusicFromName(container, QStringLiteral("Jingle.mp3"));
     }
 
     std::shared_ptr<const models::AccountConfig> document()
@@ -189,7 +189,7 @@ TEST_F(MusicRemovalTest, ConfirmedRemovalDeletesReloadsAndClears)
 TEST_F(MusicRemovalTest, UnusedFileGetsThePlainConfirmationAndLeavesTheDocument)
 {
     const auto before = document();
-    const OrvoMusic welcome = *MusicUtils::getMusicFromName(container, QStringLiteral("welcome.mp3"));
+    const OrvoMusic welcome = *MusicController::getMusicFromName(container, QStringLiteral("welcome.mp3"));
     runTask(musics->removeMusic(dialogs, welcome));
     ASSERT_EQ(dialogs->prompts.size(), 1);
     EXPECT_TRUE(dialogs->prompts[0].usage.isEmpty());

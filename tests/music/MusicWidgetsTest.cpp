@@ -112,7 +112,7 @@ TEST_F(MusicWidgetsTest, PickerEntriesAndSearch)
 
 TEST_F(MusicWidgetsTest, PickerShowsNoneForAnUnknownNameAndOpensTheLibrary)
 {
-    const auto stored = MusicUtils::getMusicFromName(container, QStringLiteral("gone.mp3"));
+    const auto stored = MusicController::getMusicFromName(container, QStringLiteral("gone.mp3"));
     ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), stored, {});
     EXPECT_EQ(picker.combobox()->shownText(), QStringLiteral("None"));
     int opened = 0;

@@ -278,10 +278,8 @@ TEST_F(FakeOperatorTest, CompanyAdministratorReadsTheTreeAndOpensItsSites)
         int status;
     };
     const Case cases[] = {
-        {"sbx-site-paris", 200},
-        {"sbx-site-lyon", 200},
-        {"sbx-site-lille", 200},
-        {"sbx-client-atelier", 404}, // not a site
+        {"sbx-site-paris", 200}, {"sbx-site-lyon", 200},
+        {"sbx-site-lille", 200}, {"sbx-client-atelier", 404}, // not a site
         {"sbx-nowhere", 404},
     };
     for (const Case& c : cases) {

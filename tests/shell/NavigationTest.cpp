@@ -3,12 +3,13 @@
 #include "ShellFixture.h"
 #include "TestPages.h"
 
+#include "app/MenuEntries.h"
+#include "app/PageRegistry.h"
 #include "components/OrvoAppBar.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
-#include "pages/PageRegistry.h"
 
 #include <QHeaderView>
 
@@ -49,6 +50,7 @@ TEST_P(MenuTest, ListsThePagesTheAccountMayOpen)
         container.get(optionsControllerProvider).set(options);
     }
     ui::VerticalMenu menu(container);
+    menu.setEntries(ui::MenuEntries::home(container), ui::MenuEntries::categories(container));
     QStringList shown;
     for (const ui::MenuCategory& category : menu.categories()) {
         if (category.pages.isEmpty())
@@ -64,11 +66,12 @@ TEST_P(MenuTest, ListsThePagesTheAccountMayOpen)
     for (ui::MenuPageLine* line : menu.lines())
         lines.append(line->page()->title());
     EXPECT_EQ(lines.value(0), QStringLiteral("homepage"));
-    const bool withSave = menu.findChild<QWidget*>(QStringLiteral("saveButton")) != nullptr;
+    QWidget* footer = menu.footer();
+    const bool withSave = footer->findChild<QWidget*>(QStringLiteral("saveButton")) != nullptr;
     EXPECT_EQ(withSave, c.site);
-    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("saveAndApplyButton")) != nullptr, c.site);
-    EXPECT_TRUE(menu.findChild<QWidget*>(QStringLiteral("logoutButton")));
-    EXPECT_EQ(menu.findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>() == nullptr,
+    EXPECT_EQ(footer->findChild<QWidget*>(QStringLiteral("saveAndApplyButton")) != nullptr, c.site);
+    ASSERT_TRUE(footer->findChild<QWidget*>(QStringLiteral("logoutButton")));
+    EXPECT_EQ(footer->findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>() == nullptr,
               c.pillLogout);
 }
 
@@ -216,8 +219,8 @@ TEST_F(NavigationTest, APageNotBuiltYetShowsItsTitleAndAnEmptyArea)
     ASSERT_TRUE(tapMenuLine(QStringLiteral("dialplans")));
     auto* frame = static_cast<ui::PageFrame*>(app->pageWidget());
     EXPECT_EQ(shownTitle(), QStringLiteral("dialplans"));
-    ASSERT_TRUE(frame->appBar());
-    EXPECT_EQ(frame->appBar()->titleLabel()->text(), getTranslation(QStringLiteral("dialplans")));
+    ASSERT_TRUE(app->appBar()->isVisible());
+    EXPECT_EQ(app->appBar()->titleLabel()->text(), getTranslation(QStringLiteral("dialplans")));
     EXPECT_EQ(frame->body()->objectName(), QStringLiteral("emptyPageArea"));
     EXPECT_TRUE(frame->body()->children().isEmpty());
     bool current = false;
@@ -226,6 +229,32 @@ TEST_F(NavigationTest, APageNotBuiltYetShowsItsTitleAndAnEmptyArea)
         if (line->page()->title() == QStringLiteral("dialplans"))
             current = line->isCurrent();
     EXPECT_TRUE(current);
+}
+
+TEST_F(NavigationTest, TheMenuAppBarAndPageSlotSurvivePageChanges)
+{
+    processEvents();
+    QPointer<ui::VerticalMenu> menuBefore = menu();
+    QPointer<QWidget> bar = app->appBar();
+    QPointer<QWidget> slot = app->pageSlot();
+    QList<QPointer<ui::MenuPageLine>> lines;
+    for (ui::MenuPageLine* line : menu()->lines())
+        lines.append(line);
+    ASSERT_FALSE(lines.isEmpty());
+    QPointer<QWidget> firstPage = app->pageWidget();
+
+    for (const char* title : {"users", "dialplans", "homepage", "users"}) {
+        ASSERT_TRUE(tapMenuLine(QString::fromLatin1(title))) << title;
+        EXPECT_EQ(shownTitle(), QString::fromLatin1(title));
+        EXPECT_EQ(app->pageWidget()->parentWidget(), slot.data());
+    }
+    EXPECT_FALSE(firstPage); // only the slot's content was replaced
+    EXPECT_EQ(menu(), menuBefore.data());
+    EXPECT_TRUE(bar && slot);
+    QList<QPointer<ui::MenuPageLine>> after;
+    for (ui::MenuPageLine* line : menu()->lines())
+        after.append(line);
+    EXPECT_EQ(after, lines);
 }
 
 } // namespace

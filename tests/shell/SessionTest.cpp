@@ -22,8 +22,8 @@ TEST_F(ShellTest, StartsOnTheSignInPageWithoutMenuOrAppBar)
     start();
     EXPECT_EQ(shownPageId(), pages::kLoginPageId);
     EXPECT_EQ(app->windowTitle(), QStringLiteral("Halix"));
-    EXPECT_EQ(find<QWidget>(QStringLiteral("verticalMenu")), nullptr);
-    EXPECT_FALSE(static_cast<ui::PageFrame*>(app->pageWidget())->appBar());
+    EXPECT_FALSE(app->verticalMenu()->isVisible());
+    EXPECT_FALSE(app->appBar()->isVisible());
 }
 
 TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
@@ -31,9 +31,9 @@ TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
     start();
     signInAsSite(); // typed and clicked at once: the pending field reports are sent first
 
-    auto* frame = static_cast<ui::PageFrame*>(app->pageWidget());
-    ASSERT_TRUE(frame->appBar());
-    EXPECT_TRUE(frame->menu());
+    auto* frame = app->pageWidget();
+    EXPECT_TRUE(app->appBar()->isVisible());
+    EXPECT_TRUE(app->verticalMenu()->isVisible());
     // Three users, each with a phone; two groups; five external numbers.
     EXPECT_EQ(texts(frame, QStringLiteral("homeLineText")),
               QStringList(
@@ -108,7 +108,7 @@ protected:
     }
     QAbstractButton* footerButton(const char* name)
     {
-        QWidget* box = menu()->findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* box = menu()->footer()->findChild<QWidget*>(QString::fromLatin1(name));
         return box ? box->findChild<QAbstractButton*>() : nullptr;
     }
     QString savePath() const { return FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfig")); }
@@ -199,12 +199,12 @@ TEST_F(ShellTest, SignOutOfACompanyPlusSiteSessionShowsTheCompanyPage)
     ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
     processEvents();
 
-    menu()->findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>()->click();
+    menu()->footer()->findChild<QWidget*>(QStringLiteral("logoutButton"))->findChild<QAbstractButton*>()->click();
     processEvents();
     EXPECT_TRUE(login().isCompanyLoggedIn());
     EXPECT_FALSE(login().isSiteLoggedIn());
     EXPECT_EQ(shownTitle(), QStringLiteral("shared.company"));
-    EXPECT_TRUE(static_cast<ui::PageFrame*>(app->pageWidget())->menu());
+    EXPECT_TRUE(app->verticalMenu()->isVisible());
 }
 
 } // namespace

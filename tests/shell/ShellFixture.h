@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/MyApp.h"
+#include "components/OrvoAppBar.h"
 #include "components/VerticalMenu.h"
 #include "controllers/LoginController.h"
 #include "controllers/UIController.h"
 #include "i18n/Translation.h"
-#include "pages/MyApp.h"
 #include "pages/abstract/ConsumerPage.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"

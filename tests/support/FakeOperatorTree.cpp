@@ -261,20 +261,21 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
         answer["sandbox"] = json::toStd(sandbox);
         return FakeResponse::json(answer);
     };
-    server.apiRoute("POST", QStringLiteral("admin/createChild"), [create](FakeOperator& self, const FakeRequest& request) {
-        const json::Json body = request.jsonBody();
-        if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
-            !body.value("parent", json::Json()).is_string())
-            return FakeResponse::error(400, QStringLiteral("Expected {\"label\", \"parent\"}"));
-        const Reached reached = reach(self, request, textOf(body, "parent"));
-        if (reached.refusal)
-            return *reached.refusal;
-        if (reached.node->value("type", -1) > 2)
-            return FakeResponse::error(400, QStringLiteral("A client takes sites only"));
-        json::Json node = json::Json::object();
-        node["label"] = body["label"];
-        return create(self, *reached.node, node, json::Json::object());
-    });
+    server.apiRoute("POST", QStringLiteral("admin/createChild"),
+                    [create](FakeOperator& self, const FakeRequest& request) {
+                        const json::Json body = request.jsonBody();
+                        if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
+                            !body.value("parent", json::Json()).is_string())
+                            return FakeResponse::error(400, QStringLiteral("Expected {\"label\", \"parent\"}"));
+                        const Reached reached = reach(self, request, textOf(body, "parent"));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        if (reached.node->value("type", -1) > 2)
+                            return FakeResponse::error(400, QStringLiteral("A client takes sites only"));
+                        json::Json node = json::Json::object();
+                        node["label"] = body["label"];
+                        return create(self, *reached.node, node, json::Json::object());
+                    });
     server.apiRoute("POST", QStringLiteral("admin/createNewPbx/{sandbox}"),
                     [create, store](FakeOperator& self, const FakeRequest& request) {
                         const Reached reached = reach(self, request, captured(request));
@@ -354,7 +355,8 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                         const Reached reached = reach(self, request, captured(request));
                         if (reached.refusal)
                             return *reached.refusal;
-                        return FakeResponse::text(200, store->logos.value(captured(request), kFakeNodeLogo), "image/png");
+                        return FakeResponse::text(200, store->logos.value(captured(request), kFakeNodeLogo),
+                                                  "image/png");
                     });
     server.apiRoute("POST", QStringLiteral("custom/setSandboxLogo/{sandbox}"),
                     [store](FakeOperator& self, const FakeRequest& request) {

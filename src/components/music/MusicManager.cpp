@@ -9,6 +9,7 @@
 #include "utils/Console.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QHeaderView>
@@ -88,7 +89,7 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
 
 MusicManager::~MusicManager()
 {
-    m_alive.reset();
+    m_alive.end();
     m_musics = {};
     m_selection = {};
     m_player.reset(); // stops the playback
@@ -130,15 +131,17 @@ void MusicManager::tapRow(int row)
 
 void MusicManager::addMusic()
 {
-    [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
-        try {
-            auto adding = controller.addMusic(std::move(dialogs));
-            co_await std::move(adding);
-        } catch (const std::exception& e) {
-            // Reported nowhere else; the dialog stays as it was.
-            Console::write(QString::fromUtf8(e.what()));
-        }
-    }(m_root.get(musicControllerProvider), m_dialogs);
+    startDetached(
+        [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
+            try {
+                auto adding = controller.addMusic(std::move(dialogs));
+                co_await std::move(adding);
+            } catch (const std::exception& e) {
+                // Reported nowhere else; the dialog stays as it was.
+                Console::write(QString::fromUtf8(e.what()));
+            }
+        }(m_root.get(musicControllerProvider), m_dialogs),
+        this);
 }
 
 void MusicManager::deleteSelected()
@@ -148,7 +151,7 @@ void MusicManager::deleteSelected()
         return;
     m_player->stopMusic();
     m_root.get(musicSelectionControllerProvider).set(std::nullopt);
-    removeTask(*selected);
+    startDetached(removeTask(*selected), this);
 }
 
 QCoro::Task<> MusicManager::removeTask(OrvoMusic music)

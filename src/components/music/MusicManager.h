@@ -5,6 +5,7 @@
 #include "controllers/music/OrvoMusicPlayerState.h"
 #include "models/music/OrvoMusic.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -52,7 +53,7 @@ private:
     OrvoMusicPlayer* m_playerView;
     LabeledActionButton* m_add;
     LabeledActionButton* m_delete;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 } // namespace halix::ui

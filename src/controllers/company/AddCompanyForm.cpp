@@ -11,8 +11,7 @@ namespace halix {
 
 AddCompanyForm::AddCompanyForm(state::Container& container, TreeChild parent, QObject* owner)
     : QObject(owner), m_root(container), m_parent(std::move(parent))
-{
-}
+{}
 
 AddCompanyForm::~AddCompanyForm() = default;
 

@@ -1,4 +1,5 @@
 #include "controllers/company/CompanyRequests.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "utils/ApiUtils.h"
@@ -30,7 +31,7 @@ QCoro::Task<json::Json> CompanyRequests::send(state::Container& container, QStri
         return ApiUtils::sendRequest(std::move(domain), method, path, firstTry, std::move(sent), APIResponseType::map,
                                      std::nullopt, body);
     };
-    auto request = ApiUtils::callWithRefresh(container, call, headers);
+    auto request = SessionApi::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(request);
     co_return answer.json();
 }
@@ -39,10 +40,11 @@ QCoro::Task<QByteArray> CompanyRequests::getBytes(state::Container& container, Q
 {
     Headers headers = ApiUtils::getAuthorizationHeader(companyToken(container));
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
+        return ApiUtils::get(
+            std::move(domain), path,
+            GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
     };
-    auto request = ApiUtils::callWithRefresh(container, call, headers);
+    auto request = SessionApi::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(request);
     co_return answer.bytes();
 }

@@ -8,9 +8,9 @@ QCoro::Task<QByteArray> TreeChildImagesController::loadImage(QString sandbox)
 {
     if (auto it = get().constFind(sandbox); it != get().constEnd())
         co_return *it;
-    std::weak_ptr<bool> alive = m_alive;
-    QByteArray bytes =
-        co_await CompanyRequests::getBytes(m_root, CompanyRequests::sandboxPath(QStringLiteral("custom/getSandboxLogo/"), sandbox));
+    state::LifetimeGuard::Watch alive = m_alive.watch();
+    QByteArray bytes = co_await CompanyRequests::getBytes(
+        m_root, CompanyRequests::sandboxPath(QStringLiteral("custom/getSandboxLogo/"), sandbox));
     if (!alive.expired())
         update([&](QHash<QString, QByteArray>& images) { images.insert(sandbox, bytes); });
     co_return bytes;

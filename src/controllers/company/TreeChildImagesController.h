@@ -2,6 +2,7 @@
 
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -16,7 +17,7 @@ class TreeChildImagesController : public state::Holder<QHash<QString, QByteArray
 {
 public:
     explicit TreeChildImagesController(state::Container& container) : m_root(container) {}
-    ~TreeChildImagesController() override { m_alive.reset(); }
+    ~TreeChildImagesController() override { m_alive.end(); }
 
     // The cached logo, or the one fetched from the operator (then cached). A failed fetch
     // caches nothing.
@@ -26,7 +27,7 @@ public:
 
 private:
     state::Container& m_root;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<TreeChildImagesController> treeChildImagesControllerProvider{

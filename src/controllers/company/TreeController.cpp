@@ -12,9 +12,8 @@ void removeEverywhere(TreeChild& node, const QString& sandbox)
 {
     if (!node.children)
         return;
-    const bool below = std::any_of(node.children->cbegin(), node.children->cend(), [&](const TreeChild& child) {
-        return child.sandbox == sandbox || child.children;
-    });
+    const bool below = std::any_of(node.children->cbegin(), node.children->cend(),
+                                   [&](const TreeChild& child) { return child.sandbox == sandbox || child.children; });
     if (!below)
         return;
     QList<TreeChild> kept;
@@ -39,7 +38,7 @@ TreeController::TreeController(state::Container& container) : LateHolder("TreeCo
 
 TreeController::~TreeController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 std::optional<TreeChild> TreeController::find(const QString& sandbox) const
@@ -82,8 +81,9 @@ QCoro::Task<TreeChild> TreeController::deleteChildAndUpdate(QString token, TreeC
     if (!current || !parentSandbox)
         throw ApiError(QStringLiteral("deleteChildAndUpdate error : the node has no parent"));
 
-    const QString prefix = current->type == 4 ? QStringLiteral("admin/deletePbx/") : QStringLiteral("admin/deleteChild/");
-    std::weak_ptr<bool> alive = m_alive;
+    const QString prefix =
+        current->type == 4 ? QStringLiteral("admin/deletePbx/") : QStringLiteral("admin/deleteChild/");
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     co_await CompanyRequests::send(m_root, QStringLiteral("DELETE"), CompanyRequests::sandboxPath(prefix, node.sandbox),
                                    std::nullopt, token);
     if (alive.expired() || !hasValue())

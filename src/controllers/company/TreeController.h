@@ -4,6 +4,7 @@
 #include "models/tree/TreeIndex.h"
 #include "state/Container.h"
 #include "state/LateHolder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -40,7 +41,7 @@ private:
     state::Container& m_root;
     TreeIndex m_index;
     state::Subscription m_indexing;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<TreeController> treeControllerProvider{

@@ -83,7 +83,7 @@ std::optional<TreeChildData> TreeDataController::dataFor(const QString& sandbox)
 QCoro::Task<TreeChildData> TreeDataController::loadData(QString sandbox, bool isSite)
 {
     const quint64 generation = ++m_loadGeneration;
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
 
     const json::Json params = co_await CompanyRequests::send(
@@ -92,7 +92,8 @@ QCoro::Task<TreeChildData> TreeDataController::loadData(QString sandbox, bool is
     data.sandbox = sandbox;
     if (isSite) {
         const json::Json options = co_await CompanyRequests::send(
-            root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getAvailableOptions/"), sandbox));
+            root, QStringLiteral("GET"),
+            CompanyRequests::sandboxPath(QStringLiteral("admin/getAvailableOptions/"), sandbox));
         data.availableOptions = readAvailableOptions(options);
         const json::Json numbers = co_await CompanyRequests::send(
             root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getPbxSdas/"), sandbox));
@@ -111,11 +112,10 @@ QCoro::Task<std::optional<TreeChildData>> TreeDataController::saveTreeData()
         co_return std::nullopt;
     const TreeChildData sent = *get();
     state::Container& root = m_root;
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
 
     const QString sandbox = sent.sandbox.value_or(QString());
-    const std::optional<TreeChild> node =
-        sent.sandbox ? root.get(treeControllerProvider).find(sandbox) : std::nullopt;
+    const std::optional<TreeChild> node = sent.sandbox ? root.get(treeControllerProvider).find(sandbox) : std::nullopt;
     if (!node)
         throw ApiError(QStringLiteral("saveTreeData error : the node is not in the tree"));
 
@@ -148,7 +148,7 @@ QCoro::Task<std::optional<TreeChildData>> TreeDataController::saveTreeData()
 
 QCoro::Task<> TreeDataController::addSdas(QString sandbox, QStringList numbers)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     json::Json body = numbersBody(numbers);
     co_await CompanyRequests::send(m_root, QStringLiteral("POST"),
                                    CompanyRequests::sandboxPath(QStringLiteral("admin/addPbxSdas/"), sandbox),
@@ -159,7 +159,7 @@ QCoro::Task<> TreeDataController::addSdas(QString sandbox, QStringList numbers)
 
 QCoro::Task<> TreeDataController::deleteSdas(QString sandbox, QStringList numbers)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     json::Json body = numbersBody(numbers);
     co_await CompanyRequests::send(m_root, QStringLiteral("DELETE"),
                                    CompanyRequests::sandboxPath(QStringLiteral("admin/deletePbxSdas/"), sandbox),
@@ -172,7 +172,7 @@ QCoro::Task<> TreeDataController::deleteSdas(QString sandbox, QStringList number
 
 QCoro::Task<> TreeDataController::resetPassword(QString sandbox)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const json::Json answer = co_await CompanyRequests::send(
         m_root, QStringLiteral("POST"), CompanyRequests::sandboxPath(QStringLiteral("admin/resetPassword/"), sandbox));
     // Read before anything changes, and never written out: the answer holds the new passwords.

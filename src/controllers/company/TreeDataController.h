@@ -3,6 +3,7 @@
 #include "models/tree/TreeChildData.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -18,7 +19,7 @@ class TreeDataController : public state::Holder<std::optional<TreeChildData>>
 {
 public:
     explicit TreeDataController(state::Container& container) : m_root(container) {}
-    ~TreeDataController() override { m_alive.reset(); }
+    ~TreeDataController() override { m_alive.end(); }
 
     // Fetches a node's details (for a site also its available options and its numbers, one
     // request after the other) and gives them. They are held only when this is the latest
@@ -46,7 +47,7 @@ private:
 
     state::Container& m_root;
     quint64 m_loadGeneration = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<TreeDataController> treeDataControllerProvider{

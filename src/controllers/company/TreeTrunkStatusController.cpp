@@ -7,13 +7,14 @@ namespace halix {
 QCoro::Task<std::optional<QString>> TreeTrunkStatusController::getStatus(QString sandbox)
 {
     const quint64 generation = ++m_generation;
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     set(TrunkStatus{sandbox, std::nullopt});
 
     std::optional<QString> text;
     try {
         const json::Json answer = co_await CompanyRequests::send(
-            m_root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getTrunkRegistration/"), sandbox));
+            m_root, QStringLiteral("GET"),
+            CompanyRequests::sandboxPath(QStringLiteral("admin/getTrunkRegistration/"), sandbox));
         auto message = answer.find("message");
         if (message != answer.end() && message->is_string())
             text = json::toQString(message->get<std::string>());

@@ -2,6 +2,7 @@
 
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -24,7 +25,7 @@ class TreeTrunkStatusController : public state::Holder<std::optional<TrunkStatus
 {
 public:
     explicit TreeTrunkStatusController(state::Container& container) : m_root(container) {}
-    ~TreeTrunkStatusController() override { m_alive.reset(); }
+    ~TreeTrunkStatusController() override { m_alive.end(); }
 
     // The status text of the site's trunk; none when the request failed. Never throws.
     QCoro::Task<std::optional<QString>> getStatus(QString sandbox);
@@ -38,7 +39,7 @@ public:
 private:
     state::Container& m_root;
     quint64 m_generation = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<TreeTrunkStatusController> treeTrunkStatusControllerProvider{

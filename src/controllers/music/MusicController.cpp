@@ -3,10 +3,13 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
+#include "controllers/SessionApi.h"
 #include "i18n/Translation.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
+#include "utils/music/MusicUtils.h"
 
 namespace halix {
 
@@ -48,7 +51,7 @@ MusicController::MusicController(state::Container& container) : m_root(container
 
 MusicController::~MusicController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 void MusicController::reload()
@@ -62,14 +65,14 @@ QCoro::Task<QList<OrvoMusic>> MusicController::loadMusics()
     const auto call = [](QString domain, Headers sent, bool firstTry) {
         return ApiUtils::get(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry));
     };
-    auto loading = ApiUtils::callWithRefresh(m_root, call, headers);
+    auto loading = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(loading);
     co_return OrvoMusics::fromJson(answer.json()).musicsInfos;
 }
 
 QCoro::Task<> MusicController::refreshMusics()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 startedAt = generation();
     QList<OrvoMusic> list = co_await loadMusics();
     // A load started after this one (a reload after a token refresh) has the newer answer.
@@ -79,7 +82,7 @@ QCoro::Task<> MusicController::refreshMusics()
 
 QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     const QString token = co_await root.get(loginControllerProvider).refreshAndGetToken();
     const QString domain = root.get(domainControllerProvider).get();
@@ -107,7 +110,7 @@ QCoro::Task<> MusicController::removeMusic(std::shared_ptr<MusicDialogs> dialogs
 {
     const auto& document = m_root.get(accountConfigControllerProvider).value();
     MusicRemovalPrompt prompt{music, MusicUsageUtils::scan(*document, music.name)};
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     // Temporaries with captures stay out of co_await expressions (GCC 12 destroys them twice).
     std::function<QCoro::Task<bool>()> confirm = [this, alive, music]() -> QCoro::Task<bool> {
         if (alive.expired())
@@ -120,7 +123,7 @@ QCoro::Task<> MusicController::removeMusic(std::shared_ptr<MusicDialogs> dialogs
 
 QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     try {
         Headers headers = ApiUtils::getAuthorizationHeader(siteToken(root, "removeMusic"));
@@ -129,7 +132,7 @@ QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
             return ApiUtils::sendRequest(std::move(domain), kDeleteVerb, path, true, std::move(sent),
                                          APIResponseType::map, std::nullopt, std::nullopt);
         };
-        auto deletion = ApiUtils::callWithRefresh(root, call, headers);
+        auto deletion = SessionApi::callWithRefresh(root, call, headers);
         co_await std::move(deletion);
     } catch (const ApiError&) {
         co_return false; // written by the REST client; the dialog stays open
@@ -177,9 +180,14 @@ QCoro::Task<QByteArray> MusicController::downloadMusic(state::Container& contain
         return ApiUtils::get(std::move(domain), path,
                              GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxMusicBytes));
     };
-    auto download = ApiUtils::callWithRefresh(container, call, headers);
+    auto download = SessionApi::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(download);
     co_return answer.bytes();
+}
+
+std::optional<models::OrvoMusic> MusicController::getMusicFromName(state::Container& container, const QString& name)
+{
+    return MusicUtils::getMusicFromName(container.get(musicControllerProvider).get(), name);
 }
 
 } // namespace halix

@@ -4,6 +4,7 @@
 #include "models/music/OrvoMusic.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -42,6 +43,10 @@ public:
 
     // The audio file, as bytes, with the first site session's token.
     static QCoro::Task<QByteArray> downloadMusic(state::Container& container, qint64 musicId);
+    // The first file of the current music list whose name equals `name` exactly, or none
+    // (also while the list loads or after it failed; a failure writes a console line). The
+    // caller observes musicControllerProvider to follow the list.
+    static std::optional<models::OrvoMusic> getMusicFromName(state::Container& container, const QString& name);
 
 private:
     void reload();
@@ -49,7 +54,7 @@ private:
 
     state::Container& m_root;
     state::Subscription m_accounts;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<MusicController> musicControllerProvider{

@@ -36,7 +36,7 @@ OrvoMusicPlayerState::OrvoMusicPlayerState(state::Container& container, std::uni
 
 OrvoMusicPlayerState::~OrvoMusicPlayerState()
 {
-    m_alive.reset();
+    m_alive.end();
     disconnect(m_player.get(), nullptr, this, nullptr);
     m_player->stop();
 }
@@ -67,7 +67,7 @@ void OrvoMusicPlayerState::readMusic()
 QCoro::Task<> OrvoMusicPlayerState::readMusicTask()
 {
     const quint64 ticket = ++m_ticket;
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     if (!m_root.get(loginControllerProvider).siteState())
         throw std::runtime_error("readMusic: no site session");
     const auto music = selection();

@@ -2,6 +2,7 @@
 
 #include "controllers/music/MusicSelectionController.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 #include "utils/music/AudioPlayer.h"
 
 #include <QCoroTask>
@@ -74,7 +75,7 @@ private:
     std::optional<qint64> m_duration;
     std::optional<qint64> m_position;
     quint64 m_ticket = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 } // namespace halix

@@ -19,8 +19,7 @@ class SectionController
 public:
     using Section = std::remove_cvref_t<decltype(std::declval<models::AccountConfig&>().*Member)>;
 
-    explicit SectionController(state::Container& container)
-        : m_store(container.get(accountConfigControllerProvider))
+    explicit SectionController(state::Container& container) : m_store(container.get(accountConfigControllerProvider))
     {
         this->set(read(m_store.get()));
         m_subscription = m_store.listen([this] { this->set(read(m_store.get())); });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/json/Record.h"
 #include "models/dialplan/DialplanModule.h"
+#include "models/json/Record.h"
 
 #include <QList>
 #include <QString>

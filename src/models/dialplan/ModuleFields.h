@@ -12,8 +12,8 @@
 //       static ModuleFieldList<WaitModule> ownFields();   // "Next", then "WaitTime"
 //   };
 
-#include "models/json/Record.h"
 #include "models/dialplan/DialplanModule.h"
+#include "models/json/Record.h"
 
 #include <vector>
 

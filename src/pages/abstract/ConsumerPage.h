@@ -1,30 +1,21 @@
 #pragma once
 
-#include "components/VerticalMenu.h"
 #include "pages/abstract/PageInterface.h"
 
 #include <QPointer>
 
 namespace halix::ui {
 
-class OrvoAppBar;
-
-// The frame of a page: beside the vertical menu and under the app bar while somebody is
-// signed in, else the page's body alone over the whole window.
+// The frame of a page in the window's page slot (the window owns the menu and the app bar).
 class PageFrame : public QWidget
 {
 public:
-    PageFrame(const PageContext& context, const PageInterface& page, QWidget* body, bool signedIn);
-    ~PageFrame() override;
+    explicit PageFrame(QWidget* body);
 
     QWidget* body() const { return m_body; }
-    OrvoAppBar* appBar() const { return m_appBar; }
-    VerticalMenu* menu() const { return m_menu; }
 
 private:
     QWidget* m_body;
-    OrvoAppBar* m_appBar = nullptr;
-    QPointer<VerticalMenu> m_menu;
 };
 
 // A page that observes state holders. The body comes from getContent.

@@ -6,6 +6,7 @@
 #include "i18n/Translation.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 
 #include <QPointer>
 
@@ -59,7 +60,7 @@ ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& 
     button->setOnPressed([guard, buttonGuard, remove] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
-        runDeletion(guard, buttonGuard, remove);
+        startDetached(runDeletion(guard, buttonGuard, remove), guard.data());
     });
     dialog->open();
     return dialog;

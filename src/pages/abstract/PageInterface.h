@@ -14,15 +14,12 @@ class Container;
 
 namespace halix::ui {
 
-class VerticalMenu;
-
-// What every page operation receives: the state container (`ref`), the window the page shows
-// in (parent of its dialogs) and the console's single vertical menu (none in a bare frame).
+// What every page operation receives: the state container (`ref`) and the window the page
+// shows in (parent of its dialogs).
 struct PageContext
 {
     state::Container* ref = nullptr;
     QPointer<QWidget> window;
-    std::function<VerticalMenu*()> verticalMenu;
 
     state::Container& container() const { return *ref; }
 };

@@ -1,6 +1,5 @@
 #include "utils/music/MusicUtils.h"
 
-#include "controllers/music/MusicController.h"
 #include "utils/Console.h"
 
 namespace halix {
@@ -25,11 +24,6 @@ std::optional<OrvoMusic> MusicUtils::getMusicFromName(const state::AsyncValue<QL
         if (music.name == name)
             return music;
     return std::nullopt;
-}
-
-std::optional<OrvoMusic> MusicUtils::getMusicFromName(state::Container& container, const QString& name)
-{
-    return getMusicFromName(container.get(musicControllerProvider).get(), name);
 }
 
 } // namespace halix

@@ -17,12 +17,8 @@ class Container;
 class MusicUtils
 {
 public:
-    // The first file of the current music list whose name equals `name` exactly, or none
-    // (also while the list loads or after it failed; a failure writes a console line). The
-    // caller observes musicControllerProvider to follow the list.
-    static std::optional<models::OrvoMusic> getMusicFromName(state::Container& container, const QString& name);
-
-    // The same on a given state of the list.
+    // The first file of `list` whose name equals `name` exactly, or none (also while the list
+    // loads or after it failed; a failure writes a console line).
     static std::optional<models::OrvoMusic> getMusicFromName(const state::AsyncValue<QList<models::OrvoMusic>>& list,
                                                              const QString& name);
 

@@ -26,7 +26,7 @@ public:
     }
 };
 
-inline const state::Provider<TreeSelectionController> treeSelectionControllerProvider{
-    .name = "treeSelectionController"};
+inline const state::Provider<TreeSelectionController> treeSelectionControllerProvider{.name =
+                                                                                          "treeSelectionController"};
 
 } // namespace halix

@@ -1,7 +1,5 @@
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAICsv.h"
 
-#include "utils/Console.h"
-
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -125,12 +123,14 @@ AdvancedRAICsvImport AdvancedRAICsv::read(const QByteArray& bytes)
     return result;
 }
 
-void AdvancedRAICsv::logUnusableRows(const AdvancedRAICsvImport& result, const QString& treatmentErrorText)
+QStringList AdvancedRAICsv::unusableRowLines(const AdvancedRAICsvImport& result, const QString& treatmentErrorText)
 {
+    QStringList lines;
     for (const auto& row : result.unusableRows) {
-        Console::write(row.error);
-        Console::write(treatmentErrorText + u' ' + row.rowText);
+        lines.append(row.error);
+        lines.append(treatmentErrorText + u' ' + row.rowText);
     }
+    return lines;
 }
 
 } // namespace halix

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -56,9 +57,9 @@ public:
     // an entry of their first two cells; a row with fewer than two cells is unusable.
     static AdvancedRAICsvImport read(const QByteArray& bytes);
 
-    // Writes two console lines per unusable row: the error, then `treatmentErrorText`, a
-    // space and the row's text.
-    static void logUnusableRows(const AdvancedRAICsvImport& result, const QString& treatmentErrorText);
+    // The console lines of the unusable rows, two per row: the error, then
+    // `treatmentErrorText`, a space and the row's text.
+    static QStringList unusableRowLines(const AdvancedRAICsvImport& result, const QString& treatmentErrorText);
 };
 
 } // namespace halix

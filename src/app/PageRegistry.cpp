@@ -1,4 +1,4 @@
-#include "pages/PageRegistry.h"
+#include "app/PageRegistry.h"
 
 #include "pages/CompanyHomePage.h"
 #include "pages/LoginPage.h"

@@ -1,27 +1,31 @@
-#include "pages/MyApp.h"
+#include "app/MyApp.h"
 
+#include "app/MenuEntries.h"
+#include "app/PageRegistry.h"
 #include "components/AppTheme.h"
+#include "components/OrvoAppBar.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
 #include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LoginController.h"
-#include "controllers/LoginPageController.h"
 #include "controllers/LogoController.h"
+#include "controllers/OptionsController.h"
 #include "controllers/UIController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreePageSandboxController.h"
 #include "i18n/Translation.h"
-#include "models/LoginPreferences.h"
-#include "pages/PageRegistry.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
-#include "utils/PreferencesUtils.h"
 #include "utils/ReleaseUtils.h"
+#include "utils/Tasks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -29,35 +33,63 @@
 
 namespace halix::ui {
 
-MyApp::MyApp(state::Container& ref, QWidget* parent) : QWidget(parent), m_ref(ref)
+MyApp::MyApp(state::Container& ref, QWidget* parent)
+    : QWidget(parent), m_ref(ref), m_menuEntries([this] { refreshMenuEntries(); })
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Halix"));
     resize(1400, 860);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
     m_loginPage = PageRegistry::create(pages::kLoginPageId, QStringLiteral("login"), QStringLiteral("home"));
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();
     ref.get(unsavedChangesControllerProvider).set(std::make_shared<UnsavedChangesPrompt>(this));
 
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_menu = new VerticalMenu(ref, this);
+    m_menu->hide();
+    row->addWidget(m_menu);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), {}, this);
+    m_appBar->setObjectName(QStringLiteral("appBar"));
+    m_appBar->hide();
+    column->addWidget(m_appBar);
+    m_pageSlot = new QWidget(this);
+    m_pageSlot->setObjectName(QStringLiteral("pageSlot"));
+    m_pageSlotLayout = new QVBoxLayout(m_pageSlot);
+    m_pageSlotLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageSlotLayout->setSpacing(0);
+    column->addWidget(m_pageSlot, 1);
+    row->addLayout(column, 1);
+
+    connect(m_menu, &VerticalMenu::loggedOut, this,
+            [this] { m_ref.get(uiControllerProvider).set(makeTreePage(true)); });
+
     // Kept alive for the whole run.
     m_subscriptions.push_back(ref.get(treePageSandboxControllerProvider).listen([this] { build(); }));
     m_subscriptions.push_back(ref.get(logoControllerProvider).listen([] {}));
+    m_subscriptions.push_back(ref.get(optionsControllerProvider).listen([this] { m_menuEntries.schedule(); }));
+    m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { m_menuEntries.schedule(); }));
+    startDetached(startUp(), this);
     build();
-    m_subscriptions.push_back(ref.get(loginControllerProvider).listen([this] { build(); }));
+    m_subscriptions.push_back(ref.get(loginControllerProvider).listen([this] {
+        m_menuEntries.schedule();
+        build();
+    }));
     m_subscriptions.push_back(ref.get(uiControllerProvider).listen([this] { build(); }));
     m_subscriptions.push_back(ref.get(languageControllerProvider).listen([this] { applyLanguage(); }));
     applyLanguage();
+    refreshMenuEntries();
 }
 
 MyApp::~MyApp()
 {
-    m_alive.reset();
-    // The menu may be out of any frame at this point.
+    m_alive.end();
+    // The page goes first: it may observe holders the menu keeps.
     delete m_pageWidget;
-    delete m_menu;
 }
 
 void MyApp::closeEvent(QCloseEvent* event)
@@ -71,12 +103,12 @@ void MyApp::closeEvent(QCloseEvent* event)
         return;
     m_closeAsked = true;
     // Asked after this close has ended: a close started from inside it would be dropped.
-    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MyApp::closeAfterGuard()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const bool proceed = co_await m_ref.get(unsavedChangesControllerProvider).confirmLeave();
     if (alive.expired())
         co_return;
@@ -87,20 +119,11 @@ QCoro::Task<> MyApp::closeAfterGuard()
     close();
 }
 
-VerticalMenu* MyApp::verticalMenu()
-{
-    if (!m_menu)
-        m_menu = new VerticalMenu(m_ref, this);
-    return m_menu;
-}
-
 void MyApp::build()
 {
-    if (m_firstBuild) {
-        m_firstBuild = false;
-        beforeFirstBuild();
-    }
     const bool signedIn = !m_ref.get(loginControllerProvider).get().isEmpty();
+    m_menu->setVisible(signedIn);
+    m_appBar->setVisible(signedIn);
     if (!signedIn) {
         showPage(m_updating ? m_updatePage : m_loginPage);
         return;
@@ -116,6 +139,11 @@ void MyApp::build()
     showPage(page);
 }
 
+void MyApp::refreshMenuEntries()
+{
+    m_menu->setEntries(MenuEntries::home(m_ref), MenuEntries::categories(m_ref));
+}
+
 void MyApp::showPage(const PageInterfacePtr& page)
 {
     if (page == m_shownPage && m_pageWidget)
@@ -124,9 +152,23 @@ void MyApp::showPage(const PageInterfacePtr& page)
         m_shownDescriptor.reset();
     m_shownPage = page;
     delete m_pageWidget;
-    PageContext context{&m_ref, this, [this] { return verticalMenu(); }};
+    const PageContext context{&m_ref, this};
     m_pageWidget = page->build(context);
-    m_layout->addWidget(m_pageWidget);
+    m_pageSlotLayout->addWidget(m_pageWidget);
+    showAppBarTitle();
+}
+
+void MyApp::showAppBarTitle()
+{
+    if (m_shownPage)
+        m_appBar->setTitle(m_shownPage->svgIcon(), getTranslation(m_shownPage->title()));
+}
+
+void MyApp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showAppBarTitle();
+    QWidget::changeEvent(event);
 }
 
 void MyApp::applyLanguage()
@@ -157,9 +199,9 @@ void MyApp::applyLanguage()
     Localization::instance().setLanguage(code);
 }
 
-QCoro::Task<> MyApp::beforeFirstBuild()
+QCoro::Task<> MyApp::startUp()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& ref = m_ref;
     QString latest;
     try {
@@ -184,45 +226,17 @@ QCoro::Task<> MyApp::beforeFirstBuild()
         m_updating = true;
         m_releaseCheckDone = true;
         build();
-        triggerUpdate(latest);
+        startDetached(ReleaseUtils::triggerUpdate(latest), this);
         co_return;
     }
 
-    const std::optional<QString> domain = co_await LoginController::readStoredCompanyDomain();
-    if (alive.expired())
-        co_return;
-    if (domain) {
-        // Typed input is never lost: the stored domain fills the field only while it is empty.
-        auto& form = ref.get(loginPageControllerProvider);
-        if (!form.get().domain || form.get().domain->isEmpty()) {
-            LoginData data = form.get();
-            data.domain = *domain;
-            form.set(data);
-        }
-        std::optional<QString> stored;
-        try {
-            stored = co_await PreferencesUtils::getSecuredPreference();
-        } catch (const std::exception&) {
-            stored.reset();
-        }
-        if (alive.expired())
-            co_return;
-        if (stored) {
-            try {
-                const LoginPreferences preferences = LoginPreferences::fromJson(json::parse(stored->toUtf8()));
-                co_await ref.get(loginControllerProvider).autoLogin(*domain, preferences);
-            } catch (const std::exception&) {
-                // a stored set that does not read ends the step quietly
-            }
-        }
+    try {
+        co_await ref.get(loginControllerProvider).autoLoginFromStorage();
+    } catch (const std::exception&) {
+        // a stored sign-in that fails leaves the sign-in page
     }
     if (!alive.expired())
         m_releaseCheckDone = true;
-}
-
-QCoro::Task<> MyApp::triggerUpdate(QString version)
-{
-    co_await ReleaseUtils::triggerUpdate(version);
 }
 
 } // namespace halix::ui

@@ -3,6 +3,8 @@
 #include "components/VerticalMenu.h"
 #include "controllers/PageDescriptor.h"
 #include "pages/abstract/PageInterface.h"
+#include "state/Coalescer.h"
+#include "state/LifetimeGuard.h"
 #include "state/Subscription.h"
 
 #include <QCoroTask>
@@ -18,19 +20,24 @@ class Container;
 
 namespace halix::ui {
 
-class VerticalMenu;
+class OrvoAppBar;
 
-// The root view: the window titled "Halix". It shows the sign-in page while nobody is signed
-// in (the update page once an update started), else the page of the current-page holder, in
-// the language of the language holder. Its first build runs the release check.
+// The main window, titled "Halix", built once: the vertical menu, the app bar and one page
+// slot. While nobody is signed in the slot shows the sign-in page (the update page once an
+// update started) alone; else the page of the current-page holder beside the menu and under
+// the app bar. A page change replaces only the slot's content. Its start runs the release
+// check, then the sign-in from storage.
 class MyApp : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit MyApp(state::Container& ref, QWidget* parent = nullptr);
     ~MyApp() override;
 
-    // The console's single vertical menu, made on first use.
-    VerticalMenu* verticalMenu();
+    VerticalMenu* verticalMenu() const { return m_menu; }
+    OrvoAppBar* appBar() const { return m_appBar; }
+    QWidget* pageSlot() const { return m_pageSlot; }
 
     // The page shown and its widgets.
     PageInterfacePtr shownPage() const { return m_shownPage; }
@@ -44,32 +51,36 @@ public:
 protected:
     // With unsaved edits, closing first asks to save, discard or stay.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QCoro::Task<> closeAfterGuard();
     void build();
+    void refreshMenuEntries();
     void applyLanguage();
     void showPage(const PageInterfacePtr& page);
-    QCoro::Task<> beforeFirstBuild();
-    QCoro::Task<> triggerUpdate(QString version);
+    void showAppBarTitle();
+    QCoro::Task<> startUp();
 
     state::Container& m_ref;
-    bool m_firstBuild = true;
     bool m_updating = false;
     bool m_releaseCheckDone = false;
     bool m_closeConfirmed = false;
     bool m_closeAsked = false;
     QString m_localeCode;
-    QPointer<VerticalMenu> m_menu;
+    VerticalMenu* m_menu;
+    OrvoAppBar* m_appBar;
+    QWidget* m_pageSlot;
+    QVBoxLayout* m_pageSlotLayout;
     PageInterfacePtr m_loginPage;
     PageInterfacePtr m_updatePage;
     PageInterfacePtr m_shownPage;
     PagePtr m_shownDescriptor;
     QPointer<QWidget> m_pageWidget;
-    QVBoxLayout* m_layout;
     QTranslator* m_toolkitTranslator = nullptr;
+    state::Coalescer m_menuEntries;
     std::vector<state::Subscription> m_subscriptions;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 } // namespace halix::ui

@@ -1,0 +1,20 @@
+#include "utils/Tasks.h"
+
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+
+namespace halix {
+
+void reportDetachedFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError&) {
+    } catch (const std::exception& e) {
+        Console::write(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Console::write(QStringLiteral("unknown error"));
+    }
+}
+
+} // namespace halix

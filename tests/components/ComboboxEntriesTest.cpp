@@ -1,0 +1,107 @@
+// Comboboxes make their entry lines only when the list opens, and equal entries change
+// nothing, open or closed.
+#include "components/OrvoCombobox.h"
+#include "components/OutlinedField.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halix::ui {
+namespace {
+
+using Values = QList<std::pair<QString, ComboboxValue>>;
+
+Values names(int count)
+{
+    Values values;
+    for (int i = 0; i < count; ++i)
+        values.append({QStringLiteral("k%1").arg(i), ComboboxValue::Simple(QStringLiteral("Name %1").arg(i))});
+    return values;
+}
+
+enum class Kind { single, searchable, multiple };
+
+struct Made
+{
+    std::unique_ptr<ComboboxField> field;
+    std::function<void(Values)> setValues;
+};
+
+Made make(Kind kind, Values values)
+{
+    Made made;
+    if (kind == Kind::multiple) {
+        auto* box = new OrvoMultiCombobox<QString>(QStringLiteral("users"), values, {QStringLiteral("k1")}, {});
+        made.field.reset(box);
+        made.setValues = [box](Values v) { box->setValues(std::move(v)); };
+    } else {
+        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("users"), {}, QStringLiteral("k1"), true,
+                                                    std::nullopt, kind == Kind::searchable);
+        made.field.reset(box);
+        made.setValues = [box](Values v) { box->setValues(std::move(v)); };
+    }
+    return made;
+}
+
+struct KindCase
+{
+    const char* name;
+    Kind kind;
+};
+
+class ComboboxEntriesTest : public testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(ComboboxEntriesTest, NoLinesUntilOpenedThenOneLinePerEntry)
+{
+    Made made = make(GetParam().kind, names(300));
+    made.field->show();
+    ComboboxPopup* popup = made.field->popup();
+    EXPECT_FALSE(popup->isBuilt());
+    EXPECT_TRUE(popup->findChildren<QLabel*>().isEmpty());
+    EXPECT_EQ(made.field->shownText(), QStringLiteral("Name 1"));
+    EXPECT_EQ(popup->visibleIndices().size(), 300);
+
+    made.field->openPopup();
+    EXPECT_TRUE(popup->isBuilt());
+    EXPECT_EQ(popup->list()->count(), 300);
+    popup->hide();
+}
+
+TEST_P(ComboboxEntriesTest, EqualEntriesKeepTheLinesAndTheShownValue)
+{
+    Made made = make(GetParam().kind, names(5));
+    made.field->show();
+    made.field->openPopup();
+    ComboboxPopup* popup = made.field->popup();
+    QPointer<QWidget> line = popup->list()->itemWidget(popup->list()->item(2));
+    QList<QPointer<QLabel>> shown; // the closed field's label and value
+    for (QLabel* label : made.field->frame()->findChildren<QLabel*>())
+        shown.append(label);
+    ASSERT_TRUE(line);
+    ASSERT_GE(shown.size(), 2);
+
+    made.setValues(names(5));
+    EXPECT_TRUE(line);
+    for (const QPointer<QLabel>& label : shown)
+        EXPECT_TRUE(label);
+    EXPECT_EQ(popup->list()->itemWidget(popup->list()->item(2)), line.data());
+
+    Values renamed = names(5);
+    renamed[2].second = ComboboxValue::Simple(QStringLiteral("Renamed"));
+    made.setValues(renamed);
+    EXPECT_FALSE(line);
+    ASSERT_EQ(popup->list()->count(), 5);
+    popup->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComboboxEntriesTest,
+                         testing::Values(KindCase{"single", Kind::single}, KindCase{"searchable", Kind::searchable},
+                                         KindCase{"multiple", Kind::multiple}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halix::ui
