@@ -153,13 +153,13 @@ TEST_P(EditorEvents, ChangeStatesDialplanAndNotices)
     const Dialplan d = fixture();
     const DialplanEditorChange change = c.event(statesOf(c.before, d), d);
     if (QLatin1String(c.after) == QLatin1String("="))
-        EXPECT_FALSE(change.states) << statesText(*change.states);
+        EXPECT_FALSE(change.states) << statesText(*change.states).toStdString();
     else {
         ASSERT_TRUE(change.states);
         EXPECT_EQ(statesText(*change.states), QString::fromLatin1(c.after));
     }
     if (!*c.dialplan)
-        EXPECT_FALSE(change.dialplan) << dialplanText(*change.dialplan);
+        EXPECT_FALSE(change.dialplan) << dialplanText(*change.dialplan).toStdString();
     else {
         ASSERT_TRUE(change.dialplan);
         EXPECT_EQ(dialplanText(*change.dialplan), QString::fromLatin1(c.dialplan));
@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "New(Module4) Unavailable", kUnchanged, ""},
         EventCase{"template_drag_ends", "N U M1c", [](auto& s, auto&) { return R::templateDragEnded(s); },
                   "Module(Module1,click,0)", kUnchanged, ""},
-        EventCase{"click_template", "M1c B", [](auto& s, auto& d) { return R::clickTemplate(s, d, newTemplate()); },
-                  "Bound(Module2,onTrue) New(Module4)", kUnchanged, ""},
+        EventCase{"click_template", "M1c U", [](auto& s, auto& d) { return R::clickTemplate(s, d, newTemplate()); },
+                  "Unavailable New(Module4)", kUnchanged, ""},
         EventCase{"click_template_while_link_waits", "M1c B1",
                   [](auto& s, auto& d) { return R::clickTemplate(s, d, newTemplate()); }, "Module(Module4,click,0)",
                   "Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7", ""},
@@ -366,6 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct MoveCase
 {
     const char* name;
+    const char* module;
     const char* before;
     DialplanCell cell;
     std::optional<DialplanCell> lastCell;
@@ -381,7 +382,7 @@ TEST_P(CanvasMoves, AcceptOrIgnore)
 {
     const MoveCase& c = GetParam();
     const Dialplan d = fixture();
-    const auto move = R::moveModule(statesOf(c.before, d), d, moduleOf(d, "Module3"), c.cell, c.lastCell);
+    const auto move = R::moveModule(statesOf(c.before, d), d, moduleOf(d, c.module), c.cell, c.lastCell);
     EXPECT_EQ(move.acceptedCell.has_value(), c.accepted);
     if (c.accepted)
         EXPECT_EQ(*move.acceptedCell, c.cell);
@@ -397,17 +398,17 @@ TEST_P(CanvasMoves, AcceptOrIgnore)
 INSTANTIATE_TEST_SUITE_P(
     Reducer, CanvasMoves,
     ::testing::Values(
-        MoveCase{"free_cell", "U", {90, 20}, std::nullopt, true,
+        MoveCase{"free_cell", "Module3", "U", {90, 20}, std::nullopt, true,
                  "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@90,20"},
-        MoveCase{"own_cell", "U", {80, 4}, {{90, 20}}, true, ""},
-        MoveCase{"last_cell_again", "U", {90, 20}, {{90, 20}}, false, ""},
-        MoveCase{"next_to_module", "U", {71, 5}, std::nullopt, false, ""},
-        MoveCase{"reserved_cells_touch_module", "U", {70, 1}, std::nullopt, false, ""},
-        MoveCase{"column_0", "U", {0, 20}, std::nullopt, false, ""},
-        MoveCase{"column_120", "U", {120, 20}, std::nullopt, false, ""},
-        MoveCase{"row_0", "U", {90, 0}, std::nullopt, false, ""},
-        MoveCase{"reserved_below_grid", "U", {90, 99}, std::nullopt, false, ""},
-        MoveCase{"while_new_waits", "N U", {90, 20}, std::nullopt, false, ""}),
+        MoveCase{"own_cell", "Module3", "U", {80, 4}, {{90, 20}}, true, ""},
+        MoveCase{"last_cell_again", "Module3", "U", {90, 20}, {{90, 20}}, false, ""},
+        MoveCase{"next_to_module", "Module3", "U", {71, 5}, std::nullopt, false, ""},
+        MoveCase{"reserved_cells_touch_module", "Module1", "U", {70, 1}, std::nullopt, false, ""},
+        MoveCase{"column_0", "Module3", "U", {0, 20}, std::nullopt, false, ""},
+        MoveCase{"column_120", "Module3", "U", {120, 20}, std::nullopt, false, ""},
+        MoveCase{"row_0", "Module3", "U", {90, 0}, std::nullopt, false, ""},
+        MoveCase{"reserved_below_grid", "Module3", "U", {90, 99}, std::nullopt, false, ""},
+        MoveCase{"while_new_waits", "Module3", "N U", {90, 20}, std::nullopt, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A random walk over the events: a module panel and a path panel never coexist, and hovering

@@ -10,6 +10,7 @@
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "models/dialplan/module/only_out/hangup/HangupModule.h"
 #include "state/Container.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 

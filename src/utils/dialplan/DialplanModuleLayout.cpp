@@ -114,7 +114,7 @@ Spread spreadOf(const ModuleLayoutFields& f)
     s.choices = static_cast<int>(f.outputs.size());
     s.hasTimeoutOutput = f.rule == LayoutRule::Rai && f.timeout > 0;
     s.outputs = s.choices + (s.hasTimeoutOutput ? 1 : 0);
-    s.timeoutOffset = ModuleSpread::timeoutOffset(s.choices);
+    s.timeoutOffset = ModuleSpread::timeoutOffset(s.choices, s.outputs);
     return s;
 }
 

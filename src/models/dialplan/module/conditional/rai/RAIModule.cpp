@@ -93,7 +93,7 @@ ModulePtr RAIModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QSt
     const int outputs = count + (hasTimeoutOutput ? 1 : 0);
     int dx = 0;
     if (key == QLatin1String("onTimeout") && hasTimeoutOutput) {
-        dx = ModuleSpread::timeoutOffset(count);
+        dx = ModuleSpread::timeoutOffset(count, outputs);
     } else {
         int index = -1;
         for (int i = 0; i < count && index < 0; ++i) {
