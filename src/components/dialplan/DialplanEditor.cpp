@@ -28,7 +28,7 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
 void DialplanEditor::resizeEvent(QResizeEvent* event)
 {
     m_canvas->setGeometry(rect());
-    m_helper->adjustSize();
+    m_helper->resize(m_helper->sizeHint());
     m_helper->move((width() - m_helper->width()) / 2, 8);
     QWidget::resizeEvent(event);
 }

@@ -210,7 +210,10 @@ void DialplanEditorHelperUI::rebuild()
     }
     m_panel->setVisible(m_kind == QLatin1String("new"));
     m_dragTile->update();
-    adjustSize();
+    m_bar->layout()->activate();
+    m_bar->resize(m_bar->sizeHint());
+    layout()->activate();
+    resize(sizeHint());
     show();
     raise();
     if (parentWidget())
