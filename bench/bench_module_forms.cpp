@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 using namespace halix;
 
 namespace {
@@ -37,7 +39,7 @@ ModuleFormContext largeSite()
 
 ModulePtr module(const char* text)
 {
-    return DialplanModule::fromJson(json::parse(text));
+    return DialplanModule::fromJson(json::parse(std::string_view(text)));
 }
 
 const char* const kVoicemail = R"({"ModuleType":"VoiceMail","name":"V","Destination":"user10"})";

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace halix::test {
@@ -20,6 +22,11 @@ inline json::Json readFixture(const char* name)
     QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_forms/%1").arg(QLatin1String(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return json::parse(file.readAll());
+}
+
+inline json::Json parseText(std::string_view text)
+{
+    return json::parse(text);
 }
 
 inline QString text(const json::Json& value)

@@ -11,7 +11,7 @@ namespace {
 
 ModulePtr userCall()
 {
-    return DialplanModule::fromJson(json::parse(
+    return DialplanModule::fromJson(parseText(
         R"({"ModuleType":"CallUser","name":"U","UserToCall":"u101","CallOnDevice":"OnPhone","MaxTime":10})"));
 }
 
@@ -19,7 +19,7 @@ TEST(ModuleFormStale, ChangesMadeElsewhereAreKept)
 {
     const auto context = fixtureContext();
     const ModulePtr built = userCall();
-    Dialplan dialplan = dialplanOf({DialplanModule::fromJson(json::parse(R"({"ModuleType":"Hangup","name":"H"})")), built});
+    Dialplan dialplan = dialplanOf({DialplanModule::fromJson(parseText(R"({"ModuleType":"Hangup","name":"H"})")), built});
     const ModuleConfig form = built->getConfig(context);
 
     // Elsewhere: a link drawn in the editor, then another control of the same form.
@@ -44,11 +44,11 @@ TEST(ModuleFormStale, GoneOrRetypedModuleGetsNothing)
     const ModulePtr built = userCall();
     const ModuleConfig form = built->getConfig(context);
 
-    const Dialplan gone = dialplanOf({DialplanModule::fromJson(json::parse(R"({"ModuleType":"Hangup","name":"H"})"))});
+    const Dialplan gone = dialplanOf({DialplanModule::fromJson(parseText(R"({"ModuleType":"Hangup","name":"H"})"))});
     EXPECT_FALSE(ModuleFormChange::apply(form, *built, gone, QStringLiteral("user"), QStringLiteral("u102")));
     EXPECT_FALSE(ModuleFormChange::apply(form, *built, gone, QStringLiteral("label"), QStringLiteral("x")));
 
-    const Dialplan retyped = dialplanOf({DialplanModule::fromJson(json::parse(R"({"ModuleType":"Hangup","name":"U"})"))});
+    const Dialplan retyped = dialplanOf({DialplanModule::fromJson(parseText(R"({"ModuleType":"Hangup","name":"U"})"))});
     EXPECT_FALSE(ModuleFormChange::apply(form, *built, retyped, QStringLiteral("user"), QStringLiteral("u102")));
     EXPECT_FALSE(ModuleFormChange::apply(form, *built, retyped, QStringLiteral("label"), QStringLiteral("x")));
 }
@@ -58,7 +58,7 @@ TEST(ModuleFormStale, FirstModuleOfTheNameIsChanged)
     const auto context = fixtureContext();
     const ModulePtr built = userCall();
     const ModulePtr twin = DialplanModule::fromJson(
-        json::parse(R"({"ModuleType":"CallUser","name":"U","UserToCall":"u102","CallOnDevice":"OnMobile"})"));
+        parseText(R"({"ModuleType":"CallUser","name":"U","UserToCall":"u102","CallOnDevice":"OnMobile"})"));
     const Dialplan dialplan = dialplanOf({built, twin});
     const ModulePtr changed = ModuleFormChange::apply(built->getConfig(context), *built, dialplan,
                                                       QStringLiteral("maxTime"), QStringLiteral("5"));

@@ -68,7 +68,7 @@ TEST(ModuleFormTable, EveryFixtureModuleHasAnExpectedForm)
 TEST(ModuleFormTable, BaseFormIsOneEmptyGeneralPage)
 {
     const ModulePtr unknown = DialplanModule::fromJson(
-        json::parse(R"({"ModuleType":"Future","defaultLabel":"future","name":"X","xPos":1,"yPos":2})"));
+        parseText(R"({"ModuleType":"Future","defaultLabel":"future","name":"X","xPos":1,"yPos":2})"));
     const ModuleConfig form = unknown->getConfig({});
     ASSERT_EQ(form.pages.size(), 1);
     EXPECT_EQ(form.pages[0].title, QStringLiteral("shared.general"));

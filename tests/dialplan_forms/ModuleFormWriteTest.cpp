@@ -29,7 +29,7 @@ class ModuleFormWrite : public ::testing::TestWithParam<WriteCase>
 TEST_P(ModuleFormWrite, WritesTheModule)
 {
     const WriteCase& c = GetParam();
-    const ModulePtr module = DialplanModule::fromJson(json::parse(c.module));
+    const ModulePtr module = DialplanModule::fromJson(parseText(c.module));
     const Dialplan dialplan = dialplanOf({module});
     const ModuleConfig form = module->getConfig(fixtureContext());
     const ModulePtr changed = ModuleFormChange::apply(form, *module, dialplan, QString::fromLatin1(c.id), c.value);
@@ -38,9 +38,9 @@ TEST_P(ModuleFormWrite, WritesTheModule)
         return;
     }
     ASSERT_TRUE(changed);
-    EXPECT_EQ(json::dump(changed->toJson()).toStdString(), json::dump(json::parse(c.expected)).toStdString());
+    EXPECT_EQ(json::dump(changed->toJson()).toStdString(), json::dump(parseText(c.expected)).toStdString());
     // The source module is never changed.
-    EXPECT_EQ(json::dump(module->toJson()).toStdString(), json::dump(json::parse(c.module)).toStdString());
+    EXPECT_EQ(json::dump(module->toJson()).toStdString(), json::dump(parseText(c.module)).toStdString());
 }
 
 QString s(const char* text)
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ModuleFormVisibility, CallerNumberHidesTheFieldAndNumberShowsItEmpty)
 {
-    auto module = DialplanModule::fromJson(json::parse(R"({"ModuleType":"SayNumber","name":"R","Type":"Number","Variable":"42","Mode":"ReadNumber"})"));
+    auto module = DialplanModule::fromJson(parseText(R"({"ModuleType":"SayNumber","name":"R","Type":"Number","Variable":"42","Mode":"ReadNumber"})"));
     Dialplan dialplan = dialplanOf({module});
     const auto context = fixtureContext();
 
