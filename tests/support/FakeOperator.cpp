@@ -23,7 +23,7 @@ constexpr qsizetype kMaxHeadSize = 64 * 1024;
 constexpr int kDefaultAccessMinutes = 60;
 constexpr int kRefreshDays = 30;
 
-void registerAllRoutes(FakeOperator& server)
+void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
 {
     registerAccountRoutes(server);
     registerCompanyRoutes(server);
@@ -31,6 +31,7 @@ void registerAllRoutes(FakeOperator& server)
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
+    registerTreeRoutes(server, fixturesDir);
 }
 
 QByteArray reasonPhrase(int status)
@@ -490,7 +491,7 @@ FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl
     });
     connect(&d->webSockets, &QWebSocketServer::newConnection, this, &FakeOperator::onWebSocket);
     loadFixtures(fixturesDir);
-    registerAllRoutes(*this);
+    registerAllRoutes(*this, fixturesDir);
 }
 
 FakeOperator::~FakeOperator() = default;

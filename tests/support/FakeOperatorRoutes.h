@@ -19,6 +19,8 @@ void registerSiteRoutes(FakeOperator& server);    // pbx/...
 void registerReleaseRoutes(FakeOperator& server); // provisioning service
 void registerInstallerRoutes(FakeOperator& server); // provisioning service files
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
+// admin/... and custom/... of the tree's nodes, with sample-site/tree-details.json of `fixturesDir`.
+void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir);
 
 // The sample music library of a fixtures folder (sample-site/music/library.json and its
 // files); throws std::runtime_error when a file is missing.
