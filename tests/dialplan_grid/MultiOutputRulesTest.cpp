@@ -225,17 +225,19 @@ QString linkOf(const ModulePtr& m)
             parts << c.key + QLatin1Char('>') + c.action.value_or(QString());
         return parts.join(QLatin1Char(' '));
     }
+    if (const auto* q = dynamic_cast<const ConditionalModule*>(m.get()))
+        return QStringLiteral("true=%1 false=%2").arg(q->onTrue.value_or(QString()), q->onFalse.value_or(QString()));
     return {};
 }
 
-TEST_P(SetNextWithCoordinatesTest, PlacesUnderTheOutputAndLinksIt)
+void expectPlaced(const PlaceCase& c, bool throughLayout)
 {
-    const PlaceCase& c = GetParam();
     const ModulePtr module = c.module();
     RecordingSelection ref({module});
     const ModulePtr fresh = terminal("New", 0, 0);
-    const ModulePtr placed =
-        DialplanModuleLayout::setNextWithCoordinates(module, ref, QString::fromLatin1(c.key), fresh);
+    const QString key = QString::fromLatin1(c.key);
+    const ModulePtr placed = throughLayout ? DialplanModuleLayout::setNextWithCoordinates(module, ref, key, fresh)
+                                           : module->setNextWithCoordinates(ref, key, fresh);
     if (!*c.placedAt) {
         EXPECT_EQ(placed, fresh);
     } else {
@@ -248,6 +250,17 @@ TEST_P(SetNextWithCoordinatesTest, PlacesUnderTheOutputAndLinksIt)
         ASSERT_EQ(ref.written.size(), 1);
         EXPECT_EQ(linkOf(ref.written[0]), QString::fromLatin1(c.written));
     }
+}
+
+TEST_P(SetNextWithCoordinatesTest, PlacesUnderTheOutputAndLinksIt)
+{
+    expectPlaced(GetParam(), true);
+}
+
+// The module's own operation follows the same rules: the editor and the forms call it.
+TEST_P(SetNextWithCoordinatesTest, TheModulesOwnOperationAgrees)
+{
+    expectPlaced(GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,6 +291,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     return smartMenu("S", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}});
                                 },
                                 "1", "8,7", "1>New 2> 3>"},
+                      PlaceCase{"status_unavailable", [] { return status("P", 10, 4); }, "unavailable", "13,6",
+                                "busy= idle="},
+                      PlaceCase{"menu_first_of_three",
+                                [] {
+                                    return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}}, 0);
+                                },
+                                "1", "8,7", "1>New 2> 3> timeout>"},
+                      PlaceCase{"read_keys_true", [] { return readKeys("K", 10, 4, 5); }, "onTrue", "8,6",
+                                "true=New false="},
+                      PlaceCase{"simple_queue_false", [] { return simpleQueue("Q", 10, 4, 30, 3); }, "onFalse",
+                                "12,6", "true= false=New"},
                       PlaceCase{"smart_unknown_choice",
                                 [] {
                                     return smartMenu("S", 10, 4, {{"1", ""}});

@@ -1,5 +1,6 @@
 #include "utils/dialplan/DialplanModuleLayout.h"
 
+#include "models/dialplan/module/conditional/personal_status/PersonalStatusModule.h"
 #include "utils/Console.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/ModuleLayoutFields.h"
@@ -22,10 +23,10 @@ struct Status
     int offset;
     ModuleIcon icon;
 };
-constexpr std::array<Status, 4> kStatuses{{{"available", -3, ModuleIcons::check},
-                                           {"busy", -1, ModuleIcons::customer_support},
-                                           {"ringing", 1, ModuleIcons::phone_ringing},
-                                           {"unavailable", 3, ModuleIcons::phone_cross}}};
+constexpr std::array<Status, 4> kStatuses{{{"available", PersonalStatusModule::kColumnOffsets[0], ModuleIcons::check},
+                                           {"busy", PersonalStatusModule::kColumnOffsets[1], ModuleIcons::customer_support},
+                                           {"ringing", PersonalStatusModule::kColumnOffsets[2], ModuleIcons::phone_ringing},
+                                           {"unavailable", PersonalStatusModule::kColumnOffsets[3], ModuleIcons::phone_cross}}};
 
 const QString kNext = QStringLiteral("next");
 const QString kOnTrue = QStringLiteral("onTrue");
@@ -113,7 +114,7 @@ Spread spreadOf(const ModuleLayoutFields& f)
     s.choices = static_cast<int>(f.outputs.size());
     s.hasTimeoutOutput = f.rule == LayoutRule::Rai && f.timeout > 0;
     s.outputs = s.choices + (s.hasTimeoutOutput ? 1 : 0);
-    s.timeoutOffset = 2 * (s.choices / 2) + (s.outputs % 2 == 0 ? 1 : 0);
+    s.timeoutOffset = ModuleSpread::timeoutOffset(s.choices, s.outputs);
     return s;
 }
 
@@ -545,45 +546,7 @@ std::optional<OutputIndicator> DialplanModuleLayout::getAdditionalOutputIndicato
 ModulePtr DialplanModuleLayout::setNextWithCoordinates(const ModulePtr& module, DialplanSelectionRef& ref,
                                                        const QString& outputKey, const ModulePtr& newModule)
 {
-    const ModuleLayoutFields f = moduleLayoutFields(*module);
-    int dx = 0;
-    int dy = 0;
-    switch (f.rule) {
-    case LayoutRule::PersonalStatus: {
-        const Status* s = findStatus(outputKey);
-        if (!s)
-            throw DialplanLayoutError("unknown status output: " + outputKey.toStdString());
-        dx = s->offset;
-        dy = 2;
-        break;
-    }
-    case LayoutRule::Rai:
-    case LayoutRule::SmartRai: {
-        const Spread s = spreadOf(f);
-        dy = 3;
-        if (outputKey == kOnTimeout && s.hasTimeoutOutput) {
-            dx = s.timeoutOffset;
-            break;
-        }
-        int index = -1;
-        for (int i = 0; i < s.choices && index < 0; ++i) {
-            if (f.outputs[i].key == outputKey)
-                index = i;
-        }
-        if (index < 0) {
-            if (f.rule == LayoutRule::Rai && outputKey == kOnTimeout)
-                throw DialplanLayoutError("no time-out output");
-            return newModule;
-        }
-        dx = spreadOffset(index, s.outputs);
-        break;
-    }
-    default:
-        return module->setNextWithCoordinates(ref, outputKey, newModule);
-    }
-    ModulePtr placed = newModule->withPosition(module->xPos + dx, module->yPos + dy);
-    module->setNext(ref, outputKey, placed->name);
-    return placed;
+    return module->setNextWithCoordinates(ref, outputKey, newModule);
 }
 
 } // namespace halix

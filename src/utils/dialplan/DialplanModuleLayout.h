@@ -5,20 +5,14 @@
 // the width of its output bar and the large indicator of one of its outputs. The base kinds
 // share one rule set each; the multi-output types have their own.
 
+#include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanSelectionRef.h"
+#include "models/dialplan/ModuleSpread.h"
 #include "utils/dialplan/DialplanMatrix.h"
 
 #include <optional>
-#include <stdexcept>
 
 namespace halix {
-
-// An output key a module does not have.
-class DialplanLayoutError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class DialplanModuleLayout
 {
@@ -49,16 +43,14 @@ public:
                                                            const QList<ModulePtr>& modules,
                                                            bool generateDefaultPath = false);
 
-    // Places `newModule` under the output `outputKey` and links the output to it (through the
-    // module's setNext), returning the placed module. The phone-status and voice-menu types
-    // spread their outputs; every other module answers with its own setNextWithCoordinates.
-    // Throws DialplanLayoutError for a key the module has no place for; a choice key that no
-    // choice holds returns `newModule` as given and writes nothing.
+    // Places `newModule` under the output `outputKey` and links the output to it: the module's
+    // own setNextWithCoordinates. Throws DialplanLayoutError for a key the module has no place
+    // for; a choice key that no choice holds returns `newModule` as given and writes nothing.
     static ModulePtr setNextWithCoordinates(const ModulePtr& module, DialplanSelectionRef& ref,
                                             const QString& outputKey, const ModulePtr& newModule);
 
     // Column offset of output i of b spread outputs: two columns apart, centred.
-    static int spreadOffset(int i, int b) { return 2 * (i - b / 2) + (b % 2 == 0 ? 1 : 0); }
+    static int spreadOffset(int i, int b) { return ModuleSpread::offset(i, b); }
 };
 
 } // namespace halix

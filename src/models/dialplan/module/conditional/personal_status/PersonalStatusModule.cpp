@@ -1,5 +1,6 @@
 #include "models/dialplan/module/conditional/personal_status/PersonalStatusModule.h"
 
+#include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanSelectionRef.h"
 
@@ -80,6 +81,19 @@ void PersonalStatusModule::removeNext(DialplanSelectionRef& ref, const QString& 
             if (m.*output.exit == name)
                 m.*output.exit = QString();
     }));
+}
+
+ModulePtr PersonalStatusModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
+                                                       const ModulePtr& newModule) const
+{
+    for (std::size_t i = 0; i < std::size(kStatusOutputs); ++i) {
+        if (key == QLatin1String(kStatusOutputs[i].key)) {
+            ModulePtr placed = newModule->withPosition(xPos + kColumnOffsets[i], yPos + 2);
+            setNext(ref, key, placed->name);
+            return placed;
+        }
+    }
+    throw DialplanLayoutError("unknown status output: " + key.toStdString());
 }
 
 } // namespace halix

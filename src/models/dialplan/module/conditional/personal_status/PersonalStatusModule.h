@@ -3,6 +3,8 @@
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
 
+#include <array>
+
 namespace halix {
 
 // Branches four ways on the status of the called phone. The kind's `onTrue` and `onFalse`
@@ -11,6 +13,9 @@ class PersonalStatusModule final : public ModuleRecord<PersonalStatusModule, Con
 {
 public:
     static constexpr ModuleTypeId kType{"MyPhoneStatus", "personal_status", ModuleIcons::user_check_validate};
+    // Column offsets of the outputs available, busy, ringing and unavailable; they stand two
+    // rows below the module.
+    static constexpr std::array<int, 4> kColumnOffsets{-3, -1, 1, 3};
 
     PersonalStatusModule() = default;
     PersonalStatusModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
@@ -30,6 +35,9 @@ public:
     bool hasNext(const QString& name) const override;
     void setNext(DialplanSelectionRef& ref, const QString& key, const QString& name) const override;
     void removeNext(DialplanSelectionRef& ref, const QString& name) const override;
+    // Places the new module under the status output; throws DialplanLayoutError for another key.
+    ModulePtr setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
+                                     const ModulePtr& newModule) const override;
 };
 
 } // namespace halix

@@ -1,6 +1,8 @@
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 
+#include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
+#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/DialplanSelectionRef.h"
 #include "models/dialplan/module/conditional/ChoiceKeys.h"
 
@@ -81,6 +83,33 @@ void RAIModule::removeNext(DialplanSelectionRef& ref, const QString& name) const
             if (choice.action == name)
                 choice.action = QString();
     }));
+}
+
+ModulePtr RAIModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
+                                  const ModulePtr& newModule) const
+{
+    const int count = static_cast<int>(allChoices.size());
+    const bool hasTimeoutOutput = timeout > 0;
+    const int outputs = count + (hasTimeoutOutput ? 1 : 0);
+    int dx = 0;
+    if (key == QLatin1String("onTimeout") && hasTimeoutOutput) {
+        dx = ModuleSpread::timeoutOffset(count, outputs);
+    } else {
+        int index = -1;
+        for (int i = 0; i < count && index < 0; ++i) {
+            if (allChoices[i].key == key)
+                index = i;
+        }
+        if (index < 0) {
+            if (key == QLatin1String("onTimeout"))
+                throw DialplanLayoutError("no time-out output");
+            return newModule;
+        }
+        dx = ModuleSpread::offset(index, outputs);
+    }
+    ModulePtr placed = newModule->withPosition(xPos + dx, yPos + 3);
+    setNext(ref, key, placed->name);
+    return placed;
 }
 
 } // namespace halix

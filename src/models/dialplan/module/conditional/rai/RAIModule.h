@@ -48,6 +48,9 @@ public:
     bool hasNext(const QString& name) const override;
     void setNext(DialplanSelectionRef& ref, const QString& key, const QString& name) const override;
     void removeNext(DialplanSelectionRef& ref, const QString& name) const override;
+    // Places the new module three rows below the output, in the output's column.
+    ModulePtr setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
+                                     const ModulePtr& newModule) const override;
 };
 
 } // namespace halix

@@ -1,6 +1,8 @@
 #include "models/dialplan/module/conditional/smart_rai/SmartRAIModule.h"
 
+#include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
+#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/DialplanSelectionRef.h"
 #include "models/dialplan/module/conditional/ChoiceKeys.h"
 
@@ -87,6 +89,23 @@ void SmartRAIModule::removeNext(DialplanSelectionRef& ref, const QString& name) 
             if (choice.action == name)
                 choice.action = QString();
     }));
+}
+
+ModulePtr SmartRAIModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
+                                  const ModulePtr& newModule) const
+{
+    const int count = static_cast<int>(choices.size());
+    int index = -1;
+    for (int i = 0; i < count && index < 0; ++i) {
+        if (choices[i].key == key)
+            index = i;
+    }
+    if (index < 0)
+        return newModule;
+    const int dx = ModuleSpread::offset(index, count);
+    ModulePtr placed = newModule->withPosition(xPos + dx, yPos + 3);
+    setNext(ref, key, placed->name);
+    return placed;
 }
 
 } // namespace halix

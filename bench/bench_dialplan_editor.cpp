@@ -1,0 +1,151 @@
+// The dialplan editor on the crowded 150-module dialplan: a 1920 x 1080 repaint at zoom 1 and
+// 0.5 (the canvas's own paint code, into an image), a drag step (move to a new free cell:
+// checks, reducer, write, layout, repaint), a hover step, and the layout with its hit index.
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "CrowdedDialplan.h"
+#include "components/dialplan/DialplanCanvas.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/site/DialplansController.h"
+#include "models/AccountConfig.h"
+#include "utils/Console.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace halix;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_dialplan_editor";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+QList<ModulePtr> crowded()
+{
+    return bench::crowdedDialplan(15, 10);
+}
+
+// A canvas over the crowded dialplan, 1920 x 1080, looking at the modules.
+struct Editor
+{
+    explicit Editor(double zoom)
+    {
+        Console::setSink([](const QString&) {});
+        auto document = std::make_shared<models::AccountConfig>();
+        Dialplan d;
+        d.name = QStringLiteral("DialPlan1");
+        d.label = QStringLiteral("Crowded");
+        d.modules = crowded();
+        document->dialplans.allDialPlans = {d};
+        container.get(accountConfigControllerProvider).setValue(document);
+        selection.selectDialplan(d);
+        canvas.resize(1920, 1080);
+        // Columns 30 to 60 and the top rows in view.
+        canvas.setViewTransform(QTransform(zoom, 0, 0, zoom, -30 * 64 * zoom, 0));
+        canvas.flushLayout();
+    }
+    ~Editor() { Console::setSink({}); }
+
+    void repaint()
+    {
+        QPainter painter(&image);
+        canvas.paintViewport(painter, QRectF(0, 0, 1920, 1080));
+    }
+
+    void mouse(QEvent::Type type, QPointF canvasPoint, Qt::MouseButtons buttons)
+    {
+        const QPointF p = canvas.toWidget(canvasPoint);
+        QMouseEvent event(type, p, p, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    }
+
+    QApplication& app = application(); // before any widget
+    state::Container container;
+    state::Subscription keep = container.get(dialplansControllerProvider).listen([] {});
+    DialplansSelectionController& selection = container.get(dialplansSelectionControllerProvider);
+    ui::DialplanCanvas canvas{container};
+    QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_Repaint(benchmark::State& state, double zoom)
+{
+    Editor e(zoom);
+    for (auto _ : state) {
+        e.repaint();
+        benchmark::ClobberMemory();
+    }
+}
+void BM_RepaintZoom1(benchmark::State& state)
+{
+    BM_Repaint(state, 1);
+}
+void BM_RepaintZoom05(benchmark::State& state)
+{
+    BM_Repaint(state, 0.5);
+}
+BENCHMARK(BM_RepaintZoom1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintZoom05)->Unit(benchmark::kMillisecond);
+
+// Drags the last module of the first row between two free cells below the dialplan.
+void BM_DragStep(benchmark::State& state)
+{
+    Editor e(1);
+    const ModulePtr module = e.selection.selectedDialplan()->modules[15];
+    const QPointF grab(module->xPos * 64 + 20, module->yPos * 64 + 20);
+    e.mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    e.mouse(QEvent::MouseMove, grab + QPointF(10, 10), Qt::LeftButton);
+    const QPointF a(40 * 64 + 20, 40 * 64 + 20);
+    const QPointF b(44 * 64 + 20, 40 * 64 + 20);
+    bool toA = true;
+    for (auto _ : state) {
+        e.mouse(QEvent::MouseMove, toA ? a : b, Qt::LeftButton);
+        toA = !toA;
+        e.canvas.flushLayout();
+        e.repaint();
+    }
+    state.counters["layouts"] = e.canvas.layoutBuilds();
+    e.mouse(QEvent::MouseButtonRelease, a, Qt::NoButton);
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+// Moves the pointer between two module tiles: leave, enter, hover panel state.
+void BM_HoverStep(benchmark::State& state)
+{
+    Editor e(1);
+    const auto& modules = e.selection.selectedDialplan()->modules;
+    const QPointF a(modules[1]->xPos * 64 + 32, modules[1]->yPos * 64 + 32);
+    const QPointF b(modules[2]->xPos * 64 + 32, modules[2]->yPos * 64 + 32);
+    bool toA = true;
+    for (auto _ : state) {
+        e.mouse(QEvent::MouseMove, toA ? a : b, Qt::NoButton);
+        toA = !toA;
+    }
+}
+BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutWithHitIndex(benchmark::State& state)
+{
+    Console::setSink([](const QString&) {});
+    const QList<ModulePtr> modules = crowded();
+    for (auto _ : state) {
+        const DialplanEditorLayout layout = DialplanEditorLayout::build(modules);
+        benchmark::DoNotOptimize(layout.pathCells().size());
+    }
+    Console::setSink({});
+}
+BENCHMARK(BM_LayoutWithHitIndex)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,448 @@
+#include "components/dialplan/DialplanCanvas.h"
+
+#include "components/dialplan/DialplanTilePainter.h"
+#include "components/dialplan/GridLinePainter.h"
+#include "constants/DialplanEditorTheme.h"
+#include "i18n/Translation.h"
+#include "models/dialplan/DialplanModuleUtils.h"
+#include "models/dialplan/DialplanValueRef.h"
+#include "utils/Console.h"
+#include "utils/dialplan/DialplanMatrixUtils.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace halix::ui {
+
+using R = DialplanEditorReducer;
+
+const QString DialplanCanvas::kModuleMimeType = QStringLiteral("application/x-halix-dialplan-module");
+
+DialplanCanvas::DialplanCanvas(state::Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_selection(container.get(dialplansSelectionControllerProvider)),
+      m_editor(container.get(dialplanEditorControllerProvider)),
+      m_refresh(container.get(dialplanRefreshControllerProvider))
+{
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_selectionSubscription = m_selection.listen([this] { onDialplanChanged(); });
+    m_editorSubscription = m_editor.listen([this] { update(); });
+    m_refreshSubscription = m_refresh.listen([this] {
+        m_layoutOf.reset();
+        onDialplanChanged();
+    });
+    m_transform.setOnChanged([this] { update(); });
+    flushLayout();
+}
+
+void DialplanCanvas::onDialplanChanged()
+{
+    scheduleLayout();
+}
+
+void DialplanCanvas::scheduleLayout()
+{
+    if (m_layoutScheduled)
+        return;
+    m_layoutScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_layoutScheduled)
+                return;
+            flushLayout();
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
+void DialplanCanvas::flushLayout()
+{
+    m_layoutScheduled = false;
+    const std::optional<Dialplan> current = dialplan();
+    if (m_layoutBuilds > 0 && current == m_layoutOf)
+        return;
+    m_layoutOf = current;
+    m_layout = current ? DialplanEditorLayout::build(current->modules) : DialplanEditorLayout();
+    ++m_layoutBuilds;
+    Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+}
+
+QTransform DialplanCanvas::initialTransform(const QList<ModulePtr>& modules, double screenWidth)
+{
+    double maxX = 0;
+    double minX = 0;
+    for (const ModulePtr& m : modules) {
+        maxX = std::max(maxX, m->xPos);
+        minX = std::min(minX, m->xPos);
+    }
+    const double dx = -((kDialplanCanvasWidth - screenWidth) / 2 + 128 - maxX - minX);
+    return QTransform::fromTranslate(dx, 0);
+}
+
+void DialplanCanvas::setViewTransform(const QTransform& transform)
+{
+    QTransform t = clampViewerScale(transform, kDialplanMinScale, kDialplanMaxScale);
+    const double s = t.m11();
+    const double minX = width() - kDialplanCanvasWidth * s - kDialplanBoundaryMargin;
+    const double minY = height() - kDialplanCanvasHeight * s - kDialplanBoundaryMargin;
+    const double dx = std::clamp(t.dx(), std::min(minX, kDialplanBoundaryMargin), kDialplanBoundaryMargin);
+    const double dy = std::clamp(t.dy(), std::min(minY, kDialplanBoundaryMargin), kDialplanBoundaryMargin);
+    m_transform.setValue(QTransform(s, 0, 0, s, dx, dy));
+}
+
+QPointF DialplanCanvas::toCanvas(QPointF widgetPoint) const
+{
+    return m_transform.value().inverted().map(widgetPoint);
+}
+
+QPointF DialplanCanvas::toWidget(QPointF canvasPoint) const
+{
+    return m_transform.value().map(canvasPoint);
+}
+
+void DialplanCanvas::apply(const DialplanEditorChange& change)
+{
+    m_editor.apply(change, m_selection);
+}
+
+void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
+{
+    apply(dragging ? R::moduleDragStarted(states()) : R::moduleDragEnded(states()));
+    m_draggedModule = dragging ? std::move(module) : nullptr;
+    m_dragging = dragging;
+    if (dragging) {
+        m_lastCell.reset();
+        const auto d = dialplan();
+        m_unavailable = d ? DialplanMatrixUtils::getUnavailablePositions(d->modules, m_draggedModule.get())
+                          : QList<DialplanCell>();
+    } else {
+        m_unavailable.clear();
+    }
+    update();
+}
+
+// Painting ---------------------------------------------------------------------------------
+
+void DialplanCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintViewport(painter, event->rect());
+}
+
+void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
+{
+    painter.fillRect(exposedWidgetRect, QColor::fromRgba(kColorCanvas));
+    const QTransform& view = m_transform.value();
+    painter.save();
+    painter.setTransform(view, true);
+    const QRectF canvas(0, 0, kDialplanCanvasWidth, kDialplanCanvasHeight);
+    const QRectF exposed = view.inverted().mapRect(exposedWidgetRect).intersected(canvas);
+    painter.fillRect(exposed, QColor::fromRgba(kDialplanCanvasColor));
+    if (!m_layoutOf) {
+        painter.restore();
+        return;
+    }
+    GridLinePainter::paint(painter, canvas.size(), exposed);
+
+    const DialplanEditorStates& s = states();
+    const auto pathDetail = DialplanEditorStateList::getState<PathDetailDES>(s);
+    const auto moduleDetail = DialplanEditorStateList::getState<ModuleDetailDES>(s);
+    const auto bound = DialplanEditorStateList::getState<SelectBoundModuleDES>(s);
+    const double cell = kDialplanCellSize;
+
+    if (m_dragging && DialplanEditorStateList::getState<ShowUnavailableTilesDES>(s)) {
+        for (const DialplanCell& c : m_unavailable) {
+            const QRectF r(c.x() * cell, c.y() * cell, cell, cell);
+            if (r.intersects(exposed))
+                DialplanTilePainter::paintUnavailableTile(painter, r.topLeft());
+        }
+    }
+
+    // Path cells in the exposed range.
+    const int x0 = std::max(0, int(std::floor(exposed.left() / cell)));
+    const int x1 = std::min(DialplanCells::kColumns - 1, int(std::floor(exposed.right() / cell)));
+    const int y0 = std::max(0, int(std::floor(exposed.top() / cell)));
+    const int y1 = std::min(DialplanCells::kRows - 1, int(std::floor(exposed.bottom() / cell)));
+    const std::optional<DialplanLink> picked = pathDetail ? pathDetail->link : std::nullopt;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const int i = m_layout.pathCellAt({x, y});
+            if (i < 0)
+                continue;
+            const QPointF origin(x * cell, y * cell);
+            const bool here = pathDetail && pathDetail->x == x && pathDetail->y == y;
+            DialplanTilePainter::paintPathsTile(painter, origin, m_layout.pathCells()[i].links, 1, false,
+                                                here ? picked : std::nullopt);
+            if (here)
+                DialplanTilePainter::paintHoveredPathFrame(painter, origin);
+        }
+    }
+
+    // Modules, each followed by its add-module tiles.
+    for (const auto& item : m_layout.modules()) {
+        QRectF whole = item.tile;
+        if (item.label)
+            whole = whole.united(*item.label);
+        if (item.bar)
+            whole = whole.united(*item.bar);
+        if (whole.intersects(exposed)) {
+            DialplanTilePainter::paintModuleTile(painter, item.tile.topLeft(), *item.module);
+            const bool highlighted = (moduleDetail && moduleDetail->module->name == item.module->name)
+                                     || (bound && bound->moduleName == item.module->name);
+            if (highlighted)
+                DialplanTilePainter::paintHoveredModuleFrame(painter, item.tile.topLeft(), item.module->color());
+            if (item.bar)
+                DialplanTilePainter::paintOutputBar(painter, *item.bar, item.module->color());
+            if (item.label)
+                DialplanTilePainter::paintModuleLabel(painter, *item.label, item.labelText, item.module->color(),
+                                                      item.module->shared);
+        }
+        for (int k = item.firstAddTile; k < item.firstAddTile + item.addTileCount; ++k) {
+            const QRectF& r = m_layout.addTiles()[k].rect;
+            if (r.intersects(exposed))
+                DialplanTilePainter::paintAddModuleTile(painter, r.topLeft());
+        }
+    }
+    painter.restore();
+}
+
+// Pointer ----------------------------------------------------------------------------------
+
+ModulePtr DialplanCanvas::moduleOfHit(const Hit& hit) const
+{
+    if ((hit.kind == HitKind::Module || hit.kind == HitKind::Label) && hit.index >= 0
+        && hit.index < m_layout.modules().size())
+        return m_layout.modules()[hit.index].module;
+    return nullptr;
+}
+
+DialplanPathCell DialplanCanvas::pathCellOf(int index) const
+{
+    const auto& c = m_layout.pathCells()[index];
+    return {c.cell.x(), c.cell.y(), c.paths, c.links};
+}
+
+void DialplanCanvas::hoverAt(QPointF canvasPoint)
+{
+    const Hit hit = m_layout.hitAt(canvasPoint);
+    const ModulePtr before = moduleOfHit(m_hover);
+    const ModulePtr after = moduleOfHit(hit);
+    const bool sameModule = before && after && before->name == after->name;
+    if (hit == m_hover || sameModule) {
+        m_hover = hit;
+        return;
+    }
+    const Hit left = m_hover;
+    m_hover = hit;
+    if (before && before->moduleType() != QLatin1String("Start"))
+        apply(R::leaveModule(states()));
+    else if (left.kind == HitKind::PathCell)
+        apply(R::leavePathCell(states()));
+    if (after) {
+        if (after->moduleType() != QLatin1String("Start"))
+            apply(R::enterModule(states(), after, m_dragging));
+    } else if (hit.kind == HitKind::PathCell) {
+        apply(R::enterPathCell(states(), pathCellOf(hit.index), m_dragging));
+    } else if (hit.kind == HitKind::None) {
+        apply(R::enterFreeCanvas(states(), m_dragging));
+    }
+    if (hit.kind == HitKind::AddTile)
+        setToolTip(getTranslation(QStringLiteral("dialplans.editor.add_module")));
+    else
+        setToolTip(QString());
+}
+
+void DialplanCanvas::clickAt(const Hit& hit)
+{
+    if (const ModulePtr module = moduleOfHit(hit)) {
+        if (module->moduleType() != QLatin1String("Start"))
+            apply(R::clickModule(states(), dialplan(), module));
+        return;
+    }
+    if (hit.kind == HitKind::PathCell)
+        apply(R::clickPathCell(states(), pathCellOf(hit.index)));
+    else if (hit.kind == HitKind::AddTile)
+        apply(R::clickAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile));
+}
+
+void DialplanCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = toCanvas(event->position());
+    const Hit hit = m_layout.hitAt(p);
+    if (event->button() == Qt::RightButton) {
+        const ModulePtr module = moduleOfHit(hit);
+        if (module && module->moduleType() != QLatin1String("Start"))
+            showContextMenu(module, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_pressHit = hit;
+    m_pressPoint = event->position();
+    m_panning = false;
+    m_movingModule = false;
+    if (const ModulePtr module = moduleOfHit(hit))
+        m_grabOffset = p - QPointF(module->xPos * kDialplanCellSize, module->yPos * kDialplanCellSize);
+}
+
+void DialplanCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        hoverAt(toCanvas(event->position()));
+        return;
+    }
+    if (m_movingModule) {
+        dragModuleTo(event->position());
+        return;
+    }
+    if (m_panning) {
+        const QPointF delta = event->position() - m_pressPoint;
+        m_pressPoint = event->position();
+        QTransform t = m_transform.value();
+        setViewTransform(QTransform(t.m11(), 0, 0, t.m22(), t.dx() + delta.x(), t.dy() + delta.y()));
+        return;
+    }
+    if ((event->position() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (const ModulePtr module = moduleOfHit(m_pressHit)) {
+        m_movingModule = true;
+        setToggleDraggingModule(true, module);
+        setCursor(Qt::SizeAllCursor);
+        dragModuleTo(event->position());
+    } else {
+        m_panning = true;
+        m_pressPoint = event->position();
+    }
+}
+
+void DialplanCanvas::dragModuleTo(QPointF widgetPoint)
+{
+    if (!m_draggedModule)
+        return;
+    const QPointF p = toCanvas(widgetPoint);
+    const Hit hit = m_layout.hitAt(p);
+    if (hit.kind == HitKind::AddTile) {
+        apply(R::dragOverAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile, m_draggedModule));
+        return;
+    }
+    const DialplanCell cell = DialplanEditorPlacement::cellOfTile(p - m_grabOffset);
+    const auto move = R::moveModule(states(), dialplan(), m_draggedModule, cell, m_lastCell);
+    if (move.acceptedCell)
+        m_lastCell = move.acceptedCell;
+    apply(move.change);
+}
+
+void DialplanCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (m_movingModule) {
+        m_movingModule = false;
+        unsetCursor();
+        setToggleDraggingModule(false, nullptr);
+        return;
+    }
+    if (m_panning) {
+        m_panning = false;
+        return;
+    }
+    clickAt(m_pressHit);
+}
+
+void DialplanCanvas::leaveEvent(QEvent*)
+{
+    if (m_pressed)
+        return;
+    if (moduleOfHit(m_hover))
+        apply(R::leaveModule(states()));
+    else if (m_hover.kind == HitKind::PathCell)
+        apply(R::leavePathCell(states()));
+    m_hover = {};
+}
+
+void DialplanCanvas::wheelEvent(QWheelEvent* event)
+{
+    const double factor = std::exp(event->angleDelta().y() / 1200.0);
+    const QTransform& t = m_transform.value();
+    const double s = std::clamp(t.m11() * factor, kDialplanMinScale, kDialplanMaxScale);
+    const QPointF at = event->position();
+    const QPointF canvasAt = toCanvas(at);
+    setViewTransform(QTransform(s, 0, 0, s, at.x() - canvasAt.x() * s, at.y() - canvasAt.y() * s));
+}
+
+void DialplanCanvas::showContextMenu(const ModulePtr& module, QPoint globalPos)
+{
+    buildContextMenu(module)->popup(globalPos + QPoint(128, 0));
+}
+
+QMenu* DialplanCanvas::buildContextMenu(const ModulePtr& module)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString name = module->name;
+    menu->addAction(getTranslation(QStringLiteral("shared.details")), this, [this, name] {
+        DialplanValueRef ref(dialplan());
+        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+            apply(R::tapModule(states(), dialplan(), m));
+    });
+    menu->addAction(getTranslation(QStringLiteral("shared.delete")), this, [this, name] {
+        DialplanValueRef ref(dialplan());
+        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+            Q_EMIT deleteRequested(m);
+    });
+    menu->addAction(getTranslation(QStringLiteral("favourites")), this, [this, name] {
+        apply(R::toggleFavourite(states(), dialplan(), name));
+        m_refresh.toggle();
+    });
+    return menu;
+}
+
+// Drops ------------------------------------------------------------------------------------
+
+void DialplanCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(kModuleMimeType))
+        event->acceptProposedAction();
+}
+
+void DialplanCanvas::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(kModuleMimeType))
+        event->acceptProposedAction();
+}
+
+void DialplanCanvas::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(kModuleMimeType))
+        return;
+    event->acceptProposedAction();
+    const QPointF p = toCanvas(event->position());
+    const Hit hit = m_layout.hitAt(p);
+    const auto pending = DialplanEditorStateList::getState<SelectNewModuleDES>(states());
+    if (hit.kind == HitKind::AddTile) {
+        apply(R::dropOnAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile,
+                               pending ? pending->module : nullptr));
+    } else {
+        const QPointF half(kDialplanCellSize / 2, kDialplanCellSize / 2);
+        apply(R::dropNewModule(states(), dialplan(), DialplanEditorPlacement::cellOfTile(p - half)));
+    }
+    if (!DialplanEditorStateList::getState<SelectNewModuleDES>(states()) && m_dragging)
+        setToggleDraggingModule(false, nullptr);
+}
+
+} // namespace halix::ui

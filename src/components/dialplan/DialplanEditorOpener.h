@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/dialplan/Dialplan.h"
+#include "state/Container.h"
+
+class QWidget;
+
+namespace halix::ui {
+
+class OrvoDialog;
+
+// Opens a dialplan in the editor: selects it, lays an old layout out anew and writes it, then
+// shows the editor in a square dialog titled with the dialplan's label.
+class DialplanEditorOpener
+{
+public:
+    // Returns the dialog shown (deleted when closed).
+    static OrvoDialog* openDialplanEditor(state::Container& container, const Dialplan& dialplan, QWidget* parent);
+
+    // The selection and migration steps, without the dialog.
+    static void prepare(state::Container& container, const Dialplan& dialplan);
+};
+
+} // namespace halix::ui

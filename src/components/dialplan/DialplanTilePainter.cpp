@@ -1,0 +1,265 @@
+#include "components/dialplan/DialplanTilePainter.h"
+
+#include "components/IconPainter.h"
+#include "components/dialplan/OutputIndicatorPainter.h"
+#include "constants/DialplanEditorTheme.h"
+#include "constants/Theme.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace halix::ui {
+
+namespace {
+
+constexpr double kSize = 64;
+constexpr double kRadius = 10;
+
+void drawIcon(QPainter& painter, SVGIcon icon, QRgb color, QRectF box, double height)
+{
+    const int side = std::max(1, int(std::lround(height)));
+    const QPixmap pixmap =
+        iconPixmap(icon, QColor::fromRgba(color), QSize(side, side), painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QPointF(box.center().x() - side / 2.0, box.center().y() - side / 2.0), pixmap);
+}
+
+bool isCorner(DialplanPathDirection d)
+{
+    return d != DialplanPathDirection::vertical && d != DialplanPathDirection::horizontal;
+}
+
+bool sameRoute(const DialplanLink& a, const DialplanLink& b)
+{
+    return a.moduleName == b.moduleName && a.nextModuleName == b.nextModuleName;
+}
+
+} // namespace
+
+void DialplanTilePainter::paintModuleTile(QPainter& painter, QPointF origin, const DialplanModule& module, double m)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(origin, QSizeF(kSize * m, kSize * m));
+    painter.setPen(QPen(QColor::fromRgba(kDialplanTileBorder), m));
+    painter.setBrush(QColor::fromRgba(module.color()));
+    painter.drawRoundedRect(box.adjusted(m / 2, m / 2, -m / 2, -m / 2), kRadius * m, kRadius * m);
+    drawIcon(painter, module.icon(), kColorCanvas, box, 40 * m);
+    painter.restore();
+}
+
+void DialplanTilePainter::paintUnavailableTile(QPainter& painter, QPointF origin, double m)
+{
+    // Thousands of these are drawn while dragging: drawn once per size, then copied.
+    static QCache<QString, QPixmap> cache(8);
+    const qreal dpr = painter.device()->devicePixelRatioF() * std::max(1.0, painter.transform().m11());
+    const QString key = QStringLiteral("%1|%2").arg(m).arg(dpr);
+    QPixmap* pixmap = cache.object(key);
+    if (!pixmap) {
+        const int side = int(std::ceil(kSize * m * dpr));
+        pixmap = new QPixmap(side, side);
+        pixmap->setDevicePixelRatio(dpr);
+        pixmap->fill(Qt::transparent);
+        QPainter p(pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(0.2);
+        const QRectF box(0, 0, kSize * m, kSize * m);
+        p.setPen(QPen(QColor::fromRgba(kDialplanUnavailableColor), 2 * m));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(m, m, -m, -m), kRadius * m, kRadius * m);
+        drawIcon(p, SVGIcon::minus_circle, kDialplanUnavailableColor, box, 40 * m);
+        p.end();
+        cache.insert(key, pixmap);
+    }
+    painter.drawPixmap(origin, *pixmap);
+}
+
+void DialplanTilePainter::paintAddModuleTile(QPainter& painter, QPointF origin, double m)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(origin, QSizeF(kSize * m, kSize * m));
+    painter.setPen(QPen(QColor::fromRgba(kDialplanTileBorder), m));
+    painter.setBrush(QColor::fromRgba(kDialplanAddTileColor));
+    painter.drawRoundedRect(box.adjusted(m / 2, m / 2, -m / 2, -m / 2), kRadius * m, kRadius * m);
+    drawIcon(painter, SVGIcon::add, kIconColor, box, 40 * m);
+    painter.restore();
+}
+
+QRectF DialplanTilePainter::linkRect(const DialplanLink& link, double m)
+{
+    switch (link.direction) {
+    case DialplanPathDirection::vertical:
+        return QRectF(link.x * m, link.y * m, 8 * m, kSize * m);
+    case DialplanPathDirection::horizontal:
+        return QRectF(link.x * m, (link.y - 2) * m, kSize * m, 12 * m);
+    default:
+        return QRectF(link.x * m, link.y * m, kSize * m, kSize * m);
+    }
+}
+
+void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, const QList<DialplanLink>& links, double m,
+                                         bool interactive, const std::optional<DialplanLink>& picked)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The pieces never reach the tile's rounded corners: a rectangular clip is enough.
+    painter.setClipRect(QRectF(origin, QSizeF(kSize * m, kSize * m)), Qt::IntersectClip);
+    painter.translate(origin);
+
+    QList<const DialplanLink*> ordered;
+    for (const auto& l : links)
+        if (isCorner(l.direction))
+            ordered.append(&l);
+    for (const auto& l : links)
+        if (l.direction == DialplanPathDirection::vertical)
+            ordered.append(&l);
+    for (const auto& l : links)
+        if (l.direction == DialplanPathDirection::horizontal)
+            ordered.append(&l);
+
+    const QColor band = interactive ? QColor::fromRgba(kColorCanvas) : QColor::fromRgba(kDialplanTileBorder);
+    const auto isPicked = [&](const DialplanLink& l) { return picked && sameRoute(l, *picked); };
+
+    for (const DialplanLink* l : ordered) {
+        const QColor color = QColor::fromRgba(l->color);
+        const QRectF r = linkRect(*l, m);
+        const bool shadow = interactive && isPicked(*l);
+        if (l->direction == DialplanPathDirection::vertical) {
+            if (shadow)
+                painter.fillRect(r.adjusted(-m, -m, m, m), QColor::fromRgba(kDialplanLinkShadow));
+            painter.fillRect(r, color);
+        } else if (l->direction == DialplanPathDirection::horizontal) {
+            painter.fillRect(r, band);
+            const QRectF bar(r.left(), r.top() + 2 * m, kSize * m, 8 * m);
+            if (shadow)
+                painter.fillRect(bar.adjusted(-m, -m, m, m), QColor::fromRgba(kDialplanLinkShadow));
+            painter.fillRect(bar, color);
+        } else {
+            if (shadow) {
+                painter.setPen(QPen(QColor::fromRgba(kDialplanLinkShadow), 10 * m));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(r.adjusted(4 * m, 4 * m, -4 * m, -4 * m), kRadius * m, kRadius * m);
+            }
+            painter.setPen(QPen(color, 8 * m));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(r.adjusted(4 * m, 4 * m, -4 * m, -4 * m), kRadius * m, kRadius * m);
+        }
+    }
+
+    // Start badges over the pieces.
+    for (const DialplanLink* l : ordered) {
+        if (!l->startOutputIndicator)
+            continue;
+        const double scale = interactive ? m / 1.5 : m;
+        QPointF shift;
+        if (isCorner(l->direction))
+            shift = QPointF(l->direction == DialplanPathDirection::topLeft ? 48 * m : -8 * m, 48 * m);
+        else
+            shift = QPointF(-8 * m, kSize * m / 3);
+        const QPointF boxTopLeft(l->x * m + shift.x(), l->y * m + shift.y());
+        const QPointF centre = boxTopLeft + QPointF(12 * m, 12 * m);
+        OutputIndicatorPainter::paint(painter, *l->startOutputIndicator, centre, scale);
+    }
+
+    // Inner glow in the first picked link's colour.
+    for (const DialplanLink* l : ordered) {
+        if (!isPicked(*l))
+            continue;
+        QColor glow = QColor::fromRgba(l->color);
+        glow.setAlphaF(0.1);
+        painter.setPen(QPen(glow, 4 * m));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0, 0, kSize * m, kSize * m).adjusted(2 * m, 2 * m, -2 * m, -2 * m), kRadius * m,
+                                kRadius * m);
+        break;
+    }
+    painter.restore();
+}
+
+void DialplanTilePainter::paintHoveredModuleFrame(QPainter& painter, QPointF origin, QRgb moduleColor)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor c = QColor::fromRgba(moduleColor);
+    c.setAlpha(200);
+    const QRectF box(origin, QSizeF(kSize, kSize));
+    // Inner shadow: spread 5, blur 5, drawn as fading inner rings.
+    for (int i = 0; i < 5; ++i) {
+        QColor ring = c;
+        ring.setAlphaF(c.alphaF() * (1.0 - i / 5.0));
+        painter.setPen(QPen(ring, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1 + 2 * i, 1 + 2 * i, -1 - 2 * i, -1 - 2 * i), kRadius, kRadius);
+    }
+    painter.restore();
+}
+
+void DialplanTilePainter::paintHoveredPathFrame(QPainter& painter, QPointF origin)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor c = QColor::fromRgba(kDialplanPathFrameColor);
+    c.setAlpha(200);
+    const QRectF box(origin, QSizeF(kSize, kSize));
+    // Outer shadow, blur 5.
+    for (int i = 0; i < 5; ++i) {
+        QColor ring = c;
+        ring.setAlphaF(c.alphaF() * (1.0 - i / 5.0));
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
+    }
+    painter.restore();
+}
+
+void DialplanTilePainter::paintOutputBar(QPainter& painter, QRectF strip, QRgb color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(strip, QColor::fromRgba(kDialplanTileBorder));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(color));
+    const QRectF bar(strip.left(), strip.center().y() - 6.5, strip.width(), 13);
+    painter.drawRoundedRect(bar, kRadius, kRadius);
+    painter.restore();
+}
+
+void DialplanTilePainter::paintModuleLabel(QPainter& painter, QRectF box, const QString& text, QRgb color, bool shared,
+                                           bool withBorder)
+{
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(kFontFamily);
+    font.setPixelSize(14 * 4 / 3);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    const double star = shared ? 16 + 8 : 0;
+    const double inner = 8;
+    const double maxText = box.width() - 2 * inner - star - 4;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxText);
+    const double width = std::min(box.width(), metrics.horizontalAdvance(shown) + 2 * inner + star + 4);
+    const QRectF outer(box.center().x() - width / 2, box.top(), width, box.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(kDialplanTileBorder));
+    painter.drawRoundedRect(outer, kRadius, kRadius);
+    const QRectF plate = outer.adjusted(2, 2, -2, -2);
+    painter.setPen(withBorder ? QPen(QColor::fromRgba(kDialplanTileBorder), 1) : Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(color));
+    painter.drawRoundedRect(plate, kRadius, kRadius);
+    double x = plate.left() + inner;
+    if (shared) {
+        drawIcon(painter, SVGIcon::star, kDialplanTileBorder, QRectF(x, plate.top(), 16, plate.height()), 16);
+        x += star;
+    }
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(kDialplanTileBorder));
+    painter.drawText(QRectF(x, plate.top(), plate.right() - inner - x, plate.height()), Qt::AlignCenter, shown);
+    painter.restore();
+}
+
+} // namespace halix::ui

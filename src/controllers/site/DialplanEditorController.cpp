@@ -1,0 +1,33 @@
+#include "controllers/site/DialplanEditorController.h"
+
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "constants/Theme.h"
+#include "utils/NotificationUtils.h"
+
+namespace halix {
+
+void DialplanEditorController::apply(const DialplanEditorChange& change, DialplansSelectionController& selection)
+{
+    if (change.dialplan)
+        selection.updateState(*change.dialplan);
+    if (change.states)
+        replace(*change.states);
+    for (const DialplanEditorNotice& notice : change.notices) {
+        switch (notice.kind) {
+        case DialplanEditorNotice::Kind::Success:
+            NotificationUtils::displaySuccess(notice.key);
+            break;
+        case DialplanEditorNotice::Kind::Warning:
+            NotificationUtils::display(kWarningColor, SVGIcon::warning, notice.key);
+            break;
+        case DialplanEditorNotice::Kind::CreateError:
+            NotificationUtils::displayCreateError();
+            break;
+        case DialplanEditorNotice::Kind::DeleteError:
+            NotificationUtils::displayDeleteError();
+            break;
+        }
+    }
+}
+
+} // namespace halix

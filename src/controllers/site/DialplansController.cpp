@@ -1,0 +1,47 @@
+#include "controllers/site/DialplansController.h"
+
+#include "models/dialplan/StartModule.h"
+
+namespace halix {
+
+std::optional<Dialplan> DialplansController::getDialplan(const QString& name) const
+{
+    for (const Dialplan& d : list()) {
+        if (d.name == name)
+            return d;
+    }
+    return std::nullopt;
+}
+
+QString DialplansController::findNewDialplanName() const
+{
+    for (qint64 n = 1;; ++n) {
+        const QString name = QStringLiteral("DialPlan%1").arg(n);
+        if (!getDialplan(name))
+            return name;
+    }
+}
+
+std::optional<Dialplan> DialplansController::addNewDialplan(const QString& label)
+{
+    if (!document())
+        return std::nullopt;
+    Dialplan d;
+    d.name = findNewDialplanName();
+    d.label = label;
+    d.modules = {std::make_shared<const StartModule>(QStringLiteral("Module0"), 160, 1)};
+    QList<Dialplan> next = list();
+    next.append(d);
+    if (!updateState(std::move(next)))
+        return std::nullopt;
+    return d;
+}
+
+void DialplansController::deleteDialplan(const Dialplan& dialplan)
+{
+    QList<Dialplan> next = list();
+    next.removeIf([&](const Dialplan& d) { return d.name == dialplan.name; });
+    updateState(std::move(next));
+}
+
+} // namespace halix

@@ -1,0 +1,135 @@
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
+
+#include "i18n/Translation.h"
+#include "utils/dialplan/DialplanMatrixUtils.h"
+#include "utils/dialplan/DialplanModuleLayout.h"
+
+#include <cmath>
+
+namespace halix {
+
+QString DialplanEditorLayout::labelText(const DialplanModule& module)
+{
+    if (module.defaultLabel() == QLatin1String("start"))
+        return {};
+    if (module.label && !module.label->isEmpty())
+        return *module.label;
+    return getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
+}
+
+DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules)
+{
+    DialplanEditorLayout out;
+    DialplanMatrixUtils::placeModules(out.m_matrix, modules);
+    DialplanMatrixUtils::generatePaths(out.m_matrix, modules);
+
+    const DialplanCellPaths cellPaths = DialplanPathTileUtils::mapCellsToPaths(out.m_matrix.paths);
+    DialplanCellLinks links = DialplanPathTileUtils::createPathLinks(cellPaths);
+    DialplanPathTileUtils::correctLinksAlignment(out.m_matrix.paths, links);
+    out.m_pathCells.reserve(cellPaths.size());
+    for (const auto& [cell, paths] : cellPaths.entries()) {
+        PathCell item;
+        item.cell = cell;
+        for (const DialplanPath* p : paths)
+            item.paths.append(*p);
+        if (const auto* found = links.find(cell))
+            item.links = *found;
+        const int i = int(out.m_pathCells.size());
+        out.m_pathCells.append(std::move(item));
+        if (DialplanCells::isInside(cell))
+            out.m_pathCellIndex[DialplanCells::index(cell.x(), cell.y())] = i;
+        out.index(QRectF(cell.x() * kCell, cell.y() * kCell, kCell, kCell), {HitKind::PathCell, i});
+    }
+
+    for (const ModulePtr& m : modules) {
+        ModuleItem item;
+        item.module = m;
+        const QPointF origin(m->xPos * kCell, m->yPos * kCell);
+        item.tile = QRectF(origin, QSizeF(kCell, kCell));
+        item.isStart = m->moduleType() == QLatin1String("Start");
+        if (!item.isStart) {
+            if (const auto w = DialplanModuleLayout::getOutputBarWidth(*m); w && *w > 0) {
+                item.barWidth = *w;
+                const double width = kCell * *w;
+                item.bar = QRectF(origin.x() - width / 2 + kCell / 2, origin.y() + kCell - 1, width, kBarHeight);
+            }
+            item.labelText = labelText(*m);
+            const double top = origin.y() + kCell + (item.bar ? kBarHeight : 0) - 5;
+            item.label = QRectF(origin.x() - (kLabelWidth - kCell) / 2, top, kLabelWidth, kLabelHeight);
+        }
+        const int i = int(out.m_modules.size());
+        const QList<DialplanAddModuleTile> tiles = DialplanModuleLayout::getAddModuleTiles(*m);
+        item.firstAddTile = int(out.m_addTiles.size());
+        item.addTileCount = int(tiles.size());
+        out.m_modules.append(item);
+        out.index(item.tile, {HitKind::Module, i});
+        if (item.bar)
+            out.index(*item.bar, {HitKind::Label, i});
+        if (item.label)
+            out.index(*item.label, {HitKind::Label, i});
+        for (const DialplanAddModuleTile& t : tiles) {
+            const QRectF rect(t.x * kCell, t.y * kCell, kCell, kCell);
+            const int k = int(out.m_addTiles.size());
+            out.m_addTiles.append({t, rect});
+            out.index(rect, {HitKind::AddTile, k});
+        }
+    }
+    return out;
+}
+
+void DialplanEditorLayout::index(QRectF rect, Hit hit)
+{
+    const int x0 = std::max(0, int(std::floor(rect.left() / kCell)));
+    const int y0 = std::max(0, int(std::floor(rect.top() / kCell)));
+    const int x1 = std::min(DialplanCells::kColumns - 1, int(std::ceil(rect.right() / kCell)) - 1);
+    const int y1 = std::min(DialplanCells::kRows - 1, int(std::ceil(rect.bottom() / kCell)) - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            m_buckets[DialplanCells::index(x, y)].append(hit);
+}
+
+DialplanEditorLayout::Hit DialplanEditorLayout::hitAt(QPointF point) const
+{
+    const int x = int(std::floor(point.x() / kCell));
+    const int y = int(std::floor(point.y() / kCell));
+    if (!DialplanCells::isInside(x, y))
+        return {};
+    const QList<Hit>& bucket = m_buckets[DialplanCells::index(x, y)];
+    for (auto it = bucket.crbegin(); it != bucket.crend(); ++it) {
+        QRectF rect;
+        switch (it->kind) {
+        case HitKind::PathCell: {
+            const DialplanCell c = m_pathCells[it->index].cell;
+            rect = QRectF(c.x() * kCell, c.y() * kCell, kCell, kCell);
+            break;
+        }
+        case HitKind::Module:
+            rect = m_modules[it->index].tile;
+            break;
+        case HitKind::Label: {
+            const ModuleItem& m = m_modules[it->index];
+            if (m.bar && m.bar->contains(point))
+                return *it;
+            rect = m.label.value_or(QRectF());
+            break;
+        }
+        case HitKind::AddTile:
+            rect = m_addTiles[it->index].rect;
+            break;
+        case HitKind::None:
+            break;
+        }
+        if (rect.contains(point))
+            return *it;
+    }
+    return {};
+}
+
+int DialplanEditorLayout::pathCellAt(DialplanCell cell) const
+{
+    if (!DialplanCells::isInside(cell))
+        return -1;
+    return m_pathCellIndex[DialplanCells::index(cell.x(), cell.y())];
+}
+
+} // namespace halix

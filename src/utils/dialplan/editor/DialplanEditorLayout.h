@@ -1,0 +1,98 @@
+#pragma once
+
+// What the editor canvas draws and hits, computed once per change of the dialplan: the grid
+// with its routed paths, the links of each cell, the module tiles with their bars and label
+// plates, the add-module tiles, and an index from each cell to the items over it, in paint
+// order.
+
+#include "models/dialplan/Dialplan.h"
+#include "utils/dialplan/DialplanMatrix.h"
+#include "utils/dialplan/DialplanPathTileUtils.h"
+#include "utils/dialplan/OutputIndicator.h"
+
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+namespace halix {
+
+class DialplanEditorLayout
+{
+public:
+    static constexpr double kCell = 64;
+    static constexpr double kLabelWidth = 192;
+    static constexpr double kLabelHeight = 28;
+    static constexpr double kBarHeight = 16;
+
+    struct PathCell
+    {
+        DialplanCell cell;
+        QList<DialplanPath> paths;
+        QList<DialplanLink> links;
+    };
+
+    struct ModuleItem
+    {
+        ModulePtr module;
+        QRectF tile;
+        // The strip under the tile holding the output bar, when the module has one.
+        std::optional<QRectF> bar;
+        double barWidth = 0;
+        // The label plate's box; none for the start module.
+        std::optional<QRectF> label;
+        QString labelText;
+        bool isStart = false;
+        // Its add-module tiles in addTiles().
+        int firstAddTile = 0;
+        int addTileCount = 0;
+    };
+
+    struct AddTile
+    {
+        DialplanAddModuleTile tile;
+        QRectF rect;
+    };
+
+    enum class HitKind { None, PathCell, Module, Label, AddTile };
+
+    struct Hit
+    {
+        HitKind kind = HitKind::None;
+        int index = -1; // into pathCells, modules or addTiles
+
+        friend bool operator==(const Hit&, const Hit&) = default;
+    };
+
+    DialplanEditorLayout() = default;
+
+    static DialplanEditorLayout build(const QList<ModulePtr>& modules);
+
+    // The topmost item at a canvas point.
+    Hit hitAt(QPointF point) const;
+
+    // The path cell at a grid cell, or -1.
+    int pathCellAt(DialplanCell cell) const;
+
+    const DialplanMatrix& matrix() const { return m_matrix; }
+    const QList<PathCell>& pathCells() const { return m_pathCells; }
+    const QList<ModuleItem>& modules() const { return m_modules; }
+    const QList<AddTile>& addTiles() const { return m_addTiles; }
+
+    // The label text of a module: its label, or the translation of its default label; empty
+    // for the start module.
+    static QString labelText(const DialplanModule& module);
+
+private:
+    void index(QRectF rect, Hit hit);
+
+    DialplanMatrix m_matrix;
+    QList<PathCell> m_pathCells;
+    QList<ModuleItem> m_modules;
+    QList<AddTile> m_addTiles;
+    // Per grid cell, the items over it in paint order (bottom first).
+    std::vector<QList<Hit>> m_buckets = std::vector<QList<Hit>>(DialplanCells::kColumns * DialplanCells::kRows);
+    std::vector<int> m_pathCellIndex = std::vector<int>(DialplanCells::kColumns * DialplanCells::kRows, -1);
+};
+
+} // namespace halix

@@ -1,0 +1,466 @@
+#include "EditorStatesText.h"
+#include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditor.h"
+#include "components/dialplan/DialplanEditorDialogs.h"
+#include "components/dialplan/DialplanEditorHelperUI.h"
+#include "components/dialplan/DialplanEditorOpener.h"
+#include "components/dialplan/DialplanTilePainter.h"
+#include "components/dialplan/GridLinePainter.h"
+#include "components/Buttons.h"
+#include "components/OrvoDialog.h"
+#include "controllers/site/DialplansController.h"
+#include "support/EnglishTable.h"
+#include "support/NotificationRecorder.h"
+#include "utils/Console.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace halix {
+namespace {
+
+using namespace test;
+using ui::DialplanCanvas;
+using Kind = DialplanEditorLayout::HitKind;
+
+// Module0 (start, 60,1) leads to Module1 (60,4); Module2 (true/false, 70,4) and Module3
+// (terminal, 80,4) lead nowhere.
+QList<ModulePtr> fixtureModules()
+{
+    return {startAt(60, 1, "Module1"), wait("Module1", 60, 4), dayNight("Module2", 70, 4), hangup("Module3", 80, 4)};
+}
+
+QPointF centreOf(DialplanCell c)
+{
+    return {c.x() * 64 + 32.0, c.y() * 64 + 32.0};
+}
+
+// ---- placement and hit index --------------------------------------------------------------
+
+struct PlacementCase
+{
+    const char* name;
+    QPointF topLeft; // of the dragged tile, canvas px
+    DialplanCell cell;
+    PlacementRefusal refusal;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(Placement, CellAndRefusal)
+{
+    const PlacementCase& c = GetParam();
+    const QList<ModulePtr> modules = fixtureModules();
+    const DialplanCell cell = DialplanEditorPlacement::cellOfTile(c.topLeft);
+    EXPECT_EQ(cell, c.cell);
+    EXPECT_EQ(DialplanEditorPlacement::check(modules, *modules[1], cell), c.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, Placement,
+    ::testing::Values(PlacementCase{"centre_rounds", {100, 100}, {2, 2}, PlacementRefusal::None},
+                      PlacementCase{"top_left_corner", {20, 20}, {0, 0}, PlacementRefusal::OutsideGrid},
+                      PlacementCase{"left_edge", {-20, 300}, {0, 5}, PlacementRefusal::OutsideGrid},
+                      PlacementCase{"left_of_canvas", {-40, 300}, {-1, 5}, PlacementRefusal::OutsideGrid},
+                      PlacementCase{"right_edge", {7650, 300}, {120, 5}, PlacementRefusal::OutsideGrid},
+                      PlacementCase{"column_1", {40, 300}, {1, 5}, PlacementRefusal::None},
+                      PlacementCase{"bottom_row_reserves_below", {3000, 6330}, {47, 99}, PlacementRefusal::OutsideGrid},
+                      PlacementCase{"free", {5000, 1000}, {78, 16}, PlacementRefusal::None},
+                      PlacementCase{"next_to_module", {71 * 64 - 20, 5 * 64 - 20}, {71, 5}, PlacementRefusal::Blocked},
+                      PlacementCase{"own_cell", {60 * 64, 4 * 64}, {60, 4}, PlacementRefusal::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HitCase
+{
+    const char* name;
+    QPointF point;
+    Kind kind;
+    const char* what; // module name, "x,y" of a path cell or of an add tile
+};
+
+class HitIndex : public ::testing::TestWithParam<HitCase>
+{
+};
+
+TEST_P(HitIndex, FindsTheTopmostItem)
+{
+    const HitCase& c = GetParam();
+    const DialplanEditorLayout layout = DialplanEditorLayout::build(fixtureModules());
+    const auto hit = layout.hitAt(c.point);
+    ASSERT_EQ(hit.kind, c.kind);
+    QString what;
+    switch (hit.kind) {
+    case Kind::Module:
+    case Kind::Label:
+        what = layout.modules()[hit.index].module->name;
+        break;
+    case Kind::PathCell:
+        what = QStringLiteral("%1,%2").arg(layout.pathCells()[hit.index].cell.x()).arg(layout.pathCells()[hit.index].cell.y());
+        break;
+    case Kind::AddTile:
+        what = QStringLiteral("%1,%2").arg(layout.addTiles()[hit.index].tile.x).arg(layout.addTiles()[hit.index].tile.y);
+        break;
+    case Kind::None:
+        break;
+    }
+    EXPECT_EQ(what, QString::fromLatin1(c.what));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, HitIndex,
+    ::testing::Values(HitCase{"module_tile", centreOf({60, 4}), Kind::Module, "Module1"},
+                      HitCase{"start_tile", centreOf({60, 1}), Kind::Module, "Module0"},
+                      HitCase{"label_plate_left_end", {59 * 64 + 2, 5 * 64 + 12}, Kind::Label, "Module1"},
+                      HitCase{"label_over_stub_path", {60 * 64 + 32, 5 * 64 + 12}, Kind::Label, "Module1"},
+                      HitCase{"output_bar", {69 * 64 + 30, 5 * 64 + 4}, Kind::Label, "Module2"},
+                      HitCase{"add_tile", centreOf({60, 7}), Kind::AddTile, "60,7"},
+                      HitCase{"path_cell", centreOf({60, 2}), Kind::PathCell, "60,2"},
+                      HitCase{"stub_below_label", centreOf({60, 6}), Kind::PathCell, "60,6"},
+                      HitCase{"free_canvas", centreOf({20, 20}), Kind::None, ""},
+                      HitCase{"outside_canvas", {-10, -10}, Kind::None, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- pixel probes -------------------------------------------------------------------------
+
+QImage paintedCell(const QList<DialplanLink>& links, double m)
+{
+    QImage image(int(64 * m), int(64 * m), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ui::DialplanTilePainter::paintPathsTile(painter, QPointF(0, 0), links, m, false, std::nullopt);
+    return image;
+}
+
+DialplanLink link(DialplanPathDirection direction, int x, int y, QRgb color)
+{
+    DialplanLink l;
+    l.direction = direction;
+    l.x = x;
+    l.y = y;
+    l.color = color;
+    return l;
+}
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kBlue = 0xFF0000FF;
+
+TEST(PixelProbes, CrossingShowsTheHorizontalPathOverAGap)
+{
+    for (double m : {1.0, 3.0}) {
+        const QImage image = paintedCell({link(DialplanPathDirection::horizontal, 0, 28, kBlue),
+                                          link(DialplanPathDirection::vertical, 28, 0, kRed)},
+                                         m);
+        EXPECT_EQ(image.width(), int(64 * m));
+        const auto at = [&](double x, double y) { return image.pixel(int(x * m), int(y * m)); };
+        EXPECT_EQ(at(32, 10), kRed) << "vertical bar above the crossing, m=" << m;
+        EXPECT_EQ(at(32, 54), kRed) << "vertical bar below the crossing, m=" << m;
+        EXPECT_EQ(at(10, 30), kBlue) << "horizontal bar, m=" << m;
+        EXPECT_EQ(at(32, 30), kBlue) << "the horizontal bar passes over, m=" << m;
+        EXPECT_EQ(at(32, 26.6), 0xFFDFE6E9u) << "the band cuts the vertical bar, m=" << m;
+        EXPECT_EQ(at(34.5, 10), kRed) << "bar 8m wide, m=" << m;
+        EXPECT_EQ(qAlpha(at(37, 10)), 0) << "bar 8m wide, m=" << m;
+    }
+}
+
+TEST(PixelProbes, CornerShowsOneQuarter)
+{
+    // A frame placed at (28, 28): only its top-left quarter lies inside the cell.
+    const QImage image = paintedCell({link(DialplanPathDirection::topLeft, 28, 28, kRed)}, 1);
+    EXPECT_EQ(image.pixel(32, 60), kRed) << "left side of the frame";
+    EXPECT_EQ(image.pixel(60, 32), kRed) << "top side of the frame";
+    EXPECT_EQ(qAlpha(image.pixel(29, 29)), 0) << "the rounded corner leaves its outside empty";
+    EXPECT_EQ(qAlpha(image.pixel(50, 50)), 0) << "inside the frame";
+    EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0) << "outside the frame";
+}
+
+TEST(PixelProbes, StartBadgeSitsBelowTheStart)
+{
+    DialplanLink l = link(DialplanPathDirection::vertical, 28, 0, kRed);
+    l.startOutputIndicator = OutputIndicator::OnTrue();
+    const QImage image = paintedCell({l}, 1);
+    // Box 24 square at (28 - 8, 64 / 3): centre (32, 33.3); its fill is the badge's colour.
+    const QRgb fill = l.startOutputIndicator->fillColor;
+    const QColor centre = QColor::fromRgba(image.pixel(24, 25));
+    EXPECT_NEAR(centre.red(), qRed(fill), 40);
+    EXPECT_NEAR(centre.green(), qGreen(fill), 40);
+    EXPECT_NEAR(centre.blue(), qBlue(fill), 40);
+    EXPECT_EQ(image.pixel(32, 60), kRed) << "the bar goes on below the badge";
+}
+
+TEST(PixelProbes, GridDotsOnlyWhereExposed)
+{
+    QImage image(200, 200, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    EXPECT_EQ(ui::GridLinePainter::paint(painter, QSizeF(7680, 6400), QRectF(0, 0, 7680, 6400)), 12221);
+    EXPECT_EQ(ui::GridLinePainter::paint(painter, QSizeF(7680, 6400), QRectF(100, 100, 100, 100)), 4);
+}
+
+// ---- the canvas ---------------------------------------------------------------------------
+
+struct CanvasFixture
+{
+    explicit CanvasFixture(QList<ModulePtr> modules = fixtureModules())
+    {
+        Console::setSink([](const QString&) {});
+        setDocument(container, {dialplan("DialPlan1", std::move(modules))});
+        writes = container.get(accountConfigControllerProvider).listen([this] { ++writeCount; });
+        selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+        editor.resize(1920, 1080);
+        editor.show();
+        // Column 50 at the left edge, zoom 1.
+        canvas().setViewTransform(QTransform::fromTranslate(-50 * 64, 0));
+        canvas().flushLayout();
+    }
+    ~CanvasFixture() { Console::setSink({}); }
+
+    DialplanCanvas& canvas() { return *editor.canvas(); }
+    QPointF at(QPointF canvasPoint) { return canvas().toWidget(canvasPoint); }
+    Dialplan current() { return *selection.selectedDialplan(); }
+    QString text() { return dialplanText(current()); }
+
+    void mouse(QEvent::Type type, QPointF canvasPoint, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPointF p = at(canvasPoint);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, p, canvas().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(&canvas(), &event);
+        QCoreApplication::processEvents();
+    }
+
+    void drop(QPointF canvasPoint)
+    {
+        QMimeData mime;
+        mime.setData(DialplanCanvas::kModuleMimeType, QByteArray("{}"));
+        QDropEvent event(at(canvasPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the widget: without a drag in progress the application does not route drops.
+        static_cast<QObject&>(canvas()).event(&event);
+        QCoreApplication::processEvents();
+    }
+
+    state::Container container;
+    DialplansSelectionController& selection = container.get(dialplansSelectionControllerProvider);
+    DialplanEditorController& states = container.get(dialplanEditorControllerProvider);
+    ui::DialplanEditor editor{container};
+    int writeCount = 0;
+    state::Subscription writes;
+};
+
+TEST(CanvasDrag, FollowsFreeCellsOnceEachAndIgnoresRefusedCells)
+{
+    CanvasFixture f;
+    // Grab Module3 (80,4) 10 px right of its corner.
+    const QPointF grab(80 * 64 + 10, 4 * 64 + 20);
+    f.mouse(QEvent::MouseButtonPress, grab);
+    f.mouse(QEvent::MouseMove, grab + QPointF(20, 0)); // starts the drag, still on its own cell
+    EXPECT_TRUE(f.canvas().isDragging());
+    EXPECT_EQ(statesText(f.states.get()), QStringLiteral("Unavailable"));
+    EXPECT_EQ(f.writeCount, 0);
+
+    f.mouse(QEvent::MouseMove, grab + QPointF(64 * 5, 64 * 6)); // (85,10)
+    EXPECT_EQ(f.writeCount, 1);
+    f.mouse(QEvent::MouseMove, grab + QPointF(64 * 5 + 15, 64 * 6 + 5)); // same cell
+    EXPECT_EQ(f.writeCount, 1);
+    f.mouse(QEvent::MouseMove, grab + QPointF(64 * 6, 64 * 6)); // (86,10)
+    EXPECT_EQ(f.writeCount, 2);
+    f.mouse(QEvent::MouseMove, grab + QPointF(64 * 6 + 20, 64 * 6)); // back over the accepted cell
+    EXPECT_EQ(f.writeCount, 2);
+    f.mouse(QEvent::MouseMove, QPointF(71 * 64 + 10, 5 * 64 + 20)); // next to Module2
+    EXPECT_EQ(f.writeCount, 2);
+    f.mouse(QEvent::MouseButtonRelease, QPointF(71 * 64 + 10, 5 * 64 + 20));
+    EXPECT_FALSE(f.canvas().isDragging());
+    EXPECT_TRUE(f.states.get().isEmpty());
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@86,10"));
+}
+
+TEST(CanvasDrag, OverAnotherAddTileLinksOverItsOwnDoesNothing)
+{
+    CanvasFixture f;
+    const QPointF grab = centreOf({70, 4});
+    f.mouse(QEvent::MouseButtonPress, grab);
+    f.mouse(QEvent::MouseMove, grab + QPointF(0, 20));
+    f.mouse(QEvent::MouseMove, centreOf({60, 7})); // Module1's "+" tile
+    EXPECT_EQ(f.writeCount, 1);
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module2 Module2@60,7>/ Module3@80,4"));
+    f.canvas().flushLayout();
+    // Module2's own "+" tiles now stand below it.
+    const auto& tiles = f.canvas().layout().addTiles();
+    const auto own = std::find_if(tiles.begin(), tiles.end(),
+                                  [](const auto& t) { return t.tile.moduleName == QLatin1String("Module2"); });
+    ASSERT_NE(own, tiles.end());
+    f.mouse(QEvent::MouseMove, own->rect.center());
+    EXPECT_EQ(f.writeCount, 1);
+    f.mouse(QEvent::MouseButtonRelease, own->rect.center());
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module2 Module2@60,7>/ Module3@80,4"));
+}
+
+TEST(CanvasDrag, ClickAndHoverGoThroughTheStates)
+{
+    CanvasFixture f;
+    f.mouse(QEvent::MouseMove, centreOf({70, 4}));
+    EXPECT_EQ(statesText(f.states.get()), QStringLiteral("Module(Module2,hover,0)"));
+    f.mouse(QEvent::MouseMove, centreOf({30, 30}));
+    EXPECT_EQ(statesText(f.states.get()), QString());
+    f.mouse(QEvent::MouseMove, centreOf({60, 1}));
+    EXPECT_EQ(statesText(f.states.get()), QString()) << "the start tile has no hover";
+    f.mouse(QEvent::MouseButtonPress, centreOf({60, 7}));
+    f.mouse(QEvent::MouseButtonRelease, centreOf({60, 7}));
+    EXPECT_EQ(statesText(f.states.get()), QStringLiteral("Bound(Module1,next)"));
+    f.mouse(QEvent::MouseButtonPress, centreOf({80, 4}));
+    f.mouse(QEvent::MouseButtonRelease, centreOf({80, 4}));
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module3 Module2@70,4>/ Module3@80,4"));
+    EXPECT_EQ(statesText(f.states.get()), QString());
+    f.mouse(QEvent::MouseButtonPress, centreOf({60, 2}));
+    f.mouse(QEvent::MouseButtonRelease, centreOf({60, 2}));
+    EXPECT_EQ(statesText(f.states.get()), QStringLiteral("Path(60,2,click,link=%1)")
+                                              .arg(f.canvas().layout().pathCells()[0].links[0].pathKey));
+}
+
+struct DropCase
+{
+    const char* name;
+    QPointF point;
+    const char* dialplan;
+    const char* notice;
+};
+
+class CanvasDrop : public ::testing::TestWithParam<DropCase>
+{
+};
+
+TEST_P(CanvasDrop, PlacesOrRefuses)
+{
+    const DropCase& c = GetParam();
+    CanvasFixture f;
+    NotificationRecorder notes;
+    const auto change =
+        DialplanEditorReducer::templateDragStarted(f.states.get(), f.current(), wait("Template", 0, 0));
+    f.states.apply(change, f.selection);
+    f.canvas().setToggleDraggingModule(true, nullptr);
+    f.drop(c.point);
+    EXPECT_EQ(f.text(), QString::fromLatin1(c.dialplan));
+    EXPECT_EQ(notes.keys().join(QLatin1Char(' ')), QString::fromLatin1(c.notice));
+    const bool added = QLatin1String(c.notice) == QLatin1String("dialplans.editor.create_module_success");
+    EXPECT_EQ(f.writeCount, added ? 1 : 0);
+    EXPECT_EQ(statesText(f.states.get()),
+              added ? QStringLiteral("Module(Module4,click,0)") : QStringLiteral("New(Module4) Unavailable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, CanvasDrop,
+    ::testing::Values(
+        DropCase{"free_cell", centreOf({90, 20}),
+                 "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4 Module4@90,20",
+                 "dialplans.editor.create_module_success"},
+        DropCase{"blocked_cell", centreOf({61, 5}), "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
+                 "dialplans.editor.invalid_placement"},
+        DropCase{"out_of_bounds", centreOf({0, 20}), "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
+                 "dialplans.editor.invalid_placement"},
+        DropCase{"add_tile", centreOf({60, 7}),
+                 "Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7",
+                 "dialplans.editor.create_module_success"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasMenu, FavouritesTwiceRestoresTheFlag)
+{
+    CanvasFixture f;
+    const auto triggerFavourite = [&] {
+        QMenu* menu = f.canvas().buildContextMenu(f.current().modules[3]);
+        ASSERT_EQ(menu->actions().size(), 3);
+        menu->actions()[2]->trigger();
+        delete menu;
+    };
+    triggerFavourite();
+    EXPECT_TRUE(f.current().modules[3]->shared);
+    triggerFavourite();
+    EXPECT_FALSE(f.current().modules[3]->shared);
+    EXPECT_EQ(f.writeCount, 2);
+}
+
+TEST(CanvasMenu, DeletingAModuleTwoOthersLeadToUnlinksBoth)
+{
+    EnglishTable english;
+    CanvasFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module3"), dayNight("Module2", 70, 4, "Module3"),
+                     hangup("Module3", 64, 10)});
+    f.states.apply(DialplanEditorReducer::clickModule({}, f.current(), f.current().modules[3]), f.selection);
+    auto* dialog = ui::DialplanEditorDialogs::moduleDeleteConfirmation(f.container, f.current().modules[3], &f.editor);
+    EXPECT_EQ(ui::DialplanEditorDialogs::moduleDeleteMessage(*f.current().modules[3]),
+              getTranslation(QStringLiteral("shared.confirm_delete_of")) + QStringLiteral(" Hang up"));
+    QPointer<QDialog> alive(dialog);
+    dialog->show();
+    const auto actions = dialog->findChildren<ui::LabeledActionButton*>();
+    ASSERT_EQ(actions.size(), 1);
+    QAbstractButton* action = actions.front();
+    action->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4 Module2@70,4>/"));
+    EXPECT_EQ(f.writeCount, 1);
+    EXPECT_TRUE(f.states.get().isEmpty()) << "the module panel closes";
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST(EditorOpening, NewDialplanIsLaidOutAndWrittenFirst)
+{
+    Console::setSink([](const QString&) {});
+    state::Container container;
+    setDocument(container, {});
+    auto& dialplans = container.get(dialplansControllerProvider);
+    const auto created = dialplans.addNewDialplan(QStringLiteral("New"));
+    ASSERT_TRUE(created);
+    int writes = 0;
+    auto s = container.get(accountConfigControllerProvider).listen([&] { ++writes; });
+    QWidget window;
+    window.resize(800, 600);
+    auto* dialog = ui::DialplanEditorOpener::openDialplanEditor(container, *created, &window);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(placesText(dialplans.getDialplan(created->name)->modules), QStringLiteral("Module0 60,1"));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+
+    // A dialplan laid out inside the grid opens unchanged.
+    const auto laidOut = dialplans.getDialplan(created->name);
+    ui::DialplanEditorOpener::prepare(container, *laidOut);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(dialplans.getDialplan(created->name), laidOut);
+    Console::setSink({});
+}
+
+TEST(EditorOverlay, ShowsTheChoiceBadgeAndCancels)
+{
+    EnglishTable english;
+    auto menu = std::make_shared<RAIModule>(QStringLiteral("Module1"), 60, 4);
+    menu->allChoices = {{QString(), QStringLiteral("1"), QString()}, {QString(), QStringLiteral("2"), QString()}};
+    CanvasFixture f({startAt(60, 1, "Module1"), menu});
+    auto* helper = f.editor.helper();
+    EXPECT_TRUE(helper->shownKind().isEmpty());
+    EXPECT_FALSE(helper->isVisible());
+    f.states.apply(DialplanEditorReducer::startLink(f.states.get(), QStringLiteral("Module1"), QStringLiteral("2")),
+                   f.selection);
+    EXPECT_EQ(helper->shownKind(), QStringLiteral("bound"));
+    EXPECT_TRUE(helper->isVisible());
+    ASSERT_TRUE(helper->badge());
+    EXPECT_EQ(helper->badge()->text, QStringLiteral("2"));
+    EXPECT_EQ(helper->firstLine(), getTranslation(QStringLiteral("dialplans.editor.select_module_to_bound")));
+    static_cast<QAbstractButton*>(helper->cancelButton())->click();
+    EXPECT_TRUE(f.states.get().isEmpty());
+    EXPECT_FALSE(helper->isVisible());
+
+    f.states.apply(DialplanEditorReducer::clickTemplate(f.states.get(), f.current(), wait("T", 0, 0)), f.selection);
+    EXPECT_EQ(helper->shownKind(), QStringLiteral("new"));
+    EXPECT_FALSE(helper->badge());
+    EXPECT_EQ(helper->firstLine(), QStringLiteral("New : Wait"));
+    EXPECT_TRUE(helper->dragTile()->isVisibleTo(helper));
+}
+
+} // namespace
+} // namespace halix
