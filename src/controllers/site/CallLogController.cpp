@@ -1,3 +1,4 @@
+#include "controllers/SessionApi.h"
 #include "controllers/site/CallLogController.h"
 
 #include "controllers/LoginController.h"
@@ -54,7 +55,7 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
         return ApiUtils::get(std::move(domain), path,
                              GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
     };
-    auto querying = ApiUtils::callWithRefresh(m_root, call, headers);
+    auto querying = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(querying);
     try {
         // JSON is UTF-8; the records are read straight from the bytes.

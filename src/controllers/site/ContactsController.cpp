@@ -1,3 +1,4 @@
+#include "controllers/SessionApi.h"
 #include "controllers/site/ContactsController.h"
 
 #include "controllers/LoginController.h"
@@ -55,7 +56,7 @@ QCoro::Task<ApiResponse> request(state::Container& container, QString method, QS
         return ApiUtils::sendRequest(std::move(domain), method, path, firstTry, std::move(sent), type, std::nullopt,
                                      body);
     };
-    auto sending = ApiUtils::callWithRefresh(container, call, headers);
+    auto sending = SessionApi::callWithRefresh(container, call, headers);
     co_return co_await std::move(sending);
 }
 
@@ -257,7 +258,7 @@ QCoro::Task<bool> ContactsController::csvImport()
     fields[0].name = QStringLiteral("file");
     fields[0].filePath = *path;
     // The token is refreshed now, after the dialog, so it cannot expire while it is open.
-    auto upload = ApiUtils::uploadWithFreshToken(root, kImportPath, fields);
+    auto upload = SessionApi::uploadWithFreshToken(root, kImportPath, fields);
     const MultipartResponse answer = co_await std::move(upload);
     if (answer.status != 200)
         throw ApiError(kUploadError + QString::number(answer.status) + QStringLiteral(" - ") + answer.reasonPhrase);

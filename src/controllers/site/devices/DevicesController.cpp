@@ -1,3 +1,4 @@
+#include "controllers/SessionApi.h"
 #include "controllers/site/devices/DevicesController.h"
 
 #include "controllers/LoginController.h"
@@ -175,7 +176,7 @@ QCoro::Task<> DevicesController::send(QString method, QString path)
         return ApiUtils::sendRequest(std::move(domain), method, path, firstTry, std::move(sent), APIResponseType::map,
                                      std::nullopt, std::nullopt);
     };
-    auto request = ApiUtils::callWithRefresh(m_root, call, headers);
+    auto request = SessionApi::callWithRefresh(m_root, call, headers);
     co_await std::move(request);
 }
 

@@ -1,3 +1,4 @@
+#include "controllers/SessionApi.h"
 #include "controllers/site/devices/DriversResumeController.h"
 
 #include "controllers/LoginController.h"
@@ -38,7 +39,7 @@ QCoro::Task<QList<DriverDataResume>> DriversResumeController::fetchDriver()
         return ApiUtils::get(std::move(domain), QStringLiteral("admin/getDriverList?withimgs=yes"),
                              GetOptions(std::move(sent)).withFirstTry(firstTry));
     };
-    auto request = ApiUtils::callWithRefresh(m_root, call, headers);
+    auto request = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(request);
     QList<DriverDataResume> list = consoleEntries();
     list.append(json::read<DriverDataResumeList>(answer.json()).driversInfos);
@@ -62,7 +63,7 @@ QCoro::Task<> DriversResumeController::downloadImage(QString token, QString path
     };
     QByteArray bytes;
     try {
-        auto request = ApiUtils::callWithRefresh(root, call, headers);
+        auto request = SessionApi::callWithRefresh(root, call, headers);
         const ApiResponse answer = co_await std::move(request);
         bytes = answer.bytes();
     } catch (const std::exception& e) {
