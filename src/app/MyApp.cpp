@@ -4,6 +4,7 @@
 #include "app/PageRegistry.h"
 #include "components/AppTheme.h"
 #include "components/OrvoAppBar.h"
+#include "components/PreferencesManager.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
 #include "controllers/AccountConfigController.h"
@@ -15,6 +16,7 @@
 #include "controllers/UIController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreePageSandboxController.h"
+#include "controllers/music/MusicController.h"
 #include "i18n/Translation.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
@@ -53,7 +55,8 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), {}, this);
+    m_appBar = OrvoAppBar::String(
+        SVGIcon::home, QString(), [this] { openPreferences(); }, this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
     m_appBar->hide();
     column->addWidget(m_appBar);
@@ -71,6 +74,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     // Kept alive for the whole run.
     m_subscriptions.push_back(ref.get(treePageSandboxControllerProvider).listen([this] { build(); }));
     m_subscriptions.push_back(ref.get(logoControllerProvider).listen([] {}));
+    m_subscriptions.push_back(ref.get(musicControllerProvider).listen([] {}));
     m_subscriptions.push_back(ref.get(optionsControllerProvider).listen([this] { m_menuEntries.schedule(); }));
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { m_menuEntries.schedule(); }));
     startDetached(startUp(), this);
@@ -103,7 +107,8 @@ void MyApp::closeEvent(QCloseEvent* event)
         return;
     m_closeAsked = true;
     // Asked after this close has ended: a close started from inside it would be dropped.
-    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MyApp::closeAfterGuard()
@@ -137,6 +142,15 @@ void MyApp::build()
         page = PageRegistry::resolve(m_ref.get(loginControllerProvider).isSiteLoggedIn() ? pages::siteHomePage()
                                                                                          : pages::companyHomePage());
     showPage(page);
+}
+
+PreferencesManager* MyApp::openPreferences()
+{
+    auto* dialog = new PreferencesManager(m_ref, this);
+    dialog->setObjectName(QStringLiteral("preferencesDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }
 
 void MyApp::refreshMenuEntries()

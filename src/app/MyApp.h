@@ -21,6 +21,7 @@ class Container;
 namespace halix::ui {
 
 class OrvoAppBar;
+class PreferencesManager;
 
 // The main window, titled "Halix", built once: the vertical menu, the app bar and one page
 // slot. While nobody is signed in the slot shows the sign-in page (the update page once an
@@ -47,6 +48,8 @@ public:
     bool isReleaseCheckDone() const { return m_releaseCheckDone; }
     // The locale the window is shown in.
     QString localeCode() const { return m_localeCode; }
+    // Opens the preferences dialog over the window, as the app bar's cog does.
+    PreferencesManager* openPreferences();
 
 protected:
     // With unsaved edits, closing first asks to save, discard or stay.

@@ -7,7 +7,6 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -58,26 +57,28 @@ void OrvoDatePicker::select(const QDate& date, bool fromCalendar)
         m_onChanged(dateText(date));
 }
 
-void OrvoDatePicker::openCalendar(const std::function<void(QDialog*, QCalendarWidget*)>& prepare)
+QDialog* OrvoDatePicker::openCalendar()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(m_field->frame()->label());
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* calendar = new QCalendarWidget(&dialog);
+    // On the heap and shown with open(): a rebuild that deletes the picker takes the dialog with it.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("calendarDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(m_field->frame()->label());
+    auto* layout = new QVBoxLayout(dialog);
+    auto* calendar = new QCalendarWidget(dialog);
     calendar->setGridVisible(false);
     calendar->setMinimumDate(firstDate());
     calendar->setMaximumDate(QDateTime::currentDateTime().date());
     calendar->setSelectedDate(m_selected.isValid() ? m_selected : QDate::currentDate());
     layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    if (prepare)
-        QTimer::singleShot(0, &dialog, [&] { prepare(&dialog, calendar); });
-    if (dialog.exec() == QDialog::Accepted)
-        select(calendar->selectedDate(), true);
+    connect(dialog, &QDialog::accepted, this, [this, calendar] { select(calendar->selectedDate(), true); });
+    dialog->open();
+    return dialog;
 }
 
 } // namespace halix::ui

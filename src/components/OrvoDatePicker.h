@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 
-class QCalendarWidget;
+class QDialog;
 
 namespace halix::ui {
 
@@ -30,8 +30,9 @@ public:
     QDate firstDate() const { return QDate(1950, 1, 1); }
     QDate lastDate() const { return m_made.date(); }
 
-    // Opens the calendar; `prepare` runs once it is open.
-    void openCalendar(const std::function<void(QDialog*, QCalendarWidget*)>& prepare = {});
+    // Opens the calendar dialog (window-modal, deleted when closed or with the picker); the date
+    // is taken when the dialog is accepted.
+    QDialog* openCalendar();
 
 private:
     void select(const QDate& date, bool fromCalendar);

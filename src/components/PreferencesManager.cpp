@@ -6,6 +6,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OutlinedField.h"
+#include "components/RunWhileDisabled.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LogoController.h"
 #include "i18n/Translation.h"
@@ -118,10 +119,10 @@ QWidget* PreferencesManager::buildContent()
     auto* slotLayout = new QVBoxLayout(m_logoSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_logoSlot, 0, Qt::AlignHCenter);
-    column->addWidget(new LabeledActionButton(
-                          QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary),
-                          [this] { editImage(); }, inside),
-                      0, Qt::AlignHCenter);
+    m_edit = new LabeledActionButton(
+        QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary), [this] { editImage(); }, inside);
+    m_edit->setObjectName(QStringLiteral("editLogoButton"));
+    column->addWidget(m_edit, 0, Qt::AlignHCenter);
     logoBox->row()->addWidget(inside);
 
     form->addChild(new OrvoContainer({m_picker, logoBox}, {}, 450));
@@ -162,11 +163,14 @@ void PreferencesManager::refreshLogo()
 
 void PreferencesManager::editImage()
 {
+    if (!m_edit->isEnabled())
+        return;
     const QString path =
         m_chooseFile(this, translate(QStringLiteral("file_picker.select_file")) + QStringLiteral(" (.png)"));
     if (path.isEmpty())
         return;
-    QCoro::connect(upload(path), this, [] {});
+    runWhileDisabled(
+        m_edit, [this, path] { return upload(path); }, this);
 }
 
 QCoro::Task<> PreferencesManager::upload(QString path)

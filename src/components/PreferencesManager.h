@@ -30,7 +30,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     LanguagePicker* languagePicker() const { return m_picker; }
     QWidget* logoView() const { return m_logoSlot; }
-    // Starts the logo upload as the edit button does.
+    QWidget* editButton() const { return m_edit; }
+    // Starts the logo upload as the edit button does; nothing while an upload runs.
     void editImage();
 
 protected:
@@ -45,6 +46,7 @@ private:
     state::Container& m_container;
     LanguagePicker* m_picker = nullptr;
     QWidget* m_logoSlot = nullptr;
+    QWidget* m_edit = nullptr;
     OutlinedField* m_logoBox = nullptr;
     FileChooser m_chooseFile;
     std::vector<state::Subscription> m_subscriptions;

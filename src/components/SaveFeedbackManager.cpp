@@ -14,17 +14,16 @@
 
 namespace halix::ui {
 
-SaveFeedbackManager::SaveFeedbackManager(const SaveFeedbackView& view, QWidget* parent)
-    : OrvoDialog(buildContent(view, this),
-                 translate(view.applied ? QStringLiteral("shared.save_and_apply") : QStringLiteral("shared.save")),
-                 view.applied ? SVGIcon::cloud_check : SVGIcon::floppy_disk, true, parent),
-      m_view(view)
+SaveFeedbackManager::SaveFeedbackManager(const SaveFeedbackContent& content, QWidget* parent)
+    : OrvoDialog(buildContent(content, this), translate(content.titleKey),
+                 iconFromName(content.icon).value_or(SVGIcon::floppy_disk), true, parent),
+      m_content(content)
 {
     setFixedSize(800, 600);
     m_list = findChild<QListWidget*>();
 }
 
-QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFeedbackManager* self)
+QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackContent& view, SaveFeedbackManager* self)
 {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -44,10 +43,11 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFee
         list->setWordWrap(true);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
-        for (const SaveFeedbackView::Line& line : view.lines) {
+        for (const SaveFeedbackContent::Line& line : view.lines) {
             auto* item = new QListWidgetItem(line.text, list);
             item->setFont(appFont(16, true));
-            item->setForeground(line.kind == SaveFeedbackView::Kind::error ? color(colors::error) : colors::warning());
+            item->setForeground(line.kind == SaveFeedbackContent::Kind::error ? color(colors::error)
+                                                                              : colors::warning());
             item->setToolTip(translate(QStringLiteral("shared.copy")));
             item->setData(Qt::UserRole, line.messageKey);
         }

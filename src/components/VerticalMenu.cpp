@@ -5,6 +5,7 @@
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/RunWhileDisabled.h"
 #include "components/SaveFeedbackManager.h"
 #include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
@@ -44,18 +45,10 @@ void showUnsavedState(QWidget* footer, state::Container& ref)
         indicator->setVisible(ref.get(accountConfigControllerProvider).hasUnsavedChanges());
 }
 
-
 constexpr QRgb kMenuBackground = 0xFF2D3436;
 constexpr QRgb kMenuText = 0xFFDFE6E9;
 constexpr QRgb kCategoryColor = 0xFF0984E3;
 const QColor kDivider(0x63, 0x6E, 0x72);
-
-QString failureText(const std::exception& e)
-{
-    if (auto api = dynamic_cast<const ApiError*>(&e))
-        return api->text();
-    return QString::fromUtf8(e.what());
-}
 
 // The pill of the sign-out button of a company session.
 class PillButton : public QAbstractButton
@@ -87,21 +80,6 @@ protected:
         painter.fillPath(path, gradient);
     }
 };
-
-SaveFeedbackView feedbackView(const SaveFeedback& feedback, bool applied)
-{
-    const SaveFeedbackContent content = saveFeedbackContent(feedback, applied);
-    SaveFeedbackView view;
-    view.applied = applied;
-    view.statusLine = content.statusLine;
-    view.hasAlerts = content.hasAlerts;
-    view.copyText = content.copyText;
-    for (const auto& line : content.lines)
-        view.lines.append({line.kind == SaveFeedbackContent::Kind::error ? SaveFeedbackView::Kind::error
-                                                                         : SaveFeedbackView::Kind::warning,
-                           line.text, line.messageKey});
-    return view;
-}
 
 } // namespace
 
@@ -345,8 +323,14 @@ QWidget* VerticalMenu::makeSiteFooter()
         SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
     apply->setObjectName(QStringLiteral("saveAndApplyButton"));
     auto* saveButton = ButtonUtils::generateIconButton(
-        SVGIcon::floppy_disk, [this] { startDetached(save(), this); }, QStringLiteral("shared.save"));
+        SVGIcon::floppy_disk,
+        [this] {
+            runWhileDisabled(
+                m_saveButton, [this] { return save(); }, this);
+        },
+        QStringLiteral("shared.save"));
     saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton = saveButton;
     auto* logoutButton = ButtonUtils::generateIconButton(
         SVGIcon::logout, [this] { logout(); }, QStringLiteral("shared.logout"));
     logoutButton->setObjectName(QStringLiteral("logoutButton"));
@@ -389,7 +373,7 @@ QCoro::Task<> VerticalMenu::save()
         else
             showFeedback(feedback, false);
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Erreur lors de la sauvegarde : ") + failureText(e));
+        Console::write(QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(e.what()));
         NotificationUtils::displayError();
     }
 }
@@ -408,7 +392,10 @@ void VerticalMenu::saveAndApply()
     dialog->setObjectName(QStringLiteral("saveAndApplyDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    action->setOnPressed([this, guard] { startDetached(confirmedSaveAndApply(guard.data()), this); });
+    action->setOnPressed([this, guard, action] {
+        runWhileDisabled(
+            action, [this, guard] { return confirmedSaveAndApply(guard.data()); }, this);
+    });
     dialog->open();
 }
 
@@ -433,15 +420,15 @@ QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
             showFeedback(feedback, true);
         }
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Erreur lors du sauvegarde & applique : ") + failureText(e));
+        Console::write(QStringLiteral("Erreur lors du sauvegarde & applique : ") + QString::fromUtf8(e.what()));
         NotificationUtils::displayError();
     }
 }
 
 void VerticalMenu::showFeedback(const SaveFeedback& feedback, bool applied)
 {
-    auto* dialog =
-        new SaveFeedbackManager(feedbackView(feedback, applied), m_dialogParent ? m_dialogParent.data() : window());
+    auto* dialog = new SaveFeedbackManager(saveFeedbackContent(feedback, applied),
+                                           m_dialogParent ? m_dialogParent.data() : window());
     dialog->setObjectName(QStringLiteral("saveFeedbackDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -463,7 +450,6 @@ void VerticalMenu::logout()
 {
     startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref), this);
 }
-
 
 void VerticalMenu::paintEvent(QPaintEvent*)
 {

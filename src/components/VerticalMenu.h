@@ -119,6 +119,7 @@ private:
     QList<MenuPageLine*> m_lineOrder;
     QHash<QString, TranslatedLabel*> m_headings;
     QWidget* m_siteFooter = nullptr;
+    QWidget* m_saveButton = nullptr;
     QWidget* m_companyFooter = nullptr;
     state::Coalescer m_refresh;
     std::vector<state::Subscription> m_subscriptions;

@@ -44,7 +44,7 @@ QUrl overrideUrl(const QString& setting, const char* name = "HALIX_API_URL")
 
 bool isValidCompanyDomain(const QString& domain)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\z"));
     return !domain.isEmpty() && domain.size() <= 253 && pattern.match(domain).hasMatch();
 }
 

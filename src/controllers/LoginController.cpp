@@ -33,13 +33,6 @@ const QString kAuthenticationError = QStringLiteral("notifications.error.authent
 const QString kInvalidDomainError = QStringLiteral("notifications.error.invalid_domain");
 const QString& kCompanyDomainKey = PreferenceKeys::companyDomain;
 
-QString errorText(const std::exception& e)
-{
-    if (auto api = dynamic_cast<const ApiError*>(&e))
-        return api->text();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 struct LoginController::InFlightGuard
@@ -103,7 +96,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         if (rememberMe)
             co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences->toJson().dump()));
     } catch (const std::exception& e) {
-        failure = errorText(e); // the REST client masked the secrets where they stood
+        failure = QString::fromUtf8(e.what()); // the REST client masked the secrets where they stood
         preferences.reset();
     }
     if (!preferences) {
@@ -170,7 +163,7 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
                                                             ApiUtils::getAuthorizationHeader(token));
         co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
-        failure = errorText(e);
+        failure = QString::fromUtf8(e.what());
     }
     Console::write(QStringLiteral("Erreur lors de initPbxConfig() ") + failure);
     NotificationUtils::displayError(kAuthenticationError);
@@ -212,7 +205,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
     } catch (const ApiError&) {
         failed = true; // written by the REST client
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Erreur lors de initPbxParams() ") + errorText(e));
+        Console::write(QStringLiteral("Erreur lors de initPbxParams() ") + QString::fromUtf8(e.what()));
         failed = true;
     }
     if (failed || alive.expired())
@@ -339,7 +332,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
         preferences.isClient = false;
         co_return preferences;
     } catch (const std::exception& e) {
-        failure = errorText(e);
+        failure = QString::fromUtf8(e.what());
     }
     Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
     NotificationUtils::displayError(kAuthenticationError);

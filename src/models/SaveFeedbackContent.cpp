@@ -1,6 +1,7 @@
 #include "models/SaveFeedbackContent.h"
 
 #include "i18n/Translation.h"
+#include "i18n/TranslationForms.h"
 
 namespace halix {
 
@@ -13,10 +14,14 @@ QString alertText(const SaveFeedbackAlert& alert, const Translate& translate)
         QString module = params[1];
         module.remove(QLatin1Char(' '));
         const QString moduleText = translate(QStringLiteral("save_feedback.module.") + module, {});
-        if (moduleText != QLatin1String("Key not found"))
+        if (!isMissingTranslation(moduleText))
             params[1] = moduleText;
     }
-    return QStringLiteral("- ") + translate(QStringLiteral("save_feedback.") + alert.message, params);
+    QString text = translate(QStringLiteral("save_feedback.") + alert.message, params);
+    // A key the tables do not know still tells the administrator what was refused.
+    if (isMissingTranslation(text))
+        text = fillPlaceholders(alert.message, params);
+    return QStringLiteral("- ") + text;
 }
 
 } // namespace

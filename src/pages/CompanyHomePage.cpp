@@ -5,6 +5,7 @@
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "i18n/Translation.h"
+#include "i18n/TranslationForms.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
 
@@ -108,14 +109,15 @@ QWidget* companyHomeContent(state::Container& ref)
     const auto line = [&](SVGIcon icon, const QString& text) { column->addWidget(homeLine({icon}, text, 32)); };
     if (node.sandbox != QLatin1String("None"))
         line(SVGIcon::user_identifier_card, QStringLiteral("Sandbox : ") + node.sandbox);
-    line(SVGIcon::user, countText(counts ? counts->usersCount : std::nullopt) + QLatin1Char(' ') +
-                            getTranslation(QStringLiteral("users")));
-    line(SVGIcon::phone, countText(counts ? counts->devicesCount : std::nullopt) + QLatin1Char(' ') +
-                             getTranslation(QStringLiteral("devices")));
+    const auto countLine = [&](SVGIcon icon, const std::optional<qint64>& count, const QString& key) {
+        line(icon, countText(count) + QLatin1Char(' ') + getCountTranslation(key, count.value_or(0)));
+    };
+    countLine(SVGIcon::user, counts ? counts->usersCount : std::nullopt, QStringLiteral("users"));
+    countLine(SVGIcon::phone, counts ? counts->devicesCount : std::nullopt, QStringLiteral("devices"));
     if (node.type >= 0 && node.type <= 4) {
         const LevelCounts levels = CompanyHomePage::countLevels(node);
         const auto levelLine = [&](SVGIcon icon, int n, const char* key) {
-            line(icon, QString::number(n) + QLatin1Char(' ') + getTranslation(QString::fromLatin1(key)));
+            line(icon, QString::number(n) + QLatin1Char(' ') + getCountTranslation(QString::fromLatin1(key), n));
         };
         if (node.type == 0)
             levelLine(SVGIcon::collaboration_idea, levels.providers, "tree.providers");

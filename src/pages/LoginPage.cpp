@@ -9,6 +9,7 @@
 #include "controllers/LanguageController.h"
 #include "controllers/LoginController.h"
 #include "controllers/LoginPageController.h"
+#include "pages/OrientationSizing.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
 #include "utils/NotificationUtils.h"
@@ -42,7 +43,7 @@ public:
         auto& form = ref.get(loginPageControllerProvider);
         auto* card = new Card;
         card->setObjectName(QStringLiteral("loginCard"));
-        card->setFixedSize(500, 575);
+        new OrientationSizing(card, QSize(500, 575), 625);
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(25, 16, 25, 24);
         column->setSpacing(8);
@@ -110,6 +111,7 @@ public:
         column->addWidget(m_signIn, 0, Qt::AlignHCenter);
 
         auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(card, 0, Qt::AlignCenter);
 
         m_subscriptions.push_back(form.listen([this] { refresh(); }));

@@ -1,5 +1,7 @@
 #include "pages/PageWidgets.h"
 
+#include "pages/OrientationSizing.h"
+
 #include "components/IconPainter.h"
 #include "controllers/LogoController.h"
 #include "i18n/Translation.h"
@@ -74,20 +76,16 @@ QWidget* homeBox(QWidget* content)
     auto* column = new QVBoxLayout(outer);
     column->setContentsMargins(16, 16, 16, 16);
     column->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("homeBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("QWidget#homeBox { border: 1px solid #B2C0C3; border-radius: 10px; }"));
-    box->setFixedWidth(500);
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(16, 16, 16, 16);
     inside->addWidget(content);
-    row->addWidget(box);
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(box, 0, Qt::AlignCenter);
     column->addStretch(1);
+    new OrientationSizing(box, QSize(500, 0), std::nullopt);
     return outer;
 }
 

@@ -7,6 +7,7 @@
 #include "controllers/AdminConfigController.h"
 #include "controllers/DomainController.h"
 #include "i18n/Translation.h"
+#include "i18n/TranslationForms.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
 
@@ -63,7 +64,7 @@ QWidget* siteHomeContent(state::Container& ref)
     column->addWidget(heading);
 
     const auto number = [](int n, const char* key) {
-        return QString::number(n) + QLatin1Char(' ') + getTranslation(QString::fromLatin1(key));
+        return QString::number(n) + QLatin1Char(' ') + getCountTranslation(QString::fromLatin1(key), n);
     };
     auto* withPhone = homeLine({SVGIcon::user, SVGIcon::phone},
                                number(counts.usersWithPhone, "homepage.users_with_phone_assigned"), 8);

@@ -2,6 +2,7 @@
 
 #include "components/IconPainter.h"
 #include "components/WidgetUtils.h"
+#include "pages/OrientationSizing.h"
 #include "pages/PageWidgets.h"
 
 #include <QVBoxLayout>
@@ -25,9 +26,10 @@ QWidget* UpdatePage::getContent(const PageContext&) const
 {
     auto* background = new GradientBackground;
     auto* outer = new QVBoxLayout(background);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card;
     card->setObjectName(QStringLiteral("updateCard"));
-    card->setFixedSize(400, 400);
+    new OrientationSizing(card, QSize(400, 400), 625);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* progress = boldCentred(QStringLiteral("update.in_progress"));

@@ -88,13 +88,6 @@ ApiResponse decode(const QByteArray& body, const QString& contentType, APIRespon
     return {};
 }
 
-QString describe(const std::exception& e)
-{
-    if (auto api = dynamic_cast<const ApiError*>(&e))
-        return api->text();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 Headers ApiUtils::getAuthorizationHeader(const QString& token)
@@ -205,7 +198,7 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
             handleResponse(*status, secrets.body(watch.body()), firstTry);
         co_return decode(watch.body(), reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
     } catch (const std::exception& e) {
-        failure = describe(e);
+        failure = QString::fromUtf8(e.what());
     }
     const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + failure;
     Console::write(text);

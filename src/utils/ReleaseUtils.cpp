@@ -50,13 +50,6 @@ QUrl below(const QUrl& base, const QString& path)
     return url;
 }
 
-QString describe(const std::exception& e)
-{
-    if (auto api = dynamic_cast<const ApiError*>(&e))
-        return api->text();
-    return QString::fromUtf8(e.what());
-}
-
 // An open file descriptor, closed when it goes.
 struct Descriptor
 {
@@ -90,7 +83,7 @@ QString kAppVersion()
 
 bool ReleaseUtils::isVersionText(const QString& value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+(\\.[0-9]+)*\\z"));
     return pattern.match(value).hasMatch();
 }
 
@@ -190,7 +183,8 @@ QCoro::Task<bool> ReleaseUtils::triggerUpdate(QString version)
         signature = co_await download(below(base, QStringLiteral("getFile/") + fileName + QStringLiteral(".sig")),
                                       kMaxSignatureBytes);
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Erreur lors du téléchargement de la mise à jour : ") + describe(e));
+        Console::write(QStringLiteral("Erreur lors du téléchargement de la mise à jour : ") +
+                       QString::fromUtf8(e.what()));
         co_return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "utils/Console.h"
 #include "utils/KeychainStore.h"
+#include "utils/NotificationUtils.h"
 
 #include <QCoroTimer>
 
@@ -19,14 +20,30 @@ QCoro::Task<> sleepFor(std::chrono::milliseconds delay)
     co_await QCoro::sleepFor(delay);
 }
 
-// One failed attempt: the error, the retry line unless it was the last, then the pause.
-QCoro::Task<> afterFailure(const SecureStorageManager::Sleeper& sleep, int attempt, const char* error,
-                           const QString& retryLine)
+// Up to four attempts, 100 ms apart: after each failure its error, the retry line unless it was
+// the last, then the pause. True once an attempt succeeded.
+QCoro::Task<bool> withRetries(std::function<QCoro::Task<>()> attempt, SecureStorageManager::Sleeper sleep,
+                              QString retryLine)
 {
-    Console::write(QString::fromUtf8(error));
-    if (attempt < SecureStorageManager::kAttempts)
-        Console::write(retryLine);
-    co_await sleep(SecureStorageManager::kRetryDelay);
+    for (int n = 1; n <= SecureStorageManager::kAttempts; ++n) {
+        std::optional<std::string> error;
+        try {
+            co_await attempt();
+            co_return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        Console::write(QString::fromStdString(*error));
+        if (n < SecureStorageManager::kAttempts)
+            Console::write(retryLine);
+        co_await sleep(SecureStorageManager::kRetryDelay);
+    }
+    co_return false;
+}
+
+QCoro::Task<> readInto(std::shared_ptr<SecretStore> store, QString key, std::shared_ptr<std::optional<QString>> value)
+{
+    *value = co_await store->read(key);
 }
 } // namespace
 
@@ -50,51 +67,30 @@ SecureStorageManager::replaceInstance(std::unique_ptr<SecureStorageManager> mana
 
 QCoro::Task<> SecureStorageManager::write(QString key, QString value)
 {
-    auto store = m_store;
-    auto sleep = m_sleep;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        std::optional<std::string> error;
-        try {
-            co_await store->write(key, value);
-            co_return;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        co_await afterFailure(sleep, attempt, error->c_str(), QStringLiteral("Retrying to write ") + key);
+    std::shared_ptr<SecretStore> store = m_store;
+    std::function<QCoro::Task<>()> attempt = [store, key, value] { return store->write(key, value); };
+    const bool stored = co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to write ") + key);
+    if (!stored) {
+        // A value that was not kept (a "remember me" among them) is not lost in silence.
+        Console::write(QStringLiteral("Echec de l'enregistrement de ") + key);
+        NotificationUtils::displayError();
     }
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageManager::read(QString key)
 {
-    auto store = m_store;
-    auto sleep = m_sleep;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        std::optional<std::string> error;
-        try {
-            co_return co_await store->read(key);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        co_await afterFailure(sleep, attempt, error->c_str(), QStringLiteral("Retrying to read ") + key);
-    }
-    co_return std::nullopt;
+    auto value = std::make_shared<std::optional<QString>>();
+    std::shared_ptr<SecretStore> store = m_store;
+    std::function<QCoro::Task<>()> attempt = [store, key, value] { return readInto(store, key, value); };
+    const bool read = co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to read ") + key);
+    co_return read ? *value : std::nullopt;
 }
 
 QCoro::Task<> SecureStorageManager::deleteLoginPreferences()
 {
-    auto store = m_store;
-    auto sleep = m_sleep;
-    const QString key = QStringLiteral("login_preferences");
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        std::optional<std::string> error;
-        try {
-            co_await store->remove(key);
-            co_return;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        co_await afterFailure(sleep, attempt, error->c_str(), QStringLiteral("Retrying to delete login_preferences"));
-    }
+    std::shared_ptr<SecretStore> store = m_store;
+    std::function<QCoro::Task<>()> attempt = [store] { return store->remove(QStringLiteral("login_preferences")); };
+    co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to delete login_preferences"));
 }
 
 } // namespace halix

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CompanyDomain,
                                          DomainCase{"evil.com/steal?x=", false}, DomainCase{"user@host.com", false},
                                          DomainCase{"host.com:8080", false}, DomainCase{"a..b", false},
                                          DomainCase{".lead", false}, DomainCase{"trail.", false},
-                                         DomainCase{"sp ace.com", false}, DomainCase{"caf\xc3\xa9.fr", false}));
+                                         DomainCase{"sp ace.com", false}, DomainCase{"caf\xc3\xa9.fr", false},
+                                         DomainCase{"demo.local\n", false}));
 
 TEST(ApiAddress, PathFollowsBaseAddressUnchanged)
 {

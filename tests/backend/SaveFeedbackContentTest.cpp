@@ -82,6 +82,17 @@ TEST(SaveFeedbackContent, FailureWithoutAlertHasNoLines)
     EXPECT_EQ(content.copyText, "Status : failure (500)\n");
 }
 
+TEST(SaveFeedbackContent, UntranslatedAlertIsCopiedAsShown)
+{
+    const auto content = saveFeedbackContent(feedback(R"({"result":500,"message":"ko","alert":{
+        "errors":[{"message":"Quota_$1_exceeded","params":["12"]}],"warnings":[]}})"),
+                                             false, translate);
+    ASSERT_EQ(content.lines.size(), 1);
+    EXPECT_EQ(content.lines[0].text, "- Quota_12_exceeded");
+    EXPECT_EQ(content.lines[0].messageKey, "Quota_$1_exceeded");
+    EXPECT_EQ(content.copyText, "Status : failure (500)\n- Quota_12_exceeded\n");
+}
+
 struct ModuleCase
 {
     const char* name;
@@ -112,5 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ModuleCase{"single_param", R"({"message":"Dialplan_$1_component","params":["Main"]})",
                                "- Dialplan Main: module $2 is incomplete"},
                     ModuleCase{"other_message", R"({"message":"user_missing","params":["UserCall","UserCall"]})",
-                               "- User UserCall is missing"}),
+                               "- User UserCall is missing"},
+                    ModuleCase{"untranslated_key_shows_itself_with_params",
+                               R"({"message":"Trunk_$1_refused_on_$2","params":["T1","sip.example"]})",
+                               "- Trunk_T1_refused_on_sip.example"},
+                    ModuleCase{"untranslated_key_without_params", R"({"message":"Unknown_alert"})", "- Unknown_alert"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,8 +2,11 @@
 
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
+#include "components/ComponentUtils.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
+#include "components/OrvoDialog.h"
+#include "components/PasswordUtils.h"
 #include "components/PreferencesManager.h"
 #include "components/SaveFeedbackManager.h"
 #include "controllers/LanguageController.h"
@@ -15,6 +18,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 
 namespace halix::ui {
 namespace {
@@ -77,16 +81,19 @@ TEST_F(PreferencesFixture, CancelledFileChoiceSendsNothing)
     EXPECT_TRUE(recorder.keys().isEmpty());
 }
 
-SaveFeedbackView feedback(bool withAlerts)
+SaveFeedbackContent feedback(bool withAlerts)
 {
-    SaveFeedbackView view;
-    view.statusLine = QStringLiteral("Status : Failure (500)");
-    view.hasAlerts = withAlerts;
+    SaveFeedbackContent content;
+    content.titleKey = QStringLiteral("shared.save");
+    content.icon = QStringLiteral("floppy_disk");
+    content.statusLine = QStringLiteral("Status : Failure (500)");
+    content.hasAlerts = withAlerts;
     if (withAlerts)
-        view.lines = {{SaveFeedbackView::Kind::error, QStringLiteral("- <b>bold</b> error"), QStringLiteral("E_$1")},
-                      {SaveFeedbackView::Kind::warning, QStringLiteral("- warning"), QStringLiteral("W_$1")}};
-    view.copyText = QStringLiteral("Status : Failure (500)\n- <b>bold</b> error\n- warning\n");
-    return view;
+        content.lines = {
+            {SaveFeedbackContent::Kind::error, QStringLiteral("- <b>bold</b> error"), QStringLiteral("E_$1")},
+            {SaveFeedbackContent::Kind::warning, QStringLiteral("- warning"), QStringLiteral("W_$1")}};
+    content.copyText = QStringLiteral("Status : Failure (500)\n- <b>bold</b> error\n- warning\n");
+    return content;
 }
 
 TEST(SaveFeedbackDialog, ListsErrorsThenWarningsAndCopiesAKeyOnClick)
@@ -114,6 +121,69 @@ TEST(SaveFeedbackDialog, WithoutAlertsShowsNoData)
     for (QLabel* label : dialog.findChildren<QLabel*>())
         noData |= label->text() == getTranslation(QStringLiteral("shared.no_data"));
     EXPECT_TRUE(noData);
+}
+
+TEST(PasswordRefresh, ValidatingRunsTheActionOnceAndClosingRunsNothing)
+{
+    test::EnglishTable table;
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> fieldName;
+        bool validate;
+        QString message;
+    };
+    const QString confirm = getTranslation(QStringLiteral("shared.confirm_reset"));
+    const Case cases[] = {
+        {"default field name", std::nullopt, true,
+         confirm + QStringLiteral(" \"") + getTranslation(QStringLiteral("shared.password")) + QStringLiteral("\"")},
+        {"named field", QStringLiteral("SIP"), true, confirm + QStringLiteral(" \"SIP\"")},
+        {"closed", QStringLiteral("SIP"), false, confirm + QStringLiteral(" \"SIP\"")},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        int confirmed = 0;
+        QPointer<ConfirmationDialog> dialog = PasswordUtils::confirmRefresh(
+            &window, [&] { ++confirmed; }, c.fieldName);
+        ASSERT_TRUE(dialog) << c.name;
+        bool shown = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            shown |= label->text() == c.message;
+        EXPECT_TRUE(shown) << c.name;
+        if (c.validate)
+            dialog->findChild<QAbstractButton*>(QStringLiteral("confirmRefreshButton"))->click();
+        else
+            dialog->closeButton()->click();
+        EXPECT_EQ(confirmed, c.validate ? 1 : 0) << c.name;
+        EXPECT_TRUE(halix::test::waitUntil([&] { return dialog.isNull(); })) << c.name;
+    }
+}
+
+TEST(DurationPicker, RangeThenExtraEntriesInTheLongForm)
+{
+    test::EnglishTable table;
+    std::optional<qint64> reported;
+    ComponentUtils::DurationOptions options;
+    options.max = 60;
+    options.step = 30;
+    options.withUnlimited = true;
+    options.entries = {30, 120};
+    std::unique_ptr<OrvoCombobox<qint64>> picker(ComponentUtils::createDurationPicker(
+        QStringLiteral("shared.language"), [&](std::optional<qint64> v) { reported = v; }, 30, options));
+    EXPECT_EQ(picker->shownText(), QStringLiteral("30 ") + getTranslation(QStringLiteral("shared.seconds")));
+    // 30 is in the range and an extra entry: it keeps its place and takes the long text.
+    const QList<std::pair<qint64, QString>> expected = {
+        {0, getTranslation(QStringLiteral("shared.unlimited"))},
+        {30, QStringLiteral("30 ") + getTranslation(QStringLiteral("shared.seconds"))},
+        {60, QStringLiteral("1 ") + getTranslation(QStringLiteral("shared.minute.short")) + QLatin1Char(' ')},
+        {120, QStringLiteral("2 ") + getTranslation(QStringLiteral("shared.minutes")) + QLatin1Char(' ')},
+    };
+    ASSERT_EQ(picker->popup()->list()->count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        picker->popup()->choose(i);
+        EXPECT_EQ(reported, std::optional(expected[i].first)) << i;
+        EXPECT_EQ(picker->shownText(), expected[i].second) << i;
+    }
 }
 
 } // namespace

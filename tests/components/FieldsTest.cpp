@@ -4,11 +4,13 @@
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "support/ConsoleCapture.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -303,18 +305,36 @@ TEST(DatePicker, CalendarOffersNoDateBefore1950OrAfterTodayAndReportsAPick)
     QStringList changed;
     std::unique_ptr<OrvoDatePicker> picker(OrvoDatePicker::Standard(
         QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2000, 5, 6)));
-    picker->openCalendar([](QDialog* dialog, QCalendarWidget* calendar) {
-        EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
-        EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
-        EXPECT_EQ(calendar->selectedDate(), QDate(2000, 5, 6));
-        calendar->setSelectedDate(QDate(1999, 12, 31));
-        dialog->accept();
-    });
+    QPointer<QDialog> dialog = picker->openCalendar();
+    auto* calendar = dialog->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2000, 5, 6));
+    calendar->setSelectedDate(QDate(1999, 12, 31));
+    dialog->accept();
     EXPECT_EQ(changed, QStringList{QStringLiteral("31/12/1999")});
     EXPECT_EQ(picker->textField()->text(), QStringLiteral("31/12/1999"));
+    EXPECT_TRUE(halix::test::waitUntil([&] { return dialog.isNull(); })) << "a closed calendar is deleted";
 
-    picker->openCalendar([](QDialog* dialog, QCalendarWidget*) { dialog->reject(); });
+    picker->openCalendar()->reject();
     EXPECT_EQ(changed.size(), 1) << "cancelling changes nothing";
+}
+
+TEST(DatePicker, DeletingThePickersParentWhileItsCalendarIsOpenDeletesTheDialogOnce)
+{
+    QStringList changed;
+    auto* form = new QWidget;
+    auto* picker = OrvoDatePicker::Standard(
+        QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2000, 5, 6), 450,
+        form);
+    form->show();
+    QPointer<QDialog> dialog = picker->openCalendar();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    delete form; // a rebuild replaces the form while the calendar is open
+    EXPECT_TRUE(dialog.isNull());
+    halix::test::processEvents();
+    EXPECT_TRUE(changed.isEmpty());
 }
 
 TEST(Switch, TogglesOnlyWhenEnabled)

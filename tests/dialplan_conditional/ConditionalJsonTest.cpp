@@ -264,7 +264,8 @@ TEST(ConditionalTypes, FormOnlyKeysAreReadButNeverWritten)
     const json::Json written = holidays->toJson();
     EXPECT_FALSE(written.contains("alsaceMoselle"));
     EXPECT_FALSE(written.contains("yearInput"));
-    const auto& again = dynamic_cast<const HolidaysModule&>(*DialplanModule::fromJson(written));
+    const ModulePtr reread = DialplanModule::fromJson(written);
+    const auto& again = dynamic_cast<const HolidaysModule&>(*reread);
     EXPECT_FALSE(again.alsaceMoselle);
     EXPECT_EQ(again.yearInput, "2034");
 

@@ -79,6 +79,7 @@ TEST(LocaleFiles, AllSixHoldTheSameKeys)
     const auto fr = readTable(QStringLiteral("fr"));
     for (auto it = fr.begin(); it != fr.end(); ++it)
         reference.insert(QString::fromStdString(it.key()));
+    ASSERT_FALSE(reference.isEmpty()) << "the French table read empty";
     for (const QString& code : kCodes) {
         const auto table = readTable(code);
         QSet<QString> keys;

@@ -1,4 +1,5 @@
 #include "i18n/Translation.h"
+#include "i18n/TranslationForms.h"
 #include "models/Language.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ protected:
     void SetUp() override { m_previous = AppLocalizations::of(); }
     void TearDown() override { AppLocalizations::install(m_previous); }
 
-    void installTable(const QByteArray& json)
+    void installTable(const QByteArray& json, const QString& languageCode = QStringLiteral("en"))
     {
-        AppLocalizations table(QStringLiteral("en"));
+        AppLocalizations table(languageCode);
         ASSERT_TRUE(table.loadFromJson(json));
         AppLocalizations::install(table);
     }
@@ -71,6 +72,30 @@ TEST_F(TranslationTest, LookupAndPlaceholders)
     };
     for (const auto& c : cases)
         EXPECT_EQ(getTranslation(c.key, c.values), c.expected) << c.name;
+}
+
+TEST_F(TranslationTest, CountsTakeTheSingularFormOfTheirLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        qint64 count;
+        const char* key;
+        const char* expected;
+    };
+    // French reads 0 and 1 in the singular, the other languages only 1; a key without a
+    // singular form keeps its only text.
+    const Case cases[] = {
+        {"fr", 0, "groups", "groupe"},   {"fr", 1, "groups", "groupe"}, {"fr", 2, "groups", "groupes"},
+        {"en", 0, "groups", "groupes"},  {"en", 1, "groups", "groupe"}, {"de", 1, "groups", "groupe"},
+        {"en", -1, "groups", "groupes"}, {"fr", 1, "sites", "sites"},   {"fr", 12, "sites", "sites"},
+    };
+    for (const Case& c : cases) {
+        installTable(R"({"groups": "groupes", "groups.one": "groupe", "sites": "sites"})",
+                     QString::fromLatin1(c.language));
+        EXPECT_EQ(getCountTranslation(QString::fromLatin1(c.key), c.count), QString::fromUtf8(c.expected))
+            << c.language << " " << c.count << " " << c.key;
+    }
 }
 
 TEST_F(TranslationTest, NoTableInstalledReadsKeyNotFound)

@@ -5,17 +5,17 @@
 #include "controllers/LoginPageController.h"
 #include "models/LoginPreferences.h"
 #include "support/FakeOperatorInstaller.h"
+#include "support/RunTask.h"
 #include "utils/PreferencesUtils.h"
 #include "utils/ReleaseUtils.h"
-#include "support/RunTask.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -94,7 +94,8 @@ TEST(ReleaseUtilsTest, VersionTexts)
 {
     for (const char* good : {"5.03.26", "5", "10.0.1", "007"})
         EXPECT_TRUE(ReleaseUtils::isVersionText(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "5.", ".5", "5..3", "5.03.26 ", " 5", "5/../x", "5.03;rm", "5.03&x", "\"5\"", "v5"})
+    for (const char* bad :
+         {"", "5.", ".5", "5..3", "5.03.26 ", " 5", "5/../x", "5.03;rm", "5.03&x", "\"5\"", "v5", "5.03.26\n", "5\n\n"})
         EXPECT_FALSE(ReleaseUtils::isVersionText(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(kAppVersion(), QStringLiteral("5.03.26"));
 }
@@ -343,8 +344,8 @@ TEST_F(ReleaseTest, AnInstallerSwappedAfterDownloadDoesNotRun)
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".other"));
         ASSERT_EQ(ReleaseUtils::writeInstaller(path, kInstaller), std::nullopt);
-        EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                    QFileDevice::ReadOther),
+        EXPECT_EQ(QFileInfo(path).permissions() &
+                      (QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther),
                   QFileDevice::Permissions());
         s.swap(path);
         const bool ran = runTask(ReleaseUtils::runVerifiedInstaller(path, kInstaller), 10000);

@@ -2,16 +2,22 @@
 // sign-out.
 #include "ShellFixture.h"
 
+#include "components/Buttons.h"
+#include "components/LanguagePicker.h"
+#include "components/PreferencesManager.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/LoginPageController.h"
 #include "models/json/Json.h"
 #include "support/RunTask.h"
 
 #include <QDialog>
+#include <QListWidget>
 
 namespace halix::test {
 namespace {
 
+// A count and the text of the key of its form: the interface is in French, which reads 0 and 1
+// in the singular (the ".one" keys).
 QString line(int count, const char* key)
 {
     return QString::number(count) + QLatin1Char(' ') + getTranslation(QString::fromLatin1(key));
@@ -26,6 +32,26 @@ TEST_F(ShellTest, StartsOnTheSignInPageWithoutMenuOrAppBar)
     EXPECT_FALSE(app->appBar()->isVisible());
 }
 
+// The sign-in card is 500 x 575 in a window wider than high; in a narrower one it takes the
+// window's width and 625 of height, and it follows the window back.
+TEST_F(ShellTest, TheSignInCardTakesTheWindowsWidthWhenTheWindowIsNarrow)
+{
+    start();
+    auto* card = find<QWidget>(QStringLiteral("loginCard"));
+    ASSERT_TRUE(card);
+    struct Case
+    {
+        QSize window;
+        QSize card;
+    };
+    for (const Case& c : {Case{{1400, 860}, {500, 575}}, Case{{600, 900}, {600, 625}}, Case{{520, 1000}, {520, 625}},
+                          Case{{1200, 800}, {500, 575}}}) {
+        app->resize(c.window);
+        EXPECT_TRUE(waitUntil([&] { return app->size() == c.window && card->size() == c.card; }))
+            << c.window.width() << "x" << c.window.height() << ": card " << card->width() << "x" << card->height();
+    }
+}
+
 TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
 {
     start();
@@ -37,7 +63,7 @@ TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
     // Three users, each with a phone; two groups; five external numbers.
     EXPECT_EQ(texts(frame, QStringLiteral("homeLineText")),
               QStringList(
-                  {line(3, "homepage.users_with_phone_assigned"), line(0, "homepage.users_without_phone_assigned"),
+                  {line(3, "homepage.users_with_phone_assigned"), line(0, "homepage.users_without_phone_assigned.one"),
                    line(2, "homepage.user_groups"), line(5, "homepage.external_numbers"),
                    getTranslation(QStringLiteral("homepage.sip_domain")) + QStringLiteral("https://sip.demo.local")}));
     EXPECT_EQ(texts(frame, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Atelier Martin Paris")});
@@ -55,9 +81,9 @@ TEST_F(ShellTest, SiteHomeCountsFollowTheDocument)
     auto changed = std::make_shared<models::AccountConfig>(*store.value());
     changed->users.allUsers[1].telRes.clear();
     store.setValue(changed);
-    EXPECT_EQ(
-        texts(app->pageWidget(), QStringLiteral("homeLineText")).mid(0, 2),
-        QStringList({line(2, "homepage.users_with_phone_assigned"), line(1, "homepage.users_without_phone_assigned")}));
+    EXPECT_EQ(texts(app->pageWidget(), QStringLiteral("homeLineText")).mid(0, 2),
+              QStringList({line(2, "homepage.users_with_phone_assigned"),
+                           line(1, "homepage.users_without_phone_assigned.one")}));
 }
 
 TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel)
@@ -70,7 +96,7 @@ TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel
     EXPECT_EQ(texts(page, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Demo Operator")});
     EXPECT_EQ(texts(page, QStringLiteral("homeLineText")),
               QStringList({QStringLiteral("Sandbox : sbx-admin"), line(4, "users"), line(4, "devices"),
-                           line(1, "tree.providers"), line(1, "tree.resellers"), line(1, "tree.clients"),
+                           line(1, "tree.providers.one"), line(1, "tree.resellers.one"), line(1, "tree.clients.one"),
                            line(4, "tree.sites")}));
 }
 
@@ -177,6 +203,77 @@ TEST_F(SignedInSiteTest, SaveAndApplyThatFailsKeepsTheConfirmationOpen)
     EXPECT_TRUE(console.contains(QStringLiteral("Erreur lors du sauvegarde & applique : ")));
     processEvents();
     EXPECT_TRUE(app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog")));
+}
+
+TEST_F(SignedInSiteTest, TheAppBarCogOpensThePreferencesOverTheWindow)
+{
+    processEvents();
+    ASSERT_TRUE(app->appBar()->preferencesButton());
+    ASSERT_TRUE(app->appBar()->preferencesButton()->isEnabled());
+    QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
+    auto* dialog = app->findChild<ui::PreferencesManager*>(QStringLiteral("preferencesDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+    EXPECT_EQ(dialog->languagePicker()->language(), Language::fr);
+    dialog->close();
+    EXPECT_TRUE(waitUntil([&] { return !app->findChild<ui::PreferencesManager*>(); }));
+}
+
+TEST_F(SignedInSiteTest, AnAlertTheTablesDoNotKnowShowsItsKeyWithItsParams)
+{
+    json::Json answer = {{"result", 500},
+                         {"message", "ko"},
+                         {"alert",
+                          {{"errors", {{{"message", "Trunk_$1_refused_by_$2"}, {"params", {"T1", "sip.example"}}}}},
+                           {"warnings", json::Json::array()}}}};
+    server.respondOnce("POST", savePath(), FakeResponse::json(answer));
+    processEvents();
+    footerButton("saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog")); }));
+    auto* list = app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"))->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("- Trunk_T1_refused_by_sip.example"));
+}
+
+// The save buttons send one request per press: pressed again while the answer is held back,
+// they send nothing, and they come back with the answer.
+TEST_F(SignedInSiteTest, ASecondPressDuringASaveSendsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool apply;
+    };
+    for (const Case& c : {Case{"save", false}, Case{"save and apply", true}}) {
+        const QString path = c.apply ? applyPath() : savePath();
+        server.delay("POST", path, 400, 1);
+        processEvents();
+        QAbstractButton* button = nullptr;
+        if (c.apply) {
+            footerButton("saveAndApplyButton")->click();
+            auto* dialog = app->findChild<QDialog*>(QStringLiteral("saveAndApplyDialog"));
+            ASSERT_TRUE(dialog) << c.name;
+            button = dialog->findChild<QAbstractButton*>(QStringLiteral("confirmSaveAndApply"));
+        } else {
+            button = footerButton("saveButton");
+        }
+        ASSERT_TRUE(button) << c.name;
+        QPointer<QAbstractButton> pressed(button);
+        pressed->click();
+        ASSERT_TRUE(server.waitForRequests(path, 1)) << c.name;
+        EXPECT_FALSE(pressed->isEnabled()) << c.name;
+        pressed->click();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); })) << c.name;
+        processEvents();
+        EXPECT_EQ(server.requestsTo(path).size(), 1) << c.name;
+        if (!c.apply) {
+            EXPECT_TRUE(pressed->isEnabled()) << c.name;
+        }
+        notifications.clear();
+    }
 }
 
 TEST_F(SignedInSiteTest, SignOutOfTheOnlySessionShowsTheSignInPage)

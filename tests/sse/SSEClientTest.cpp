@@ -5,6 +5,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace halix {
 namespace {
@@ -54,15 +55,26 @@ private:
         if (request.size() < end + 4 + length)
             return;
         m_answered = true;
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_socket->write(head);
         m_socket->flush();
-        for (const QByteArray& chunk : chunks) {
-            m_socket->write(chunk);
-            m_socket->flush();
-            m_socket->waitForBytesWritten(100);
+        sendNextChunk(0);
+    }
+
+    // One chunk per turn, 30 ms apart, so that the client reads each on its own instead of
+    // the whole body at once.
+    void sendNextChunk(qsizetype index)
+    {
+        if (!m_socket)
+            return;
+        if (index >= chunks.size()) {
+            if (closeAtEnd)
+                m_socket->disconnectFromHost();
+            return;
         }
-        if (closeAtEnd)
-            m_socket->disconnectFromHost();
+        m_socket->write(chunks.at(index));
+        m_socket->flush();
+        QTimer::singleShot(30, m_socket, [this, index] { sendNextChunk(index + 1); });
     }
 
     QTcpServer m_server;

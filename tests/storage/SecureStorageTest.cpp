@@ -1,5 +1,6 @@
 #include "support/ConsoleCapture.h"
 #include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
 #include "utils/PreferencesUtils.h"
 #include "utils/SecureStorageManager.h"
 
@@ -38,14 +39,22 @@ TEST(SecureStorageManager, WriteRetries)
         {"succeeds at once", 0, {}, {}},
         {"fails twice then succeeds", 2, errorsAndRetries(2, retry), {100, 100}},
         {"fails three times then succeeds", 3, errorsAndRetries(3, retry), {100, 100, 100}},
-        {"fails four times and gives up", 4, errorsAndRetries(4, retry), {100, 100, 100, 100}},
+        {"fails four times and gives up",
+         4,
+         errorsAndRetries(4, retry) << QStringLiteral("Echec de l'enregistrement de login_preferences"),
+         {100, 100, 100, 100}},
     };
     for (const auto& c : cases) {
         test::FakeSecureStorage storage;
         storage.store->failuresLeft = c.failures;
         test::ConsoleCapture console;
+        test::NotificationRecorder notifications;
         test::runTask(SecureStorageManager::instance().write(QStringLiteral("login_preferences"), kSecret));
         EXPECT_EQ(console.lines(), c.expectedLines) << c.name;
+        // Only a value that was not kept is reported to the administrator.
+        EXPECT_EQ(notifications.keys(),
+                  c.failures < 4 ? QStringList{} : QStringList{QStringLiteral("notifications.error")})
+            << c.name;
         EXPECT_EQ(*storage.pauses, c.expectedPauses) << c.name;
         EXPECT_EQ(storage.store->values.contains(QStringLiteral("login_preferences")), c.failures < 4) << c.name;
         if (c.failures < 4) {

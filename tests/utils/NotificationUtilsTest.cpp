@@ -58,7 +58,8 @@ TEST(NotificationUtils, NothingBreaksWithoutAPresenter)
 {
     auto previous = NotificationUtils::setPresenter(nullptr);
     NotificationUtils::displayError();
-    NotificationUtils::setPresenter(previous);
+    // The notification was dropped: showing it installed no presenter.
+    EXPECT_EQ(NotificationUtils::setPresenter(previous), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
+#include "components/RunWhileDisabled.h"
 #include "components/music/OrvoMusicPlayer.h"
 #include "components/music/WidgetMusicDialogs.h"
 #include "controllers/music/MusicController.h"
@@ -131,16 +132,21 @@ void MusicManager::tapRow(int row)
 
 void MusicManager::addMusic()
 {
-    startDetached(
-        [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
-            try {
-                auto adding = controller.addMusic(std::move(dialogs));
-                co_await std::move(adding);
-            } catch (const std::exception& e) {
-                // Reported nowhere else; the dialog stays as it was.
-                Console::write(QString::fromUtf8(e.what()));
-            }
-        }(m_root.get(musicControllerProvider), m_dialogs),
+    MusicController& controller = m_root.get(musicControllerProvider);
+    std::shared_ptr<MusicDialogs> dialogs = m_dialogs;
+    runWhileDisabled(
+        m_add,
+        [&controller, dialogs] {
+            return [](MusicController& controller, std::shared_ptr<MusicDialogs> dialogs) -> QCoro::Task<> {
+                try {
+                    auto adding = controller.addMusic(std::move(dialogs));
+                    co_await std::move(adding);
+                } catch (const std::exception& e) {
+                    // Reported nowhere else; the dialog stays as it was.
+                    Console::write(QString::fromUtf8(e.what()));
+                }
+            }(controller, dialogs);
+        },
         this);
 }
 

@@ -1,7 +1,5 @@
-// Draws every control of the kit into PNG files for a visual check, in French and English.
-// Runs only when HALIX_GALLERY_DIR names the folder to write to.
-#include "WidgetTestSupport.h"
-
+// Draws every control of the kit into PNG files for a visual check, in French and English:
+//   halix-gallery FOLDER
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
@@ -22,32 +20,62 @@
 #include "components/WidgetUtils.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LogoController.h"
+#include "i18n/Translation.h"
 #include "state/Container.h"
-#include "support/FakeSecretStore.h"
+#include "utils/SecureStorageManager.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
-namespace halix::ui {
+#include <cstdio>
+
+using namespace halix;
+using namespace halix::ui;
+
 namespace {
+
+// The preferences the drawn dialogs read, kept in memory.
+class MemoryStore : public SecretStore
+{
+public:
+    QHash<QString, QString> values;
+
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        values.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (!values.contains(key))
+            co_return std::nullopt;
+        co_return values.value(key);
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        values.remove(key);
+        co_return;
+    }
+};
 
 void save(QWidget* widget, const QString& dir, const QString& name)
 {
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-TEST(Gallery, DrawsEveryControl)
+int draw(const QString& dir)
 {
-    const QString dir = qEnvironmentVariable("HALIX_GALLERY_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set HALIX_GALLERY_DIR to draw the gallery";
     QDir().mkpath(dir);
     applyTheme(*qApp);
-    const AppLocalizations previous = AppLocalizations::of();
 
     for (const QString& code : {QStringLiteral("fr"), QStringLiteral("en")}) {
-        ASSERT_TRUE(Localization::instance().setLanguage(code));
+        if (!Localization::instance().setLanguage(code))
+            return 1;
         QWidget window;
         window.resize(1000, 1400);
         auto* layout = new QVBoxLayout(&window);
@@ -102,7 +130,7 @@ TEST(Gallery, DrawsEveryControl)
              new LanguagePicker(Language::fr, std::nullopt, {}, interfaceLanguages(), true), buttons, tabs, gauge}));
         layout->addWidget(BannerUtils::getWithBanner(form), 1);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        (void)QTest::qWaitForWindowExposed(&window);
         emptied->lineEdit()->setFocus();
         emptied->lineEdit()->selectAll();
         QTest::keyClick(emptied->lineEdit(), Qt::Key_Backspace);
@@ -134,21 +162,23 @@ TEST(Gallery, DrawsEveryControl)
         save(message, dir, QStringLiteral("confirm-") + code);
         delete message;
 
-        SaveFeedbackView view;
-        view.applied = true;
-        view.statusLine = QStringLiteral("Status : failure (500)");
-        view.hasAlerts = true;
-        view.lines = {{SaveFeedbackView::Kind::error, QStringLiteral("- The dialplan <i>Main</i> has no start"),
-                       QStringLiteral("Dialplan_$1_no_start")},
-                      {SaveFeedbackView::Kind::warning, QStringLiteral("- User 101 has no device"),
-                       QStringLiteral("User_$1_no_device")}};
-        SaveFeedbackManager feedback(view);
+        SaveFeedbackContent content;
+        content.titleKey = QStringLiteral("shared.save_and_apply");
+        content.icon = QStringLiteral("cloud_check");
+        content.statusLine = QStringLiteral("Status : failure (500)");
+        content.hasAlerts = true;
+        content.lines = {{SaveFeedbackContent::Kind::error, QStringLiteral("- The dialplan <i>Main</i> has no start"),
+                          QStringLiteral("Dialplan_$1_no_start")},
+                         {SaveFeedbackContent::Kind::warning, QStringLiteral("- User 101 has no device"),
+                          QStringLiteral("User_$1_no_device")}};
+        SaveFeedbackManager feedback(content);
         feedback.show();
         QTest::qWait(50);
         save(&feedback, dir, QStringLiteral("save-feedback-") + code);
 
-        halix::test::FakeSecureStorage storage;
-        storage.store->values.insert(QStringLiteral("language"), code);
+        auto store = std::make_shared<MemoryStore>();
+        store->values.insert(QStringLiteral("language"), code);
+        SecureStorageManager::replaceInstance(std::make_unique<SecureStorageManager>(store));
         state::Container container;
         PreferencesManager preferences(container);
         preferences.show();
@@ -159,8 +189,18 @@ TEST(Gallery, DrawsEveryControl)
         QTest::qWait(200);
         save(&preferences, dir, QStringLiteral("preferences-") + code);
     }
-    AppLocalizations::install(previous);
+    return 0;
 }
 
 } // namespace
-} // namespace halix::ui
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: halix-gallery FOLDER\n");
+        return 2;
+    }
+    return draw(args.at(1));
+}

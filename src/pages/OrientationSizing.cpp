@@ -1,0 +1,60 @@
+#include "pages/OrientationSizing.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
+namespace halix::ui {
+
+OrientationSizing::OrientationSizing(QWidget* card, QSize wide, std::optional<int> narrowHeight)
+    : QObject(card), m_card(card), m_wide(wide), m_narrowHeight(narrowHeight)
+{
+    card->installEventFilter(this);
+    if (QWidget* area = card->parentWidget())
+        area->installEventFilter(this);
+    apply();
+}
+
+bool OrientationSizing::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_card && watched == m_card && event->type() == QEvent::ParentChange) {
+        if (QWidget* area = m_card->parentWidget())
+            area->installEventFilter(this);
+        apply();
+    } else if (m_card && watched == m_card->parentWidget() && event->type() == QEvent::Resize) {
+        apply();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool OrientationSizing::isNarrow() const
+{
+    const QWidget* window = m_card ? m_card->window() : nullptr;
+    return window && window != m_card && window->width() <= window->height();
+}
+
+void OrientationSizing::apply()
+{
+    if (!m_card)
+        return;
+    QWidget* area = m_card->parentWidget();
+    QLayout* layout = area ? area->layout() : nullptr;
+    if (!isNarrow()) {
+        if (m_wide.height() > 0)
+            m_card->setFixedSize(m_wide);
+        else
+            m_card->setFixedWidth(m_wide.width());
+        if (layout)
+            layout->setAlignment(m_card, Qt::AlignCenter);
+        return;
+    }
+    // Fills the area's width; no minimum width, so that the window can narrow further.
+    m_card->setMinimumWidth(0);
+    m_card->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (m_narrowHeight)
+        m_card->setFixedHeight(*m_narrowHeight);
+    if (layout)
+        layout->setAlignment(m_card, Qt::AlignVCenter);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace halix::ui {
+
+// Sizes a card by the window's shape: `wide` while the window is wider than high; otherwise as
+// wide as the area the card stands in, and `narrowHeight` high (its content's height when none).
+// Follows every resize of that area.
+class OrientationSizing : public QObject
+{
+public:
+    OrientationSizing(QWidget* card, QSize wide, std::optional<int> narrowHeight);
+
+    void apply();
+    // True while the window is not wider than high.
+    bool isNarrow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_card;
+    QSize m_wide;
+    std::optional<int> m_narrowHeight;
+};
+
+} // namespace halix::ui
