@@ -3,6 +3,7 @@
 #include "app/MenuEntries.h"
 #include "app/PageRegistry.h"
 #include "components/AppTheme.h"
+#include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
 #include "components/PreferencesManager.h"
 #include "components/UnsavedChangesPrompt.h"
@@ -55,8 +56,8 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = OrvoAppBar::String(
-        SVGIcon::home, QString(), [this] { openPreferences(); }, this);
+    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), this);
+    connect(m_appBar->preferencesButton(), &ActionWidget::tapped, this, [this] { openPreferences(); });
     m_appBar->setObjectName(QStringLiteral("appBar"));
     m_appBar->hide();
     column->addWidget(m_appBar);

@@ -16,8 +16,8 @@ OrvoCombobox<qint64>* ComponentUtils::createDurationPicker(const QString& label,
         const QString text = entry.text;
         values.append({entry.seconds, ComboboxValue{[text] { return plainTextView(text); }, entry.searchText, text}});
     }
-    return OrvoCombobox<qint64>::Standard(std::move(values), label, std::move(onChanged), std::move(value), true,
-                                          std::nullopt, options.withSearch, parent);
+    return OrvoCombobox<qint64>::Standard(std::move(values), label, std::move(value), true, std::nullopt,
+                                          options.withSearch, parent);
 }
 
 } // namespace halix::ui

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace halix::ui {
@@ -28,11 +27,10 @@ public:
 
     // A combobox of durations in seconds: min, min + step, ... up to max in the short or long
     // spoken form (0 reads the unlimited text when asked), then each extra entry in the long form
-    // (one already in the range keeps its place). The label key is translated.
-    static OrvoCombobox<qint64>* createDurationPicker(const QString& label,
-                                                      std::function<void(std::optional<qint64>)> onChanged,
-                                                      std::optional<qint64> value, const DurationOptions& options,
-                                                      QWidget* parent = nullptr);
+    // (one already in the range keeps its place). The label key is translated; a choice emits
+    // the box's `changed`.
+    static OrvoCombobox<qint64>* createDurationPicker(const QString& label, std::optional<qint64> value,
+                                                      const DurationOptions& options, QWidget* parent = nullptr);
 };
 
 } // namespace halix::ui

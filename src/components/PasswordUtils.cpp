@@ -14,7 +14,7 @@ ConfirmationDialog* PasswordUtils::confirmRefresh(QWidget* parent, std::function
 {
     const QString name = fieldName.value_or(getTranslation(QStringLiteral("shared.password")));
     const QColor blue = color(colors::primary);
-    auto* validate = new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, blue, {});
+    auto* validate = new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, blue);
     validate->setObjectName(QStringLiteral("confirmRefreshButton"));
     auto* dialog = ConfirmationDialog::Text(
         {validate}, new IconLabel(SVGIcon::lock_rotation, color(colors::lightGrey), QSize(24, 24)),
@@ -23,7 +23,7 @@ ConfirmationDialog* PasswordUtils::confirmRefresh(QWidget* parent, std::function
     dialog->setObjectName(QStringLiteral("confirmRefreshDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    validate->setOnPressed([guard, confirm = std::move(confirm)] {
+    QObject::connect(validate, &LabeledActionButton::tapped, dialog, [guard, confirm = std::move(confirm)] {
         if (confirm)
             confirm();
         if (guard)

@@ -11,6 +11,8 @@ namespace halix::ui {
 // the error and warning lines, a copy button and a done button.
 class SaveFeedbackManager : public OrvoDialog
 {
+    Q_OBJECT
+
 public:
     explicit SaveFeedbackManager(const SaveFeedbackContent& content, QWidget* parent = nullptr);
 

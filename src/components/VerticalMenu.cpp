@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/CompanyLogoView.h"
 #include "components/ElidedLabel.h"
+#include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/RunWhileDisabled.h"
@@ -319,21 +320,19 @@ QWidget* VerticalMenu::makeSiteFooter()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     column->addLayout(row);
-    auto* apply = ButtonUtils::generateIconButton(
-        SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
+    auto* apply = ButtonUtils::generateIconButton(SVGIcon::cloud_check, QStringLiteral("shared.save_and_apply"));
     apply->setObjectName(QStringLiteral("saveAndApplyButton"));
-    auto* saveButton = ButtonUtils::generateIconButton(
-        SVGIcon::floppy_disk,
-        [this] {
-            runWhileDisabled(
-                m_saveButton, [this] { return save(); }, this);
-        },
-        QStringLiteral("shared.save"));
+    connect(apply, &IconButton::tapped, this, [this] { saveAndApply(); });
+    auto* saveButton = ButtonUtils::generateIconButton(SVGIcon::floppy_disk, QStringLiteral("shared.save"));
     saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton = saveButton;
-    auto* logoutButton = ButtonUtils::generateIconButton(
-        SVGIcon::logout, [this] { logout(); }, QStringLiteral("shared.logout"));
+    connect(saveButton, &IconButton::tapped, this, [this] {
+        runWhileDisabled(
+            m_saveButton, [this] { return save(); }, this);
+    });
+    auto* logoutButton = ButtonUtils::generateIconButton(SVGIcon::logout, QStringLiteral("shared.logout"));
     logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    connect(logoutButton, &IconButton::tapped, this, [this] { logout(); });
     row->addWidget(apply);
     row->addStretch(1);
     row->addWidget(saveButton);
@@ -381,8 +380,7 @@ QCoro::Task<> VerticalMenu::save()
 void VerticalMenu::saveAndApply()
 {
     const QColor blue = color(colors::primary);
-    auto* action =
-        new LabeledActionButton(QStringLiteral("shared.save_and_apply"), true, SVGIcon::cloud_check, blue, {});
+    auto* action = new LabeledActionButton(QStringLiteral("shared.save_and_apply"), true, SVGIcon::cloud_check, blue);
     action->setObjectName(QStringLiteral("confirmSaveAndApply"));
     auto* dialog =
         ConfirmationDialog::Text({action}, new IconLabel(SVGIcon::cloud_check, color(colors::lightGrey), {24, 24}),
@@ -392,7 +390,7 @@ void VerticalMenu::saveAndApply()
     dialog->setObjectName(QStringLiteral("saveAndApplyDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    action->setOnPressed([this, guard, action] {
+    connect(action, &LabeledActionButton::tapped, this, [this, guard, action] {
         runWhileDisabled(
             action, [this, guard] { return confirmedSaveAndApply(guard.data()); }, this);
     });

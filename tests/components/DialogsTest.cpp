@@ -51,7 +51,7 @@ TEST_F(PreferencesFixture, OffersTheSixInterfaceLanguagesWithTheCurrentOneSelect
 TEST_F(PreferencesFixture, ChoosingALanguageRetranslatesTheWindowAtOnce)
 {
     QWidget window;
-    auto* bar = OrvoAppBar::String(SVGIcon::user, QStringLiteral("Users"), {}, &window);
+    auto* bar = OrvoAppBar::String(SVGIcon::user, QStringLiteral("Users"), &window);
     auto* dialog = new PreferencesManager(container, &window);
     window.show();
     const QString englishTip = bar->preferencesButton()->toolTip();
@@ -168,8 +168,9 @@ TEST(DurationPicker, RangeThenExtraEntriesInTheLongForm)
     options.step = 30;
     options.withUnlimited = true;
     options.entries = {30, 120};
-    std::unique_ptr<OrvoCombobox<qint64>> picker(ComponentUtils::createDurationPicker(
-        QStringLiteral("shared.language"), [&](std::optional<qint64> v) { reported = v; }, 30, options));
+    std::unique_ptr<OrvoCombobox<qint64>> picker(
+        ComponentUtils::createDurationPicker(QStringLiteral("shared.language"), 30, options));
+    QObject::connect(picker.get(), &ComboboxField::changed, picker.get(), [&] { reported = picker->value(); });
     EXPECT_EQ(picker->shownText(), QStringLiteral("30 ") + getTranslation(QStringLiteral("shared.seconds")));
     // 30 is in the range and an extra entry: it keeps its place and takes the long text.
     const QList<std::pair<qint64, QString>> expected = {
