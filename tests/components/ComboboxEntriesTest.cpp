@@ -3,6 +3,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OutlinedField.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
