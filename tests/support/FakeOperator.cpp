@@ -31,6 +31,7 @@ void registerAllRoutes(FakeOperator& server)
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
+    registerVelmiraRoutes(server);
 }
 
 QByteArray reasonPhrase(int status)

@@ -19,6 +19,7 @@ void registerSiteRoutes(FakeOperator& server);    // pbx/...
 void registerReleaseRoutes(FakeOperator& server); // provisioning service
 void registerInstallerRoutes(FakeOperator& server); // provisioning service files
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
+void registerVelmiraRoutes(FakeOperator& server); // velmira/... assistant
 
 // The sample music library of a fixtures folder (sample-site/music/library.json and its
 // files); throws std::runtime_error when a file is missing.
