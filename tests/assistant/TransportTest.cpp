@@ -77,6 +77,7 @@ TEST(VelmiraUrl, QueryValuesArriveWhole)
 TEST_F(AssistantTest, RequestArrivesWholeWithBearerAcceptAndBlankSecrets)
 {
     const QString request = QStringLiteral("Accueil & nuit #2 + répondeur");
+    const json::Json dialplansBefore = json::parse(document().toBytes())["dialPlans"];
     send(request);
     ASSERT_TRUE(waitUntil([&] { return status().dialplanPropositionMode; }));
     const auto sent = server.lastRequestTo(streamPath());
@@ -106,7 +107,7 @@ TEST_F(AssistantTest, RequestArrivesWholeWithBearerAcceptAndBlankSecrets)
     for (const auto& group : body.groups.allGroups)
         EXPECT_TRUE(group.emailPass.isEmpty());
     EXPECT_TRUE(body.globalConfig.voicemailPassword.isEmpty());
-    EXPECT_EQ(body.dialplans, models::AccountConfig::fromBytes(kept.toBytes()).dialplans);
+    EXPECT_EQ(json::parse(sent->body)["dialPlans"], dialplansBefore);
     EXPECT_FALSE(console.contains(QStringLiteral("Event data Data: ") + QString::fromUtf8(velmiraProposal("DialPlan1"))));
 }
 

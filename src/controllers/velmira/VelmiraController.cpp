@@ -18,6 +18,7 @@ namespace halix {
 VelmiraController::VelmiraController(state::Container& container)
     : m_root(container), m_recorderFactory([] { return AudioRecorder::create(); })
 {
+    m_aiObservation = container.get(aIControllerProvider).listen([] {});
     m_errorTimer.setSingleShot(true);
     m_errorTimer.setInterval(5000);
     QObject::connect(&m_errorTimer, &QTimer::timeout, [this] {

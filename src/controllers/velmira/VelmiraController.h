@@ -67,6 +67,8 @@ private:
     RecorderFactory m_recorderFactory;
     std::unique_ptr<AudioRecorder> m_recorder;
     QTimer m_errorTimer;
+    // Keeps the transport alive between the calls of a request.
+    state::Subscription m_aiObservation;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

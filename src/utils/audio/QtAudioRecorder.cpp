@@ -89,7 +89,7 @@ void QtAudioRecorder::pushLevels(const QByteArray& chunk)
     // One level per chunk: its peak of the first channel.
     qreal peak = 0;
     for (qsizetype i = 0; i < frames; ++i)
-        peak = std::max(peak, std::abs(m_format.normalizedSampleValue(chunk.constData() + i * frameBytes)));
+        peak = std::max<qreal>(peak, std::abs(m_format.normalizedSampleValue(chunk.constData() + i * frameBytes)));
     m_levels.removeFirst();
     m_levels.append(std::min<qreal>(peak, 1.0));
     Q_EMIT waveform(m_levels);
