@@ -167,6 +167,14 @@ void OrvoFieldBase::onSubmit()
         m_onSubmitted(text());
 }
 
+void OrvoFieldBase::flushPendingReport()
+{
+    if (!m_debounce.isPending())
+        return;
+    m_debounce.cancel();
+    fire();
+}
+
 void OrvoFieldBase::fire()
 {
     afterReport();

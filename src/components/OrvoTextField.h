@@ -42,6 +42,8 @@ struct OrvoTextFieldOptions
 // value at every refresh; a field that has focus and an edit not yet reported keeps its text.
 class OrvoFieldBase : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr int kDebounceMs = Debouncer::kDelayMs;
 
@@ -53,6 +55,8 @@ public:
     QPlainTextEdit* textEdit() const { return m_multi; }
     OutlinedField* frame() const { return m_frame; }
     bool hasPendingReport() const { return m_debounce.isPending(); }
+    // Delivers a report still waiting for its quiet period at once.
+    void flushPendingReport();
 
     void setOnChanged(TextAction action) { m_onChanged = std::move(action); }
     void setOnFieldSubmitted(TextAction action) { m_onSubmitted = std::move(action); }

@@ -22,20 +22,21 @@ QString baseOverride()
     return qEnvironmentVariable("HALIX_API_URL").trimmed();
 }
 
-QUrl overrideUrl(const QString& setting)
+QUrl overrideUrl(const QString& setting, const char* name = "HALIX_API_URL")
 {
+    const std::string n(name);
     const QUrl url(setting, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        throw std::invalid_argument("HALIX_API_URL is not a valid address");
+        throw std::invalid_argument(n + " is not a valid address");
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
         if (!isLoopbackHost(url.host()))
-            throw std::invalid_argument("HALIX_API_URL: plain http is accepted only for a loopback host");
+            throw std::invalid_argument(n + ": plain http is accepted only for a loopback host");
     } else if (scheme != QLatin1String("https")) {
-        throw std::invalid_argument("HALIX_API_URL must be an http(s) address");
+        throw std::invalid_argument(n + " must be an http(s) address");
     }
     if (url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-        throw std::invalid_argument("HALIX_API_URL must hold only scheme, host, port and path");
+        throw std::invalid_argument(n + " must hold only scheme, host, port and path");
     return url;
 }
 
@@ -70,6 +71,14 @@ QUrl apiUrlFor(const QString& domain, const QString& path)
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + QLatin1Char('/') + path, QUrl::TolerantMode);
+}
+
+QUrl kCommuneUrl()
+{
+    const QString setting = qEnvironmentVariable("HALIX_COMMUNE_URL").trimmed();
+    if (setting.isEmpty())
+        return QUrl(QStringLiteral("https://geo.api.gouv.fr"));
+    return overrideUrl(setting, "HALIX_COMMUNE_URL");
 }
 
 } // namespace halix

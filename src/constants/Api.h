@@ -19,4 +19,9 @@ QUrl kApiUrl(const QString& domain);
 // its query string are kept exactly as given.
 QUrl apiUrlFor(const QString& domain, const QString& path);
 
+// The base address of the commune lookup: the deployment setting HALIX_COMMUNE_URL, or
+// https://geo.api.gouv.fr without it. Plain http is accepted only for a loopback host. Throws
+// std::invalid_argument with a readable text for a bad setting.
+QUrl kCommuneUrl();
+
 } // namespace halix

@@ -1,5 +1,7 @@
 #include "models/AdminConfig.h"
 
+#include <limits>
+
 namespace halix::models {
 
 using namespace json;
@@ -24,12 +26,28 @@ const Fields<AdminConfig>& AdminConfig::jsonFields()
     return f;
 }
 
+quint64 AdminConfig::internalNumberCount() const
+{
+    if (plageMax < plageMin)
+        return 0;
+    // The difference of two qint64 always fits in quint64; only the full range overflows + 1.
+    const quint64 span = static_cast<quint64>(plageMax) - static_cast<quint64>(plageMin);
+    return span == std::numeric_limits<quint64>::max() ? span : span + 1;
+}
+
 QList<qint64> AdminConfig::getAllInternalNumbers() const
 {
     QList<qint64> out;
-    if (plageMax < plageMin)
+    const quint64 count = internalNumberCount();
+    if (count == 0)
         return out;
-    out.reserve(static_cast<qsizetype>(plageMax - plageMin + 1));
+    if (count > kMaxInternalNumbers)
+        throw std::length_error(QStringLiteral("The internal number range %1 to %2 holds more than %3 numbers")
+                                    .arg(plageMin)
+                                    .arg(plageMax)
+                                    .arg(kMaxInternalNumbers)
+                                    .toStdString());
+    out.reserve(static_cast<qsizetype>(count));
     for (qint64 n = plageMin;; ++n) {
         out.append(n);
         if (n == plageMax)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace halix::models {
 
@@ -28,8 +29,14 @@ struct AdminConfig
 
     static const json::Fields<AdminConfig>& jsonFields();
 
+    // The largest range the console lists number by number.
+    static constexpr quint64 kMaxInternalNumbers = 1'000'000;
+
+    // How many numbers the range holds (0 when reversed), without overflow.
+    quint64 internalNumberCount() const;
+
     // The internal numbers from `plageMin` to `plageMax`, both included, ascending; empty
-    // when the range is reversed.
+    // when the range is reversed. Throws std::length_error past kMaxInternalNumbers numbers.
     QList<qint64> getAllInternalNumbers() const;
 
     bool operator==(const AdminConfig&) const = default;

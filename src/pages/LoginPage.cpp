@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoTextField.h"
+#include "components/PendingReports.h"
 #include "components/WidgetUtils.h"
 #include "controllers/DomainController.h"
 #include "controllers/LanguageController.h"
@@ -21,30 +22,15 @@ namespace halix::ui {
 
 namespace {
 
-// A text field whose pending report can be sent at once.
-class LoginField : public OrvoTextField
-{
-public:
-    using OrvoTextField::OrvoTextField;
-
-    void flushPendingReport()
-    {
-        if (!m_debounce.isPending())
-            return;
-        m_debounce.cancel();
-        fire();
-    }
-};
-
-LoginField* makeField(const std::optional<QString>& value, const QString& labelKey, bool hidden, TextAction changed,
-                      TextAction submitted)
+OrvoTextField* makeField(const std::optional<QString>& value, const QString& labelKey, bool hidden, TextAction changed,
+                         TextAction submitted)
 {
     OrvoTextField::Options options;
     options.label = labelKey;
     options.obscureText = hidden;
     options.onChanged = std::move(changed);
     options.onFieldSubmitted = std::move(submitted);
-    return new LoginField(value, options);
+    return new OrvoTextField(value, options);
 }
 
 class LoginView : public GradientBackground
@@ -159,8 +145,7 @@ private:
     void signIn()
     {
         // A click right after typing signs in with what was typed.
-        for (LoginField* field : {m_domain, m_user, m_password})
-            field->flushPendingReport();
+        flushPendingReports(this);
         const LoginData data = m_ref.get(loginPageControllerProvider).get();
         if (!data.user || !data.password) {
             NotificationUtils::displayError(QStringLiteral("validators.mandatory_fields"));
@@ -171,9 +156,9 @@ private:
     }
 
     state::Container& m_ref;
-    LoginField* m_domain;
-    LoginField* m_user;
-    LoginField* m_password;
+    OrvoTextField* m_domain;
+    OrvoTextField* m_user;
+    OrvoTextField* m_password;
     LanguagePicker* m_picker;
     QCheckBox* m_remember;
     LabeledActionButton* m_signIn;

@@ -270,7 +270,7 @@ TEST_F(FakeOperatorTest, CompanyAdministratorReadsTheTreeAndOpensItsSites)
     EXPECT_EQ(root["type"], 0);
     const Json client = root["childrens"][0]["childrens"][0]["childrens"][0];
     EXPECT_EQ(client["type"], 3);
-    ASSERT_EQ(client["childrens"].size(), 2u);
+    ASSERT_EQ(client["childrens"].size(), 4u); // Paris, Lyon, a V1 site and a channels site
 
     struct Case
     {
@@ -280,6 +280,7 @@ TEST_F(FakeOperatorTest, CompanyAdministratorReadsTheTreeAndOpensItsSites)
     const Case cases[] = {
         {"sbx-site-paris", 200},
         {"sbx-site-lyon", 200},
+        {"sbx-site-lille", 200},
         {"sbx-client-atelier", 404}, // not a site
         {"sbx-nowhere", 404},
     };

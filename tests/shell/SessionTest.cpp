@@ -71,7 +71,7 @@ TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel
     EXPECT_EQ(texts(page, QStringLiteral("homeLineText")),
               QStringList({QStringLiteral("Sandbox : sbx-admin"), line(4, "users"), line(4, "devices"),
                            line(1, "tree.providers"), line(1, "tree.resellers"), line(1, "tree.clients"),
-                           line(2, "tree.sites")}));
+                           line(4, "tree.sites")}));
 }
 
 TEST_F(ShellTest, MissingUserOrPasswordAsksForTheMandatoryFields)

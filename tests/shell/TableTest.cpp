@@ -212,7 +212,7 @@ TEST_F(TableTest, TappingARowSelectsItHighlightsItAndEnablesDelete)
     QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, second.center());
     processEvents();
     ASSERT_TRUE(container.get(testUserSelectionProvider).get());
-    EXPECT_EQ(container.get(testUserSelectionProvider).get()->name, QStringLiteral("Martin"));
+    EXPECT_EQ(*container.get(testUserSelectionProvider).get(), QStringLiteral("Martin"));
     EXPECT_TRUE(view->deleteButton()->isEnabled());
     EXPECT_EQ(view->displayModel()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), ui::selectedRowColor());
     EXPECT_FALSE(view->displayModel()->index(0, 0).data(Qt::BackgroundRole).isValid());
@@ -279,14 +279,15 @@ public:
     {
         return ref.get(accountConfigControllerProvider).listen(std::move(changed));
     }
-    ui::SelectionSource<models::User> getSelectionProvider() const override
+    ui::SelectionSource getSelectionProvider() const override
     {
-        return ui::SelectionSource<models::User>::of(testUserSelectionProvider);
+        return ui::SelectionSource::of(testUserSelectionProvider);
     }
+    QString rowKey(const models::User& user, qsizetype) const override { return user.name; }
     std::function<void(const ui::PageContext&, const models::User&)> onSelectedImpl() const override
     {
         return [](const ui::PageContext& c, const models::User& u) {
-            c.container().get(testUserSelectionProvider).set(u);
+            c.container().get(testUserSelectionProvider).select(u.name);
         };
     }
     QWidget* getDetailImpl(const ui::PageContext&) const override { return new QLabel(QStringLiteral("detail")); }

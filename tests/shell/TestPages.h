@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/AccountConfigController.h"
+#include "controllers/selection/SelectionController.h"
 #include "pages/abstract/SplitPage.h"
 #include "pages/abstract/TablePage.h"
 #include "state/Container.h"
@@ -22,9 +23,12 @@ template <class W> W* findView(QObject* root)
     return nullptr;
 }
 
-// The selected user of the test pages.
-inline const state::Provider<state::Holder<std::optional<models::User>>> testUserSelectionProvider{
-    .name = "testUserSelection", .keepAlive = true};
+// The selected user of the test pages, by name.
+class TestUserSelection : public SelectionController<QString>
+{
+};
+inline const state::Provider<TestUserSelection> testUserSelectionProvider{.name = "testUserSelection",
+                                                                          .keepAlive = true};
 
 // A table page over the users of the document, standing in for a real list page.
 class TestUsersTablePage : public ui::TablePage<models::User>
@@ -45,7 +49,7 @@ public:
     {
         using Column = ui::TableColumn<models::User>;
         QList<Column> columns = {
-            Column::Text([](const models::User& u) { return u.name; }, QStringLiteral("Name"), true),
+            Column::Text([](const models::User& u) { return u.name; }, QStringLiteral("Name"), defaultSort),
             Column::Text([](const models::User& u) { return u.firstname; }, QStringLiteral("First name")),
         };
         Column fixed = Column::Text([](const models::User& u) { return u.internalNum; }, QStringLiteral("Number"));
@@ -65,27 +69,30 @@ public:
     {
         return ref.get(accountConfigControllerProvider).listen(std::move(changed));
     }
-    ui::SelectionSource<models::User> getSelectionProvider() const override
+    ui::SelectionSource getSelectionProvider() const override
     {
-        return ui::SelectionSource<models::User>::of(testUserSelectionProvider);
+        return ui::SelectionSource::of(testUserSelectionProvider);
     }
+    QString rowKey(const models::User& user, qsizetype) const override { return user.name; }
     std::function<void(const ui::PageContext&, const models::User&)> onSelectedImpl() const override
     {
         return [](const ui::PageContext& context, const models::User& user) {
-            context.container().get(testUserSelectionProvider).set(user);
+            context.container().get(testUserSelectionProvider).select(user.name);
         };
     }
     QWidget* getDetailImpl(const ui::PageContext& context) const override
     {
-        const auto selected = context.container().get(testUserSelectionProvider).get();
+        const auto selected = selectedRow(context.container());
         return new QLabel(selected ? selected->name : QString());
     }
-    QList<QWidget*> getActionWidgetsImpl(const ui::PageContext&, const models::User*) const override
+    QList<ui::RowAction> getActionWidgetsImpl(const ui::PageContext&, const models::User* user) const override
     {
-        QList<QWidget*> views;
+        QList<ui::RowAction> actions;
+        const QString name = user ? user->name : QString();
         for (int i = 0; i < m_actions; ++i)
-            views.append(new QLabel(QStringLiteral("a")));
-        return views;
+            actions.append({SVGIcon::pencil, QColor(Qt::blue), QStringLiteral("shared.delete"),
+                            [this, name, i] { tappedActions.append(QStringLiteral("%1:%2").arg(name).arg(i)); }});
+        return actions;
     }
     QCoro::Task<> deleteAction(const ui::PageContext&, models::User user) const override
     {
@@ -96,6 +103,8 @@ public:
     }
 
     mutable QStringList deleted;
+    bool defaultSort = true;
+    mutable QStringList tappedActions;
     bool failDelete = false;
 
 private:

@@ -23,7 +23,7 @@ constexpr qsizetype kMaxHeadSize = 64 * 1024;
 constexpr int kDefaultAccessMinutes = 60;
 constexpr int kRefreshDays = 30;
 
-void registerAllRoutes(FakeOperator& server)
+void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
 {
     registerAccountRoutes(server);
     registerCompanyRoutes(server);
@@ -32,6 +32,9 @@ void registerAllRoutes(FakeOperator& server)
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
     registerVelmiraRoutes(server);
+    registerInseeRoutes(server);
+    registerDeviceRoutes(server);
+    registerTreeRoutes(server, fixturesDir);
 }
 
 QByteArray reasonPhrase(int status)
@@ -491,7 +494,7 @@ FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl
     });
     connect(&d->webSockets, &QWebSocketServer::newConnection, this, &FakeOperator::onWebSocket);
     loadFixtures(fixturesDir);
-    registerAllRoutes(*this);
+    registerAllRoutes(*this, fixturesDir);
 }
 
 FakeOperator::~FakeOperator() = default;
@@ -591,17 +594,46 @@ void FakeOperator::webSocketRoute(const QString& path, FakeWebSocketHandler hand
     d->webSocketRoutes.insert(path, std::move(handler));
 }
 
+const FakeWebSocketHandler* FakeOperator::findWebSocketRoute(const QString& path, QHash<QString, QString>* captures) const
+{
+    if (auto exact = d->webSocketRoutes.constFind(path); exact != d->webSocketRoutes.constEnd())
+        return &*exact;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (auto it = d->webSocketRoutes.constBegin(); it != d->webSocketRoutes.constEnd(); ++it) {
+        const QStringList want = it.key().split(QLatin1Char('/'));
+        if (want.size() != segments.size())
+            continue;
+        QHash<QString, QString> found;
+        bool match = true;
+        for (qsizetype i = 0; i < want.size() && match; ++i) {
+            if (want[i].startsWith(QLatin1Char('{')) && want[i].endsWith(QLatin1Char('}')) && !segments[i].isEmpty())
+                found.insert(want[i].mid(1, want[i].size() - 2), segments[i]);
+            else
+                match = want[i] == segments[i];
+        }
+        if (match) {
+            if (captures)
+                *captures = found;
+            return &it.value();
+        }
+    }
+    return nullptr;
+}
+
 bool FakeOperator::acceptWebSocket(const FakeRequest& request)
 {
-    if (request.method != "GET" || !d->webSocketRoutes.contains(request.path))
+    const FakeWebSocketHandler* handler = request.method == "GET" ? findWebSocketRoute(request.path) : nullptr;
+    if (!handler || !*handler) // an empty handler leaves the path to the HTTP routes
         return false;
     for (const Script& script : d->scripts) {
         if (script.remaining != 0 && script.response && script.method == request.method && script.path == request.path)
             return false;
     }
-    m_requests.append(request);
-    Q_EMIT requestReceived(request);
-    d->pendingUpgrades.append(request);
+    FakeRequest recorded = request;
+    findWebSocketRoute(recorded.path, &recorded.captures);
+    m_requests.append(recorded);
+    Q_EMIT requestReceived(recorded);
+    d->pendingUpgrades.append(recorded);
     return true;
 }
 
@@ -618,8 +650,8 @@ void FakeOperator::onWebSocket()
                 break;
             }
         }
-        auto route = d->webSocketRoutes.constFind(path);
-        if (route == d->webSocketRoutes.constEnd()) {
+        const FakeWebSocketHandler* route = findWebSocketRoute(path);
+        if (!route) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
             continue;
         }

@@ -159,8 +159,9 @@ public:
     void route(const QByteArray& method, const QString& pattern, FakeHandler handler);
     void apiRoute(const QByteArray& method, const QString& path, FakeHandler handler); // below kApiBase
     void provisioningRoute(const QByteArray& method, const QString& path, FakeHandler handler);
-    // A websocket endpoint at a percent-decoded path (query left out). Its opening request is
-    // recorded; a script for GET on that path answers it over HTTP instead.
+    // A websocket endpoint at a percent-decoded path (query left out), whose segments may be
+    // "{name}" (given in the request's `captures`). Its opening request is recorded; a script
+    // for GET on that path answers it over HTTP instead, and so does an empty handler.
     void webSocketRoute(const QString& path, FakeWebSocketHandler handler);
 
     // Scripting. A script matches a method and a percent-decoded path (no query) and applies to the
@@ -227,6 +228,8 @@ private:
 
     FakeResponse dispatch(FakeRequest& request, int* extraDelayMs);
     bool acceptWebSocket(const FakeRequest& request);
+    const FakeWebSocketHandler* findWebSocketRoute(const QString& path,
+                                                   QHash<QString, QString>* captures = nullptr) const;
     void onWebSocket();
     void loadFixtures(const QString& dir);
 

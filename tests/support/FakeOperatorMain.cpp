@@ -19,9 +19,40 @@ int main(int argc, char** argv)
     QCommandLineOption fixturesOption(QStringLiteral("fixtures"),
                                       QStringLiteral("Folder holding the sample-site documents."),
                                       QStringLiteral("dir"), halix::test::FakeOperator::defaultFixturesDir());
+    QCommandLineOption failOption(QStringLiteral("fail"),
+                                  QStringLiteral("Refuses a route: METHOD:PATH[:STATUS], PATH below the API base "
+                                                 "(admin/setLabel/sbx-site-paris), STATUS 500 by default. Repeatable."),
+                                  QStringLiteral("route"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    parser.addOption(failOption);
     parser.process(app);
+
+    struct Refusal
+    {
+        QByteArray method;
+        QString path;
+        int status = 500;
+    };
+    QList<Refusal> refusals;
+    for (const QString& value : parser.values(failOption)) {
+        QStringList parts = value.split(QLatin1Char(':'));
+        Refusal refusal;
+        bool statusOk = true;
+        if (parts.size() >= 3) {
+            refusal.status = parts.last().toInt(&statusOk);
+            parts.removeLast();
+        }
+        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty() || !statusOk || refusal.status < 400 ||
+            refusal.status > 599) {
+            std::fprintf(stderr, "halix-fake-operator: --fail expects METHOD:PATH[:STATUS], got \"%s\"\n",
+                         qPrintable(value));
+            return 2;
+        }
+        refusal.method = parts[0].toUpper().toLatin1();
+        refusal.path = parts[1].startsWith(QLatin1Char('/')) ? parts[1] : halix::test::FakeOperator::apiPath(parts[1]);
+        refusals.append(refusal);
+    }
 
     std::unique_ptr<halix::test::FakeOperator> server;
     try {
@@ -30,6 +61,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
+    for (const auto& refusal : refusals)
+        server->respond(refusal.method, refusal.path,
+                        halix::test::FakeResponse::error(refusal.status, QStringLiteral("Refused by --fail")));
     if (!server->listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "halix-fake-operator: cannot listen\n");
         return 1;
@@ -39,6 +73,9 @@ int main(int argc, char** argv)
     std::printf("  provisioning: %s\n", qPrintable(server->provisioningUrl().toString()));
     std::printf("  sign in with domain \"%s\": site user \"%s\", company user \"%s\"\n", halix::test::sample::kDomain,
                 halix::test::sample::kSiteUser, halix::test::sample::kCompanyUser);
+    for (const auto& refusal : refusals)
+        std::printf("  refused:      %s %s with %d\n", refusal.method.constData(), qPrintable(refusal.path),
+                    refusal.status);
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

@@ -20,6 +20,10 @@ void registerReleaseRoutes(FakeOperator& server); // provisioning service
 void registerInstallerRoutes(FakeOperator& server); // provisioning service files
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
 void registerVelmiraRoutes(FakeOperator& server); // velmira/... assistant
+void registerInseeRoutes(FakeOperator& server);   // /communes/ (the geographic service, outside /api/v1)
+void registerDeviceRoutes(FakeOperator& server);  // pbx/... phone provisioning, admin/getDriverList, supervision
+// admin/... and custom/... of the tree's nodes, with sample-site/tree-details.json of `fixturesDir`.
+void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir);
 
 // The sample music library of a fixtures folder (sample-site/music/library.json and its
 // files); throws std::runtime_error when a file is missing.

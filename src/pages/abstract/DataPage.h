@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/RowAction.h"
 #include "pages/abstract/ConsumerPage.h"
 #include "pages/abstract/TableColumn.h"
 #include "state/Container.h"
@@ -8,21 +9,36 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace halix::ui {
 
 class ConfirmationDialog;
 
-// Where a list page reads its selected row and learns that it changed.
-template <class T> struct SelectionSource
+// The text form of a selection key: a name or sip as it stands, an id or a position as a number.
+template <class Key> QString selectionKeyText(const Key& key)
 {
-    std::function<std::optional<T>(state::Container&)> read;
+    if constexpr (std::is_convertible_v<Key, QString>)
+        return QString(key);
+    else
+        return QString::number(key);
+}
+
+// Where a list page reads the key of its selected record and learns that it changed.
+struct SelectionSource
+{
+    std::function<std::optional<QString>(state::Container&)> key;
     std::function<state::Subscription(state::Container&, std::function<void()>)> listen;
 
-    // A holder whose value is the selected row or none.
+    // A holder whose value is the selected record's key or none (a SelectionController).
     template <class H> static SelectionSource of(const state::Provider<H>& provider)
     {
-        return {[p = &provider](state::Container& c) -> std::optional<T> { return c.get(*p).get(); },
+        return {[p = &provider](state::Container& c) -> std::optional<QString> {
+                    const auto& selected = c.get(*p).get();
+                    if (!selected)
+                        return std::nullopt;
+                    return selectionKeyText(*selected);
+                },
                 [p = &provider](state::Container& c, std::function<void()> changed) {
                     return c.get(*p).listen(std::move(changed));
                 }};
@@ -56,18 +72,34 @@ public:
     // The rows, and how to learn that they changed.
     virtual QList<T> getData(state::Container& ref) const = 0;
     virtual state::Subscription listenData(state::Container& ref, std::function<void()> changed) const = 0;
-    virtual SelectionSource<T> getSelectionProvider() const = 0;
+    virtual SelectionSource getSelectionProvider() const = 0;
+    // The key the selection holds for a record: its name, sip or id, or its position in the list
+    // where records may repeat.
+    virtual QString rowKey(const T& row, qsizetype position) const = 0;
     virtual std::function<void(const PageContext&, const T&)> onSelectedImpl() const = 0;
     virtual QWidget* getDetailImpl(const PageContext& context) const = 0;
-    // Views at the end of a row; called with no row to size the header.
-    virtual QList<QWidget*> getActionWidgetsImpl(const PageContext&, const T*) const { return {}; }
+    // Actions at the end of a row, painted by the table; called with no row to size the header.
+    // An action outlives this call: it copies what it needs of the row, never its address.
+    virtual QList<RowAction> getActionWidgetsImpl(const PageContext&, const T*) const { return {}; }
     virtual QCoro::Task<> addAction(const PageContext&) const { co_return; }
     virtual QCoro::Task<> deleteAction(const PageContext&, T) const { co_return; }
     virtual QList<QWidget*> getFooterWidgets(const PageContext&) const { return {}; }
 
-    virtual QList<QWidget*> getActionWidgets(const PageContext& context, const T* row) const
+    virtual QList<RowAction> getActionWidgets(const PageContext& context, const T* row) const
     {
         return getActionWidgetsImpl(context, row);
+    }
+    // The selected record as the current list holds it; none when the key names no record.
+    std::optional<T> selectedRow(state::Container& ref) const
+    {
+        const std::optional<QString> key = getSelectionProvider().key(ref);
+        if (!key)
+            return std::nullopt;
+        const QList<T> rows = getData(ref);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rowKey(rows[i], i) == *key)
+                return rows[i];
+        return std::nullopt;
     }
     void onSelected(const PageContext& context, const T& row) const
     {

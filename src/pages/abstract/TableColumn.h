@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/TableCell.h"
+
 #include <QLabel>
 #include <QString>
 #include <QVariant>
@@ -29,17 +31,22 @@ public:
     // Negative, zero or positive as this value orders before, with or after `other`.
     int compare(const TableValue& other) const;
 
+    bool operator==(const TableValue& other) const = default;
+
 private:
     QVariant m_key;
     QString m_text;
 };
 
-// One column of a list page.
+// One column of a list page. A cell is the value's text (`textCell`), a cell painted by the
+// table from `cellPainter` (icon, picture, chip), or else a widget of `cellBuilder`. Cells and
+// values are functions of the row alone: a row whose record is unchanged keeps them.
 template <class T> struct TableColumn
 {
     std::optional<QString> label;
     double width = 0; // 0: the table's medium width
     std::function<QWidget*(const T&)> cellBuilder;
+    std::function<TableCell(const T&)> cellPainter;
     std::function<TableValue(const T&)> valueGetter; // none: neither sorted nor searched
     bool defaultSort = false;
     bool sortable = true;

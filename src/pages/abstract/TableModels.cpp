@@ -11,7 +11,8 @@ TableProxyModel::TableProxyModel(TableModelBase* source, QObject* parent)
     : QSortFilterProxyModel(parent), m_source(source)
 {
     setSourceModel(source);
-    setDynamicSortFilter(false);
+    // Inserted and changed rows take their sorted place and pass the filter again.
+    setDynamicSortFilter(true);
 }
 
 bool TableProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -26,17 +27,87 @@ bool TableProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 
 NoDataModel::NoDataModel(QAbstractItemModel* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
 {
-    auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    connect(source, &QAbstractItemModel::modelReset, this, reset);
-    connect(source, &QAbstractItemModel::layoutChanged, this, reset);
-    connect(source, &QAbstractItemModel::rowsInserted, this, reset);
-    connect(source, &QAbstractItemModel::rowsRemoved, this, reset);
-    connect(source, &QAbstractItemModel::rowsMoved, this, reset);
-    connect(source, &QAbstractItemModel::columnsInserted, this, reset);
-    connect(source, &QAbstractItemModel::columnsRemoved, this, reset);
+    connectSource();
+}
+
+void NoDataModel::connectSource()
+{
+    QAbstractItemModel* source = m_source;
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                m_fromEmpty = m_source->rowCount() == 0;
+                // Into an empty source: the no-data row becomes the first new row.
+                const int from = m_fromEmpty ? 1 : first;
+                const int to = m_fromEmpty ? last - first : last;
+                m_rowsBegun = to >= from;
+                if (m_rowsBegun)
+                    beginInsertRows({}, from, to);
+            });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int, int) {
+        if (parent.isValid())
+            return;
+        if (std::exchange(m_rowsBegun, false))
+            endInsertRows();
+        if (std::exchange(m_fromEmpty, false) && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                m_toEmpty = last - first + 1 == m_source->rowCount();
+                // Down to none: the first row stays as the no-data row.
+                const int from = m_toEmpty ? 1 : first;
+                m_rowsBegun = last >= from;
+                if (m_rowsBegun)
+                    beginRemoveRows({}, from, last);
+            });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int, int) {
+        if (parent.isValid())
+            return;
+        if (std::exchange(m_rowsBegun, false))
+            endRemoveRows();
+        if (std::exchange(m_toEmpty, false) && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
+                beginMoveRows({}, first, last, {}, destination);
+            });
+    connect(source, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                Q_EMIT layoutAboutToBeChanged({}, hint);
+                m_layoutBefore = persistentIndexList();
+                m_layoutSource.clear();
+                for (const QModelIndex& index : std::as_const(m_layoutBefore))
+                    m_layoutSource.append(QPersistentModelIndex(toSource(index)));
+            });
+    connect(source, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                QModelIndexList after;
+                after.reserve(m_layoutSource.size());
+                for (qsizetype i = 0; i < m_layoutSource.size(); ++i) {
+                    const QPersistentModelIndex& moved = m_layoutSource[i];
+                    after.append(moved.isValid()                        ? index(moved.row(), moved.column())
+                                 : isNoDataRow(m_layoutBefore[i].row()) ? m_layoutBefore[i]
+                                                                        : QModelIndex());
+                }
+                changePersistentIndexList(m_layoutBefore, after);
+                m_layoutBefore.clear();
+                m_layoutSource.clear();
+                Q_EMIT layoutChanged({}, hint);
+            });
+    connect(source, &QAbstractItemModel::columnsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { beginInsertColumns({}, first, last); });
+    connect(source, &QAbstractItemModel::columnsInserted, this, [this] { endInsertColumns(); });
+    connect(source, &QAbstractItemModel::columnsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { beginRemoveColumns({}, first, last); });
+    connect(source, &QAbstractItemModel::columnsRemoved, this, [this] { endRemoveColumns(); });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 Q_EMIT dataChanged(fromSource(from), fromSource(to), roles);
@@ -122,6 +193,37 @@ PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent
                                  "QTableView#pageTable::item { border-bottom: 1px solid rgba(178, 192, 195, 200);"
                                  " padding-left: 16px; padding-right: 16px; }"
                                  "QTableView#pageTable QHeaderView::section { padding-left: 16px; }"));
+}
+
+void PageTableView::setMinimumContentWidth(int width)
+{
+    m_minimumContent = width;
+    applyMinimumContentWidth();
+}
+
+void PageTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyMinimumContentWidth();
+}
+
+void PageTableView::applyMinimumContentWidth()
+{
+    QHeaderView* header = horizontalHeader();
+    const int count = header->count();
+    if (count == 0)
+        return;
+    const bool narrow = m_minimumContent > 0 && viewport()->width() < m_minimumContent;
+    if (header->stretchLastSection() == narrow)
+        header->setStretchLastSection(!narrow);
+    if (!narrow)
+        return;
+    int others = 0;
+    for (int i = 0; i < count - 1; ++i)
+        others += header->sectionSize(i);
+    const int last = std::max(header->minimumSectionSize(), m_minimumContent - others);
+    if (header->sectionSize(count - 1) != last)
+        header->resizeSection(count - 1, last);
 }
 
 QWidget* tableFrame(QWidget* parent)

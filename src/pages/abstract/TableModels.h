@@ -38,8 +38,8 @@ private:
 };
 
 // Shows the rows of another model, or, when it has none, one row whose middle cell (index
-// (n - 1) / 2 of n headings) reads the no-data text. Each change of the source is shown as a
-// reset.
+// (n - 1) / 2 of n headings) reads the no-data text. The source's row insertions, removals,
+// moves and layout changes pass through as such; the no-data row turns into the first row.
 class NoDataModel : public QAbstractTableModel
 {
 public:
@@ -57,7 +57,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void connectSource();
+
     QAbstractItemModel* m_source;
+    bool m_fromEmpty = false;
+    bool m_toEmpty = false;
+    bool m_rowsBegun = false;
+    QModelIndexList m_layoutBefore;
+    QList<QPersistentModelIndex> m_layoutSource;
 };
 
 // The table control of the list pages: heading row 48 high, rows 64 high, no row numbers,
@@ -66,6 +73,18 @@ class PageTableView : public QTableView
 {
 public:
     explicit PageTableView(int rowHeight, QWidget* parent = nullptr);
+
+    // The width the columns take at least; a narrower view scrolls horizontally.
+    void setMinimumContentWidth(int width);
+    int minimumContentWidth() const { return m_minimumContent; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyMinimumContentWidth();
+
+    int m_minimumContent = 0;
 };
 
 // The box with a 1-wide border of 0xFFB2C0C3 and corner radius 10 that frames a list.

@@ -5,6 +5,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "controllers/TablePageSearchController.h"
+#include "pages/abstract/TableRowModel.h"
 #include "state/Container.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,16 @@ bool searchKeeps(const SearchData& search, const std::function<std::optional<QSt
             return true;
     }
     return false;
+}
+
+bool searchKeepsValues(const SearchData& search, const TableRow& row, const QStringList& labels)
+{
+    return searchKeeps(search, [&](const QString& label) -> std::optional<QString> {
+        const qsizetype column = labels.indexOf(label);
+        if (column < 0 || column >= row.values.size() || !row.values[column])
+            return std::nullopt;
+        return row.values[column]->text();
+    });
 }
 
 void toggleSearch(state::Container& ref, const QStringList& searchableLabels)

@@ -20,6 +20,11 @@ namespace halix::ui {
 // no value (it matches nothing).
 bool searchKeeps(const SearchData& search, const std::function<std::optional<QString>(const QString& label)>& textOf);
 
+struct TableRow;
+
+// The same filter over the values computed for a row, its columns named by `labels`.
+bool searchKeepsValues(const SearchData& search, const TableRow& row, const QStringList& labels);
+
 // The action of the footer's search button: hides a shown bar (the filter stays), shows the
 // bar with every searchable column the first time, or with the previous choice.
 void toggleSearch(state::Container& ref, const QStringList& searchableLabels);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "components/Kit.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace halix::ui {
+
+// What a painted table cell shows: a text, optionally after an icon or a picture, or inside a
+// status chip, with a tooltip and a tap action. Compared without the action.
+struct TableCell
+{
+    QString text;
+    std::optional<Icon> icon;
+    QColor color; // icon tint or chip colour; invalid: the text colour
+    QPixmap picture;
+    bool chip = false;
+    QString tooltip; // already translated
+    std::function<void()> onTap;
+
+    bool operator==(const TableCell& other) const
+    {
+        return text == other.text && icon == other.icon && color == other.color &&
+               picture.cacheKey() == other.picture.cacheKey() && chip == other.chip && tooltip == other.tooltip;
+    }
+};
+
+} // namespace halix::ui

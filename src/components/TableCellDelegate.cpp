@@ -1,0 +1,174 @@
+#include "components/TableCellDelegate.h"
+
+#include "components/IconPainter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace halix::ui {
+
+namespace {
+
+// The value of a role when it holds an X, else none.
+template <class X> const X* held(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<X>() ? static_cast<const X*>(value.constData()) : nullptr;
+}
+
+} // namespace
+
+TableCellDelegate::TableCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QList<QRect> TableCellDelegate::actionRects(const QRect& cell, qsizetype count)
+{
+    QList<QRect> rects;
+    int right = cell.right() - kMargin + 1;
+    const int top = cell.top() + (cell.height() - kActionBox) / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        rects.prepend(QRect(right - kActionBox, top, kActionBox, kActionBox));
+        right -= kActionBox + kActionSpacing;
+    }
+    return rects;
+}
+
+void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The row's own background first: a style sheet rule for the items would paint over it.
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, background.value<QBrush>());
+    const QVariant cellData = index.data(kCellRole);
+    const QVariant actionData = index.data(kActionsRole);
+    const TableCell* cell = held<TableCell>(cellData);
+    const bool custom = cell && (cell->icon || !cell->picture.isNull() || cell->chip);
+    const auto* actions = held<QList<RowAction>>(actionData);
+    if (!custom && !actions) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // Background and row line from the style, the content painted here.
+    QStyleOptionViewItem bare = option;
+    initStyleOption(&bare, index);
+    bare.text.clear();
+    bare.icon = QIcon();
+    bare.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (actions) {
+        const QList<QRect> rects = actionRects(option.rect, actions->size());
+        for (qsizetype i = 0; i < actions->size(); ++i) {
+            const QRect box = rects[i];
+            const QRect icon(box.center().x() - kIconSize / 2 + 1, box.center().y() - kIconSize / 2 + 1, kIconSize,
+                             kIconSize);
+            painter->drawPixmap(icon, iconPixmap((*actions)[i].icon, (*actions)[i].color, icon.size(), dpr));
+        }
+    }
+    if (custom) {
+        QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
+        const QColor textColor = option.palette.color(QPalette::Text);
+        if (cell->icon) {
+            const QRect icon(area.left(), area.top() + (area.height() - kIconSize) / 2, kIconSize, kIconSize);
+            painter->drawPixmap(
+                icon, iconPixmap(*cell->icon, cell->color.isValid() ? cell->color : textColor, icon.size(), dpr));
+            area.setLeft(icon.right() + 9);
+        }
+        if (!cell->picture.isNull()) {
+            const int side = std::min(area.height() - 16, 48);
+            const QRect picture(area.left(), area.top() + (area.height() - side) / 2, side, side);
+            painter->drawPixmap(
+                picture, cell->picture.scaled(picture.size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            area.setLeft(picture.right() + 9);
+        }
+        painter->setFont(option.font);
+        if (cell->chip) {
+            const QColor tone = cell->color.isValid() ? cell->color : textColor;
+            const QFontMetrics metrics(option.font);
+            const int width = std::min(area.width(), metrics.horizontalAdvance(cell->text) + 24);
+            const QRect chip(area.left(), area.top() + (area.height() - 28) / 2, width, 28);
+            QColor fill = tone;
+            fill.setAlphaF(0.15f);
+            QPainterPath path;
+            path.addRoundedRect(chip, 14, 14);
+            painter->fillPath(path, fill);
+            painter->setPen(tone);
+            painter->drawText(chip.adjusted(12, 0, -12, 0), Qt::AlignCenter,
+                              metrics.elidedText(cell->text, Qt::ElideRight, chip.width() - 24));
+        } else if (!cell->text.isEmpty()) {
+            painter->setPen(textColor);
+            const QFontMetrics metrics(option.font);
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(cell->text, Qt::ElideRight, area.width()));
+        }
+    }
+    painter->restore();
+}
+
+bool TableCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = mouse->position().toPoint();
+    std::function<void()> action;
+    const QVariant actionData = index.data(kActionsRole);
+    if (const auto* actions = held<QList<RowAction>>(actionData)) {
+        const QList<QRect> rects = actionRects(option.rect, actions->size());
+        for (qsizetype i = 0; i < actions->size(); ++i)
+            if (rects[i].contains(at))
+                action = (*actions)[i].onTap;
+    }
+    const QVariant cellData = index.data(kCellRole);
+    if (const auto* cell = held<TableCell>(cellData); !action && cell)
+        action = cell->onTap;
+    if (!action)
+        return false;
+    m_consumed = true;
+    const QPersistentModelIndex tappedIndex(index);
+    action(); // may change the model
+    Q_EMIT tapped(tappedIndex);
+    return true;
+}
+
+bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QVariant actionData = index.data(kActionsRole);
+        if (const auto* actions = held<QList<RowAction>>(actionData)) {
+            const QList<QRect> rects = actionRects(option.rect, actions->size());
+            for (qsizetype i = 0; i < actions->size(); ++i)
+                if (rects[i].contains(event->pos()) && !(*actions)[i].tooltipKey.isEmpty()) {
+                    QToolTip::showText(event->globalPos(), translate((*actions)[i].tooltipKey), view, rects[i]);
+                    return true;
+                }
+        }
+        const QVariant cellData = index.data(kCellRole);
+        if (const auto* cell = held<TableCell>(cellData)) {
+            if (!cell->tooltip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), cell->tooltip, view, option.rect);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool TableCellDelegate::takeConsumedTap()
+{
+    return std::exchange(m_consumed, false);
+}
+
+} // namespace halix::ui

@@ -1,0 +1,149 @@
+#include "controllers/site/devices/DevicesSupervisionController.h"
+
+#include "constants/Api.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/site/devices/DevicesRefreshController.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+
+#include <QWebSocket>
+
+#include <utility>
+
+namespace halix {
+
+using namespace models;
+
+namespace {
+
+// An error text without the token or the socket's path, which holds it.
+QString redacted(QString text, const QString& token)
+{
+    if (!token.isEmpty()) {
+        text.replace(token, QStringLiteral("***"));
+        text.replace(QString::fromLatin1(QUrl::toPercentEncoding(token)), QStringLiteral("***"));
+    }
+    text.replace(QStringLiteral("/wss/pbx/"), QStringLiteral("/"));
+    return text;
+}
+
+} // namespace
+
+DevicesSupervisionController::DevicesSupervisionController(state::Container& container) : m_root(container)
+{
+    startDetached(open());
+}
+
+DevicesSupervisionController::~DevicesSupervisionController()
+{
+    m_alive.reset();
+    if (m_socket) {
+        QObject::disconnect(m_socket.get(), nullptr, nullptr, nullptr);
+        m_socket->abort();
+        m_socket.reset();
+        Console::write(QStringLiteral("OnDispose - Supervision déconnectée"));
+    }
+}
+
+QUrl DevicesSupervisionController::socketUrl(const QString& domain, const QString& token)
+{
+    const QUrl base = kApiUrl(domain);
+    QUrl url;
+    url.setScheme(base.scheme().toLower() == QLatin1String("http") ? QStringLiteral("ws") : QStringLiteral("wss"));
+    url.setHost(base.host());
+    url.setPort(base.port());
+    url.setPath(QStringLiteral("/wss/pbx/") + QString::fromLatin1(QUrl::toPercentEncoding(token)),
+                QUrl::StrictMode);
+    return url;
+}
+
+DeviceStatus DevicesSupervisionController::statusOf(const QString& key) const
+{
+    const auto it = m_events.constFind(key);
+    return it == m_events.constEnd() ? DeviceStatus::Unknown : it->deviceStatus();
+}
+
+QSet<QString> DevicesSupervisionController::takeChangedDevices()
+{
+    return std::exchange(m_changed, {});
+}
+
+bool DevicesSupervisionController::isConnected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void DevicesSupervisionController::changed()
+{
+    set(get() + 1);
+    m_root.get(devicesRefreshControllerProvider).toggle();
+}
+
+void DevicesSupervisionController::clear()
+{
+    for (auto it = m_events.constBegin(); it != m_events.constEnd(); ++it)
+        m_changed.insert(it.key());
+    m_events.clear();
+    changed();
+}
+
+void DevicesSupervisionController::handleMessage(const QString& message)
+{
+    Console::write(QStringLiteral("data: ") + message);
+    DeviceSupervision event;
+    try {
+        event = DeviceSupervision::fromText(message);
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("DevicesSupervisionController error : ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (event.device) {
+        m_events.insert(*event.device, event);
+        m_changed.insert(*event.device);
+    }
+    changed();
+}
+
+QCoro::Task<> DevicesSupervisionController::open()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    state::Container& root = m_root;
+    QUrl url;
+    try {
+        const QString domain = root.get(domainControllerProvider).get();
+        LoginController& login = root.get(loginControllerProvider);
+        co_await login.refreshAndGetToken();
+        if (alive.expired())
+            co_return;
+        const auto site = login.siteState();
+        if (!site)
+            co_return;
+        m_token = site->token;
+        url = socketUrl(domain, m_token);
+    } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return;
+        Console::write(redacted(QString::fromUtf8(e.what()), m_token));
+        Console::write(QStringLiteral("Exception - Supervision déconnectée"));
+        co_return;
+    }
+
+    m_socket = std::make_unique<QWebSocket>();
+    QWebSocket* socket = m_socket.get();
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                     [this](const QString& message) { handleMessage(message); });
+    QObject::connect(socket, &QWebSocket::connected, socket,
+                     [socket] { socket->sendTextMessage(QString::fromLatin1(kWatchMessage)); });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
+        Console::write(QStringLiteral("DevicesSupervisionController error : ") +
+                       redacted(socket->errorString(), m_token));
+    });
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this] {
+        Console::write(QStringLiteral("Supervision déconnectée"));
+        clear();
+    });
+    socket->open(url);
+}
+
+} // namespace halix

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "models/DeviceSupervision.h"
+#include "state/Container.h"
+#include "state/Holder.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+#include <memory>
+
+class QWebSocket;
+
+namespace halix {
+
+// The live states of the site's phones. At creation it refreshes the site token, opens the
+// supervision websocket and sends the watch message; each event is kept under its "device"
+// as received. Its value counts the changes of the map; each change also flips the devices
+// refresh flag. When the connection closes or fails the map is cleared (every chip shows
+// Unknown); there is no reconnection. Disposing it closes the connection.
+class DevicesSupervisionController : public state::Holder<quint64>
+{
+public:
+    explicit DevicesSupervisionController(state::Container& container);
+    ~DevicesSupervisionController() override;
+
+    // The exact message sent once the connection is open.
+    static constexpr const char* kWatchMessage = R"({"action": "phoneswatch", "id": "1234"})";
+
+    // wss://api.<domain>/wss/pbx/<token>; under HALIX_API_URL its host and port, with ws for
+    // http. Throws std::invalid_argument for a bad domain or setting.
+    static QUrl socketUrl(const QString& domain, const QString& token);
+
+    // The latest event of a device key (exact text), if any.
+    const QHash<QString, models::DeviceSupervision>& events() const { return m_events; }
+    // The state shown for a chip key: Unknown without an event or a status.
+    models::DeviceStatus statusOf(const QString& key) const;
+
+    // The device keys whose event changed since the last call ("" after the map was cleared).
+    QSet<QString> takeChangedDevices();
+
+    bool isConnected() const;
+
+    // Handles one incoming text message (also used by tests without a socket).
+    void handleMessage(const QString& message);
+
+private:
+    QCoro::Task<> open();
+    void clear();
+    void changed();
+
+    state::Container& m_root;
+    std::unique_ptr<QWebSocket> m_socket;
+    QString m_token; // kept only to take it out of error texts
+    QHash<QString, models::DeviceSupervision> m_events;
+    QSet<QString> m_changed;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+inline const state::Provider<DevicesSupervisionController> devicesSupervisionControllerProvider{
+    .name = "devicesSupervisionController",
+    .create = [](state::Container& c) { return std::make_unique<DevicesSupervisionController>(c); }};
+
+} // namespace halix

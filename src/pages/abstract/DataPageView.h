@@ -1,0 +1,137 @@
+#pragma once
+
+#include "pages/abstract/DataPage.h"
+#include "pages/abstract/ListPageView.h"
+
+#include <QHash>
+
+#include <concepts>
+
+namespace halix::ui {
+
+// The record-typed part of a list page's widgets: the rows of T, their keys, cells and
+// actions. A record equal to the one shown under the same key keeps its computed row.
+template <class T, class Page> class DataPageView : public ListPageView
+{
+public:
+    // The records in the model's order.
+    const QList<T>& records() const { return m_records; }
+
+protected:
+    DataPageView(std::shared_ptr<const Page> page, ListShape shape, const PageContext& context)
+        : ListPageView(std::move(shape), context), m_page(std::move(page))
+    {
+        keep(m_page->listenData(ref(), [this] { refreshData(); }));
+        keep(m_page->getSelectionProvider().listen(ref(), [this] { refreshSelection(); }));
+    }
+
+    QList<ColumnShape> columnShapes() override
+    {
+        m_columns = m_page->getColumns(context());
+        QList<ColumnShape> shapes;
+        for (const TableColumn<T>& column : m_columns)
+            shapes.append({column.labelText(), column.width,
+                           !column.textCell && !column.cellPainter && bool(column.cellBuilder), column.sortable,
+                           column.hasValueGetter(), column.defaultSort, column.ascending});
+        return shapes;
+    }
+
+    QList<TableRow> prepareRows() override
+    {
+        QStringList labels;
+        for (const TableColumn<T>& column : m_columns)
+            labels.append(column.labelText());
+        const bool sameColumns = labels == m_labels;
+        m_labels = labels;
+        QHash<QString, int> shown;
+        if (sameColumns) {
+            shown.reserve(m_records.size());
+            for (int i = 0; i < m_records.size(); ++i)
+                shown.insert(rowModel()->row(i).key, i);
+        }
+        m_pending = m_page->getData(ref());
+        QList<TableRow> rows;
+        rows.reserve(m_pending.size());
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            const T& record = m_pending[i];
+            QString key = m_page->rowKey(record, i);
+            if constexpr (std::equality_comparable<T>) {
+                const int before = shown.value(key, -1);
+                if (before >= 0 && m_records[before] == record) {
+                    rows.append(rowModel()->row(before));
+                    continue;
+                }
+            }
+            rows.append(makeRow(record, std::move(key)));
+        }
+        return rows;
+    }
+
+    void commitRows() override { m_records = std::move(m_pending); }
+
+    int headerActionCount() override { return int(m_page->getActionWidgets(context(), nullptr).size()); }
+
+    std::optional<QString> selectedKey() override
+    {
+        std::optional<QString> key = m_page->getSelectionProvider().key(ref());
+        if (key && rowModel()->rowOfKey(*key) < 0)
+            return std::nullopt; // names no record
+        return key;
+    }
+
+    QWidget* makeCellWidget(int sourceRow, int column) override
+    {
+        if (sourceRow < 0 || sourceRow >= m_records.size() || !m_columns.value(column).cellBuilder)
+            return nullptr;
+        return m_columns[column].cellBuilder(m_records[sourceRow]);
+    }
+
+    void rowTapped(int sourceRow) override
+    {
+        if (sourceRow < 0 || sourceRow >= m_records.size())
+            return;
+        const T record = m_records[sourceRow];
+        m_page->onSelected(context(), record);
+    }
+
+    void deletePressed() override
+    {
+        const std::optional<QString> key = selectedKey();
+        if (!key)
+            return;
+        const T record = m_records[rowModel()->rowOfKey(*key)];
+        m_page->confirmDelete(context(), record);
+    }
+
+    std::shared_ptr<const Page> m_page;
+    QList<TableColumn<T>> m_columns;
+
+private:
+    TableRow makeRow(const T& record, QString key) const
+    {
+        TableRow row;
+        row.key = std::move(key);
+        row.values.reserve(m_columns.size());
+        row.cells.reserve(m_columns.size());
+        for (const TableColumn<T>& column : m_columns) {
+            std::optional<TableValue> value;
+            if (column.valueGetter)
+                value = column.valueGetter(record);
+            TableCell cell;
+            if (column.cellPainter)
+                cell = column.cellPainter(record);
+            else if (column.textCell && value)
+                cell.text = value->text();
+            row.values.append(std::move(value));
+            row.cells.append(std::move(cell));
+        }
+        row.actions = m_page->getActionWidgets(context(), &record);
+        return row;
+    }
+
+    QStringList m_labels;
+    QList<T> m_records;
+    QList<T> m_pending;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,231 @@
+#include "pages/abstract/TableRowModel.h"
+
+#include "components/TableCellDelegate.h"
+
+namespace halix::ui {
+
+TableRowModel::TableRowModel(QObject* parent)
+{
+    setParent(parent);
+}
+
+void TableRowModel::setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions)
+{
+    const int before = columnCount();
+    const int after = int(labels.size()) + (withActions ? 1 : 0);
+    if (after > before) {
+        beginInsertColumns({}, before, after - 1);
+        m_labels = labels;
+        m_withActions = withActions;
+        endInsertColumns();
+    } else if (after < before) {
+        beginRemoveColumns({}, after, before - 1);
+        m_labels = labels;
+        m_withActions = withActions;
+        endRemoveColumns();
+    }
+    m_widgetColumns = widgetColumns;
+    if (m_labels != labels || m_withActions != withActions) {
+        m_labels = labels;
+        m_withActions = withActions;
+        if (after > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, after - 1);
+        if (!m_rows.isEmpty() && after > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, after - 1));
+    }
+}
+
+QStringList TableRowModel::identities(const QList<TableRow>& rows)
+{
+    QStringList ids;
+    ids.reserve(rows.size());
+    QHash<QString, int> seen;
+    seen.reserve(rows.size());
+    for (const TableRow& row : rows) {
+        const int n = seen[row.key]++;
+        ids.append(n == 0 ? row.key : row.key + QChar(0x1f) + QString::number(n));
+    }
+    return ids;
+}
+
+QList<int> TableRowModel::setRows(QList<TableRow> rows)
+{
+    const QStringList newIds = identities(rows);
+    QHash<QString, int> newIndex;
+    newIndex.reserve(newIds.size());
+    for (int i = 0; i < newIds.size(); ++i)
+        newIndex.insert(newIds[i], i);
+
+    // 1. Rows whose key is gone, removed in runs from the end.
+    for (int i = int(m_ids.size()) - 1; i >= 0;) {
+        if (newIndex.contains(m_ids[i])) {
+            --i;
+            continue;
+        }
+        int first = i;
+        while (first > 0 && !newIndex.contains(m_ids[first - 1]))
+            --first;
+        beginRemoveRows({}, first, i);
+        m_rows.remove(first, i - first + 1);
+        m_ids.remove(first, i - first + 1);
+        endRemoveRows();
+        i = first - 1;
+    }
+
+    // 2. The rows that stay, put in their new relative order.
+    bool ordered = true;
+    for (int i = 1; i < m_ids.size() && ordered; ++i)
+        ordered = newIndex.value(m_ids[i - 1]) < newIndex.value(m_ids[i]);
+    if (!ordered) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<int> order(m_ids.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return newIndex.value(m_ids[a]) < newIndex.value(m_ids[b]); });
+        QList<int> whereNow(order.size());
+        QList<TableRow> movedRows;
+        QStringList movedIds;
+        for (int i = 0; i < order.size(); ++i) {
+            whereNow[order[i]] = i;
+            movedRows.append(m_rows[order[i]]);
+            movedIds.append(m_ids[order[i]]);
+        }
+        m_rows = std::move(movedRows);
+        m_ids = std::move(movedIds);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before)
+            after.append(index.isValid() ? this->index(whereNow[index.row()], index.column()) : QModelIndex());
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // 3. New keys inserted in runs where they belong; 4. changed rows reported.
+    QList<int> changed;
+    int at = 0;
+    for (int i = 0; i < newIds.size();) {
+        if (at < m_ids.size() && m_ids[at] == newIds[i]) {
+            if (!(m_rows[at] == rows[i])) {
+                m_rows[at] = std::move(rows[i]);
+                changed.append(at);
+            }
+            ++at;
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < newIds.size() && !(at < m_ids.size() && m_ids[at] == newIds[last + 1]))
+            ++last;
+        const int count = last - i + 1;
+        beginInsertRows({}, at, at + count - 1);
+        for (int k = 0; k < count; ++k) {
+            m_rows.insert(at + k, std::move(rows[i + k]));
+            m_ids.insert(at + k, newIds[i + k]);
+        }
+        endInsertRows();
+        at += count;
+        i = last + 1;
+    }
+    for (int i = 0; i < changed.size();) {
+        int last = i;
+        while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1)
+            ++last;
+        emitRowChanged(changed[i], changed[last]);
+        i = last + 1;
+    }
+    return changed;
+}
+
+void TableRowModel::emitRowChanged(int first, int last)
+{
+    if (columnCount() > 0)
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void TableRowModel::setSelectedKey(const std::optional<QString>& key)
+{
+    if (key == m_selected)
+        return;
+    const std::optional<QString> before = std::exchange(m_selected, key);
+    for (const auto& affected : {before, key}) {
+        if (!affected)
+            continue;
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].key == *affected)
+                emitRowChanged(i, i);
+    }
+}
+
+int TableRowModel::rowOfKey(const QString& key) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].key == key)
+            return i;
+    return -1;
+}
+
+int TableRowModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TableRowModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_labels.size()) + (m_withActions ? 1 : 0);
+}
+
+QVariant TableRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const TableRow& row = m_rows[index.row()];
+    if (role == Qt::BackgroundRole)
+        return m_selected && *m_selected == row.key ? QVariant(selectedRowColor()) : QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    const int column = index.column();
+    if (column >= m_labels.size()) {
+        if (role == TableCellDelegate::kActionsRole && !row.actions.isEmpty())
+            return QVariant::fromValue(row.actions);
+        return {};
+    }
+    if (column >= row.cells.size())
+        return {};
+    const TableCell& cell = row.cells[column];
+    switch (role) {
+    case kTextRole:
+        return row.values.value(column) ? QVariant(row.values[column]->text()) : QVariant();
+    case Qt::DisplayRole:
+        return isWidgetColumn(column) ? QVariant() : QVariant(cell.text);
+    case Qt::ToolTipRole:
+        return cell.tooltip.isEmpty() ? QVariant() : QVariant(cell.tooltip);
+    case TableCellDelegate::kCellRole:
+        if (cell.icon || !cell.picture.isNull() || cell.chip || cell.onTap)
+            return QVariant::fromValue(cell);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TableRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section >= m_labels.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_labels[section];
+    return {};
+}
+
+int TableRowModel::compareRows(int a, int b, int column) const
+{
+    const auto& left = m_rows[a].values;
+    const auto& right = m_rows[b].values;
+    if (column < 0 || column >= left.size() || column >= right.size() || !left[column] || !right[column])
+        return 0;
+    return left[column]->compare(*right[column]);
+}
+
+} // namespace halix::ui

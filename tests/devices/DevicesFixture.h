@@ -1,0 +1,107 @@
+#pragma once
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/site/devices/DevicesDialogs.h"
+#include "i18n/Translation.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnv.h"
+#include "utils/Network.h"
+
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+
+inline models::Device makeDevice(const QString& name, const QString& sip = {}, const QString& driver = {},
+                                 const QString& mac = {})
+{
+    models::Device d;
+    d.name = name;
+    d.sip = sip;
+    d.driver = driver;
+    d.mac = mac;
+    return d;
+}
+
+// Presses the confirmation's button as often as a test says, then closes it.
+class ScriptedDevicesDialogs : public DevicesDialogs
+{
+public:
+    QCoro::Task<> confirmAction(ActionPrompt prompt, std::function<QCoro::Task<bool>()> confirm) override
+    {
+        prompts.append(prompt);
+        for (int press = 0; press < presses; ++press) {
+            const bool closed = co_await confirm();
+            outcomes.append(closed);
+            if (closed)
+                co_return;
+        }
+    }
+
+    int presses = 1;
+    QList<ActionPrompt> prompts;
+    QList<bool> outcomes;
+};
+
+// In English, without a server.
+class DevicesStoreTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppLocalizations english(QStringLiteral("en"));
+        ASSERT_TRUE(english.load());
+        AppLocalizations::install(english);
+    }
+    void setDocument(models::AccountConfig document)
+    {
+        container.get(accountConfigControllerProvider)
+            .setValue(std::make_shared<const models::AccountConfig>(std::move(document)));
+    }
+    const models::AccountConfig& document() { return **container.get(accountConfigControllerProvider).get(); }
+
+    state::Container container;
+};
+
+// A local operator service and a container signed in to the sample site.
+class DevicesServiceTest : public DevicesStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        DevicesStoreTest::SetUp();
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+    }
+
+    LoginController& login() { return container.get(loginControllerProvider); }
+    FakeSite& site() { return server.site(QString::fromLatin1(sample::kSiteSandbox)); }
+
+    void signInToSite()
+    {
+        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                              QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+
+private:
+    std::unique_ptr<ScopedEnv> m_apiUrl;
+};
+
+} // namespace halix::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWebSocket>
+
+namespace halix::test {
+
+class FakeOperator;
+
+// The supervision websockets opened on a server: the live sockets and every text they received.
+struct FakeSupervision
+{
+    QList<QPointer<QWebSocket>> sockets;
+    QStringList received;
+    // Sends `message` on every open socket.
+    void push(const QString& message);
+    // Closes every open socket.
+    void closeAll();
+    int openCount() const;
+};
+
+// The supervision state of `server` (made on first use, dropped with the server).
+FakeSupervision& supervisionOf(FakeOperator& server);
+
+} // namespace halix::test

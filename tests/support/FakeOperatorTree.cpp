@@ -1,0 +1,377 @@
+// admin/... and custom/...: the company administration of the tree's nodes.
+#include "support/FakeOperatorTree.h"
+
+#include "models/tree/TreeChildData.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorRoutes.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace halix::test {
+
+namespace {
+
+json::Json* findMutable(json::Json& node, const std::string& sandbox)
+{
+    if (!node.is_object())
+        return nullptr;
+    if (node.value("sandbox", std::string()) == sandbox)
+        return &node;
+    auto children = node.find("childrens");
+    if (children == node.end() || !children->is_array())
+        return nullptr;
+    for (json::Json& child : *children)
+        if (json::Json* found = findMutable(child, sandbox))
+            return found;
+    return nullptr;
+}
+
+bool removeBelow(json::Json& node, const std::string& sandbox)
+{
+    auto children = node.find("childrens");
+    if (children == node.end() || !children->is_array())
+        return false;
+    for (auto it = children->begin(); it != children->end(); ++it) {
+        if (it->value("sandbox", std::string()) == sandbox) {
+            children->erase(it);
+            return true;
+        }
+        if (removeBelow(*it, sandbox))
+            return true;
+    }
+    return false;
+}
+
+bool hasChildren(const json::Json& node)
+{
+    auto children = node.find("childrens");
+    return children != node.end() && children->is_array() && !children->empty();
+}
+
+QString textOf(const json::Json& node, const char* key)
+{
+    return json::toQString(node.value(key, std::string()));
+}
+
+// The node a company session may reach, or the refusal.
+struct Reached
+{
+    json::Json* node = nullptr;
+    std::optional<FakeResponse> refusal;
+};
+
+Reached reach(FakeOperator& self, const FakeRequest& request, const QString& sandbox)
+{
+    const auto session = self.sessionOf(request);
+    if (!session)
+        return {nullptr, FakeResponse::unauthorized()};
+    if (session->tokenType < 0 || session->tokenType > 3)
+        return {nullptr, FakeResponse::error(403, QStringLiteral("Company token required"))};
+    json::Json& tree = self.treeDocument()["tree"];
+    json::Json* company = findMutable(tree, json::toStd(session->sandbox));
+    json::Json* node = company ? findMutable(*company, json::toStd(sandbox)) : nullptr;
+    if (!node)
+        return {nullptr, FakeResponse::error(404, QStringLiteral("Unknown node"))};
+    return {node, std::nullopt};
+}
+
+// The body as a list of number strings, or none.
+std::optional<QStringList> numbersOf(const FakeRequest& request)
+{
+    const json::Json body = request.jsonBody();
+    if (!body.is_array())
+        return std::nullopt;
+    QStringList numbers;
+    for (const json::Json& number : body) {
+        if (!number.is_string())
+            return std::nullopt;
+        numbers.append(json::toQString(number.get<std::string>()));
+    }
+    return numbers;
+}
+
+FakeResponse ok()
+{
+    return FakeResponse::json(json::Json::object());
+}
+
+// Stores a label in the node and in its details.
+void relabel(FakeTreeStore& store, json::Json& node, const QString& label)
+{
+    node["label"] = json::toStd(label);
+    store.detailsOf(textOf(node, "sandbox"), label)["label"] = json::toStd(label);
+}
+
+QString captured(const FakeRequest& request)
+{
+    return request.captures.value(QStringLiteral("sandbox"));
+}
+
+void loadDetails(FakeTreeStore& store, const QString& fixturesDir)
+{
+    QFile file(fixturesDir + QStringLiteral("/sample-site/tree-details.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fake operator: cannot read " + file.fileName().toStdString());
+    const json::Json document = json::parse(file.readAll());
+    const json::Json details = document.value("details", json::Json::object());
+    for (auto it = details.begin(); it != details.end(); ++it)
+        store.details.insert(json::toQString(it.key()), it.value());
+    const json::Json options = document.value("available_options", json::Json::object());
+    for (auto it = options.begin(); it != options.end(); ++it)
+        store.availableOptions.insert(json::toQString(it.key()), it.value());
+    const json::Json statuses = document.value("trunk_status", json::Json::object());
+    for (auto it = statuses.begin(); it != statuses.end(); ++it)
+        store.trunkStatus.insert(json::toQString(it.key()), json::toQString(it.value().get<std::string>()));
+}
+
+} // namespace
+
+json::Json& FakeTreeStore::detailsOf(const QString& sandbox, const QString& label)
+{
+    auto it = details.find(sandbox);
+    if (it == details.end()) {
+        json::Json made = json::Json::object();
+        made["label"] = json::toStd(label);
+        made["login"] = json::toStd(sandbox);
+        made["password"] = json::toStd(QStringLiteral("pass-") + sandbox);
+        made["userpass"] = json::toStd(QStringLiteral("user-") + sandbox);
+        it = details.insert(sandbox, made);
+    }
+    return *it;
+}
+
+FakeTreeStore& fakeTreeStore(FakeOperator& server)
+{
+    auto* store = server.findChild<QObject*>(QStringLiteral("fakeTreeStore"), Qt::FindDirectChildrenOnly);
+    if (!store)
+        throw std::logic_error("fake operator: no tree store");
+    return *static_cast<FakeTreeStore*>(store);
+}
+
+void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
+{
+    auto* store = new FakeTreeStore(&server);
+    loadDetails(*store, fixturesDir);
+    for (const QString& sandbox : store->availableOptions.keys())
+        if (server.hasSite(sandbox)) {
+            const json::Json numbers = server.site(sandbox).sdas.value("numbers", json::Json::array());
+            for (const json::Json& number : numbers)
+                store->sdas[sandbox].append(textOf(number, "number"));
+        }
+
+    server.apiRoute("GET", QStringLiteral("admin/getPbxParams/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        return FakeResponse::json(store->detailsOf(captured(request), textOf(*reached.node, "label")));
+                    });
+    server.apiRoute("GET", QStringLiteral("admin/getAvailableOptions/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        if (reached.node->value("type", -1) != 4)
+                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                        json::Json answer = json::Json::object();
+                        answer["options"] = store->availableOptions.value(captured(request), json::Json::object());
+                        return FakeResponse::json(answer);
+                    });
+    server.apiRoute("GET", QStringLiteral("admin/getPbxSdas/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        if (reached.node->value("type", -1) != 4)
+                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                        json::Json numbers = json::Json::array();
+                        for (const QString& number : store->sdas.value(captured(request)))
+                            numbers.push_back(json::Json{{"number", json::toStd(number)}, {"number_type", 1}});
+                        json::Json answer = json::Json::object();
+                        answer["numbers"] = numbers;
+                        return FakeResponse::json(answer);
+                    });
+
+    // The full details of a site or a provider; the other levels only change their label.
+    const auto setParams = [store](qint64 level) {
+        return [store, level](FakeOperator& self, const FakeRequest& request) {
+            const Reached reached = reach(self, request, captured(request));
+            if (reached.refusal)
+                return *reached.refusal;
+            if (reached.node->value("type", -1) != level)
+                return FakeResponse::error(400, QStringLiteral("Wrong level"));
+            const json::Json body = request.jsonBody();
+            TreeChildData::fromJson(body); // refused with 400 when it does not read
+            store->details.insert(captured(request), body);
+            relabel(*store, *reached.node, textOf(body, "label"));
+            return ok();
+        };
+    };
+    server.apiRoute("POST", QStringLiteral("admin/setPbxParams/{sandbox}"), setParams(4));
+    server.apiRoute("POST", QStringLiteral("admin/setOperatorParams/{sandbox}"), setParams(1));
+    server.apiRoute("POST", QStringLiteral("admin/setLabel/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        const json::Json body = request.jsonBody();
+                        if (!body.is_object() || body.size() != 1 || !body.value("label", json::Json()).is_string())
+                            return FakeResponse::error(400, QStringLiteral("Expected {\"label\"}"));
+                        relabel(*store, *reached.node, textOf(body, "label"));
+                        return ok();
+                    });
+
+    const auto remove = [store](bool site) {
+        return [store, site](FakeOperator& self, const FakeRequest& request) {
+            const QString sandbox = captured(request);
+            const Reached reached = reach(self, request, sandbox);
+            if (reached.refusal)
+                return *reached.refusal;
+            if ((reached.node->value("type", -1) == 4) != site)
+                return FakeResponse::error(400, QStringLiteral("Wrong level"));
+            if (hasChildren(*reached.node))
+                return FakeResponse::error(409, QStringLiteral("The node has children"));
+            if (sandbox == self.sessionOf(request)->sandbox ||
+                !removeBelow(self.treeDocument()["tree"], json::toStd(sandbox)))
+                return FakeResponse::error(400, QStringLiteral("The company's own node"));
+            store->details.remove(sandbox);
+            return ok();
+        };
+    };
+    server.apiRoute("DELETE", QStringLiteral("admin/deletePbx/{sandbox}"), remove(true));
+    server.apiRoute("DELETE", QStringLiteral("admin/deleteChild/{sandbox}"), remove(false));
+
+    // A new node below `parent`, with the answer {"sandbox"}.
+    const auto create = [store](FakeOperator& self, json::Json& parent, json::Json node, json::Json details) {
+        const QString sandbox = QStringLiteral("sbx-new-%1").arg(++store->createdCount);
+        node["sandbox"] = json::toStd(sandbox);
+        node["type"] = parent.value("type", 0) + 1;
+        node["childrens"] = nullptr;
+        node["users_count"] = 0;
+        node["devices_count"] = 0;
+        node["options"] = nullptr;
+        json::Json& children = parent["childrens"];
+        if (!children.is_array())
+            children = json::Json::array();
+        children.push_back(node);
+        store->detailsOf(sandbox, textOf(node, "label")).update(details);
+        json::Json answer = json::Json::object();
+        answer["sandbox"] = json::toStd(sandbox);
+        return FakeResponse::json(answer);
+    };
+    server.apiRoute("POST", QStringLiteral("admin/createChild"), [create](FakeOperator& self, const FakeRequest& request) {
+        const json::Json body = request.jsonBody();
+        if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
+            !body.value("parent", json::Json()).is_string())
+            return FakeResponse::error(400, QStringLiteral("Expected {\"label\", \"parent\"}"));
+        const Reached reached = reach(self, request, textOf(body, "parent"));
+        if (reached.refusal)
+            return *reached.refusal;
+        if (reached.node->value("type", -1) > 2)
+            return FakeResponse::error(400, QStringLiteral("A client takes sites only"));
+        json::Json node = json::Json::object();
+        node["label"] = body["label"];
+        return create(self, *reached.node, node, json::Json::object());
+    });
+    server.apiRoute("POST", QStringLiteral("admin/createNewPbx/{sandbox}"),
+                    [create, store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        const json::Json body = request.jsonBody();
+                        if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
+                            !body.value("extension_limit", json::Json()).is_number_integer() ||
+                            !body.value("pbx_type", json::Json()).is_number_integer())
+                            return FakeResponse::error(
+                                400, QStringLiteral("Expected {\"label\", \"extension_limit\", \"pbx_type\"}"));
+                        if (reached.node->value("type", -1) != 3)
+                            return FakeResponse::error(400, QStringLiteral("Sites are created under a client"));
+                        json::Json node = json::Json::object();
+                        node["label"] = body["label"];
+                        json::Json details = json::Json::object();
+                        details["pbx_type"] = body["pbx_type"];
+                        details["extension_limit"] = body["extension_limit"];
+                        FakeResponse answer = create(self, *reached.node, node, details);
+                        const QString sandbox = textOf(json::parse(answer.body), "sandbox");
+                        store->availableOptions.insert(sandbox, json::Json::object());
+                        store->sdas.insert(sandbox, {});
+                        return answer;
+                    });
+
+    server.apiRoute("POST", QStringLiteral("admin/resetPassword/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        const int n = ++store->resetCount;
+                        json::Json& details = store->detailsOf(captured(request), textOf(*reached.node, "label"));
+                        details["password"] = json::toStd(QStringLiteral("reset-pass-%1").arg(n));
+                        details["userpass"] = json::toStd(QStringLiteral("reset-user-%1").arg(n));
+                        json::Json answer = json::Json::object();
+                        answer["newUserPassword"] = details["userpass"];
+                        answer["newPassword"] = details["password"];
+                        return FakeResponse::json(answer);
+                    });
+
+    const auto sdaChange = [store](bool add) {
+        return [store, add](FakeOperator& self, const FakeRequest& request) {
+            const Reached reached = reach(self, request, captured(request));
+            if (reached.refusal)
+                return *reached.refusal;
+            if (reached.node->value("type", -1) != 4)
+                return FakeResponse::error(400, QStringLiteral("Not a site"));
+            const auto numbers = numbersOf(request);
+            if (!numbers)
+                return FakeResponse::error(400, QStringLiteral("Expected a list of numbers"));
+            QStringList& held = store->sdas[captured(request)];
+            if (add)
+                held.append(*numbers);
+            else
+                held.removeIf([&](const QString& number) { return numbers->contains(number); });
+            return ok();
+        };
+    };
+    server.apiRoute("POST", QStringLiteral("admin/addPbxSdas/{sandbox}"), sdaChange(true));
+    server.apiRoute("DELETE", QStringLiteral("admin/deletePbxSdas/{sandbox}"), sdaChange(false));
+
+    server.apiRoute("GET", QStringLiteral("admin/getTrunkRegistration/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        if (reached.node->value("type", -1) != 4)
+                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                        json::Json answer = json::Json::object();
+                        answer["message"] =
+                            json::toStd(store->trunkStatus.value(captured(request), QStringLiteral("Not registered")));
+                        return FakeResponse::json(answer);
+                    });
+
+    server.apiRoute("GET", QStringLiteral("custom/getSandboxLogo/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        return FakeResponse::text(200, store->logos.value(captured(request), kFakeNodeLogo), "image/png");
+                    });
+    server.apiRoute("POST", QStringLiteral("custom/setSandboxLogo/{sandbox}"),
+                    [store](FakeOperator& self, const FakeRequest& request) {
+                        const Reached reached = reach(self, request, captured(request));
+                        if (reached.refusal)
+                            return *reached.refusal;
+                        const QByteArray type = request.header("content-type");
+                        if (!type.startsWith("multipart/form-data; boundary="))
+                            return FakeResponse::error(400, QStringLiteral("Expected a multipart body"));
+                        const QByteArray boundary = "--" + type.mid(30);
+                        const qsizetype head = request.body.indexOf("\r\n\r\n");
+                        const qsizetype end = request.body.indexOf("\r\n" + boundary, head);
+                        if (head < 0 || end < 0 || !request.body.left(head).contains("name=\"file\""))
+                            return FakeResponse::error(400, QStringLiteral("Malformed multipart body"));
+                        store->logos.insert(captured(request), request.body.mid(head + 4, end - head - 4));
+                        return ok();
+                    });
+}
+
+} // namespace halix::test
