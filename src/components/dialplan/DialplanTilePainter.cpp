@@ -5,8 +5,11 @@
 #include "constants/DialplanEditorTheme.h"
 #include "constants/Theme.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace halix::ui {
 
@@ -14,13 +17,6 @@ namespace {
 
 constexpr double kSize = 64;
 constexpr double kRadius = 10;
-
-QPainterPath tileShape(QPointF origin, double m)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(origin, QSizeF(kSize * m, kSize * m)), kRadius * m, kRadius * m);
-    return path;
-}
 
 void drawIcon(QPainter& painter, SVGIcon icon, QRgb color, QRectF box, double height)
 {
@@ -56,15 +52,28 @@ void DialplanTilePainter::paintModuleTile(QPainter& painter, QPointF origin, con
 
 void DialplanTilePainter::paintUnavailableTile(QPainter& painter, QPointF origin, double m)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * 0.2);
-    const QRectF box(origin, QSizeF(kSize * m, kSize * m));
-    painter.setPen(QPen(QColor::fromRgba(kDialplanUnavailableColor), 2 * m));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(m, m, -m, -m), kRadius * m, kRadius * m);
-    drawIcon(painter, SVGIcon::minus_circle, kDialplanUnavailableColor, box, 40 * m);
-    painter.restore();
+    // Thousands of these are drawn while dragging: drawn once per size, then copied.
+    static QCache<QString, QPixmap> cache(8);
+    const qreal dpr = painter.device()->devicePixelRatioF() * std::max(1.0, painter.transform().m11());
+    const QString key = QStringLiteral("%1|%2").arg(m).arg(dpr);
+    QPixmap* pixmap = cache.object(key);
+    if (!pixmap) {
+        const int side = int(std::ceil(kSize * m * dpr));
+        pixmap = new QPixmap(side, side);
+        pixmap->setDevicePixelRatio(dpr);
+        pixmap->fill(Qt::transparent);
+        QPainter p(pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(0.2);
+        const QRectF box(0, 0, kSize * m, kSize * m);
+        p.setPen(QPen(QColor::fromRgba(kDialplanUnavailableColor), 2 * m));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(m, m, -m, -m), kRadius * m, kRadius * m);
+        drawIcon(p, SVGIcon::minus_circle, kDialplanUnavailableColor, box, 40 * m);
+        p.end();
+        cache.insert(key, pixmap);
+    }
+    painter.drawPixmap(origin, *pixmap);
 }
 
 void DialplanTilePainter::paintAddModuleTile(QPainter& painter, QPointF origin, double m)
@@ -96,7 +105,8 @@ void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, cons
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(tileShape(origin, m), Qt::IntersectClip);
+    // The pieces never reach the tile's rounded corners: a rectangular clip is enough.
+    painter.setClipRect(QRectF(origin, QSizeF(kSize * m, kSize * m)), Qt::IntersectClip);
     painter.translate(origin);
 
     QList<const DialplanLink*> ordered;
