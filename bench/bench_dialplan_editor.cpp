@@ -160,11 +160,12 @@ void BM_ApplyProposal(benchmark::State& state)
     proposal.name = QStringLiteral("DialPlan1");
     proposal.label = QStringLiteral("Proposal");
     proposal.modules = crowded();
-    proposal.modules[0]->xPos = 160;
+    json::Json text = proposal.toJson();
+    text["modules"][0]["xPos"] = 160.0;
     VelmiraDialplanResponse event;
     event.messageType = 4;
     event.dialplanName = proposal.name;
-    event.answer = QString::fromUtf8(json::dump(proposal.toJson()));
+    event.answer = QString::fromUtf8(json::dump(text));
     auto& velmira = e.container.get(velmiraControllerProvider);
     auto keep = velmira.listen([] {});
     for (auto _ : state) {
