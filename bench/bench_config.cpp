@@ -178,3 +178,51 @@ void BM_WriteSite(benchmark::State& state)
 BENCHMARK(BM_WriteSite)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A site whose "functionKey" holds `count` entries (the ordered map searches its keys in order).
+QByteArray siteWithFunctionKeys(qint64 count)
+{
+    AccountConfig c;
+    c.context = QStringLiteral("keys");
+    for (qint64 i = 0; i < count; ++i)
+        c.functionKeys.insert(n("fk", i), QStringLiteral("*1"));
+    return c.toBytes();
+}
+
+// A site whose first user carries `count` unknown keys: the parser's duplicate check stays
+// linear in the size of an object.
+QByteArray siteWithUnknownKeys(qint64 count)
+{
+    AccountConfig c;
+    c.context = QStringLiteral("keys");
+    c.users.allUsers.append(User{});
+    Json doc = json::parse(c.toBytes());
+    Json extra = Json::object();
+    auto& entries = extra.get_ref<Json::object_t&>();
+    for (qint64 i = 0; i < count; ++i)
+        entries.emplace_back(n("k", i).toStdString(), i);
+    doc["users"]["AllUsers"][0]["extra"] = std::move(extra);
+    return json::dump(doc);
+}
+
+void BM_ReadFunctionKeys(benchmark::State& state)
+{
+    const QByteArray bytes = siteWithFunctionKeys(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AccountConfig::fromBytes(bytes));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadFunctionKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_ReadUnknownKeys(benchmark::State& state)
+{
+    const QByteArray bytes = siteWithUnknownKeys(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AccountConfig::fromBytes(bytes));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadUnknownKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace

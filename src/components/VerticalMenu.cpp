@@ -12,6 +12,7 @@
 #include "controllers/OptionsController.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/UIController.h"
+#include "controllers/UnsavedChangesController.h"
 #include "i18n/Translation.h"
 #include "models/SaveFeedbackContent.h"
 #include "models/UserRights.h"
@@ -36,6 +37,16 @@
 namespace halix::ui {
 
 namespace {
+
+// Shows the footer's unsaved-changes line while the site's document has unsaved edits.
+void showUnsavedState(QWidget* footer, state::Container& ref)
+{
+    if (!footer)
+        return;
+    if (auto* indicator = footer->findChild<QWidget*>(QStringLiteral("unsavedIndicator")))
+        indicator->setVisible(ref.get(accountConfigControllerProvider).hasUnsavedChanges());
+}
+
 
 constexpr QRgb kMenuBackground = 0xFF2D3436;
 constexpr QRgb kMenuText = 0xFFDFE6E9;
@@ -267,6 +278,8 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent) : m_ref
     m_subscriptions.push_back(ref.get(uiControllerProvider).listen(queue));
     m_subscriptions.push_back(ref.get(optionsControllerProvider).listen(queue));
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen(queue));
+    m_subscriptions.push_back(
+        ref.get(accountConfigControllerProvider).listen([this] { showUnsavedState(m_footer, m_ref); }));
     // Keeps the table search alive while somebody is signed in.
     m_subscriptions.push_back(ref.get(tablePageSearchControllerProvider).listen([] {}));
     rebuild();
@@ -382,9 +395,16 @@ QWidget* VerticalMenu::makeFooter()
     const bool site = m_ref.get(loginControllerProvider).isSiteLoggedIn();
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("menuFooter"));
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(16, 16, 16, 16);
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     if (site) {
+        auto* unsaved = new TranslatedLabel(QStringLiteral("unsaved_changes.indicator"));
+        unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
+        unsaved->setAlignment(Qt::AlignCenter);
+        unsaved->setStyleSheet(QStringLiteral("color: #FDCB6E; font-weight: bold;"));
+        column->addWidget(unsaved);
         auto* apply = ButtonUtils::generateIconButton(
             SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
         apply->setObjectName(QStringLiteral("saveAndApplyButton"));
@@ -406,6 +426,8 @@ QWidget* VerticalMenu::makeFooter()
         row->addWidget(logoutButton);
         row->addStretch(1);
     }
+    column->addLayout(row);
+    showUnsavedState(footer, m_ref);
     return footer;
 }
 
@@ -482,11 +504,23 @@ void VerticalMenu::showFeedback(const SaveFeedback& feedback, bool applied)
     dialog->open();
 }
 
+namespace {
+// Signs out once the unsaved edits, if any, were saved or discarded.
+QCoro::Task<> logoutAfterGuard(QPointer<VerticalMenu> menu, state::Container* ref)
+{
+    const bool proceed = co_await ref->get(unsavedChangesControllerProvider).confirmLeave();
+    if (!proceed || !menu)
+        co_return;
+    ref->get(loginControllerProvider).logout();
+    menu->setCurrentPage(makeTreePage(true));
+}
+} // namespace
+
 void VerticalMenu::logout()
 {
-    m_ref.get(loginControllerProvider).logout();
-    setCurrentPage(makeTreePage(true));
+    startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref));
 }
+
 
 void VerticalMenu::paintEvent(QPaintEvent*)
 {

@@ -20,6 +20,12 @@ public:
         : LateHolder("AccountConfigController"), m_root(container)
     {}
 
+    // Sets a document read from the server: the one last loaded, with no unsaved edits.
+    void load(std::shared_ptr<const models::AccountConfig> document);
+    // True when the document differs from the one last loaded or saved. A save marks as
+    // saved the document it sent, so edits made while it was in flight stay unsaved.
+    bool hasUnsavedChanges() const;
+
     // Posts the whole document through the refresh wrapper and reads the save feedback.
     // The document is encoded when the request is sent (a repeat sends it as it is then).
     QCoro::Task<SaveFeedback> save(QString token);
@@ -29,6 +35,8 @@ private:
     QCoro::Task<SaveFeedback> send(QString path, QString token);
 
     state::Container& m_root;
+    // The document last loaded or accepted by a save (result 200).
+    std::shared_ptr<const models::AccountConfig> m_saved;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

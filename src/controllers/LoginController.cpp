@@ -9,6 +9,7 @@
 #include "controllers/RefreshFlight.h"
 #include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
+#include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "models/AccountConfig.h"
@@ -35,15 +36,6 @@ QString errorText(const std::exception& e)
     if (auto api = dynamic_cast<const ApiError*>(&e))
         return api->text();
     return QString::fromUtf8(e.what());
-}
-
-// Secrets known to the caller are masked in console lines built from failures.
-QString masked(QString text, std::initializer_list<QString> secrets)
-{
-    for (const QString& secret : secrets)
-        if (!secret.isEmpty())
-            text.replace(secret, QStringLiteral("****"));
-    return text;
 }
 
 } // namespace
@@ -109,7 +101,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         if (rememberMe)
             co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences->toJson().dump()));
     } catch (const std::exception& e) {
-        failure = masked(errorText(e), {password});
+        failure = errorText(e); // the REST client masked the secrets where they stood
         preferences.reset();
     }
     if (!preferences) {
@@ -228,7 +220,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 
     m_root.get(optionsControllerProvider).setOptions(params->options);
     m_root.get(adminConfigControllerProvider).setValue(std::move(*params));
-    m_root.get(accountConfigControllerProvider).setValue(std::move(document));
+    m_root.get(accountConfigControllerProvider).load(std::move(document));
     auto& ui = m_root.get(uiControllerProvider);
     const PagePtr before = ui.get();
     updateSiteLoggedIn(SiteLoggedInState{token, refreshToken, isClient});
@@ -345,7 +337,7 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
         preferences.isClient = false;
         co_return preferences;
     } catch (const std::exception& e) {
-        failure = masked(errorText(e), {companyToken});
+        failure = errorText(e);
     }
     Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
     NotificationUtils::displayError(kAuthenticationError);
@@ -354,8 +346,14 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
 
 QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString siteId)
 {
-    InFlightGuard guard(*this);
     std::weak_ptr<bool> alive = m_alive;
+    if (isSiteLoggedIn()) {
+        // Opening another site drops the open one's document: its unsaved edits are asked about.
+        const bool proceed = co_await m_root.get(unsavedChangesControllerProvider).confirmLeave();
+        if (!proceed || alive.expired())
+            co_return;
+    }
+    InFlightGuard guard(*this);
     const quint64 generation = m_sessionGeneration;
     const std::optional<LoginPreferences> site = co_await createPbxToken(companyToken, siteId);
     if (!site || alive.expired() || generation != m_sessionGeneration)

@@ -4,6 +4,11 @@
 
 namespace halix {
 
+namespace {
+// A company logo is a small picture.
+constexpr qint64 kMaxLogoBytes = 8ll * 1024 * 1024;
+} // namespace
+
 QCoro::Task<QByteArray> RestLogoApi::fetchLogo(QString token)
 {
     Headers headers = ApiUtils::getAuthorizationHeader(token);
@@ -11,7 +16,7 @@ QCoro::Task<QByteArray> RestLogoApi::fetchLogo(QString token)
         m_root,
         [](QString domain, Headers h, bool) {
             return ApiUtils::get(domain, QStringLiteral("custom/getLogo"),
-                                 GetOptions(h).withResponseType(APIResponseType::bytes));
+                                 GetOptions(h).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxLogoBytes));
         },
         headers);
     co_return QByteArray(response.bytes());

@@ -23,6 +23,28 @@ const json::Json& member(const json::Json& object, const char* key)
     return *it;
 }
 
+// A token goes into a header as it is: only the characters of a bearer token (letters,
+// digits, "-._~+/" and trailing "=") are accepted.
+QString tokenText(const json::Json& value, const char* key)
+{
+    if (!value.is_string())
+        throw json::ReadError(QString::fromLatin1(key), QStringLiteral("expected a string"));
+    const std::string& text = value.get_ref<const std::string&>();
+    std::size_t i = 0;
+    auto isTokenChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == '+' || c == '/';
+    };
+    while (i < text.size() && isTokenChar(text[i]))
+        ++i;
+    const std::size_t body = i;
+    while (i < text.size() && text[i] == '=')
+        ++i;
+    if (body == 0 || i != text.size())
+        throw json::ReadError(QString::fromLatin1(key), QStringLiteral("not a valid token"));
+    return json::toQString(text);
+}
+
 } // namespace
 
 LoginPreferences LoginPreferences::fromTokenAnswer(const json::Json& answer)
@@ -34,14 +56,8 @@ LoginPreferences LoginPreferences::fromTokenAnswer(const json::Json& answer)
     if (!type.is_number_integer())
         throw json::ReadError(QStringLiteral("token_type"), QStringLiteral("expected a whole number"));
     out.tokenType = json::readValue<qint64>(type);
-    const json::Json& token = member(answer, "token");
-    if (!token.is_string())
-        throw json::ReadError(QStringLiteral("token"), QStringLiteral("expected a string"));
-    out.token = json::toQString(token.get<std::string>());
-    const json::Json& refresh = member(answer, "refresh_token");
-    if (!refresh.is_string())
-        throw json::ReadError(QStringLiteral("refresh_token"), QStringLiteral("expected a string"));
-    out.refreshToken = json::toQString(refresh.get<std::string>());
+    out.token = tokenText(member(answer, "token"), "token");
+    out.refreshToken = tokenText(member(answer, "refresh_token"), "refresh_token");
     auto client = answer.find("client");
     out.isClient = client != answer.end() && client->is_boolean() && client->get<bool>();
     return out;

@@ -1,12 +1,15 @@
 #include "pages/MyApp.h"
 
 #include "components/AppTheme.h"
+#include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
+#include "controllers/AccountConfigController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LoginController.h"
 #include "controllers/LoginPageController.h"
 #include "controllers/LogoController.h"
 #include "controllers/UIController.h"
+#include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreePageSandboxController.h"
 #include "i18n/Translation.h"
 #include "models/LoginPreferences.h"
@@ -18,6 +21,7 @@
 #include "utils/ReleaseUtils.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -36,6 +40,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent) : QWidget(parent), m_ref(re
     m_loginPage = PageRegistry::create(pages::kLoginPageId, QStringLiteral("login"), QStringLiteral("home"));
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();
+    ref.get(unsavedChangesControllerProvider).set(std::make_shared<UnsavedChangesPrompt>(this));
 
     // Kept alive for the whole run.
     m_subscriptions.push_back(ref.get(treePageSandboxControllerProvider).listen([this] { build(); }));
@@ -53,6 +58,33 @@ MyApp::~MyApp()
     // The menu may be out of any frame at this point.
     delete m_pageWidget;
     delete m_menu;
+}
+
+void MyApp::closeEvent(QCloseEvent* event)
+{
+    if (m_closeConfirmed || !m_ref.get(accountConfigControllerProvider).hasUnsavedChanges()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_closeAsked)
+        return;
+    m_closeAsked = true;
+    // Asked after this close has ended: a close started from inside it would be dropped.
+    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard()); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> MyApp::closeAfterGuard()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    const bool proceed = co_await m_ref.get(unsavedChangesControllerProvider).confirmLeave();
+    if (alive.expired())
+        co_return;
+    m_closeAsked = false;
+    if (!proceed)
+        co_return;
+    m_closeConfirmed = true;
+    close();
 }
 
 VerticalMenu* MyApp::verticalMenu()

@@ -41,7 +41,12 @@ public:
     // The locale the window is shown in.
     QString localeCode() const { return m_localeCode; }
 
+protected:
+    // With unsaved edits, closing first asks to save, discard or stay.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QCoro::Task<> closeAfterGuard();
     void build();
     void applyLanguage();
     void showPage(const PageInterfacePtr& page);
@@ -52,6 +57,8 @@ private:
     bool m_firstBuild = true;
     bool m_updating = false;
     bool m_releaseCheckDone = false;
+    bool m_closeConfirmed = false;
+    bool m_closeAsked = false;
     QString m_localeCode;
     QPointer<VerticalMenu> m_menu;
     PageInterfacePtr m_loginPage;

@@ -6,6 +6,8 @@
 #include "state/Container.h"
 #include "utils/Console.h"
 #include "utils/Network.h"
+#include "utils/ReplyWatch.h"
+#include "utils/SecretMask.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -33,57 +35,6 @@ struct ReplyDeleter
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-std::optional<QString> headerValue(const Headers& headers, const QString& name)
-{
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return std::nullopt;
-}
-
-// Texts that must never reach the console: the bearer token and the secret values of the
-// request body.
-QStringList secretsOf(const Headers& headers, const std::optional<json::Json>& data)
-{
-    QStringList secrets;
-    if (auto auth = headerValue(headers, QStringLiteral("Authorization"))) {
-        QString token = *auth;
-        if (token.startsWith(QLatin1String("Bearer")))
-            token = token.mid(6).trimmed();
-        if (!token.isEmpty())
-            secrets.append(token);
-    }
-    std::function<void(const json::Json&)> walk = [&](const json::Json& value) {
-        if (value.is_object()) {
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                const QString key = json::toQString(it.key()).toLower();
-                if (it.value().is_string() &&
-                    (key.contains(QLatin1String("password")) || key.contains(QLatin1String("token")) ||
-                     key.contains(QLatin1String("secret")))) {
-                    const QString secret = json::toQString(it.value().get<std::string>());
-                    if (!secret.isEmpty())
-                        secrets.append(secret);
-                } else {
-                    walk(it.value());
-                }
-            }
-        } else if (value.is_array()) {
-            for (const auto& element : value)
-                walk(element);
-        }
-    };
-    if (data)
-        walk(*data);
-    return secrets;
-}
-
-QString redact(QString text, const QStringList& secrets)
-{
-    for (const QString& secret : secrets)
-        text.replace(secret, QStringLiteral("****"));
-    return text;
-}
-
 // The charset named by a content type, or Latin-1 when none is named or it is unknown.
 QString decodeWithCharset(const QByteArray& body, const QString& contentType)
 {
@@ -97,6 +48,15 @@ QString decodeWithCharset(const QByteArray& body, const QString& contentType)
         }
     }
     return QString::fromLatin1(body);
+}
+
+// A header name or value: no line break or NUL that could end the header early.
+bool isHeaderText(const QString& text)
+{
+    for (QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return false;
+    return true;
 }
 
 json::Json parseJson(const QByteArray& utf8)
@@ -154,7 +114,7 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 {
     co_return co_await sendRequest(std::move(domain), QStringLiteral("get"), std::move(path), options.firstTry,
                                    std::move(options.headers), options.responseType, std::move(options.url),
-                                   std::nullopt);
+                                   std::nullopt, options.maxBytes);
 }
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
@@ -173,24 +133,24 @@ QCoro::Task<json::Json> ApiUtils::del(QString domain, QString path, Headers head
     co_return response.json();
 }
 
-void ApiUtils::handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets)
+void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
 {
     if (status < 400)
         return;
     if (status == 401 && firstTry) {
-        Console::write(redact(QStringLiteral("error 401 - ") + body, secrets));
+        Console::write(QStringLiteral("error 401 - ") + body);
         throw ApiError(kRefreshMark);
     }
-    const QString text = redact(QStringLiteral("Error %1 - ").arg(status) + body, secrets);
+    const QString text = QStringLiteral("Error %1 - ").arg(status) + body;
     Console::write(text);
     throw ApiError(text);
 }
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                               std::optional<json::Json> data)
+                                               std::optional<json::Json> data, qint64 maxBytes)
 {
-    const QStringList secrets = secretsOf(headers, data);
+    const SecretMask secrets(headers, data);
     QString failure;
     try {
         const QUrl address = url ? *url : apiUrlFor(domain, path);
@@ -215,8 +175,12 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
             else if (!sent.value(*contentTypeKey).contains(QLatin1String("charset"), Qt::CaseInsensitive))
                 sent.insert(*contentTypeKey, sent.value(*contentTypeKey) + QStringLiteral("; charset=utf-8"));
         }
-        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+            if (!isHeaderText(it.key()) || !isHeaderText(it.value()))
+                throw ApiError(QStringLiteral("Invalid header: ") + it.key());
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+        }
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
         QNetworkAccessManager& manager = sharedNetworkManager();
         ReplyPtr reply;
@@ -231,18 +195,22 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         else
             reply.reset(manager.deleteResource(request));
 
+        ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs());
         co_await qCoro(reply.get()).waitForFinished();
+        watch.finish();
 
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttribute.isValid())
+        const std::optional<int> status = watch.status();
+        if (const auto broken = watch.transportFailure(); broken && !(status && *status >= 400))
+            throw ApiError(*broken);
+        if (!status)
             throw ApiError(reply->errorString());
-        const QByteArray answer = reply->readAll();
-        handleResponse(statusAttribute.toInt(), QString::fromUtf8(answer), firstTry, secrets);
-        co_return decode(answer, reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
+        if (*status >= 400)
+            handleResponse(*status, secrets.body(watch.body()), firstTry);
+        co_return decode(watch.body(), reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
     } catch (const std::exception& e) {
         failure = describe(e);
     }
-    const QString text = redact(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + failure, secrets);
+    const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + failure;
     Console::write(text);
     throw ApiError(text);
 }
@@ -315,29 +283,40 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
     }
 
     QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Authorization", (QStringLiteral("Bearer ") + token).toUtf8());
-    for (auto it = extraHeaders.cbegin(); it != extraHeaders.cend(); ++it)
+    for (auto it = extraHeaders.cbegin(); it != extraHeaders.cend(); ++it) {
+        if (!isHeaderText(it.key()) || !isHeaderText(it.value())) {
+            delete multipart;
+            const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): Invalid header: ") + it.key();
+            Console::write(text);
+            throw ApiError(text);
+        }
         if (it.key().compare(kContentType, Qt::CaseInsensitive) != 0)
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
 
     QNetworkAccessManager& manager = sharedNetworkManager();
     ReplyPtr reply(method.compare(QLatin1String("post"), Qt::CaseInsensitive) == 0
                        ? manager.post(request, multipart)
                        : manager.sendCustomRequest(request, method.toUpper().toUtf8(), multipart));
     multipart->setParent(reply.get());
+    ReplyWatch watch(reply.get(), kMaxJsonAnswerBytes, transferTimeoutMs());
     co_await qCoro(reply.get()).waitForFinished();
+    watch.finish();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    const std::optional<int> status = watch.status();
+    const std::optional<QString> broken = watch.transportFailure();
+    if (!status || (broken && *status < 400)) {
         const QString text =
-            redact(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + reply->errorString(), {token});
+            QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + broken.value_or(reply->errorString());
         Console::write(text);
         throw ApiError(text);
     }
     MultipartResponse response;
-    response.status = status.toInt();
+    response.status = *status;
     response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    response.body = reply->readAll();
+    response.body = watch.body();
     co_return response;
 }
 

@@ -78,11 +78,18 @@ public:
         firstTry = value;
         return *this;
     }
+    // The largest answer accepted (a download gives the bound of its purpose).
+    GetOptions& withMaxBytes(qint64 value)
+    {
+        maxBytes = value;
+        return *this;
+    }
 
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
     std::optional<QUrl> url; // a full address; domain and path then only name the call
     bool firstTry = true;
+    qint64 maxBytes = kMaxJsonAnswerBytes;
 };
 
 // One file or text field of a multipart upload.
@@ -115,15 +122,18 @@ public:
     static QCoro::Task<json::Json> del(QString domain, QString path, Headers headers,
                                        std::optional<json::Json> data = std::nullopt);
 
-    // The step shared by get, post and delete.
+    // The step shared by get, post and delete. Every request follows one transport policy:
+    // redirects only to the same origin, a transfer timeout (transferTimeoutMs), an answer
+    // of at most `maxBytes`, and any network error (a cut connection, a short body) fails it.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                                std::optional<json::Json> data);
+                                                std::optional<json::Json> data,
+                                                qint64 maxBytes = kMaxJsonAnswerBytes);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
-    // else "Error <status> - <body>". Writes the matching console line, with every text of
-    // `secrets` (the request's token and passwords) masked.
-    static void handleResponse(int status, const QString& body, bool firstTry, const QStringList& secrets = {});
+    // else "Error <status> - <body>". Writes the matching console line. `body` is the text a
+    // console line may show (see SecretMask::body).
+    static void handleResponse(int status, const QString& body, bool firstTry);
 
     // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
     // with 401 at its first try and carried a bearer header, the session holding that token

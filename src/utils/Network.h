@@ -11,7 +11,18 @@ namespace halix {
 using Headers = QMap<QString, QString>;
 
 // The one network access manager of the console (REST calls, uploads, event streams).
-// Lives on the interface thread for the whole run.
+// Lives on the interface thread for the whole run. Redirects are followed only to the same
+// origin (same scheme, host and port), so a token never leaves the host it was meant for.
 QNetworkAccessManager& sharedNetworkManager();
+
+// How long a request may go without any byte moving before it fails, in milliseconds: the
+// deployment setting HALIX_TRANSFER_TIMEOUT_MS (a positive whole number), 30 seconds by
+// default.
+int transferTimeoutMs();
+
+// Largest answers read: JSON and text answers, and the bytes of an error answer that are
+// kept for its console line.
+inline constexpr qint64 kMaxJsonAnswerBytes = 64ll * 1024 * 1024;
+inline constexpr qint64 kMaxErrorBodyBytes = 64ll * 1024;
 
 } // namespace halix

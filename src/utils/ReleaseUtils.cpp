@@ -14,6 +14,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -51,11 +57,26 @@ QString describe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-QCoro::Task<QByteArray> download(QUrl url)
+// An open file descriptor, closed when it goes.
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+constexpr qint64 kMaxInstallerBytes = 512ll * 1024 * 1024;
+constexpr qint64 kMaxSignatureBytes = 4096;
+
+QCoro::Task<QByteArray> download(QUrl url, qint64 maxBytes)
 {
     GetOptions options;
     options.responseType = APIResponseType::bytes;
     options.url = url;
+    options.maxBytes = maxBytes;
     const ApiResponse response = co_await ApiUtils::get(QString(), QString(), options);
     co_return response.bytes();
 }
@@ -160,25 +181,15 @@ QCoro::Task<bool> ReleaseUtils::triggerUpdate(QString version)
         co_return false;
     }
     const QString fileName = installerFileName(version);
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        Console::write(QStringLiteral("Erreur lors de la mise à jour : ") + folder.errorString());
-        co_return false;
-    }
-    const QString path = folder.filePath(fileName);
 
     QByteArray installer;
     QByteArray signature;
     try {
         const QUrl base = provisioningUrl();
-        installer = co_await download(below(base, QStringLiteral("getFile/") + fileName));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(installer) != installer.size())
-            throw std::runtime_error("cannot write the installer");
-        file.close();
-        signature = co_await download(below(base, QStringLiteral("getFile/") + fileName + QStringLiteral(".sig")));
+        installer = co_await download(below(base, QStringLiteral("getFile/") + fileName), kMaxInstallerBytes);
+        signature = co_await download(below(base, QStringLiteral("getFile/") + fileName + QStringLiteral(".sig")),
+                                      kMaxSignatureBytes);
     } catch (const std::exception& e) {
-        QFile::remove(path);
         Console::write(QStringLiteral("Erreur lors du téléchargement de la mise à jour : ") + describe(e));
         co_return false;
     }
@@ -187,14 +198,72 @@ QCoro::Task<bool> ReleaseUtils::triggerUpdate(QString version)
     const std::optional<QString> refused = key ? verifySignature(installer, signature, *key)
                                                : std::optional(QStringLiteral("no publisher key is configured"));
     if (refused) {
-        QFile::remove(path);
         Console::write(QStringLiteral("Installateur refusé : ") + *refused);
         co_return false;
     }
 
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QTemporaryDir folder; // private to this user (mode 0700), removed afterwards
+    if (!folder.isValid()) {
+        Console::write(QStringLiteral("Erreur lors de la mise à jour : ") + folder.errorString());
+        co_return false;
+    }
+    const QString path = folder.filePath(fileName);
+    if (const auto failed = writeInstaller(path, installer)) {
+        Console::write(QStringLiteral("Erreur lors de la mise à jour : ") + *failed);
+        co_return false;
+    }
+    co_return co_await runVerifiedInstaller(path, installer);
+}
+
+std::optional<QString> ReleaseUtils::writeInstaller(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Descriptor file{::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRWXU)};
+    if (file.fd < 0)
+        return QStringLiteral("cannot create the installer: ") + QString::fromLocal8Bit(std::strerror(errno));
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file.fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::unlink(native.constData());
+            return QStringLiteral("cannot write the installer");
+        }
+        written += n;
+    }
+    if (::fchmod(file.fd, S_IRUSR | S_IXUSR) != 0 || ::fsync(file.fd) != 0) {
+        ::unlink(native.constData());
+        return QStringLiteral("cannot write the installer");
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ReleaseUtils::runVerifiedInstaller(QString path, QByteArray verified)
+{
+    // Opened without close-on-exec: the program runs from this very file.
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW)};
+    QByteArray content;
+    if (file.fd >= 0) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            content.append(buffer, qsizetype(n));
+            if (content.size() > verified.size())
+                break;
+        }
+    }
+    if (file.fd < 0 || content != verified) {
+        Console::write(QStringLiteral("Installateur refusé : the file is not the one verified"));
+        co_return false;
+    }
+    const QString opened = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(file.fd);
     QProcess process;
-    process.setProgram(path);
+    process.setProgram(QFile::exists(opened) ? opened : path);
     process.setArguments(installerArguments());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     auto running = qCoro(process);

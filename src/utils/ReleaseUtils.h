@@ -41,11 +41,21 @@ public:
     static std::optional<QString> verifySignature(const QByteArray& data, const QByteArray& signature,
                                                   const QByteArray& publicKeyPem);
 
-    // Downloads the installer of `version` and its signature into a private temporary folder,
-    // verifies it with the publisher's key and runs it directly (no shell) with the installer
-    // arguments, waiting until it ends. A file that fails the check is deleted and not run.
-    // Failures are written to the console; true when the installer ran.
+    // Downloads the installer of `version` and its signature into memory, verifies it with
+    // the publisher's key, and only then writes it into a private temporary folder and runs
+    // it directly (no shell) with the installer arguments, waiting until it ends. Bytes that
+    // fail the check are never written. Failures are written to the console; true when the
+    // installer ran.
     static QCoro::Task<bool> triggerUpdate(QString version);
+
+    // Creates `path` with `bytes`, owner read and execute only. Fails when anything (a file, a
+    // link) is already there: nothing is followed or overwritten. Nothing when written, else
+    // what went wrong.
+    static std::optional<QString> writeInstaller(const QString& path, const QByteArray& bytes);
+    // Runs the installer at `path` with the installer arguments when its content is exactly
+    // `verified`; the file is opened once, checked, and that open file is what runs, so a file
+    // put in its place meanwhile does not. Failures are written to the console; true when it ran.
+    static QCoro::Task<bool> runVerifiedInstaller(QString path, QByteArray verified);
 };
 
 } // namespace halix

@@ -52,6 +52,7 @@ std::unique_ptr<SSESubscription> SSEClient::subscribeToSSE(const json::Json& bod
     if (!hasContentType)
         request.setRawHeader("Content-Type", "text/plain; charset=utf-8");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = sharedNetworkManager().post(request, payload);
     if (!reply)
@@ -119,8 +120,9 @@ void SSESubscription::onReadyRead()
         return;
     const QByteArray bytes = m_reply->readAll();
     const QList<SSEModel> events = m_parser.feed(bytes);
-    if (m_parser.malformed()) {
-        const QString error = QStringLiteral("the answer is not valid UTF-8");
+    if (m_parser.malformed() || m_parser.overflowed()) {
+        const QString error = m_parser.malformed() ? QStringLiteral("the answer is not valid UTF-8")
+                                                   : QStringLiteral("a line or an event of the answer is too long");
         fail(QStringLiteral("SSEClient error 1 : ") + error, error);
         return;
     }

@@ -7,7 +7,7 @@ namespace halix {
 QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
 {
     QList<SSEModel> events;
-    if (m_malformed)
+    if (m_malformed || m_overflowed)
         return events;
     const QString text = m_decoder.decode(bytes);
     if (m_decoder.hasError()) {
@@ -25,6 +25,12 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
             endLine(events);
         } else {
             m_line.append(c);
+        }
+        if (m_line.size() > kMaxLineChars || m_current.data.size() > kMaxEventChars) {
+            m_overflowed = true;
+            m_line.clear();
+            m_current = SSEModel{};
+            break;
         }
     }
     return events;

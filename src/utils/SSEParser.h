@@ -19,14 +19,20 @@ struct SSEModel
 // the next are one line end). "data" lines are collected; "event", "id", "retry" and
 // comments are ignored; an empty line completes an event, even an empty one. A line with an
 // unknown field is written to the console and skipped.
+// A line longer than kMaxLineChars, or an event whose data grows past kMaxEventChars, stops the
+// parser: overflowed() becomes true and nothing more is read.
 class SSEParser
 {
 public:
+    static constexpr qsizetype kMaxLineChars = 1 << 20;
+    static constexpr qsizetype kMaxEventChars = 16 << 20;
+
     // The events completed by these bytes, in order.
     QList<SSEModel> feed(QByteArrayView bytes);
 
     // True once the bytes were not valid UTF-8; nothing more is read after that.
     bool malformed() const { return m_malformed; }
+    bool overflowed() const { return m_overflowed; }
 
 private:
     void endLine(QList<SSEModel>& events);
@@ -35,6 +41,7 @@ private:
     QString m_line;
     bool m_afterCarriageReturn = false;
     bool m_malformed = false;
+    bool m_overflowed = false;
     SSEModel m_current;
 };
 

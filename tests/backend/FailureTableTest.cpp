@@ -1,6 +1,7 @@
 // Every failure of the REST client, the sign-in and the save, as one table: what the call
 // reports, the console lines, the notification, and the state left behind.
 #include "BackendFixture.h"
+#include "RawAnswerServer.h"
 
 #include "controllers/AccountConfigController.h"
 #include "controllers/company/TreeController.h"
@@ -19,7 +20,15 @@ struct Env
     QString domain;
     QHash<QString, QString>& stored; // the secure store
     std::optional<SaveFeedback> feedback;
+    std::vector<std::shared_ptr<void>> kept{}; // settings and servers that live for the row
 };
+
+// A GET of `path` decoded as bytes.
+QCoro::Task<> download(Env& e, QString path, Headers headers = {}, qint64 maxBytes = kMaxJsonAnswerBytes)
+{
+    co_await ApiUtils::get(e.domain, path,
+                           GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withMaxBytes(maxBytes));
+}
 
 QString api(const char* path)
 {
@@ -149,6 +158,110 @@ const std::vector<Row>& rows()
          {"APIUtils (lost): "},
          {},
          nullptr},
+        // ---- the transport policy
+        {"dropped_connection",
+         [](Env& e) {
+             e.server.respond("GET", api("custom/file"),
+                              FakeResponse::text(200, "first part, then nothing")
+                                  .splitBodyAt({10})
+                                  .endWith(FakeResponse::Ending::Drop));
+         },
+         [](Env& e) { return download(e, "custom/file"); },
+         "APIUtils (custom/file): ",
+         true,
+         {"APIUtils (custom/file): "},
+         {},
+         nullptr},
+        {"body_shorter_than_its_length",
+         [](Env& e) {
+             auto raw = std::make_shared<RawAnswerServer>("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                          "Content-Length: 100\r\n\r\n{\"short\":1}");
+             e.kept.push_back(raw);
+             e.kept.push_back(std::make_shared<QUrl>(raw->url("short")));
+         },
+         [](Env& e) -> QCoro::Task<> {
+             const QUrl address = *std::static_pointer_cast<QUrl>(e.kept.back());
+             co_await ApiUtils::get("", "short", GetOptions().withUrl(address));
+         },
+         "APIUtils (short): ",
+         true,
+         {"APIUtils (short): "},
+         {},
+         nullptr},
+        {"stalled_body",
+         [](Env& e) {
+             e.kept.push_back(std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", "300"));
+             e.server.respond("GET", api("pbx/getPbxParams"),
+                              FakeResponse::text(200, "{\"never\": \"ends\"}")
+                                  .splitBodyAt({4})
+                                  .endWith(FakeResponse::Ending::KeepOpen));
+         },
+         [](Env& e) { return getParams(e, true); },
+         "APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer timed out",
+         false,
+         {"APIUtils (pbx/getPbxParams): no data moved for 300 ms"},
+         {},
+         nullptr},
+        {"redirect_to_another_origin",
+         [](Env& e) {
+             auto other = std::make_shared<RawAnswerServer>("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+             e.kept.push_back(other);
+             e.server.respond("GET", api("pbx/getPbxParams"),
+                              FakeResponse::text(302, "").withHeader("Location", other->url("stolen").toUtf8()));
+         },
+         [](Env& e) { return getParams(e, true, ApiUtils::getAuthorizationHeader("secret-token-123")); },
+         "APIUtils (pbx/getPbxParams): ",
+         true,
+         {"APIUtils (pbx/getPbxParams): "},
+         {},
+         [](Env& e, const ConsoleCapture& console) {
+             EXPECT_TRUE(std::static_pointer_cast<RawAnswerServer>(e.kept.front())->received().isEmpty());
+             EXPECT_FALSE(console.contains("secret-token-123"));
+         }},
+        {"redirect_within_the_origin_is_followed",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxParams"),
+                              FakeResponse::text(302, "").withHeader("Location", api("custom/moved").toUtf8()));
+             e.server.respond("GET", api("custom/moved"), FakeResponse::json(json::Json{{"moved", true}}));
+         },
+         [](Env& e) { return getParams(e, true, ApiUtils::getAuthorizationHeader("t0ken")); },
+         {},
+         false,
+         {},
+         {},
+         [](Env& e, const ConsoleCapture&) {
+             ASSERT_TRUE(e.server.lastRequestTo(api("custom/moved")));
+             EXPECT_EQ(e.server.lastRequestTo(api("custom/moved"))->bearerToken(), "t0ken");
+         }},
+        {"huge_error_body",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxParams"), FakeResponse::text(500, QByteArray(8 << 20, 'x')));
+         },
+         [](Env& e) { return getParams(e, true); },
+         "APIUtils (pbx/getPbxParams): Error 500 - xxxx",
+         true,
+         {"Error 500 - xxxx"},
+         {},
+         [](Env&, const ConsoleCapture& console) {
+             for (const QString& line : console.lines())
+                 EXPECT_LT(line.size(), 10000);
+         }},
+        {"answer_over_its_bound",
+         [](Env& e) { e.server.respond("GET", api("custom/logo"), FakeResponse::text(200, QByteArray(5000, 'x'))); },
+         [](Env& e) { return download(e, "custom/logo", {}, 1000); },
+         "APIUtils (custom/logo): the answer is larger than 1000 bytes",
+         false,
+         {},
+         {},
+         nullptr},
+        {"header_with_a_line_break",
+         nullptr,
+         [](Env& e) { return getParams(e, true, ApiUtils::getAuthorizationHeader("t\r\nX-Injected: 1")); },
+         "APIUtils (pbx/getPbxParams): Invalid header: Authorization",
+         false,
+         {},
+         {},
+         [](Env& e, const ConsoleCapture&) { EXPECT_TRUE(e.server.requests().isEmpty()); }},
         {"post_answering_a_list",
          [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::json(json::Json::array())); },
          [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers()); },
@@ -250,6 +363,21 @@ const std::vector<Row>& rows()
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_FALSE(e.stored.contains("login_preferences"));
+         }},
+        {"sign_in_answer_with_a_line_break_in_its_token",
+         [](Env& e) {
+             e.server.respond("POST", api("public/getToken"),
+                              FakeResponse::json(json::parse(std::string_view(
+                                  R"({"token_type":4,"token":"t\r\nX-Injected: 1","refresh_token":"r","client":false})"))));
+         },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, true); },
+         {},
+         false,
+         {"Erreur lors de login() token: not a valid token"},
+         "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_TRUE(e.server.requestsTo(api("pbx/getPbxConfig/0")).isEmpty());
          }},
         {"sign_in_with_bad_domain",
          nullptr,

@@ -11,6 +11,8 @@
 #include "models/SDA.h"
 #include "utils/ApiUtils.h"
 
+#include <set>
+
 using namespace halix;
 using namespace halix::test;
 
@@ -282,4 +284,84 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
                                   second.token, second.refreshToken})
         EXPECT_FALSE(console.contains(secret)) << "console holds " << secret.toStdString() << ":\n"
                                                << console.all().toStdString();
+}
+
+namespace {
+
+// Every value under one of the four secret keys of a site document, anywhere in `value`.
+void collectUnder(const json::Json& value, QStringList& out)
+{
+    static const std::set<std::string> keys{"userPass", "pass", "emailPass", "passVoicemail"};
+    if (value.is_object()) {
+        for (const auto& [key, v] : value.items()) {
+            if (keys.contains(key) && v.is_string())
+                out.append(json::toQString(v.get<std::string>()));
+            else
+                collectUnder(v, out);
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value)
+            collectUnder(element, out);
+    }
+}
+
+} // namespace
+
+// A save refused by a server that echoes the document: the four secret fields are masked
+// where they stand and nothing else of the line changes, even with a one-letter password.
+TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStand)
+{
+    signIn(sample::kSiteUser, sample::kSitePassword);
+    auto& store = container.get(accountConfigControllerProvider);
+    // a small document holding each of the four secret fields, so the echo fits one line
+    auto changed = std::make_shared<models::AccountConfig>(*store.value());
+    ASSERT_FALSE(changed->users.allUsers.isEmpty());
+    ASSERT_FALSE(changed->groups.allGroups.isEmpty());
+    ASSERT_FALSE(changed->hotelRoom.allRooms.isEmpty());
+    changed->users.allUsers = {changed->users.allUsers.first()};
+    changed->users.allUsers[0].userPassword = QStringLiteral("e");
+    changed->groups.allGroups = {changed->groups.allGroups.first()};
+    changed->hotelRoom.allRooms = {changed->hotelRoom.allRooms.first()};
+    changed->devices.allDevices.clear();
+    changed->dialplans.allDialPlans.clear();
+    changed->contactGrps.listeGroupes.clear();
+    changed->macDrivers.macInfos.clear();
+    changed->incomingRoutes.allRoutes.clear();
+    store.setValue(changed);
+    server.apiRoute("POST", QStringLiteral("pbx/savePbxConfig"), [](FakeOperator&, const FakeRequest& request) {
+        return FakeResponse::text(500, request.body, "application/json");
+    });
+    ConsoleCapture console;
+    const std::optional<QString> failure = failureOf(store.save(login().siteState()->token));
+    ASSERT_TRUE(failure.has_value());
+
+    const json::Json sent = json::parse(server.lastRequestTo(api("pbx/savePbxConfig"))->body);
+    QStringList secrets;
+    collectUnder(sent, secrets);
+    ASSERT_TRUE(secrets.contains(QStringLiteral("e")));
+    ASSERT_GE(secrets.size(), 4);
+    const QStringList lines = console.lines().filter(QStringLiteral("Error 500 - "));
+    ASSERT_FALSE(lines.isEmpty()) << console.all().toStdString();
+    for (const QString& line : QStringList(lines) << *failure) {
+        const json::Json echoed = json::parse(line.mid(line.indexOf(QLatin1Char('{'))).toUtf8());
+        QStringList shown;
+        collectUnder(echoed, shown);
+        EXPECT_EQ(shown.size(), secrets.size());
+        EXPECT_EQ(shown.count(QStringLiteral("****")), shown.size()) << shown.join(',').toStdString();
+        // the rest is untouched: the letter "e" elsewhere is not masked
+        EXPECT_EQ(echoed["context"], sent["context"]);
+        EXPECT_EQ(echoed["users"]["AllUsers"][0]["userName"], sent["users"]["AllUsers"][0]["userName"]);
+        EXPECT_EQ(echoed["functionKey"], sent["functionKey"]);
+    }
+}
+
+// A one-letter password echoed in plain text: the answer is withheld, not garbled.
+TEST_F(BackendTest, PlainTextAnswerRepeatingAShortPasswordIsWithheldWhole)
+{
+    server.respondOnce("POST", api("public/getToken"), FakeResponse::text(400, "bad credentials: e"));
+    ConsoleCapture console;
+    runTask(login().login(domain(), sample::kSiteUser, QStringLiteral("e"), false));
+    EXPECT_FALSE(console.contains(QStringLiteral("bad credentials")));
+    EXPECT_FALSE(console.contains(QStringLiteral("****")));
+    EXPECT_TRUE(console.contains(QStringLiteral("withheld"))) << console.all().toStdString();
 }

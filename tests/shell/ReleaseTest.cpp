@@ -7,10 +7,14 @@
 #include "support/FakeOperatorInstaller.h"
 #include "utils/PreferencesUtils.h"
 #include "utils/ReleaseUtils.h"
+#include "support/RunTask.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 #include <QTemporaryDir>
 
 #include <openssl/bio.h>
@@ -290,6 +294,82 @@ TEST_F(ShellTest, ATokenSetWithoutAStoredDomainDoesNotSignIn)
     processEvents();
     EXPECT_EQ(shownPageId(), pages::kLoginPageId);
     EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("public/refreshToken"))).isEmpty());
+}
+
+// The installer on disk is checked against the verified bytes when it is opened to run: a
+// file put in its place after the download does not run, and nothing already at its path
+// (a file, a link) is written through.
+TEST_F(ReleaseTest, AnInstallerSwappedAfterDownloadDoesNotRun)
+{
+    const QString folder = workDir.filePath(QStringLiteral("private"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/halix_setup-5.04.01.exe");
+    const QByteArray evil = QByteArray("#!/bin/sh\necho evil > \"$HALIX_TEST_INSTALLER_LOG\"\n");
+
+    struct Swap
+    {
+        const char* name;
+        std::function<void(const QString& path)> swap;
+        bool runs;
+    };
+    const Swap swaps[] = {
+        {"untouched", [](const QString&) {}, true},
+        {"replaced_by_another_file",
+         [&](const QString& p) {
+             QFile::remove(p);
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(evil);
+             f.close();
+             QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+         },
+         false},
+        {"replaced_by_a_link",
+         [&](const QString& p) {
+             const QString other = p + QStringLiteral(".other");
+             QFile f(other);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(kInstaller);
+             f.close();
+             QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             QFile::remove(p);
+             ASSERT_TRUE(QFile::link(other, p));
+         },
+         false},
+    };
+    for (const Swap& s : swaps) {
+        SCOPED_TRACE(s.name);
+        QFile::remove(logPath);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".other"));
+        ASSERT_EQ(ReleaseUtils::writeInstaller(path, kInstaller), std::nullopt);
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther),
+                  QFileDevice::Permissions());
+        s.swap(path);
+        const bool ran = runTask(ReleaseUtils::runVerifiedInstaller(path, kInstaller), 10000);
+        EXPECT_EQ(ran, s.runs);
+        if (s.runs) {
+            EXPECT_EQ(loggedArguments(), ReleaseUtils::installerArguments());
+        } else {
+            EXPECT_FALSE(QFile::exists(logPath)) << loggedArguments().join(' ').toStdString();
+            EXPECT_TRUE(console.contains(QStringLiteral("Installateur refusé")));
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // something already at the path is neither followed nor overwritten
+    QFile::remove(path);
+    const QString target = folder + QStringLiteral("/target");
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("kept");
+    t.close();
+    ASSERT_TRUE(QFile::link(target, path));
+    EXPECT_NE(ReleaseUtils::writeInstaller(path, kInstaller), std::nullopt);
+    QFile check(target);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("kept"));
 }
 
 } // namespace

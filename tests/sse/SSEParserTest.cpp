@@ -96,5 +96,30 @@ TEST(SSEParser, InvalidUtf8StopsReading)
     EXPECT_TRUE(parser.feed("data: b\n\n").isEmpty());
 }
 
+// A line that never ends, or an event whose data lines never stop, is cut off at its cap,
+// fed in chunks as a stream would bring it.
+TEST(SSEParser, OverlongLineOrEventStopsReading)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray chunk;
+        qsizetype chunks;
+    };
+    const QByteArray line = "data: " + QByteArray(1000, 'x') + "\n";
+    const Case cases[] = {
+        {"endless_line", QByteArray(64 * 1024, 'x'), SSEParser::kMaxLineChars / (64 * 1024) + 2},
+        {"endless_event", line.repeated(64), SSEParser::kMaxEventChars / (64 * 1000) + 2},
+    };
+    for (const Case& c : cases) {
+        SSEParser parser;
+        EXPECT_EQ(dataOf(parser.feed("data: a\n\n")), QStringList{" a\n"}) << c.name;
+        for (qsizetype i = 0; i < c.chunks && !parser.overflowed(); ++i)
+            EXPECT_TRUE(parser.feed(c.chunk).isEmpty()) << c.name;
+        EXPECT_TRUE(parser.overflowed()) << c.name;
+        EXPECT_TRUE(parser.feed("\n\ndata: b\n\n").isEmpty()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace halix

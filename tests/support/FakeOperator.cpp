@@ -34,6 +34,8 @@ void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
     registerVelmiraRoutes(server);
     registerInseeRoutes(server);
     registerDeviceRoutes(server);
+    registerContactRoutes(server);
+    registerCallLogRoutes(server);
     registerTreeRoutes(server, fixturesDir);
 }
 

@@ -1,9 +1,9 @@
 // pbx/...: the music library of the signed-in site: list, download, delete and upload.
+#include "support/FakeMultipart.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -56,63 +56,6 @@ qint64 mp3Seconds(const QByteArray& bytes)
         return (bytes.size() - i) * 8 / (qint64(kbps) * 1000);
     }
     return 0;
-}
-
-// A Content-Disposition parameter value: unquoted, with the encoded '"', CR and LF put back.
-QString dispositionValue(const QByteArray& disposition, const char* name)
-{
-    const QRegularExpression pattern(QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"").arg(QLatin1String(name)));
-    const auto match = pattern.match(QString::fromUtf8(disposition));
-    if (!match.hasMatch())
-        return {};
-    QString value = match.captured(1);
-    value.replace(QStringLiteral("%22"), QStringLiteral("\""));
-    value.replace(QStringLiteral("%0D"), QStringLiteral("\r"));
-    value.replace(QStringLiteral("%0A"), QStringLiteral("\n"));
-    return value;
-}
-
-struct UploadedFile
-{
-    QString fileName;
-    QByteArray content;
-};
-
-// The part named "file" of a multipart/form-data body, or none.
-std::optional<UploadedFile> filePart(const FakeRequest& request)
-{
-    const QByteArray contentType = request.header("Content-Type");
-    const qsizetype at = contentType.indexOf("boundary=");
-    if (!contentType.startsWith("multipart/form-data") || at < 0)
-        return std::nullopt;
-    QByteArray boundary = contentType.mid(at + 9).trimmed();
-    if (boundary.startsWith('"') && boundary.endsWith('"'))
-        boundary = boundary.mid(1, boundary.size() - 2);
-    const QByteArray delimiter = "--" + boundary;
-    const QByteArray& body = request.body;
-    qsizetype start = body.indexOf(delimiter);
-    while (start >= 0) {
-        start += delimiter.size();
-        if (body.mid(start, 2) == "--")
-            break;
-        start += 2; // CRLF after the delimiter
-        const qsizetype end = body.indexOf("\r\n" + delimiter, start);
-        if (end < 0)
-            break;
-        const qsizetype headEnd = body.indexOf("\r\n\r\n", start);
-        if (headEnd < 0 || headEnd > end)
-            break;
-        QByteArray disposition;
-        for (const QByteArray& line : body.mid(start, headEnd - start).split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (trimmed.toLower().startsWith("content-disposition:"))
-                disposition = trimmed.mid(20).trimmed();
-        }
-        if (dispositionValue(disposition, "name") == QLatin1String("file"))
-            return UploadedFile{dispositionValue(disposition, "filename"), body.mid(headEnd + 4, end - headEnd - 4)};
-        start = end + 2;
-    }
-    return std::nullopt;
 }
 
 json::Json listOf(const FakeSite& site)
@@ -180,12 +123,12 @@ void registerMusicRoutes(FakeOperator& server)
                     }));
 
     server.apiRoute("POST", QStringLiteral("pbx/addMusic"), forSite([](FakeSite& site, const FakeRequest& request) {
-                        const auto file = filePart(request);
-                        if (!file || file->fileName.isEmpty())
+                        const auto file = formPart(request, QStringLiteral("file"));
+                        if (!file || !file->fileName || file->fileName->isEmpty())
                             return FakeResponse::error(400, QStringLiteral("Expected a file part named file"));
                         FakeMusic music;
                         music.musicId = site.nextMusicId++;
-                        music.name = file->fileName;
+                        music.name = *file->fileName;
                         music.duration = mp3Seconds(file->content);
                         music.bytes = file->content;
                         site.musics.append(music);

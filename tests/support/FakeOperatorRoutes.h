@@ -22,6 +22,8 @@ void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
 void registerVelmiraRoutes(FakeOperator& server); // velmira/... assistant
 void registerInseeRoutes(FakeOperator& server);   // /communes/ (the geographic service, outside /api/v1)
 void registerDeviceRoutes(FakeOperator& server);  // pbx/... phone provisioning, admin/getDriverList, supervision
+void registerContactRoutes(FakeOperator& server); // contact/...
+void registerCallLogRoutes(FakeOperator& server); // pbx/getCdr
 // admin/... and custom/... of the tree's nodes, with sample-site/tree-details.json of `fixturesDir`.
 void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir);
 

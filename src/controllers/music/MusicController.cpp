@@ -23,6 +23,8 @@ const QString kFileTitleKey = QStringLiteral("file_picker.select_file");
 const QString kFileTitleTail = QStringLiteral(" (.mp3)");
 const QString kDeletePath = QStringLiteral("pbx/deleteMusic/");
 const QString kDownloadPath = QStringLiteral("pbx/getMusic/");
+// A music file of the library (a few minutes of audio).
+constexpr qint64 kMaxMusicBytes = 256ll * 1024 * 1024;
 const QString kDeleteVerb = QStringLiteral("delete");
 const QString kListGone = QStringLiteral("the music list is gone");
 const QString kRemoveError = QStringLiteral("MusicController.removeMusic error : ");
@@ -173,7 +175,7 @@ QCoro::Task<QByteArray> MusicController::downloadMusic(state::Container& contain
     const QString path = kDownloadPath + QString::number(musicId);
     const auto call = [path](QString domain, Headers sent, bool) {
         return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes));
+                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxMusicBytes));
     };
     auto download = ApiUtils::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(download);

@@ -4,6 +4,8 @@
 #include "models/dialplan/DialplanSelectionRef.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/form/ModuleConfig.h"
+#include "models/dialplan/form/ModuleFormContext.h"
 
 namespace halix {
 
@@ -45,6 +47,13 @@ ModulePtr DialplanModule::fromJson(const json::Json& object)
 void DialplanModule::writeCommon(json::Json& object) const
 {
     fallbackFields().writeInto(*this, object);
+}
+
+ModuleConfig DialplanModule::getConfig(const ModuleFormContext&) const
+{
+    ModuleConfig config;
+    config.pages.append({QStringLiteral("shared.general"), true, {}});
+    return config;
 }
 
 json::Json DialplanModule::toJson() const

@@ -21,6 +21,8 @@ namespace halix {
 class DialplanModule;
 class DialplanSelectionRef;
 struct ModuleFieldAccess;
+struct ModuleConfig;
+struct ModuleFormContext;
 
 using ModulePtr = std::shared_ptr<const DialplanModule>;
 
@@ -53,6 +55,10 @@ public:
     virtual json::Json toJson() const;
     virtual ModuleIcon icon() const { return ModuleIcons::delete_; }
     virtual QRgb color() const { return ModuleColors::kBase; }
+
+    // The configuration form, built from this module and the site lists of `context`. The
+    // base: one page "shared.general" with no control.
+    virtual ModuleConfig getConfig(const ModuleFormContext& context) const;
 
     // A copy of the same type, to be changed and handed on.
     virtual std::shared_ptr<DialplanModule> clone() const;

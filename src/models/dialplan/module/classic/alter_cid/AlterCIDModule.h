@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -29,6 +30,8 @@ public:
     QString action = QStringLiteral("ChangeCid");
     std::optional<QString> callerIDName;
     std::optional<QString> callerIDNumber;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<AlterCIDModule> ownFields();
 };

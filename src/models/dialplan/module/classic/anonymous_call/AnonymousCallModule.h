@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -29,6 +30,8 @@ public:
 
     // A wire value of AnonymousCallActionEnum.
     QString action = QStringLiteral("Hangup");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<AnonymousCallModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -14,6 +15,8 @@ public:
     // The template: an empty name at (0, 0).
     CallBackModule() = default;
     CallBackModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<CallBackModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -17,6 +18,8 @@ public:
 
     // The name of the dialplan run.
     std::optional<QString> dialplan;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<MacroCallModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -16,6 +17,8 @@ public:
     NumberSelectionModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
 
     bool usePrefix = false;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<NumberSelectionModule> ownFields();
 };

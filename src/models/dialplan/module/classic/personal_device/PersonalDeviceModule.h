@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -32,6 +33,8 @@ public:
     QString device = QStringLiteral("MyPhone");
     // Ring time in seconds.
     qint64 timeout = 20;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<PersonalDeviceModule> ownFields();
 };

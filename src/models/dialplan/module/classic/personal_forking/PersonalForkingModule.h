@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -20,6 +21,8 @@ public:
     bool callSecond = true;
     // Ring time in seconds.
     qint64 timeout = 25;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<PersonalForkingModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -44,6 +45,8 @@ public:
     std::optional<QString> variable;
     // A wire value of ReadNumberModeEnum.
     QString mode = QStringLiteral("ReadNumber");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<ReadNumberModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -31,6 +32,8 @@ public:
     // A wire value of set_var::VarTypeEnum.
     QString variableType = QStringLiteral("Dynamic");
     std::optional<QString> value;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<SetVarModule> ownFields();
 };

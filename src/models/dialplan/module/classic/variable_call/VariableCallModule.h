@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
 
 namespace halix {
@@ -51,6 +52,8 @@ public:
     QString deviceType = QStringLiteral("Phone");
 
     QRgb color() const override { return ModuleColors::kVariableCall; }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<VariableCallModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -18,6 +19,8 @@ public:
 
     // Whole seconds in decimal digits; "0" is unlimited.
     QString waitTime = QStringLiteral("5");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<WaitModule> ownFields();
 };

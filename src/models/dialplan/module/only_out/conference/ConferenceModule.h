@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 #include "models/dialplan/WireEnum.h"
 
@@ -16,6 +17,20 @@ inline constexpr EnumTable<ConferenceVideoModeEnum, 4> kConferenceVideoModeValue
     }},
     ConferenceVideoModeEnum::None};
 using ConferenceVideoMode = WireEnum<ConferenceVideoModeEnum, kConferenceVideoModeValues>;
+
+// The caller's role offered by the form; never stored: it reads and writes the two flags
+// `isAdmin` and `isMarked`. The texts of the table are the entries' keys.
+enum class ConferenceUserTypeEnum { Attendee, Organizer, Administrator, OrganizerAdministrator };
+inline constexpr EnumTable<ConferenceUserTypeEnum, 4> kConferenceUserTypeValues{
+    {{
+        {ConferenceUserTypeEnum::Attendee, "Attendee", "dialplans.modules.conference.attendee"},
+        {ConferenceUserTypeEnum::Organizer, "Organizer", "dialplans.modules.conference.organizer"},
+        {ConferenceUserTypeEnum::Administrator, "Administrator", "dialplans.modules.conference.admin"},
+        {ConferenceUserTypeEnum::OrganizerAdministrator, "OrganizerAdministrator",
+         "dialplans.modules.conference.organizer_admin"},
+    }},
+    ConferenceUserTypeEnum::Attendee};
+using ConferenceUserType = WireEnum<ConferenceUserTypeEnum, kConferenceUserTypeValues>;
 
 // Puts the caller into a conference room.
 class ConferenceModule final : public ModuleRecord<ConferenceModule, OnlyOutModule>
@@ -39,6 +54,8 @@ public:
     std::optional<QString> pin;
     // Music while the caller is alone: a music name.
     std::optional<QString> mohEmpty;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<ConferenceModule> ownFields();
 };

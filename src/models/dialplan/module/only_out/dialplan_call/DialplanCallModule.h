@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 
 namespace halix {
@@ -17,6 +18,8 @@ public:
 
     // The name of the dialplan.
     std::optional<QString> dialplan;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<DialplanCallModule> ownFields();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 #include "models/dialplan/WireEnum.h"
 
@@ -35,6 +36,8 @@ public:
     std::optional<QString> numberOrVar;
     // Hold music: a music name.
     std::optional<QString> moh;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<ExternalCallModule> ownFields();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 #include "models/dialplan/WireEnum.h"
 
@@ -28,6 +29,8 @@ public:
 
     // A wire value of HangupMotiveEnum.
     QString motive = QStringLiteral("Nothing");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<HangupModule> ownFields();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 
 namespace halix {
@@ -14,6 +15,8 @@ public:
     // The template: an empty name at (0, 0).
     MacroReturnModule() = default;
     MacroReturnModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<MacroReturnModule> ownFields();
 };

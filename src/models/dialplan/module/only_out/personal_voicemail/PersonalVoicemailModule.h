@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 #include "models/dialplan/module/only_out/voicemail/VoicemailModule.h"
 
@@ -19,6 +20,8 @@ public:
 
     // A wire value of VoicemailMessageEnum.
     QString message = QStringLiteral("Unavailable");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<PersonalVoicemailModule> ownFields();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
 #include "models/dialplan/WireEnum.h"
 
@@ -42,6 +43,8 @@ public:
     QString message = QStringLiteral("Unavailable");
     // "EntrepriseVm" (the company box), a username or a group name.
     QString destination = QStringLiteral("EntrepriseVm");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<VoicemailModule> ownFields();
 };

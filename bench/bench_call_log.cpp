@@ -1,0 +1,132 @@
+// The call log with 50,000 records: reading the reply, building the table rows, sorting by
+// date and searching the text columns. Set HALIX_BENCH_CALLS to a file name to keep the
+// generated reply there (for bench/compare_json_python.py).
+#include "models/CallLog.h"
+#include "utils/CallLogRow.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+using namespace halix;
+using namespace halix::models;
+using halix::json::Json;
+
+namespace {
+
+constexpr int kRecords = 50000;
+
+const QByteArray& replyBytes()
+{
+    static const QByteArray bytes = [] {
+        const QString statuses[] = {QStringLiteral("answered"), QStringLiteral("busy"), QStringLiteral("external"),
+                                    QStringLiteral("noanswer")};
+        const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
+        Json array = Json::array();
+        for (int i = 0; i < kRecords; ++i) {
+            // Not in date order, spread over two years.
+            const QDateTime at = start.addSecs(qint64((i * 7919LL) % (730LL * 86400)));
+            const QString when = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            Json c = Json::object();
+            c["datetime_call"] = when.toStdString();
+            c["datetime_answer"] = at.addSecs(4).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+            c["phonehangup"] = at.addSecs(4 + i % 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+            c["callerid"] = QStringLiteral("06%1").arg(10000000 + i * 37 % 9000000).toStdString();
+            c["callername"] = i % 3 ? Json(QStringLiteral("Émile Martin %1").arg(i % 500).toStdString()) : Json(nullptr);
+            c["destid"] = QString::number(200 + i % 90).toStdString();
+            c["destname"] = QStringLiteral("Poste %1").arg(i % 90).toStdString();
+            c["status"] = statuses[i % 4].toStdString();
+            c["duration"] = 4 + i % 600;
+            c["billsec"] = i % 600;
+            c["rxcount"] = 1500.0 + i % 100;
+            c["lostpacket"] = double(i % 40);
+            c["rxjitter"] = 0.001 * (i % 40);
+            c["txcount"] = 1500.0;
+            c["rlp"] = double(i % 7);
+            c["txjitter"] = 0.002;
+            c["maxrtt"] = 0.01 * (i % 50);
+            c["sip_ip"] = "192.0.2.10";
+            c["sip_from"] = "sip:0612345678@demo.local";
+            c["sip_to"] = "sip:201@demo.local";
+            c["sip_trunk"] = "trunk-main";
+            array.push_back(std::move(c));
+        }
+        const QByteArray b = json::dump(array);
+        const QString out = qEnvironmentVariable("HALIX_BENCH_CALLS");
+        if (!out.isEmpty()) {
+            QFile f(out);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(b);
+        }
+        std::fprintf(stderr, "bench_call_log: reply of %.2f MB\n", b.size() / 1e6);
+        return b;
+    }();
+    return bytes;
+}
+
+const QList<CallLogRow>& rows()
+{
+    static const QList<CallLogRow> r = CallLogRow::of(CallLogs::fromBytes(replyBytes()));
+    return r;
+}
+
+void BM_ReadReply(benchmark::State& state)
+{
+    const QByteArray& bytes = replyBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CallLogs::fromBytes(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ReadReply)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = replyBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::parse(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BuildRows(benchmark::State& state)
+{
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CallLogRow::of(logs));
+}
+BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
+
+// The order of the rows by date, newest first (the table's default order).
+void BM_SortByDate(benchmark::State& state)
+{
+    const QList<CallLogRow>& r = rows();
+    std::vector<int> order(static_cast<std::size_t>(r.size()));
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date);
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
+
+void BM_SearchTextColumns(benchmark::State& state)
+{
+    const QList<CallLogRow>& r = rows();
+    const QString needle = state.range(0) ? QStringLiteral("martin 42") : QStringLiteral("zzz");
+    for (auto _ : state) {
+        int found = 0;
+        for (const CallLogRow& row : r)
+            found += row.matches(needle);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SearchTextColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

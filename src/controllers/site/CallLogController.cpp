@@ -1,0 +1,79 @@
+#include "controllers/site/CallLogController.h"
+
+#include "controllers/LoginController.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+
+#include <QUrl>
+
+namespace halix {
+
+using models::CallLog;
+using models::CallLogs;
+using models::CallLogSearchData;
+
+namespace {
+
+// Local time as written, without zone: three fraction digits (six with microseconds, which
+// QDateTime does not carry).
+QString isoText(const QDateTime& dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+} // namespace
+
+CallLogController::CallLogController(state::Container& container) : m_root(container)
+{
+    startDetached(load([this] { return getCallLogs(CallLogSearchData::Default()); }));
+}
+
+CallLogController::~CallLogController()
+{
+    m_alive.reset();
+}
+
+QString CallLogController::queryPath(const CallLogSearchData& search)
+{
+    QString path = QStringLiteral("pbx/getCdr?extended=true&from=") + isoText(search.from) +
+                   QStringLiteral("Z&to=") + isoText(search.to) + QStringLiteral("Z&limit=") +
+                   QString::number(search.limit);
+    if (search.filter && !search.filter->isEmpty())
+        path += QStringLiteral("&filter=") + QString::fromLatin1(QUrl::toPercentEncoding(*search.filter));
+    return path;
+}
+
+QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData search)
+{
+    const auto site = m_root.get(loginControllerProvider).siteState();
+    if (!site)
+        throw ApiError(QStringLiteral("CallLogController.getCallLogs error - no site session"));
+    Headers headers = ApiUtils::getAuthorizationHeader(site->token);
+    const QString path = queryPath(search);
+    const auto call = [path](QString domain, Headers sent, bool firstTry) {
+        return ApiUtils::get(std::move(domain), path,
+                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
+    };
+    auto querying = ApiUtils::callWithRefresh(m_root, call, headers);
+    const ApiResponse answer = co_await std::move(querying);
+    try {
+        // JSON is UTF-8; the records are read straight from the bytes.
+        co_return CallLogs::fromBytes(answer.bytes());
+    } catch (const std::exception& e) {
+        const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + QString::fromUtf8(e.what());
+        Console::write(text);
+        throw ApiError(text);
+    }
+}
+
+QCoro::Task<> CallLogController::searchAndUpdate(CallLogSearchData search)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    const quint64 ticket = ++m_latestSearch;
+    QList<CallLog> list = co_await getCallLogs(std::move(search));
+    if (alive.expired() || ticket != m_latestSearch)
+        co_return; // a later search has the newer answer
+    setValue(std::move(list));
+}
+
+} // namespace halix

@@ -1,0 +1,31 @@
+#include "controllers/site/CallLogSearchController.h"
+
+#include "controllers/site/CallLogController.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+
+namespace halix {
+
+namespace {
+
+QCoro::Task<> reported(QCoro::Task<> search)
+{
+    try {
+        co_await std::move(search);
+    } catch (const std::exception& e) {
+        const QString text = dynamic_cast<const ApiError*>(&e) ? static_cast<const ApiError&>(e).text()
+                                                               : QString::fromUtf8(e.what());
+        Console::write(QStringLiteral("CallLogSearchController.search error : ") + text);
+        NotificationUtils::displayError();
+    }
+}
+
+} // namespace
+
+void CallLogSearchController::search()
+{
+    startDetached(reported(m_root.get(callLogControllerProvider).searchAndUpdate(get())));
+}
+
+} // namespace halix

@@ -1,0 +1,296 @@
+#include "models/CallLogReader.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace halix::models {
+
+using json::Json;
+using json::ReadError;
+
+namespace {
+
+enum Field : int {
+    fCallDate, fAnswerDate, fHangupDate, fCallerId, fCallerName, fDestId, fDestName, fStatus, fDuration, fBillsec,
+    fRxCount, fLostPacket, fRxJitter, fTxCount, fRlp, fTxJitter, fMaxRtt, fSipIp, fSipFrom, fSipTo, fSipTrunk,
+    fieldCount,
+    fUnknown = -1,
+};
+
+enum class Kind { requiredText, optionalText, requiredInteger, defaultedReal };
+
+struct FieldInfo
+{
+    std::string_view key;
+    Kind kind;
+};
+
+constexpr FieldInfo kFields[fieldCount] = {
+    {"datetime_call", Kind::requiredText}, {"datetime_answer", Kind::optionalText},
+    {"phonehangup", Kind::optionalText},   {"callerid", Kind::requiredText},
+    {"callername", Kind::optionalText},    {"destid", Kind::requiredText},
+    {"destname", Kind::optionalText},      {"status", Kind::optionalText},
+    {"duration", Kind::requiredInteger},   {"billsec", Kind::requiredInteger},
+    {"rxcount", Kind::defaultedReal},      {"lostpacket", Kind::defaultedReal},
+    {"rxjitter", Kind::defaultedReal},     {"txcount", Kind::defaultedReal},
+    {"rlp", Kind::defaultedReal},          {"txjitter", Kind::defaultedReal},
+    {"maxrtt", Kind::defaultedReal},       {"sip_ip", Kind::optionalText},
+    {"sip_from", Kind::optionalText},      {"sip_to", Kind::optionalText},
+    {"sip_trunk", Kind::optionalText},
+};
+
+int fieldOf(std::string_view key)
+{
+    for (int i = 0; i < fieldCount; ++i)
+        if (kFields[i].key == key)
+            return i;
+    return fUnknown;
+}
+
+QString* textOf(CallLog& r, int field)
+{
+    switch (field) {
+    case fCallDate: return &r.callDate;
+    case fCallerId: return &r.callerID;
+    case fDestId: return &r.destinationID;
+    default: return nullptr;
+    }
+}
+
+std::optional<QString>* optionalTextOf(CallLog& r, int field)
+{
+    switch (field) {
+    case fAnswerDate: return &r.answerDate;
+    case fHangupDate: return &r.hangupDate;
+    case fCallerName: return &r.callerName;
+    case fDestName: return &r.destinationName;
+    case fStatus: return &r.status;
+    case fSipIp: return &r.sipIp;
+    case fSipFrom: return &r.sipFrom;
+    case fSipTo: return &r.sipTo;
+    case fSipTrunk: return &r.sipTrunk;
+    default: return nullptr;
+    }
+}
+
+qint64* integerOf(CallLog& r, int field)
+{
+    return field == fDuration ? &r.callDuration : field == fBillsec ? &r.billDuration : nullptr;
+}
+
+double* realOf(CallLog& r, int field)
+{
+    switch (field) {
+    case fRxCount: return &r.rxCount;
+    case fLostPacket: return &r.lostPacket;
+    case fRxJitter: return &r.rxJitter;
+    case fTxCount: return &r.txCount;
+    case fRlp: return &r.rlp;
+    case fTxJitter: return &r.txJitter;
+    case fMaxRtt: return &r.maxRtt;
+    default: return nullptr;
+    }
+}
+
+qint64 truncated(double d)
+{
+    d = std::trunc(d);
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(d);
+}
+
+// Builds the records as the parser reports the values. Depth 1 is the array, 2 a record;
+// values below an unknown key are skipped.
+class Handler : public nlohmann::json_sax<Json>
+{
+public:
+    QList<CallLog> records;
+    std::optional<ReadError> error;
+
+    bool null() override { return scalar(Value::null); }
+    bool boolean(bool) override { return scalar(Value::other); }
+    bool number_integer(number_integer_t v) override
+    {
+        m_integer = static_cast<qint64>(v);
+        m_real = static_cast<double>(v);
+        return scalar(Value::integer);
+    }
+    bool number_unsigned(number_unsigned_t v) override
+    {
+        m_integer = v > static_cast<number_unsigned_t>(std::numeric_limits<qint64>::max())
+                        ? std::numeric_limits<qint64>::max()
+                        : static_cast<qint64>(v);
+        m_real = static_cast<double>(v);
+        return scalar(Value::integer);
+    }
+    bool number_float(number_float_t v, const string_t&) override
+    {
+        m_real = v;
+        m_integer = truncated(v);
+        return scalar(Value::real);
+    }
+    bool string(string_t& v) override
+    {
+        m_string = &v;
+        return scalar(Value::string);
+    }
+    bool binary(binary_t&) override { return scalar(Value::other); }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 0)
+            return fail(ReadError({}, QStringLiteral("expected an array")));
+        if (m_depth == 1) {
+            m_record = CallLog{};
+            m_seen.fill(false);
+        } else if (m_depth == 2 && m_field != fUnknown) {
+            return fail(typeError());
+        }
+        ++m_depth;
+        return true;
+    }
+    bool key(string_t& k) override
+    {
+        if (m_depth == 2)
+            m_field = fieldOf(k);
+        return true;
+    }
+    bool end_object() override
+    {
+        --m_depth;
+        if (m_depth == 1)
+            return finishRecord();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (m_depth == 1)
+            return fail(ReadError({}, QStringLiteral("expected an object")).at(records.size()));
+        if (m_depth == 2 && m_field != fUnknown)
+            return fail(typeError());
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        return fail(ReadError({}, QStringLiteral("malformed JSON: %1").arg(QString::fromUtf8(e.what()))));
+    }
+
+private:
+    enum class Value { null, integer, real, string, other };
+
+    bool fail(ReadError e)
+    {
+        error = std::move(e);
+        return false;
+    }
+
+    ReadError fieldError(const QString& reason) const
+    {
+        return ReadError({}, reason).under(QString::fromLatin1(kFields[m_field].key.data(), kFields[m_field].key.size())).at(records.size());
+    }
+
+    ReadError typeError() const
+    {
+        switch (kFields[m_field].kind) {
+        case Kind::requiredText:
+        case Kind::optionalText:
+            return fieldError(QStringLiteral("expected a string"));
+        default:
+            return fieldError(QStringLiteral("expected a number"));
+        }
+    }
+
+    bool scalar(Value value)
+    {
+        if (m_depth == 0)
+            return fail(ReadError({}, QStringLiteral("expected an array")));
+        if (m_depth == 1)
+            return fail(ReadError({}, QStringLiteral("expected an object")).at(records.size()));
+        if (m_depth > 2 || m_field == fUnknown)
+            return true;
+        m_seen[m_field] = true;
+        const Kind kind = kFields[m_field].kind;
+        if (value == Value::null) {
+            if (kind == Kind::requiredText || kind == Kind::requiredInteger)
+                return fail(fieldError(QStringLiteral("null where a value is required")));
+            if (auto* t = optionalTextOf(m_record, m_field))
+                t->reset();
+            else if (auto* d = realOf(m_record, m_field))
+                *d = 0;
+            return true;
+        }
+        switch (kind) {
+        case Kind::requiredText:
+        case Kind::optionalText: {
+            if (value != Value::string)
+                return fail(typeError());
+            QString text = QString::fromUtf8(m_string->data(), static_cast<qsizetype>(m_string->size()));
+            if (auto* t = textOf(m_record, m_field))
+                *t = std::move(text);
+            else
+                *optionalTextOf(m_record, m_field) = std::move(text);
+            return true;
+        }
+        case Kind::requiredInteger:
+            if (value != Value::integer && value != Value::real)
+                return fail(typeError());
+            *integerOf(m_record, m_field) = m_integer;
+            return true;
+        case Kind::defaultedReal:
+            if (value != Value::integer && value != Value::real)
+                return fail(typeError());
+            *realOf(m_record, m_field) = m_real;
+            return true;
+        }
+        return true;
+    }
+
+    bool finishRecord()
+    {
+        for (int f = 0; f < fieldCount; ++f) {
+            const Kind kind = kFields[f].kind;
+            if (!m_seen[f] && (kind == Kind::requiredText || kind == Kind::requiredInteger)) {
+                m_field = f;
+                return fail(fieldError(QStringLiteral("missing")));
+            }
+        }
+        records.append(std::move(m_record));
+        m_record = CallLog{};
+        return true;
+    }
+
+    int m_depth = 0;
+    int m_field = fUnknown;
+    CallLog m_record;
+    std::array<bool, fieldCount> m_seen{};
+    qint64 m_integer = 0;
+    double m_real = 0;
+    string_t* m_string = nullptr;
+};
+
+} // namespace
+
+QList<CallLog> CallLogReader::read(const QByteArray& bytes)
+{
+    Handler handler;
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const bool ok = Json::sax_parse(text.begin(), text.end(), &handler);
+    if (handler.error)
+        throw *handler.error;
+    if (!ok)
+        throw ReadError({}, QStringLiteral("malformed JSON"));
+    return std::move(handler.records);
+}
+
+} // namespace halix::models

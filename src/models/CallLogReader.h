@@ -1,0 +1,20 @@
+#pragma once
+
+#include "models/CallLog.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace halix::models {
+
+// Reads the call-log reply straight from its bytes into records, without building a JSON
+// tree first: the same rules and the same errors as `CallLog::jsonFields`, several times
+// faster on large replies.
+class CallLogReader
+{
+public:
+    // Throws json::ReadError naming the fault (path "[i].key"); one bad element fails all.
+    static QList<CallLog> read(const QByteArray& bytes);
+};
+
+} // namespace halix::models

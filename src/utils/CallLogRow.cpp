@@ -1,0 +1,228 @@
+#include "utils/CallLogRow.h"
+
+#include "i18n/Translation.h"
+#include "utils/DateTimeUtils.h"
+
+#include <limits>
+
+namespace halix {
+
+using models::CallLog;
+
+namespace {
+
+// The fields of a server date-time "YYYY-MM-DD[ T]HH:MM:SS[.fff]" (a zone after it is not
+// read: the times are local). Read by hand: QDateTime parsing is far slower on long lists.
+struct Stamp
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+    bool valid = false;
+
+    // Wall-clock order as one number.
+    qint64 key() const
+    {
+        return ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100000 + second * 1000 +
+               millis;
+    }
+};
+
+Stamp readStamp(const QString& text)
+{
+    Stamp s;
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    const auto digits = [&](qsizetype at, int count, int& out) {
+        if (at + count > n)
+            return false;
+        int value = 0;
+        for (int i = 0; i < count; ++i) {
+            const char16_t ch = c[at + i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return false;
+            value = value * 10 + (ch - u'0');
+        }
+        out = value;
+        return true;
+    };
+    if (n < 19 || !digits(0, 4, s.year) || c[4] != u'-' || !digits(5, 2, s.month) || c[7] != u'-' ||
+        !digits(8, 2, s.day) || (c[10] != u' ' && c[10] != u'T') || !digits(11, 2, s.hour) || c[13] != u':' ||
+        !digits(14, 2, s.minute) || c[16] != u':' || !digits(17, 2, s.second))
+        return s;
+    if (n >= 23 && c[19] == u'.')
+        digits(20, 3, s.millis);
+    s.valid = QDate::isValid(s.year, s.month, s.day) && s.hour < 24 && s.minute < 60 && s.second < 60;
+    return s;
+}
+
+void appendTwo(QString& out, int n)
+{
+    out.append(QChar(u'0' + n / 10 % 10));
+    out.append(QChar(u'0' + n % 10));
+}
+
+// "DD/MM/YYYY", as DateTimeUtils writes it.
+QString dateText(const Stamp& s)
+{
+    QString out;
+    out.reserve(10);
+    appendTwo(out, s.day);
+    out.append(u'/');
+    appendTwo(out, s.month);
+    out.append(u'/');
+    out.append(DateTimeUtils::getTwoDigitsString(s.year));
+    return out;
+}
+
+// "HH:MM:SS".
+QString timeText(const Stamp& s)
+{
+    QString out;
+    out.reserve(8);
+    appendTwo(out, s.hour);
+    out.append(u':');
+    appendTwo(out, s.minute);
+    out.append(u':');
+    appendTwo(out, s.second);
+    return out;
+}
+
+QString timeOf(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    const Stamp s = readStamp(*text);
+    return s.valid ? timeText(s) : QString();
+}
+
+QString partyTextWith(const std::optional<QString>& name, const QString& number, const QString& anonymous)
+{
+    if (number == QLatin1String("0"))
+        return anonymous;
+    QString out = name.value_or(QString());
+    out.reserve(out.size() + number.size() + 3);
+    out.append(QLatin1String(" <"));
+    out.append(number);
+    out.append(u'>');
+    return out;
+}
+
+CallLogRow rowOf(const CallLog& log, const QString& anonymous)
+{
+    CallLogRow row;
+    row.level = log.getAlertLevel();
+    const Stamp date = readStamp(log.callDate);
+    if (date.valid) {
+        row.dateValue = date.key();
+        row.dateText = dateText(date);
+        row.timeText = timeText(date);
+        row.dateSearchText = row.dateText + QLatin1String(" - ") + row.timeText;
+    } else {
+        row.dateValue = std::numeric_limits<qint64>::min();
+    }
+    row.pickedUpText = timeOf(log.answerDate);
+    row.hungUpText = timeOf(log.hangupDate);
+    row.sourceText = partyTextWith(log.callerName, log.callerID, anonymous);
+    row.destinationText = partyTextWith(log.destinationName, log.destinationID, anonymous);
+    row.callDuration = log.callDuration;
+    row.billDuration = log.billDuration;
+    row.durationText = DateTimeUtils::secondsToTimeString(log.callDuration);
+    row.billText = DateTimeUtils::secondsToTimeString(log.billDuration);
+    row.statusText = log.status.value_or(QString());
+    return row;
+}
+
+const QString kEmpty;
+
+} // namespace
+
+QString CallLogRow::partyText(const std::optional<QString>& name, const QString& number)
+{
+    return partyTextWith(name, number, getTranslation(QStringLiteral("shared.anonymous")));
+}
+
+CallLogRow CallLogRow::of(const CallLog& log)
+{
+    return rowOf(log, getTranslation(QStringLiteral("shared.anonymous")));
+}
+
+QList<CallLogRow> CallLogRow::of(const QList<CallLog>& logs)
+{
+    const QString anonymous = getTranslation(QStringLiteral("shared.anonymous"));
+    QList<CallLogRow> rows;
+    rows.reserve(logs.size());
+    for (const CallLog& log : logs)
+        rows.append(rowOf(log, anonymous));
+    return rows;
+}
+
+const QString& CallLogRow::text(CallLogColumn column) const
+{
+    switch (column) {
+    case CallLogColumn::quality:
+        return kEmpty;
+    case CallLogColumn::date:
+        return dateSearchText;
+    case CallLogColumn::time:
+        return timeText;
+    case CallLogColumn::pickedUp:
+        return pickedUpText;
+    case CallLogColumn::hungUp:
+        return hungUpText;
+    case CallLogColumn::source:
+        return sourceText;
+    case CallLogColumn::destination:
+        return destinationText;
+    case CallLogColumn::callDuration:
+        return durationText;
+    case CallLogColumn::billDuration:
+        return billText;
+    case CallLogColumn::status:
+        return statusText;
+    }
+    return kEmpty;
+}
+
+QVariant CallLogRow::sortValue(CallLogColumn column) const
+{
+    switch (column) {
+    case CallLogColumn::quality:
+        return level;
+    case CallLogColumn::date:
+        return dateValue;
+    case CallLogColumn::callDuration:
+        return callDuration;
+    case CallLogColumn::billDuration:
+        return billDuration;
+    default:
+        return text(column);
+    }
+}
+
+bool CallLogRow::matches(const QString& needle) const
+{
+    if (needle.isEmpty())
+        return true;
+    for (const QString* text : {&dateSearchText, &timeText, &pickedUpText, &hungUpText, &sourceText,
+                                &destinationText, &durationText, &billText, &statusText})
+        if (text->contains(needle, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool CallLogRow::lessThan(const CallLogRow& a, const CallLogRow& b, CallLogColumn column)
+{
+    switch (column) {
+    case CallLogColumn::quality:
+        return a.level < b.level;
+    case CallLogColumn::date:
+        return a.dateValue < b.dateValue;
+    case CallLogColumn::callDuration:
+        return a.callDuration < b.callDuration;
+    case CallLogColumn::billDuration:
+        return a.billDuration < b.billDuration;
+    default:
+        return QString::compare(a.text(column), b.text(column)) < 0;
+    }
+}
+
+} // namespace halix

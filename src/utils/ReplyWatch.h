@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QNetworkReply;
+
+namespace halix {
+
+// Watches one reply until it finishes: reads its body as it arrives, aborts it when no byte
+// moved for the transfer timeout or when the body passes its cap (an error answer keeps its
+// first kMaxErrorBodyBytes), and afterwards tells what went wrong, if anything.
+class ReplyWatch : public QObject
+{
+public:
+    ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs);
+
+    // Reads what is left; call once the reply finished.
+    void finish();
+
+    const QByteArray& body() const { return m_body; }
+    // The HTTP status, when an answer head arrived.
+    std::optional<int> status() const;
+    // Why the transfer failed below HTTP (timeout, size, connection, truncation, refused
+    // redirect), or nothing.
+    std::optional<QString> transportFailure() const;
+
+private:
+    void take();
+    void abortSoon();
+
+    QPointer<QNetworkReply> m_reply;
+    qint64 m_maxBytes;
+    int m_timeoutMs;
+    QTimer m_timer;
+    QByteArray m_body;
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
+    bool m_clipped = false;
+};
+
+} // namespace halix

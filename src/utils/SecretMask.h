@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/json/Json.h"
+#include "utils/Network.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace halix {
+
+// Keeps secrets (passwords, voicemail codes, tokens) out of console lines and failure texts.
+// Values are masked where they stand: under a key marked secret in the record tables, or as
+// a JSON string equal to a secret of the request. A body that is not JSON is written as it
+// is unless it holds a secret of the request; then it is withheld as a whole.
+class SecretMask
+{
+public:
+    static inline const QString kMask = QStringLiteral("****");
+    // The longest body text a console line holds; longer ones are clipped.
+    static constexpr qsizetype kMaxBodyText = 8000;
+
+    // The JSON keys of the secret fields of the documents the console exchanges, and of the
+    // sign-in and refresh bodies.
+    static const std::set<std::string>& secretKeys();
+
+    SecretMask() = default;
+    // The secrets of one request: its bearer token and the values under secret keys of its body.
+    SecretMask(const Headers& headers, const std::optional<json::Json>& data);
+
+    const QStringList& values() const { return m_values; }
+
+    // The JSON value with every secret masked.
+    json::Json masked(json::Json value) const;
+    // An answer body as a console line may show it: masked, or withheld, and clipped.
+    QString body(const QByteArray& bytes) const;
+
+private:
+    void collect(const json::Json& value);
+    void mask(json::Json& value) const;
+
+    QStringList m_values;
+};
+
+} // namespace halix

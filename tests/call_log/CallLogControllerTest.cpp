@@ -1,0 +1,216 @@
+// The call log holders against the local operator service.
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/selection/site/CallLogSelectionController.h"
+#include "controllers/site/CallLogController.h"
+#include "controllers/site/CallLogSearchController.h"
+#include "models/CallLog.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorCallLog.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/LocaleKeys.h"
+#include "support/NotificationRecorder.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnv.h"
+#include "utils/ApiUtils.h"
+#include "utils/Network.h"
+
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+namespace {
+
+using models::CallLog;
+using models::CallLogSearchData;
+
+const QString kCdrPath = FakeOperator::apiPath(QStringLiteral("pbx/getCdr"));
+
+class CallLogControllerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        auto& login = container.get(loginControllerProvider);
+        runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                            QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+    }
+
+    QList<json::Json>& calls() { return fakeCalls(server, QString::fromLatin1(sample::kSiteSandbox)); }
+
+    // Observes the list (and the search) and waits for the first query to end.
+    CallLogController& observeLogs()
+    {
+        auto& logs = container.get(callLogControllerProvider);
+        m_keep.push_back(logs.listen([] {}));
+        m_keep.push_back(container.get(callLogSearchControllerProvider).listen([] {}));
+        EXPECT_TRUE(waitUntil([&] { return !logs.get().loading; }));
+        return logs;
+    }
+
+    QStringList shownDates()
+    {
+        QStringList dates;
+        const auto& held = container.get(callLogControllerProvider).get();
+        if (held.value)
+            for (const CallLog& log : *held.value)
+                dates.append(log.callDate);
+        return dates;
+    }
+
+    // The whole sample period: from the 1st of last month to now.
+    static CallLogSearchData everything()
+    {
+        CallLogSearchData d = CallLogSearchData::Default();
+        d.from = d.from.addMonths(-1);
+        d.limit = 2000;
+        return d;
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    state::Container container;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+
+private:
+    std::vector<state::Subscription> m_keep;
+    std::unique_ptr<ScopedEnv> m_apiUrl;
+};
+
+TEST_F(CallLogControllerTest, FirstQueryCoversTheMonthFromDayOneAtMidnight)
+{
+    CallLogController& logs = observeLogs();
+    const auto request = server.lastRequestTo(kCdrPath);
+    ASSERT_TRUE(request);
+    const QDate today = QDate::currentDate();
+    const QString monthStart = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+    EXPECT_TRUE(request->query.startsWith(("extended=true&from=" + monthStart + "T00:00:00.000Z&to=" +
+                                           today.toString(Qt::ISODate) + "T")
+                                              .toUtf8()))
+        << request->query.toStdString();
+    EXPECT_TRUE(request->query.endsWith("Z&limit=50"));
+    EXPECT_EQ(request->bearerToken(), container.get(loginControllerProvider).siteState()->token);
+    ASSERT_FALSE(logs.get().error);
+    // Newest first, the call of the 1st at 00:10 included, nothing of last month.
+    const QStringList dates = shownDates();
+    ASSERT_FALSE(dates.isEmpty());
+    EXPECT_EQ(dates.last(), monthStart + QStringLiteral(" 00:10:00"));
+    for (const QString& date : dates)
+        EXPECT_TRUE(date.startsWith(monthStart.left(8))) << date.toStdString();
+}
+
+TEST_F(CallLogControllerTest, AFilterReachesTheServerAsOneValue)
+{
+    calls().append(fakeCall(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("+33612"),
+                            QStringLiteral("a&b=c#d é"), QStringLiteral("201"), QString(), QStringLiteral("busy"), 3));
+    CallLogController& logs = observeLogs();
+    for (const QString filter : {QStringLiteral("a&b=c#d é"), QStringLiteral("+336"), QStringLiteral("Émile")}) {
+        SCOPED_TRACE(filter.toStdString());
+        runTask(logs.searchAndUpdate(everything().copyWith(std::nullopt, std::nullopt, std::optional<QString>(filter))));
+        const auto request = server.lastRequestTo(kCdrPath);
+        EXPECT_EQ(request->queryItems().queryItemValue(QStringLiteral("filter"), QUrl::FullyDecoded), filter);
+        EXPECT_EQ(logs.get().value->size(), 1);
+    }
+    runTask(logs.searchAndUpdate(everything().copyWith(std::nullopt, std::nullopt, std::optional<QString>(QString()))));
+    EXPECT_FALSE(server.lastRequestTo(kCdrPath)->query.contains("filter"));
+    EXPECT_EQ(logs.get().value->size(), calls().size());
+}
+
+TEST_F(CallLogControllerTest, AnOlderReplyNeverReplacesANewerOne)
+{
+    CallLogController& logs = observeLogs();
+    server.respondOnce("GET", kCdrPath, FakeResponse::json(json::Json::array()).withDelay(500));
+    bool slowDone = false;
+    [](CallLogController& l, bool& done) -> QCoro::Task<> {
+        co_await l.searchAndUpdate(CallLogSearchData::Default());
+        done = true;
+    }(logs, slowDone);
+    ASSERT_TRUE(server.waitForRequests(kCdrPath, 2));
+    runTask(logs.searchAndUpdate(everything()));
+    const QStringList newer = shownDates();
+    EXPECT_EQ(newer.size(), calls().size());
+    ASSERT_TRUE(waitUntil([&] { return slowDone; }));
+    EXPECT_EQ(shownDates(), newer);
+}
+
+TEST_F(CallLogControllerTest, AFailedSearchIsReportedAndKeepsTheRows)
+{
+    observeLogs();
+    const QStringList before = shownDates();
+    server.respondOnce("GET", kCdrPath, FakeResponse::error(500, QStringLiteral("down")));
+    container.get(callLogSearchControllerProvider).search();
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    EXPECT_EQ(notifications.keys(), QStringList{"notifications.error"});
+    EXPECT_TRUE(console.contains(QStringLiteral("CallLogSearchController.search error : APIUtils (pbx/getCdr?extended=true&from=")))
+        << console.all().toStdString();
+    EXPECT_EQ(shownDates(), before);
+    EXPECT_FALSE(container.get(callLogControllerProvider).get().error);
+}
+
+TEST_F(CallLogControllerTest, SearchSendsTheFormsQuery)
+{
+    observeLogs();
+    auto& search = container.get(callLogSearchControllerProvider);
+    const QDate day = QDate::currentDate();
+    search.set(search.get().copyWith(CallLogSearchData::startOfDay(day), CallLogSearchData::endOfDay(day),
+                                     std::nullopt, 100));
+    search.search();
+    ASSERT_TRUE(server.waitForRequests(kCdrPath, 2));
+    const QString d = day.toString(Qt::ISODate);
+    EXPECT_EQ(server.lastRequestTo(kCdrPath)->query,
+              ("extended=true&from=" + d + "T00:00:00.000Z&to=" + d + "T23:59:59.999Z&limit=100").toUtf8());
+}
+
+TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)
+{
+    server.respondOnce("GET", kCdrPath, FakeResponse::json(json::parse(std::string_view(R"([{"callerid":"1"}])"))));
+    CallLogController& logs = observeLogs();
+    ASSERT_TRUE(logs.get().error);
+    EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?"))) << logs.get().error->toStdString();
+    EXPECT_TRUE(logs.get().error->contains(QStringLiteral("[0].datetime_call")));
+}
+
+TEST_F(CallLogControllerTest, SelectingTheSameCallAgainClosesTheDetail)
+{
+    CallLogController& logs = observeLogs();
+    const CallLog first = logs.get().value->at(0);
+    const CallLog second = logs.get().value->at(1);
+    CallLog sameCall = first;
+    sameCall.status = QStringLiteral("other"); // same date, caller and destination
+    auto& selection = container.get(callLogSelectionControllerProvider);
+    const auto keep = selection.listen([] {});
+    struct Step
+    {
+        CallLog pick;
+        bool selected;
+    };
+    for (const Step& step : {Step{first, true}, Step{second, true}, Step{first, true}, Step{sameCall, false},
+                             Step{second, true}}) {
+        selection.selectCallLog(step.pick);
+        EXPECT_EQ(selection.hasSelection(), step.selected);
+        if (step.selected)
+            EXPECT_EQ(selection.get()->compareTo(step.pick), 0);
+    }
+}
+
+TEST(CallLogLocaleTest, TheKeysOfTheRecordsExist)
+{
+    QStringList keys{QStringLiteral("shared.anonymous"), QStringLiteral("file_picker.select_file"),
+                     QStringLiteral("notifications.error")};
+    for (int level = 0; level < 4; ++level)
+        keys.append(CallLog::getLabel(level));
+    expectInEveryLanguage(keys);
+}
+
+} // namespace
+} // namespace halix::test

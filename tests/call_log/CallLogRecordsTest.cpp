@@ -1,0 +1,328 @@
+// The call detail record, its quality level, order, search parameters and table rows.
+#include "constants/Theme.h"
+#include "controllers/site/CallLogController.h"
+#include "models/CallLog.h"
+#include "models/CallLogSearchData.h"
+#include "support/EnglishTable.h"
+#include "utils/CallLogRow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace halix::test {
+namespace {
+
+using models::CallLog;
+using models::CallLogs;
+using models::CallLogSearchData;
+
+json::Json parse(const char* text)
+{
+    return json::parse(std::string_view(text));
+}
+
+const char* kMinimal = R"({"datetime_call":"2026-03-17 15:42:07","callerid":"0612","destid":"201","duration":12,"billsec":7})";
+
+json::Json withFigures(const char* figures)
+{
+    json::Json record = parse(kMinimal);
+    const json::Json extra = parse(figures);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        record[it.key()] = it.value();
+    return record;
+}
+
+struct QualityCase
+{
+    const char* name;
+    const char* figures;
+    int level;
+};
+
+class QualityTest : public testing::TestWithParam<QualityCase>
+{
+};
+
+TEST_P(QualityTest, LevelFromTheFigures)
+{
+    EXPECT_EQ(CallLog::fromJson(withFigures(GetParam().figures)).getAlertLevel(), GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, QualityTest,
+    testing::Values(QualityCase{"AllMissing", "{}", 0},
+                    QualityCase{"LossOfOnePercent", R"({"rxcount":100,"lostpacket":1})", 0},
+                    QualityCase{"LossOfThreePercent", R"({"rxcount":100,"lostpacket":3})", 1},
+                    QualityCase{"LossOfFourPercent", R"({"rxcount":100,"lostpacket":4})", 2},
+                    QualityCase{"LossAboveAHundredIgnored", R"({"rxcount":100,"lostpacket":150})", 0},
+                    QualityCase{"LossOfAHundredPercent", R"({"rxcount":100,"lostpacket":100})", 2},
+                    QualityCase{"LossWithoutPackets", R"({"rxcount":0,"lostpacket":50})", 0},
+                    QualityCase{"SentLoss", R"({"txcount":200,"rlp":5})", 1},
+                    QualityCase{"JitterAtTwenty", R"({"rxjitter":0.020})", 0},
+                    QualityCase{"JitterAboveTwenty", R"({"rxjitter":0.021})", 1},
+                    QualityCase{"JitterAtThirtyFive", R"({"txjitter":0.035})", 1},
+                    QualityCase{"JitterAboveThirtyFive", R"({"rxjitter":0.036})", 2},
+                    QualityCase{"DelayAtFourHundred", R"({"maxrtt":0.4})", 1},
+                    QualityCase{"DelayAboveFourHundred", R"({"maxrtt":0.401})", 2},
+                    QualityCase{"DelayAtOneFifty", R"({"maxrtt":0.15})", 0},
+                    QualityCase{"OneBadOutweighsMediums",
+                                R"({"rxjitter":0.03,"txjitter":0.03,"maxrtt":0.2,"txcount":100,"rlp":10})", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CallLogLevelTest, ColourAndLabelOfEachLevel)
+{
+    struct Case
+    {
+        int level;
+        QColor color;
+        const char* label;
+    };
+    const Case cases[] = {{0, QColor::fromRgba(0xC800B894), "shared.good_f"},
+                          {1, kWarningColor, "shared.medium_f"},
+                          {2, QColor::fromRgba(0xC8D63031), "shared.bad_f"},
+                          {5, QColor::fromRgba(0xFF2D3436), "shared.no_data"},
+                          {-1, QColor::fromRgba(0xFF2D3436), "shared.no_data"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(CallLog::getColor(c.level).rgba(), c.color.rgba());
+        EXPECT_EQ(CallLog::getLabel(c.level), QString::fromLatin1(c.label));
+    }
+}
+
+struct ReadFault
+{
+    const char* name;
+    const char* reply;
+    const char* path; // of the fault
+};
+
+class ReadFaultTest : public testing::TestWithParam<ReadFault>
+{
+};
+
+TEST_P(ReadFaultTest, OneBadElementFailsTheWholeReply)
+{
+    try {
+        CallLogs::fromBytes(GetParam().reply);
+        ADD_FAILURE() << "read";
+    } catch (const json::ReadError& e) {
+        EXPECT_EQ(e.path(), QString::fromLatin1(GetParam().path));
+    }
+}
+
+#define GOOD R"({"datetime_call":"2026-03-01 00:10:00","callerid":"1","destid":"2","duration":1,"billsec":1})"
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReadFaultTest,
+    testing::Values(ReadFault{"NoCallerId", "[" GOOD R"(,{"datetime_call":"x","destid":"2","duration":1,"billsec":1}])", "[1].callerid"},
+                    ReadFault{"NullDate", R"([{"datetime_call":null,"callerid":"1","destid":"2","duration":1,"billsec":1}])", "[0].datetime_call"},
+                    ReadFault{"NoDestination", R"([{"datetime_call":"x","callerid":"1","duration":1,"billsec":1}])", "[0].destid"},
+                    ReadFault{"NoDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","billsec":1}])", "[0].duration"},
+                    ReadFault{"TextDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":"1","billsec":1}])", "[0].duration"},
+                    ReadFault{"NoBillsec", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":1}])", "[0].billsec"},
+                    ReadFault{"NumberCaller", R"([{"datetime_call":"x","callerid":6,"destid":"2","duration":1,"billsec":1}])", "[0].callerid"},
+                    ReadFault{"TextFigure", "[" GOOD R"(,{"datetime_call":"x","callerid":"1","destid":"2","duration":1,"billsec":1,"rxcount":"9"}])", "[1].rxcount"},
+                    ReadFault{"NotAnObject", "[" GOOD ",3]", "[1]"},
+                    ReadFault{"NotAnArray", GOOD, ""},
+                    ReadFault{"Malformed", "[" GOOD, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef GOOD
+
+TEST(CallLogTest, ReadsAndWritesTheTwentyOneKeysInOrder)
+{
+    const json::Json in = parse(
+        R"({"sip_trunk":"t1","datetime_call":"2026-03-17T15:42:07","datetime_answer":"2026-03-17 15:42:10","phonehangup":null,)"
+        R"("callerid":"0612","callername":"Émile","destid":"201","destname":null,"status":"answered","duration":12.9,)"
+        R"("billsec":7,"rxcount":100,"lostpacket":2,"rxjitter":0.01,"txcount":90,"rlp":1,"txjitter":0.02,"maxrtt":0.1,)"
+        R"("sip_ip":"192.0.2.1","sip_from":"sip:a","sip_to":"sip:b","extra":1})");
+    const CallLog log = CallLog::fromJson(in);
+    EXPECT_EQ(log.callDuration, 12);
+    EXPECT_EQ(log.callerName, QStringLiteral("Émile"));
+    EXPECT_FALSE(log.hangupDate);
+    const json::Json out = log.toJson();
+    std::vector<std::string> keys;
+    for (auto it = out.begin(); it != out.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"datetime_call", "datetime_answer", "phonehangup", "callerid", "callername",
+                                               "destid", "destname", "status", "duration", "billsec", "rxcount",
+                                               "lostpacket", "rxjitter", "txcount", "rlp", "txjitter", "maxrtt", "sip_ip",
+                                               "sip_from", "sip_to", "sip_trunk"}));
+    EXPECT_EQ(json::dump(out["duration"]), "12");
+    EXPECT_EQ(json::dump(out["rxcount"]), "100.0");
+    EXPECT_TRUE(out["destname"].is_null());
+    EXPECT_EQ(CallLog::fromJson(out), log);
+}
+
+// The reply's streaming reader and the record's field table agree.
+TEST(CallLogTest, TheReplyReaderMatchesTheFieldTable)
+{
+    const json::Json reply = parse(
+        R"([{"datetime_call":"2026-03-17 15:42:07","callerid":"0612","destid":"201","duration":12.9,"billsec":-3.7,)"
+        R"("callername":null,"status":"busy","rxcount":100,"lostpacket":2.5,"maxrtt":null,"extra":{"a":[1,{"b":2}]},)"
+        R"("more":[[],{}],"sip_trunk":"t"},)"
+        R"({"destid":"2","callerid":"","datetime_call":"","billsec":18446744073709551615,"duration":0,"sip_ip":"é\u00e9"}])");
+    const QList<CallLog> fromTable = CallLogs::fromJson(reply);
+    const QList<CallLog> streamed = CallLogs::fromBytes(json::dump(reply));
+    ASSERT_EQ(streamed.size(), 2);
+    EXPECT_EQ(streamed, fromTable);
+    EXPECT_EQ(streamed[0].billDuration, -3);
+    EXPECT_EQ(streamed[1].sipIp, QStringLiteral("éé"));
+    EXPECT_TRUE(CallLogs::fromBytes("[]").isEmpty());
+}
+
+TEST(CallLogTest, ComparesDateThenCallerThenDestination)
+{
+    struct Case
+    {
+        const char *date, *caller, *dest;
+        int expected; // against 2026-03-17 10:00:00 / 0612 / 201
+    };
+    const Case cases[] = {{"2026-03-17 10:00:00", "0612", "201", 0},  {"2026-03-17 10:00:01", "0612", "201", 1},
+                          {"2026-03-17 09:59:59", "0700", "999", -1}, {"2026-03-17 10:00:00", "0613", "100", 1},
+                          {"2026-03-17 10:00:00", "0612", "200", -1}, {"2026-03-17 10:00:00", "0612", "2010", 1}};
+    CallLog base = CallLog::fromJson(parse(kMinimal));
+    base.callDate = QStringLiteral("2026-03-17 10:00:00");
+    base.callerID = QStringLiteral("0612");
+    base.destinationID = QStringLiteral("201");
+    for (const Case& c : cases) {
+        CallLog other = base;
+        other.callDate = QString::fromLatin1(c.date);
+        other.callerID = QString::fromLatin1(c.caller);
+        other.destinationID = QString::fromLatin1(c.dest);
+        EXPECT_EQ(other.compareTo(base), c.expected) << c.date << " " << c.caller << " " << c.dest;
+        EXPECT_EQ(base.compareTo(other), -c.expected);
+    }
+}
+
+TEST(CallLogSearchDataTest, DefaultRunsFromTheFirstOfTheMonthAtMidnight)
+{
+    const QDateTime now(QDate(2026, 3, 17), QTime(15, 42, 7, 250));
+    const CallLogSearchData d = CallLogSearchData::Default(now);
+    EXPECT_EQ(d.from, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(d.to, now);
+    EXPECT_FALSE(d.filter);
+    EXPECT_EQ(d.limit, 50);
+
+    const CallLogSearchData changed = d.copyWith(std::nullopt, CallLogSearchData::endOfDay(QDate(2026, 3, 18)),
+                                                 std::optional<QString>(QStringLiteral("06")), 200);
+    EXPECT_EQ(changed.from, d.from);
+    EXPECT_EQ(changed.to, QDateTime(QDate(2026, 3, 18), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(changed.filter, QStringLiteral("06"));
+    EXPECT_EQ(changed.limit, 200);
+    EXPECT_FALSE(changed.copyWith(std::nullopt, std::nullopt, std::optional<QString>()).filter);
+}
+
+struct PathCase
+{
+    const char* name;
+    std::optional<QString> filter;
+    const char* tail; // after "&limit=50"
+};
+
+class QueryPathTest : public testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(QueryPathTest, ExactPath)
+{
+    CallLogSearchData d;
+    d.from = CallLogSearchData::startOfDay(QDate(2025, 3, 1));
+    d.to = CallLogSearchData::endOfDay(QDate(2025, 3, 17));
+    d.filter = GetParam().filter;
+    EXPECT_EQ(CallLogController::queryPath(d),
+              QStringLiteral("pbx/getCdr?extended=true&from=2025-03-01T00:00:00.000Z&to=2025-03-17T23:59:59.999Z&limit=50") +
+                  QString::fromLatin1(GetParam().tail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, QueryPathTest,
+    testing::Values(PathCase{"None", std::nullopt, ""}, PathCase{"Empty", QString(), ""},
+                    PathCase{"Digits", QStringLiteral("0612"), "&filter=0612"},
+                    PathCase{"Delimiters", QStringLiteral("a&b=c#d"), "&filter=a%26b%3Dc%23d"},
+                    PathCase{"PlusAndBlanks", QStringLiteral("+33 6 12"), "&filter=%2B33%206%2012"},
+                    PathCase{"Accent", QStringLiteral("é"), "&filter=%C3%A9"},
+                    PathCase{"Percent", QStringLiteral("100%"), "&filter=100%25"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QueryPathTest, KeepsTheTimeOfDayAndTheLimit)
+{
+    CallLogSearchData d;
+    d.from = QDateTime(QDate(2025, 3, 1), QTime(15, 42, 7, 250));
+    d.to = d.from;
+    d.limit = 2000;
+    EXPECT_EQ(CallLogController::queryPath(d),
+              QStringLiteral("pbx/getCdr?extended=true&from=2025-03-01T15:42:07.250Z&to=2025-03-01T15:42:07.250Z&limit=2000"));
+}
+
+// ---- table rows ---------------------------------------------------------------------
+
+CallLog logAt(const char* date, const char* caller = "0612", const char* name = "Émile")
+{
+    CallLog log = CallLog::fromJson(parse(kMinimal));
+    log.callDate = QString::fromLatin1(date);
+    log.callerID = QString::fromLatin1(caller);
+    log.callerName = name ? std::optional<QString>(QString::fromUtf8(name)) : std::nullopt;
+    return log;
+}
+
+TEST(CallLogRowTest, CellTexts)
+{
+    EnglishTable english;
+    CallLog log = logAt("2026-03-07T08:05:09", "0", nullptr);
+    log.answerDate = QStringLiteral("2026-03-07 08:05:12");
+    log.destinationName.reset();
+    log.callDuration = 3725;
+    log.status = QStringLiteral("whatever");
+    const CallLogRow row = CallLogRow::of(log);
+    EXPECT_EQ(row.dateText, QStringLiteral("07/03/2026"));
+    EXPECT_EQ(row.dateSearchText, QStringLiteral("07/03/2026 - 08:05:09"));
+    EXPECT_EQ(row.timeText, QStringLiteral("08:05:09"));
+    EXPECT_EQ(row.pickedUpText, QStringLiteral("08:05:12"));
+    EXPECT_EQ(row.hungUpText, QString());
+    EXPECT_EQ(row.sourceText, getTranslation(QStringLiteral("shared.anonymous")));
+    EXPECT_EQ(row.destinationText, QStringLiteral(" <201>"));
+    EXPECT_EQ(row.durationText, QStringLiteral("01:02:05"));
+    EXPECT_EQ(row.billText, QStringLiteral("00:00:07"));
+    EXPECT_EQ(row.statusText, QStringLiteral("whatever"));
+    EXPECT_EQ(CallLogRow::of(logAt("2026-03-07 08:05:09")).sourceText, QStringLiteral("Émile <0612>"));
+}
+
+TEST(CallLogRowTest, DatesSortByValueAcrossAYear)
+{
+    const QList<CallLog> logs{logAt("2026-01-01 00:00:00"), logAt("2025-12-31 23:59:59"), logAt("2026-01-02 08:00:00"),
+                              logAt("2025-02-15 12:00:00")};
+    QList<CallLogRow> rows = CallLogRow::of(logs);
+    std::sort(rows.begin(), rows.end(),
+              [](const CallLogRow& a, const CallLogRow& b) { return CallLogRow::lessThan(a, b, CallLogColumn::date); });
+    QStringList order;
+    for (const CallLogRow& row : rows)
+        order.append(row.dateText);
+    EXPECT_EQ(order, (QStringList{"15/02/2025", "31/12/2025", "01/01/2026", "02/01/2026"}));
+    EXPECT_LT(rows[0].sortValue(CallLogColumn::date).toLongLong(), rows[1].sortValue(CallLogColumn::date).toLongLong());
+}
+
+TEST(CallLogRowTest, DurationsSortBySeconds)
+{
+    CallLog shortCall = logAt("2026-01-01 00:00:00");
+    CallLog longCall = shortCall;
+    shortCall.callDuration = 59;       // "00:00:59"
+    longCall.callDuration = 360000;    // "100:00:00" sorts before "00:00:59" as text
+    const CallLogRow a = CallLogRow::of(shortCall);
+    const CallLogRow b = CallLogRow::of(longCall);
+    EXPECT_TRUE(CallLogRow::lessThan(a, b, CallLogColumn::callDuration));
+    EXPECT_FALSE(CallLogRow::lessThan(b, a, CallLogColumn::callDuration));
+}
+
+TEST(CallLogRowTest, SearchesTheTextColumns)
+{
+    CallLog log = logAt("2026-03-07 08:05:09");
+    log.status = QStringLiteral("busy");
+    const CallLogRow row = CallLogRow::of(log);
+    for (const char* found : {"émile", "<0612>", "07/03/2026 - 08", "BUSY", "", "00:00:12"})
+        EXPECT_TRUE(row.matches(QString::fromUtf8(found))) << found;
+    for (const char* missed : {"zoe", "2026-03", "answered"})
+        EXPECT_FALSE(row.matches(QString::fromUtf8(missed))) << missed;
+}
+
+} // namespace
+} // namespace halix::test

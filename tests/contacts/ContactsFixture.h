@@ -1,0 +1,118 @@
+#pragma once
+
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/selection/site/ContactsSelectionController.h"
+#include "controllers/site/ContactsController.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorContacts.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnv.h"
+#include "utils/ApiUtils.h"
+#include "utils/FileDialogs.h"
+#include "utils/Network.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+
+// Answers the file dialogs as a test scripts them, and records what was asked.
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override
+    {
+        openTitles.append(title);
+        openExtensions.append(extensions);
+        if (onOpen)
+            onOpen();
+        std::optional<QString> answer = chosenFile; // co_return would move a member out
+        co_return answer;
+    }
+    QCoro::Task<std::optional<QString>> pickFolder() override
+    {
+        ++folderPicks;
+        std::optional<QString> answer = chosenFolder;
+        co_return answer;
+    }
+
+    std::optional<QString> chosenFile;
+    std::optional<QString> chosenFolder;
+    std::function<void()> onOpen; // runs while the file dialog is "open"
+    QStringList openTitles;
+    QList<QStringList> openExtensions;
+    int folderPicks = 0;
+};
+
+// A local operator service and a fresh container signed in to the sample site, with the
+// scripted dialogs, console lines and notifications of the test.
+class ContactsServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        container.get(fileDialogsProvider).set(dialogs);
+        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                              QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
+    }
+
+    LoginController& login() { return container.get(loginControllerProvider); }
+    FakeContactDirectory& directory() { return fakeContacts(server, QString::fromLatin1(sample::kSiteSandbox)); }
+
+    // Observes the directory (and the selection) and waits for the first read to end.
+    ContactsController& observeContacts()
+    {
+        auto& contacts = container.get(contactsControllerProvider);
+        m_observations.push_back(contacts.listen([] {}));
+        m_observations.push_back(selection().listen([] {}));
+        EXPECT_TRUE(waitUntil([&] { return !contacts.get().loading; }));
+        return contacts;
+    }
+    ContactsSelectionController& selection() { return container.get(contactsSelectionControllerProvider); }
+
+    // The ids listed now (none in the loading or error state).
+    QList<qint64> shownIds()
+    {
+        QList<qint64> ids;
+        const auto& held = container.get(contactsControllerProvider).get();
+        if (held.value && !held.error)
+            for (const auto& c : *held.value)
+                ids.append(c.id);
+        return ids;
+    }
+
+    static QString apiPath(const char* path) { return FakeOperator::apiPath(QString::fromLatin1(path)); }
+
+    static QByteArray fixture(const QString& relativePath)
+    {
+        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+        return file.readAll();
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    state::Container container;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+    std::shared_ptr<ScriptedFileDialogs> dialogs = std::make_shared<ScriptedFileDialogs>();
+
+private:
+    std::vector<state::Subscription> m_observations;
+    std::unique_ptr<ScopedEnv> m_apiUrl;
+};
+
+} // namespace halix::test

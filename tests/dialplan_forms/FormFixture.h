@@ -1,0 +1,91 @@
+#pragma once
+
+// The site lists and modules of tests/fixtures/dialplan_forms, and helpers to build and
+// change forms over them.
+
+#include "models/dialplan/Dialplan.h"
+#include "models/dialplan/form/ModuleFormChange.h"
+#include "models/dialplan/form/ModuleFormContext.h"
+#include "models/json/Json.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+
+inline json::Json readFixture(const char* name)
+{
+    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_forms/%1").arg(QLatin1String(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return json::parse(file.readAll());
+}
+
+inline json::Json parseText(std::string_view text)
+{
+    return json::parse(text);
+}
+
+inline QString text(const json::Json& value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
+
+// site.json: users, groups, SDA numbers, music names and dialplans, as a form reads them.
+inline ModuleFormContext fixtureContext()
+{
+    const json::Json site = readFixture("site.json");
+    ModuleFormContext context;
+    for (const auto& u : site["users"]) {
+        models::User user;
+        user.username = text(u["userName"]);
+        user.name = text(u["name"]);
+        user.firstname = text(u["firstName"]);
+        user.internalNum = text(u["internalNum"]);
+        context.users.append(user);
+    }
+    for (const auto& g : site["groups"]) {
+        models::Group group;
+        group.groupName = text(g["groupName"]);
+        group.label = text(g["label"]);
+        context.groups.append(group);
+    }
+    for (const auto& n : site["sdas"]) {
+        models::SDA sda;
+        sda.number = text(n);
+        context.sdas.append(sda);
+    }
+    qint64 id = 1;
+    for (const auto& m : site["musics"])
+        context.musics.append({id++, text(m), 3});
+    for (const auto& d : site["dialplans"]) {
+        Dialplan dialplan;
+        dialplan.name = text(d["name"]);
+        dialplan.label = text(d["label"]);
+        context.dialplans.append(dialplan);
+    }
+    return context;
+}
+
+// One dialplan holding `modules`.
+inline Dialplan dialplanOf(QList<ModulePtr> modules)
+{
+    Dialplan dialplan;
+    dialplan.name = QStringLiteral("edited");
+    dialplan.label = QStringLiteral("Edited");
+    dialplan.modules = std::move(modules);
+    return dialplan;
+}
+
+// Replaces the module of the same name.
+inline void put(Dialplan& dialplan, const ModulePtr& module)
+{
+    for (auto& m : dialplan.modules)
+        if (m->name == module->name)
+            m = module;
+}
+
+} // namespace halix::test

@@ -1,0 +1,163 @@
+// Unsaved edits are asked about before sign-out, opening another site and closing the
+// window; the menu shows that there are some.
+#include "ShellFixture.h"
+
+#include "controllers/AccountConfigController.h"
+#include "controllers/UnsavedChangesController.h"
+#include "support/RunTask.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+using namespace halix;
+using namespace halix::test;
+
+namespace {
+
+class ScriptedDialog : public UnsavedChangesDialog
+{
+public:
+    explicit ScriptedDialog(UnsavedChoice choice) : m_choice(choice) {}
+    QCoro::Task<UnsavedChoice> ask() override
+    {
+        ++asked;
+        co_return m_choice;
+    }
+    int asked = 0;
+
+private:
+    UnsavedChoice m_choice;
+};
+
+enum class Step { signOut, otherSite, close };
+
+struct PromptCase
+{
+    const char* name;
+    Step step;
+    UnsavedChoice choice;
+    bool goesOn; // the step happens
+    int saves;
+};
+
+class UnsavedPrompt : public ShellTest, public testing::WithParamInterface<PromptCase>
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        start();
+        if (GetParam().step == Step::otherSite) {
+            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+            openSite();
+        } else {
+            signInAsSite();
+        }
+        processEvents();
+    }
+    void openSite()
+    {
+        runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
+        ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }));
+    }
+    AccountConfigController& store() { return container.get(accountConfigControllerProvider); }
+    QWidget* indicator() { return menu()->findChild<QWidget*>(QStringLiteral("unsavedIndicator")); }
+    QString configPath() const { return FakeOperator::apiPath(QStringLiteral("pbx/getPbxConfig/0")); }
+    QString savePath() const { return FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfig")); }
+};
+
+} // namespace
+
+TEST_P(UnsavedPrompt, AsksAndActsOnTheAnswer)
+{
+    const PromptCase& c = GetParam();
+    auto dialog = std::make_shared<ScriptedDialog>(c.choice);
+    container.get(unsavedChangesControllerProvider).set(dialog);
+
+    ASSERT_TRUE(indicator());
+    EXPECT_TRUE(indicator()->isHidden());
+    auto edited = std::make_shared<models::AccountConfig>(*store().value());
+    edited->context = QStringLiteral("edited");
+    store().setValue(edited);
+    processEvents();
+    ASSERT_TRUE(indicator());
+    EXPECT_FALSE(indicator()->isHidden());
+
+    const int loadsBefore = int(server.requestsTo(configPath()).size());
+    switch (c.step) {
+    case Step::signOut: {
+        QWidget* box = menu()->findChild<QWidget*>(QStringLiteral("logoutButton"));
+        ASSERT_TRUE(box && box->findChild<QAbstractButton*>());
+        box->findChild<QAbstractButton*>()->click();
+        ASSERT_TRUE(waitUntil([&] { return dialog->asked == 1; }));
+        processEvents();
+        ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() != c.goesOn; }));
+        break;
+    }
+    case Step::otherSite:
+        openSite();
+        processEvents();
+        EXPECT_EQ(int(server.requestsTo(configPath()).size()) - loadsBefore, c.goesOn ? 1 : 0);
+        break;
+    case Step::close:
+        app->close();
+        ASSERT_TRUE(waitUntil([&] { return dialog->asked == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return app->isVisible() != c.goesOn; }));
+        break;
+    }
+    EXPECT_EQ(dialog->asked, 1);
+    EXPECT_EQ(int(server.requestsTo(savePath()).size()), c.saves);
+    if (!c.goesOn)
+        EXPECT_EQ(store().value()->context, QStringLiteral("edited")); // the edits stay
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnsavedPrompt,
+    testing::Values(PromptCase{"sign_out_save", Step::signOut, UnsavedChoice::save, true, 1},
+                    PromptCase{"sign_out_discard", Step::signOut, UnsavedChoice::discard, true, 0},
+                    PromptCase{"sign_out_stay", Step::signOut, UnsavedChoice::stay, false, 0},
+                    PromptCase{"other_site_save", Step::otherSite, UnsavedChoice::save, true, 1},
+                    PromptCase{"other_site_discard", Step::otherSite, UnsavedChoice::discard, true, 0},
+                    PromptCase{"other_site_stay", Step::otherSite, UnsavedChoice::stay, false, 0},
+                    PromptCase{"close_save", Step::close, UnsavedChoice::save, true, 1},
+                    PromptCase{"close_discard", Step::close, UnsavedChoice::discard, true, 0},
+                    PromptCase{"close_stay", Step::close, UnsavedChoice::stay, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without edits nothing is asked and the window closes at once.
+TEST_F(ShellTest, WithoutEditsClosingAsksNothing)
+{
+    start();
+    signInAsSite();
+    auto dialog = std::make_shared<ScriptedDialog>(UnsavedChoice::stay);
+    container.get(unsavedChangesControllerProvider).set(dialog);
+    EXPECT_TRUE(app->close());
+    EXPECT_EQ(dialog->asked, 0);
+}
+
+// The real dialog: its three buttons give the three answers.
+TEST_F(ShellTest, TheDialogsButtonsGiveTheThreeAnswers)
+{
+    start();
+    const std::pair<const char*, UnsavedChoice> buttons[] = {{"unsavedSave", UnsavedChoice::save},
+                                                             {"unsavedDiscard", UnsavedChoice::discard},
+                                                             {"unsavedStay", UnsavedChoice::stay}};
+    for (const auto& [name, expected] : buttons) {
+        const auto prompt = container.get(unsavedChangesControllerProvider).get();
+        ASSERT_TRUE(prompt);
+        auto outcome = std::make_shared<test::detail::TaskOutcome<UnsavedChoice>>();
+        test::detail::capture(prompt->ask(), outcome);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QMessageBox* shown : app->findChildren<QMessageBox*>(QStringLiteral("unsavedChangesDialog")))
+                if (shown->isVisible())
+                    box = shown;
+            return box != nullptr;
+        }));
+        box->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(*outcome->value, expected) << name;
+        processEvents();
+    }
+}

@@ -1,0 +1,234 @@
+// halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]
+//                   [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--print] [--json]
+//
+// Builds the configuration form of one module of a site (a folder shaped like
+// tests/fixtures/sample-site: pbx-config.json, pbx-params.json, sdas.json, music/library.json),
+// applies the changes in the order given through the form's own write path (each against the
+// form built again from the changed module), then prints the form (--print, the default) and
+// the module's JSON (--json). A secret (the conference PIN) is never printed. Exits 1 when a
+// file cannot be read or a change is refused.
+
+// Qt's keyword macros must exist before the record engine lifts them.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "i18n/Translation.h"
+#include "models/AccountConfig.h"
+#include "models/AdminConfig.h"
+#include "models/dialplan/Dialplans.h"
+#include "models/dialplan/form/ModuleFormChange.h"
+#include "models/dialplan/form/ModuleFormContext.h"
+#include "models/music/OrvoMusic.h"
+#include "utils/dialplan/ModuleFormPrinter.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace halix;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
+               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--print] [--json]\n",
+               stderr);
+    return 2;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    return file.readAll();
+}
+
+struct Change
+{
+    enum class Kind { Set, Toggle, Press } kind;
+    QString id;
+    QString value;
+};
+
+// The module's JSON with any PIN masked.
+json::Json shownJson(const DialplanModule& module)
+{
+    json::Json out = module.toJson();
+    auto it = out.find("Pin");
+    if (it != out.end() && it->is_string() && !it->get<std::string>().empty())
+        *it = "(secret)";
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString siteDir, dialplansFile, dialplanName, moduleName, lang = QStringLiteral("en");
+    bool print = false, json = false;
+    QList<Change> changes;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto next = [&](QString& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        auto pair = [&](Change::Kind kind) {
+            QString text;
+            if (!next(text))
+                return false;
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            if (kind == Change::Kind::Press) {
+                changes.append({kind, text, {}});
+                return true;
+            }
+            if (eq <= 0)
+                return false;
+            changes.append({kind, text.left(eq), text.mid(eq + 1)});
+            return true;
+        };
+        bool ok = true;
+        if (a == QLatin1String("--site"))
+            ok = next(siteDir);
+        else if (a == QLatin1String("--dialplans"))
+            ok = next(dialplansFile);
+        else if (a == QLatin1String("--dialplan"))
+            ok = next(dialplanName);
+        else if (a == QLatin1String("--module"))
+            ok = next(moduleName);
+        else if (a == QLatin1String("--lang"))
+            ok = next(lang);
+        else if (a == QLatin1String("--set"))
+            ok = pair(Change::Kind::Set);
+        else if (a == QLatin1String("--toggle"))
+            ok = pair(Change::Kind::Toggle);
+        else if (a == QLatin1String("--press"))
+            ok = pair(Change::Kind::Press);
+        else if (a == QLatin1String("--print"))
+            print = true;
+        else if (a == QLatin1String("--json"))
+            json = true;
+        else
+            ok = false;
+        if (!ok)
+            return usage();
+    }
+    if (siteDir.isEmpty() || dialplanName.isEmpty() || moduleName.isEmpty())
+        return usage();
+    if (!print && !json)
+        print = true;
+
+    AppLocalizations table(lang);
+    if (!table.load()) {
+        std::fprintf(stderr, "no translations for language %s\n", qPrintable(lang));
+        return 1;
+    }
+    AppLocalizations::install(table);
+
+    try {
+        const QDir dir(siteDir);
+        models::AccountConfig document = models::AccountConfig::fromBytes(readFile(dir.filePath(QStringLiteral("pbx-config.json"))));
+        if (!dialplansFile.isEmpty()) {
+            const json::Json value = json::parse(readFile(dialplansFile));
+            document.dialplans = value.is_array() ? Dialplans::fromJson(json::Json{{"AllDialPlans", value}})
+                                                  : Dialplans::fromJson(value);
+        }
+        std::optional<models::AdminConfig> parameters;
+        if (QFile::exists(dir.filePath(QStringLiteral("pbx-params.json")))) {
+            parameters = json::read<models::AdminConfig>(json::parse(readFile(dir.filePath(QStringLiteral("pbx-params.json")))));
+            if (QFile::exists(dir.filePath(QStringLiteral("sdas.json"))))
+                parameters->allSda =
+                    json::read<models::SDAList>(json::parse(readFile(dir.filePath(QStringLiteral("sdas.json"))))).numbers;
+        }
+        QList<models::OrvoMusic> musics;
+        if (QFile::exists(dir.filePath(QStringLiteral("music/library.json")))) {
+            const json::Json list = json::parse(readFile(dir.filePath(QStringLiteral("music/library.json"))));
+            for (const auto& item : list)
+                musics.append(json::read<models::OrvoMusic>(item));
+        }
+
+        qsizetype dialplanIndex = -1;
+        for (qsizetype i = 0; i < document.dialplans.allDialPlans.size(); ++i)
+            if (document.dialplans.allDialPlans[i].name == dialplanName) {
+                dialplanIndex = i;
+                break;
+            }
+        if (dialplanIndex < 0) {
+            std::fprintf(stderr, "no dialplan named %s\n", qPrintable(dialplanName));
+            return 1;
+        }
+        auto moduleNow = [&]() -> ModulePtr {
+            for (const auto& m : document.dialplans.allDialPlans[dialplanIndex].modules)
+                if (m->name == moduleName)
+                    return m;
+            return nullptr;
+        };
+        ModulePtr module = moduleNow();
+        if (!module) {
+            std::fprintf(stderr, "no module named %s in dialplan %s\n", qPrintable(moduleName), qPrintable(dialplanName));
+            return 1;
+        }
+
+        auto contextNow = [&] { return ModuleFormContext::fromSite(document, parameters, musics); };
+        ModuleConfig form = module->getConfig(contextNow());
+        for (const Change& change : changes) {
+            const ModuleControl* control = form.findControl(change.id);
+            if (!control) {
+                std::fprintf(stderr, "no control %s\n", qPrintable(change.id));
+                return 1;
+            }
+            ControlValue value;
+            if (change.kind == Change::Kind::Press) {
+                value = std::monostate{};
+            } else if (change.kind == Change::Kind::Toggle) {
+                QStringList selected = control->selected;
+                if (!selected.removeAll(change.value))
+                    selected.append(change.value);
+                value = selected;
+            } else if (control->kind == ControlKind::Switch) {
+                const QString v = change.value.toLower();
+                if (v != QLatin1String("on") && v != QLatin1String("off") && v != QLatin1String("true") &&
+                    v != QLatin1String("false")) {
+                    std::fprintf(stderr, "%s is a switch: on or off\n", qPrintable(change.id));
+                    return 1;
+                }
+                value = v == QLatin1String("on") || v == QLatin1String("true");
+            } else {
+                value = change.value;
+            }
+            ModulePtr changed =
+                ModuleFormChange::apply(form, *module, document.dialplans.allDialPlans[dialplanIndex], change.id, value);
+            if (!changed) {
+                std::fprintf(stderr, "change of %s refused\n", qPrintable(change.id));
+                return 1;
+            }
+            Dialplan& dialplan = document.dialplans.allDialPlans[dialplanIndex];
+            for (auto& m : dialplan.modules)
+                if (m->name == changed->name) {
+                    m = changed;
+                    break;
+                }
+            module = changed;
+            form = module->getConfig(contextNow());
+        }
+
+        if (print)
+            std::fputs(qPrintable(ModuleFormPrinter::print(form)), stdout);
+        if (json)
+            std::fprintf(stdout, "%s\n", shownJson(*module).dump(2).c_str());
+    } catch (const json::ReadError& e) {
+        std::fprintf(stderr, "bad input at '%s': %s\n", qPrintable(e.path()), qPrintable(e.reason()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
