@@ -4,10 +4,8 @@
 
 namespace halix::ui {
 
-OrvoCombobox<qint64>* ComponentUtils::createDurationPicker(const QString& label,
-                                                           std::function<void(std::optional<qint64>)> onChanged,
-                                                           std::optional<qint64> value, const DurationOptions& options,
-                                                           QWidget* parent)
+OrvoCombobox<qint64>* ComponentUtils::createDurationPicker(const QString& label, std::optional<qint64> value,
+                                                           const DurationOptions& options, QWidget* parent)
 {
     OrvoCombobox<qint64>::Values values;
     for (const DurationEntry& entry : DateTimeUtils::durationPickerEntries(

@@ -116,11 +116,12 @@ QWidget* PreferencesManager::buildContent()
     auto* slotLayout = new QVBoxLayout(m_logoSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_logoSlot, 0, Qt::AlignHCenter);
-    m_edit =
+    auto* edit =
         new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary), inside);
-    m_edit->setObjectName(QStringLiteral("editLogoButton"));
-    connect(m_edit, &LabeledActionButton::tapped, this, [this] { editImage(); });
-    column->addWidget(m_edit, 0, Qt::AlignHCenter);
+    edit->setObjectName(QStringLiteral("editLogoButton"));
+    connect(edit, &LabeledActionButton::tapped, this, [this] { editImage(); });
+    column->addWidget(edit, 0, Qt::AlignHCenter);
+    m_edit = edit;
     logoBox->row()->addWidget(inside);
 
     form->addChild(new OrvoContainer({m_picker, logoBox}, {}, 450));

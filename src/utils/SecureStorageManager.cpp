@@ -82,8 +82,8 @@ QCoro::Task<std::optional<QString>> SecureStorageManager::read(QString key)
     auto value = std::make_shared<std::optional<QString>>();
     std::shared_ptr<SecretStore> store = m_store;
     std::function<QCoro::Task<>()> attempt = [store, key, value] { return readInto(store, key, value); };
-    const bool read = co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to read ") + key);
-    co_return read ? *value : std::nullopt;
+    const bool found = co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to read ") + key);
+    co_return found ? *value : std::nullopt;
 }
 
 QCoro::Task<> SecureStorageManager::deleteLoginPreferences()

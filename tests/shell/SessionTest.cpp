@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QPointer>
 
 namespace halix::test {
 namespace {
