@@ -82,8 +82,24 @@ QString themeStyleSheet()
                " border: none; padding: 8px; }"
                "QTableView { border-radius: 10px; }"
                "QAbstractItemView::item:hover { background: %6; }")
-        .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::midGrey), hex(colors::primary),
-             hex(colors::translucentMidGrey), hex(hover.rgba()));
+               .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::midGrey), hex(colors::primary),
+                    hex(colors::translucentMidGrey), hex(hover.rgba())) +
+           // Parts of the console found by object name.
+           QStringLiteral(
+               "QWidget#verticalMenu QLabel#menuLineTitle, QWidget#verticalMenu QLabel#pillLabel"
+               " { color: %1; background: transparent; }"
+               "QWidget#verticalMenu QLabel#menuCategory { color: %2; background: transparent; }"
+               "QWidget#verticalMenu QLabel#unsavedIndicator { color: %3; font-weight: bold; }"
+               "QScrollArea#menuScroll, QScrollArea#menuScroll > QWidget > QWidget { background: transparent; }"
+               "QScrollArea#menuScroll QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+               "QScrollArea#menuScroll QScrollBar::handle:vertical { background: %4; border-radius: 3px;"
+               " min-height: 24px; margin: 0; }"
+               "QScrollArea#menuScroll QScrollBar::add-line:vertical,"
+               " QScrollArea#menuScroll QScrollBar::sub-line:vertical { height: 0; }"
+               "QWidget#homeBox, QWidget#tableFrame { border: 1px solid %5; border-radius: 10px; }"
+               "QTableWidget#musicTable { border: 1px solid %5; border-radius: 10px; }")
+               .arg(hex(colors::lightGrey), hex(colors::primary), hex(kColorUnsaved), hex(colors::midGrey),
+                    hex(kColorOutline));
 }
 
 void applyTheme(QApplication& app)

@@ -54,6 +54,7 @@ IconLabel::IconLabel(const Icon& icon, const QColor& color, QSize size, QWidget*
 
 void IconLabel::setIcon(const Icon& icon, const QColor& color)
 {
+    m_icon = icon;
     setPixmap(iconPixmap(icon, color, m_size, devicePixelRatioF()));
 }
 

@@ -22,9 +22,11 @@ class IconLabel : public QLabel
 public:
     IconLabel(const Icon& icon, const QColor& color, QSize size, QWidget* parent = nullptr);
     void setIcon(const Icon& icon, const QColor& color);
+    Icon icon() const { return m_icon; }
 
 private:
     QSize m_size;
+    Icon m_icon = SVGIcon::home;
 };
 
 } // namespace halix::ui

@@ -46,10 +46,9 @@ void showUnsavedState(QWidget* footer, state::Container& ref)
         indicator->setVisible(ref.get(accountConfigControllerProvider).hasUnsavedChanges());
 }
 
-constexpr QRgb kMenuBackground = 0xFF2D3436;
-constexpr QRgb kMenuText = 0xFFDFE6E9;
-constexpr QRgb kCategoryColor = 0xFF0984E3;
-const QColor kDivider(0x63, 0x6E, 0x72);
+constexpr QRgb kMenuBackground = kColorDarkSlate;
+constexpr QRgb kMenuText = kColorLightGrey;
+const QColor kDivider = QColor::fromRgba(kColorMidGrey);
 
 // The pill of the sign-out button of a company session.
 class PillButton : public QAbstractButton
@@ -64,7 +63,7 @@ public:
         row->addWidget(new IconLabel(icon, QColor::fromRgba(kMenuText), QSize(16, 16)));
         auto* label = new TranslatedLabel(labelKey);
         label->setFont(appFont(16));
-        label->setStyleSheet(QStringLiteral("color: #DFE6E9; background: transparent;"));
+        label->setObjectName(QStringLiteral("pillLabel"));
         row->addWidget(label);
     }
 
@@ -74,8 +73,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(QPointF(0, height()), QPointF(width(), 0));
-        gradient.setColorAt(0, QColor::fromRgba(0xC82D3436));
-        gradient.setColorAt(1, QColor::fromRgba(0xFF0984E3));
+        gradient.setColorAt(0, QColor::fromRgba(kColorDarkSlateTranslucent));
+        gradient.setColorAt(1, QColor::fromRgba(kColorPrimary));
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 20, 20);
         painter.fillPath(path, gradient);
@@ -99,7 +98,6 @@ MenuPageLine::MenuPageLine(PagePtr page, bool current, QWidget* parent)
     m_title = new ElidedLabel(getTranslation(m_page->title()));
     m_title->setObjectName(QStringLiteral("menuLineTitle"));
     m_title->setFont(appFont(16, true));
-    m_title->setStyleSheet(QStringLiteral("color: #DFE6E9; background: transparent;"));
     row->addWidget(m_title, 1);
 }
 
@@ -139,8 +137,8 @@ void MenuPageLine::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     QLinearGradient gradient(QPointF(0, 0), QPointF(width(), 0));
-    gradient.setColorAt(0, QColor::fromRgba(0xFF0984E3));
-    gradient.setColorAt(1, QColor::fromRgba(0xFF2D3436));
+    gradient.setColorAt(0, QColor::fromRgba(kColorPrimary));
+    gradient.setColorAt(1, QColor::fromRgba(kColorDarkSlate));
     painter.fillRect(rect(), gradient);
 }
 
@@ -184,15 +182,6 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea#menuScroll, QScrollArea#menuScroll > QWidget > QWidget"
-                       " { background: transparent; }"
-                       "QScrollArea#menuScroll QScrollBar:vertical { width: 6px; background: transparent;"
-                       " margin: 0; }"
-                       "QScrollArea#menuScroll QScrollBar::handle:vertical { background: #636E72;"
-                       " border-radius: 3px; min-height: 24px; }"
-                       "QScrollArea#menuScroll QScrollBar::add-line:vertical,"
-                       " QScrollArea#menuScroll QScrollBar::sub-line:vertical { height: 0; }"));
     m_lines = new QWidget;
     m_linesLayout = new QVBoxLayout(m_lines);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +235,6 @@ void VerticalMenu::setEntries(PagePtr home, QList<MenuCategory> categories)
             heading = new TranslatedLabel(category.title, m_lines);
             heading->setObjectName(QStringLiteral("menuCategory"));
             heading->setFont(appFont(18, true));
-            heading->setStyleSheet(QStringLiteral("color: #0984E3; background: transparent;"));
             heading->setContentsMargins(32, 0, 0, 4);
         }
         m_headings.insert(category.title, heading);
@@ -315,7 +303,6 @@ QWidget* VerticalMenu::makeSiteFooter()
     auto* unsaved = new TranslatedLabel(QStringLiteral("unsaved_changes.indicator"));
     unsaved->setObjectName(QStringLiteral("unsavedIndicator"));
     unsaved->setAlignment(Qt::AlignCenter);
-    unsaved->setStyleSheet(QStringLiteral("color: #FDCB6E; font-weight: bold;"));
     column->addWidget(unsaved);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,8 @@ inline constexpr QRgb kColorError = 0xC8D63031;                // errors, destru
 inline constexpr QRgb kColorSuccess = 0xC800B894;              // success, adding buttons
 inline constexpr QRgb kColorAmber = 0xFFFDCB6E;                // middle range of a gauge
 inline constexpr QRgb kColorDarkSlateTranslucent = 0xC82D3436; // icon button gradient start
+inline constexpr QRgb kColorOutline = 0xFFB2C0C3;              // borders of boxes, tables and footers
+inline constexpr QRgb kColorUnsaved = kColorAmber;             // the menu's unsaved-changes line
 
 // Amber with its HSL lightness set to 0.5: warning notifications and texts.
 QColor postalDarkColor();

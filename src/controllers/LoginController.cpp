@@ -8,7 +8,6 @@
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
-#include "controllers/RestLogoApi.h"
 #include "controllers/UIController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreeController.h"
@@ -49,10 +48,7 @@ struct LoginController::InFlightGuard
     state::LifetimeGuard::Watch alive;
 };
 
-LoginController::LoginController(state::Container& container) : m_root(container)
-{
-    RestLogoApi::installIn(container);
-}
+LoginController::LoginController(state::Container& container) : m_root(container) {}
 
 LoginController::~LoginController()
 {

@@ -28,7 +28,8 @@ struct LogoUploadReply
     QByteArray body;
 };
 
-// The server calls of the logo: the REST side installs the real one in `logoApiProvider`.
+// The server calls of the logo. `logoApiProvider` holds the REST one by default; tests
+// override it.
 class LogoApi
 {
 public:
@@ -41,8 +42,11 @@ public:
     virtual QCoro::Task<LogoUploadReply> uploadLogo(QByteArray png, QString fileName) = 0;
 };
 
-inline const state::Provider<state::Holder<std::shared_ptr<LogoApi>>> logoApiProvider{
-    "logoApi", [](state::Container&) { return std::make_unique<state::Holder<std::shared_ptr<LogoApi>>>(); }, true};
+using LogoApiHolder = state::Holder<std::shared_ptr<LogoApi>>;
+// A holder of the REST logo service (RestLogoApi.cpp).
+std::unique_ptr<LogoApiHolder> makeRestLogoApiHolder(state::Container& container);
+
+inline const state::Provider<LogoApiHolder> logoApiProvider{"logoApi", makeRestLogoApiHolder, true};
 
 // The company logo, cached in the preference "companyLogo" as Base64.
 class LogoController : public state::AsyncHolder<CompanyLogo>

@@ -39,11 +39,9 @@ QCoro::Task<LogoUploadReply> RestLogoApi::uploadLogo(QByteArray png, QString fil
     co_return reply;
 }
 
-void RestLogoApi::installIn(state::Container& container)
+std::unique_ptr<LogoApiHolder> makeRestLogoApiHolder(state::Container& container)
 {
-    auto& holder = container.get(logoApiProvider);
-    if (!holder.get())
-        holder.set(std::make_shared<RestLogoApi>(container));
+    return std::make_unique<LogoApiHolder>(std::make_shared<RestLogoApi>(container));
 }
 
 } // namespace halix

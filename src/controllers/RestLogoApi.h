@@ -13,9 +13,6 @@ public:
     QCoro::Task<QByteArray> fetchLogo(QString token) override;
     QCoro::Task<LogoUploadReply> uploadLogo(QByteArray png, QString fileName) override;
 
-    // Installs it in logoApiProvider unless a logo service is there already.
-    static void installIn(state::Container& container);
-
 private:
     state::Container& m_root;
 };

@@ -1,16 +1,13 @@
 #include "pages/CompanyHomePage.h"
 
-#include "components/IconPainter.h"
 #include "components/WidgetUtils.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
 #include "i18n/Translation.h"
 #include "i18n/TranslationForms.h"
+#include "pages/HomeView.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace halix::ui {
 
@@ -76,37 +73,25 @@ QString countText(const std::optional<qint64>& count)
     return QString::number(count.value_or(0));
 }
 
-QWidget* companyHomeContent(state::Container& ref)
+HomeSummary companyHomeSummary(state::Container& ref)
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    HomeSummary summary;
     const auto& tree = ref.get(treeControllerProvider).get();
     const auto& counts = ref.get(treeCountsControllerProvider).get();
     if (!tree)
-        return content;
+        return summary;
     const TreeChild& node = *tree;
 
     const Level level = levelOf(node.type);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    top->addStretch(1);
-    top->addWidget(new IconLabel(level.icon, color(colors::primary), QSize(24, 24)));
-    auto* kind = new QLabel(getTranslation(QString::fromLatin1(level.key)));
-    kind->setObjectName(QStringLiteral("homeKind"));
-    top->addWidget(kind);
-    top->addStretch(1);
-    column->addLayout(top);
+    summary.shown = true;
+    summary.kindIcon = level.icon;
+    summary.kindText = getTranslation(QString::fromLatin1(level.key));
+    summary.kindCentred = true;
+    summary.heading = node.label;
 
-    auto* heading = new QLabel(node.label);
-    heading->setObjectName(QStringLiteral("homeHeading"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFont(appFont(24, true));
-    column->addWidget(heading);
-
-    const auto line = [&](SVGIcon icon, const QString& text) { column->addWidget(homeLine({icon}, text, 32)); };
+    const auto line = [&](SVGIcon icon, const QString& text) {
+        summary.lines.append(HomeSummary::Line{{icon}, text, 32, false});
+    };
     if (node.sandbox != QLatin1String("None"))
         line(SVGIcon::user_identifier_card, QStringLiteral("Sandbox : ") + node.sandbox);
     const auto countLine = [&](SVGIcon icon, const std::optional<qint64>& count, const QString& key) {
@@ -128,21 +113,26 @@ QWidget* companyHomeContent(state::Container& ref)
         if (node.type <= 3)
             levelLine(SVGIcon::server, levels.sites, "tree.sites");
     }
-    return content;
+    return summary;
 }
 
-class CompanyHomeView : public RebuildingView
+class CompanyHomeView : public HomeView
 {
 public:
-    explicit CompanyHomeView(state::Container& ref) : RebuildingView([&ref] { return companyHomeContent(ref); })
+    explicit CompanyHomeView(state::Container& ref) : m_ref(ref)
     {
         setObjectName(QStringLiteral("companyHome"));
-        auto again = [this] { rebuild(); };
+        auto again = [this] { refresh(); };
         m_subscriptions.push_back(ref.get(treeControllerProvider).listen(again));
         m_subscriptions.push_back(ref.get(treeCountsControllerProvider).listen(again));
+        refresh();
     }
 
+protected:
+    HomeSummary summary() const override { return companyHomeSummary(m_ref); }
+
 private:
+    state::Container& m_ref;
     std::vector<state::Subscription> m_subscriptions;
 };
 

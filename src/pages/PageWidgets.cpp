@@ -1,13 +1,10 @@
 #include "pages/PageWidgets.h"
 
-#include "pages/OrientationSizing.h"
-
-#include "components/IconPainter.h"
 #include "controllers/LogoController.h"
 #include "i18n/Translation.h"
+#include "pages/OrientationSizing.h"
 #include "state/Container.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -48,28 +45,6 @@ void Card::paintEvent(QPaintEvent*)
     painter.fillPath(path, palette().color(QPalette::Window));
 }
 
-RebuildingView::RebuildingView(std::function<QWidget*()> content, QWidget* parent)
-    : QWidget(parent), m_make(std::move(content))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
-}
-
-void RebuildingView::rebuild()
-{
-    delete m_content;
-    m_content = m_make();
-    layout()->addWidget(m_content);
-}
-
-void RebuildingView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange && m_content)
-        rebuild();
-    QWidget::changeEvent(event);
-}
-
 QWidget* homeBox(QWidget* content)
 {
     auto* outer = new QWidget;
@@ -79,7 +54,6 @@ QWidget* homeBox(QWidget* content)
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("homeBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#homeBox { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(16, 16, 16, 16);
     inside->addWidget(content);
@@ -87,25 +61,6 @@ QWidget* homeBox(QWidget* content)
     column->addStretch(1);
     new OrientationSizing(box, QSize(500, 0), std::nullopt);
     return outer;
-}
-
-QWidget* homeLine(const QList<SVGIcon>& icons, const QString& text, int gap)
-{
-    auto* line = new QWidget;
-    line->setObjectName(QStringLiteral("homeLine"));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(4);
-    for (SVGIcon icon : icons)
-        row->addWidget(new IconLabel(icon, color(colors::primary), QSize(24, 24)));
-    row->addSpacing(gap);
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("homeLineText"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(appFont(16));
-    row->addWidget(label, 1);
-    return line;
 }
 
 } // namespace halix::ui

@@ -38,27 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A view that rebuilds its content when asked (a holder changed) and at each language change.
-class RebuildingView : public QWidget
-{
-public:
-    explicit RebuildingView(std::function<QWidget*()> content, QWidget* parent = nullptr);
-    void rebuild();
-    QWidget* content() const { return m_content; }
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    std::function<QWidget*()> m_make;
-    QWidget* m_content = nullptr;
-};
-
 // The bordered box of the home pages, centred, 500 wide (as wide as the window when it is
 // higher than wide) and as high as its content.
 QWidget* homeBox(QWidget* content);
-
-// One line of a home page: icons (24 px, primary blue), then the text.
-QWidget* homeLine(const QList<SVGIcon>& icons, const QString& text, int gap);
 
 } // namespace halix::ui

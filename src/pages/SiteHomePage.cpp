@@ -1,6 +1,5 @@
 #include "pages/SiteHomePage.h"
 
-#include "components/IconPainter.h"
 #include "components/WidgetUtils.h"
 #include "constants/Constants.h"
 #include "controllers/AccountConfigController.h"
@@ -8,11 +7,9 @@
 #include "controllers/DomainController.h"
 #include "i18n/Translation.h"
 #include "i18n/TranslationForms.h"
+#include "pages/HomeView.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace halix::ui {
 
@@ -34,7 +31,7 @@ SiteHomeCounts SiteHomePage::count(const models::AccountConfig* config, qsizetyp
 
 namespace {
 
-QWidget* siteHomeContent(state::Container& ref)
+HomeSummary siteHomeSummary(state::Container& ref)
 {
     const auto& document = ref.get(accountConfigControllerProvider).get();
     const auto& params = ref.get(adminConfigControllerProvider).get();
@@ -42,61 +39,46 @@ QWidget* siteHomeContent(state::Container& ref)
     const SiteHomeCounts counts =
         SiteHomePage::count(document ? document->get() : nullptr, params ? params->allSda.size() : 0);
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    auto* corner = new QHBoxLayout;
-    corner->setSpacing(8);
-    corner->addWidget(new IconLabel(SVGIcon::server, color(colors::primary), QSize(24, 24)));
-    auto* kind = new QLabel(getTranslation(QStringLiteral("tree.site")));
-    kind->setObjectName(QStringLiteral("homeKind"));
-    corner->addWidget(kind);
-    corner->addStretch(1);
-    column->addLayout(corner);
-
-    auto* heading = new QLabel(params ? params->label : QString());
-    heading->setObjectName(QStringLiteral("homeHeading"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFont(appFont(24, true));
-    column->addWidget(heading);
-
+    HomeSummary summary;
+    summary.shown = true;
+    summary.kindIcon = SVGIcon::server;
+    summary.kindText = getTranslation(QStringLiteral("tree.site"));
+    summary.heading = params ? params->label : QString();
     const auto number = [](int n, const char* key) {
         return QString::number(n) + QLatin1Char(' ') + getCountTranslation(QString::fromLatin1(key), n);
     };
-    auto* withPhone = homeLine({SVGIcon::user, SVGIcon::phone},
-                               number(counts.usersWithPhone, "homepage.users_with_phone_assigned"), 8);
-    auto* withoutPhone = homeLine({SVGIcon::user, SVGIcon::phone_cross},
-                                  number(counts.usersWithoutPhone, "homepage.users_without_phone_assigned"), 8);
-    for (QWidget* line : {withPhone, withoutPhone})
-        line->findChild<QLabel*>(QStringLiteral("homeLineText"))
-            ->setMaximumHeight(2 * line->fontMetrics().height() + 8);
-    column->addWidget(withPhone);
-    column->addWidget(withoutPhone);
-    column->addWidget(homeLine({SVGIcon::user_multiple_group}, number(counts.groups, "homepage.user_groups"), 8));
-    column->addWidget(
-        homeLine({SVGIcon::outgoing_call}, number(counts.externalNumbers, "homepage.external_numbers"), 8));
-    column->addWidget(
-        homeLine({SVGIcon::link}, getTranslation(QStringLiteral("homepage.sip_domain")) + kSipUrl(domain), 8));
-    return content;
+    summary.lines = {
+        {{SVGIcon::user, SVGIcon::phone}, number(counts.usersWithPhone, "homepage.users_with_phone_assigned"), 8, true},
+        {{SVGIcon::user, SVGIcon::phone_cross},
+         number(counts.usersWithoutPhone, "homepage.users_without_phone_assigned"),
+         8,
+         true},
+        {{SVGIcon::user_multiple_group}, number(counts.groups, "homepage.user_groups"), 8, false},
+        {{SVGIcon::outgoing_call}, number(counts.externalNumbers, "homepage.external_numbers"), 8, false},
+        {{SVGIcon::link}, getTranslation(QStringLiteral("homepage.sip_domain")) + kSipUrl(domain), 8, false},
+    };
+    return summary;
 }
 
 // Follows the configuration document, the PBX parameters and the domain.
-class SiteHomeView : public RebuildingView
+class SiteHomeView : public HomeView
 {
 public:
-    explicit SiteHomeView(state::Container& ref) : RebuildingView([&ref] { return siteHomeContent(ref); })
+    explicit SiteHomeView(state::Container& ref) : m_ref(ref)
     {
         setObjectName(QStringLiteral("siteHome"));
-        auto again = [this] { rebuild(); };
+        auto again = [this] { refresh(); };
         m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen(again));
         m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen(again));
         m_subscriptions.push_back(ref.get(domainControllerProvider).listen(again));
+        refresh();
     }
 
+protected:
+    HomeSummary summary() const override { return siteHomeSummary(m_ref); }
+
 private:
+    state::Container& m_ref;
     std::vector<state::Subscription> m_subscriptions;
 };
 

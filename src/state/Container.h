@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 namespace halix::state {
@@ -45,7 +46,11 @@ public:
         const void* key = &provider;
         if (auto it = m_holders.find(key); it != m_holders.end())
             return static_cast<H&>(*it->second.holder);
-        std::unique_ptr<H> made = provider.create(*this);
+        std::unique_ptr<H> made;
+        if (auto replaced = m_overrides.find(key); replaced != m_overrides.end())
+            made.reset(static_cast<H*>(replaced->second(*this).release()));
+        else
+            made = provider.create(*this);
         H& ref = *made;
         ref.m_container = this;
         Entry entry{std::move(made), provider.keepAlive};
@@ -68,6 +73,18 @@ public:
 
     // Forces a holder to be made anew on next use (a "refresh" of a provider).
     template <class H> void invalidate(const Provider<H>& provider) { dispose(&provider); }
+
+    // Makes the provider's holder with `factory` from now on in this container, in place of
+    // its default (tests give services their fakes this way). A holder already made goes.
+    template <class H>
+    void override(const Provider<H>& provider,
+                  std::type_identity_t<std::function<std::unique_ptr<H>(Container&)>> factory)
+    {
+        dispose(&provider);
+        m_overrides[&provider] = [factory = std::move(factory)](Container& c) -> std::unique_ptr<HolderBase> {
+            return factory(c);
+        };
+    }
 
 private:
     struct Entry
@@ -102,6 +119,7 @@ private:
     }
 
     std::unordered_map<const void*, Entry> m_holders;
+    std::unordered_map<const void*, std::function<std::unique_ptr<HolderBase>(Container&)>> m_overrides;
     std::vector<const void*> m_order;
     bool m_destroying = false;
 };

@@ -46,6 +46,33 @@ TEST(Buttons, WithoutAnActionTheyDoNothing)
     EXPECT_FALSE(raw.isEnabled());
 }
 
+// A tap button is enabled while something listens to `tapped`, and a receiver that goes ends
+// its connection: the button then does nothing again.
+TEST(Buttons, AListenerGivesThemTheirActionUntilItGoes)
+{
+    ActionWidget action(SVGIcon::trash, Qt::red);
+    LabeledActionButton labelled(QStringLiteral("Verbatim text"), false, std::nullopt, Qt::blue);
+    int taps = 0;
+    {
+        QObject receiver;
+        QObject::connect(&action, &ActionWidget::tapped, &receiver, [&] { ++taps; });
+        QObject::connect(&labelled, &LabeledActionButton::tapped, &receiver, [&] { ++taps; });
+        EXPECT_TRUE(action.isEnabled());
+        EXPECT_TRUE(labelled.isEnabled());
+        action.click();
+        labelled.click();
+        EXPECT_EQ(taps, 2);
+    }
+    action.click();
+    labelled.click();
+    EXPECT_EQ(taps, 2) << "no tap reaches a receiver that is gone";
+
+    const auto connection = QObject::connect(&labelled, &LabeledActionButton::tapped, &labelled, [&] { ++taps; });
+    EXPECT_TRUE(labelled.isEnabled());
+    QObject::disconnect(connection);
+    EXPECT_FALSE(labelled.isEnabled());
+}
+
 TEST(Container, LeavesSixteenAboveAndAfterEachChild)
 {
     OrvoContainer container({box(450, 40), box(450, 50), box(450, 60)});

@@ -85,7 +85,11 @@ public:
 class LogoControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { container.get(logoApiProvider).set(api); }
+    void SetUp() override
+    {
+        container.override(logoApiProvider,
+                           [api = api](state::Container&) { return std::make_unique<LogoApiHolder>(api); });
+    }
 
     LogoController& startController()
     {

@@ -11,6 +11,7 @@
 #include "support/RunTask.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 
@@ -85,6 +86,29 @@ TEST_F(ShellTest, SiteHomeCountsFollowTheDocument)
     EXPECT_EQ(texts(app->pageWidget(), QStringLiteral("homeLineText")).mid(0, 2),
               QStringList({line(2, "homepage.users_with_phone_assigned"),
                            line(1, "homepage.users_without_phone_assigned.one")}));
+}
+
+TEST_F(ShellTest, SiteHomeUpdatesItsLinesInPlace)
+{
+    start();
+    signInAsSite();
+    QWidget* page = app->pageWidget();
+    QList<QPointer<QLabel>> before;
+    for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("homeLineText")))
+        before.append(label);
+    ASSERT_EQ(before.size(), 5);
+
+    auto& store = container.get(accountConfigControllerProvider);
+    auto changed = std::make_shared<models::AccountConfig>(*store.value());
+    changed->groups.allGroups.clear();
+    store.setValue(changed);
+
+    EXPECT_EQ(app->pageWidget(), page);
+    QList<QPointer<QLabel>> after;
+    for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("homeLineText")))
+        after.append(label);
+    EXPECT_EQ(after, before) << "the same labels show the new counts";
+    EXPECT_EQ(after[2]->text(), line(0, "homepage.user_groups.one"));
 }
 
 TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel)

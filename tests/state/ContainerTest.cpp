@@ -172,6 +172,24 @@ TEST(Container, SubscriptionOutlivingItsContainerEndsQuietly)
     sub.reset();
 }
 
+TEST(Container, AnOverrideReplacesTheDefaultInThatContainerOnly)
+{
+    Container overridden;
+    Container plain;
+    const auto seven = [](Container&) { return std::make_unique<IntHolder>(7); };
+    auto& before = overridden.get(keptProvider);
+    before.set(3);
+    overridden.override(keptProvider, seven);
+    EXPECT_EQ(overridden.get(keptProvider).get(), 7) << "a holder made before is replaced";
+    EXPECT_EQ(plain.get(keptProvider).get(), 0);
+
+    madeCount = 0;
+    overridden.override(counterProvider, seven);
+    auto subscription = overridden.listen(counterProvider, [] {});
+    EXPECT_EQ(overridden.get(counterProvider).get(), 7);
+    EXPECT_EQ(madeCount, 0) << "the default factory is not run";
+}
+
 TEST(DerivedHolder, StaysQuietWhenAnotherSectionChanges)
 {
     Container container;

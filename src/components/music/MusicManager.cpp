@@ -63,7 +63,7 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setWordWrap(false);
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #B2C0C3; border-radius: 10px; }"));
+    m_table->setObjectName(QStringLiteral("musicTable"));
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { tapRow(row); });
     column->addWidget(m_table, 1);
 

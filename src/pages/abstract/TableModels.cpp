@@ -231,7 +231,6 @@ QWidget* tableFrame(QWidget* parent)
     auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("tableFrame"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#tableFrame { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     return frame;
 }
 
