@@ -1,6 +1,5 @@
 #include "utils/SecretMask.h"
 
-
 namespace halix {
 
 const std::set<std::string>& SecretMask::secretKeys()
@@ -9,8 +8,8 @@ const std::set<std::string>& SecretMask::secretKeys()
     // nodes ("password", "userpass"), hotel rooms ("pass"), groups ("emailPass"), the stored
     // token set ("token", "refreshToken"), and the sign-in and refresh bodies ("password",
     // "token", "refresh_token").
-    static const std::set<std::string> keys{"userPass", "passVoicemail", "password", "userpass", "pass",
-                                            "emailPass", "token", "refreshToken", "refresh_token"};
+    static const std::set<std::string> keys{"userPass",  "passVoicemail", "password",     "userpass",     "pass",
+                                            "emailPass", "token",         "refreshToken", "refresh_token"};
     return keys;
 }
 
