@@ -214,7 +214,11 @@ void BM_ReadFunctionKeys(benchmark::State& state)
         benchmark::DoNotOptimize(AccountConfig::fromBytes(bytes));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadFunctionKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFunctionKeys)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadUnknownKeys(benchmark::State& state)
 {

@@ -2,7 +2,6 @@
 
 #include "models/json/SecretKeys.h"
 
-
 namespace halix {
 
 bool SecretMask::isSecretKey(std::string_view key)

@@ -42,10 +42,15 @@ std::string nestedArrays(int depth)
 std::string withUnknownModule(const std::string& payload)
 {
     return splice(sampleWith([](Json& doc) {
-                      doc["dialPlans"]["AllDialPlans"][0]["modules"].push_back(
-                          Json{{"ModuleType", "FutureModule"}, {"defaultLabel", "future"}, {"name", "Future1"}, {"label", nullptr},
-                               {"xPos", 4.0}, {"yPos", 2.0}, {"shared", false}, {"note", nullptr},
-                               {"payload", "@@"}});
+                      doc["dialPlans"]["AllDialPlans"][0]["modules"].push_back(Json{{"ModuleType", "FutureModule"},
+                                                                                    {"defaultLabel", "future"},
+                                                                                    {"name", "Future1"},
+                                                                                    {"label", nullptr},
+                                                                                    {"xPos", 4.0},
+                                                                                    {"yPos", 2.0},
+                                                                                    {"shared", false},
+                                                                                    {"note", nullptr},
+                                                                                    {"payload", "@@"}});
                   }),
                   payload);
 }
@@ -89,16 +94,12 @@ int sampleModuleCount()
 }
 
 const HostileCase kCases[] = {
-    {"deep_unknown_module",
-     [] { return withUnknownModule(nestedArrays(100000)); },
-     kModulePath.arg(sampleModuleCount()) + QStringLiteral("[0][0]"),
-     QStringLiteral("nested deeper than 512 levels"),
+    {"deep_unknown_module", [] { return withUnknownModule(nestedArrays(100000)); },
+     kModulePath.arg(sampleModuleCount()) + QStringLiteral("[0][0]"), QStringLiteral("nested deeper than 512 levels"),
      nullptr},
     {"deep_unknown_top_level_key",
      [] { return splice(sampleWith([](Json& doc) { doc["extra"] = "@@"; }), nestedArrays(10000)); },
-     QStringLiteral("extra[0]"),
-     QStringLiteral("nested deeper than 512 levels"),
-     nullptr},
+     QStringLiteral("extra[0]"), QStringLiteral("nested deeper than 512 levels"), nullptr},
     {"unknown_module_nested_within_bound_is_kept",
      [] { return withUnknownModule(nestedArrays(400)); },
      {},
@@ -109,22 +110,16 @@ const HostileCase kCases[] = {
      }},
     {"number_overflow",
      [] { return splice(sampleWith([](Json& doc) { doc["users"]["AllUsers"][0]["maxCall"] = "@@"; }), "1e999"); },
-     QString(),
-     QStringLiteral("malformed JSON"),
-     nullptr},
+     QString(), QStringLiteral("malformed JSON"), nullptr},
     {"negative_number_overflow",
      [] { return splice(sampleWith([](Json& doc) { doc["users"]["AllUsers"][0]["maxCall"] = "@@"; }), "-1e309"); },
-     QString(),
-     QStringLiteral("malformed JSON"),
-     nullptr},
+     QString(), QStringLiteral("malformed JSON"), nullptr},
     {"four_hundred_digits",
      [] {
          return splice(sampleWith([](Json& doc) { doc["users"]["AllUsers"][0]["maxCall"] = "@@"; }),
                        std::string(400, '9'));
      },
-     QString(),
-     QStringLiteral("at byte"),
-     nullptr},
+     QString(), QStringLiteral("at byte"), nullptr},
     {"hundred_thousand_unknown_keys",
      [] {
          return splice(sampleWith([](Json& doc) { doc["users"]["AllUsers"][0]["extra"] = "@@"; }),
@@ -162,7 +157,8 @@ const HostileCase kCases[] = {
 };
 
 class HostileDocument : public ::testing::TestWithParam<HostileCase>
-{};
+{
+};
 
 } // namespace
 

@@ -35,7 +35,7 @@ VelmiraController::VelmiraController(state::Container& container)
 
 VelmiraController::~VelmiraController()
 {
-    m_alive.reset();
+    m_alive.end();
     dropStream();
     releaseRecorder();
 }
@@ -125,7 +125,7 @@ void VelmiraController::toggleTalkingMode(bool talking, const QString& filePath)
 
 QCoro::Task<> VelmiraController::transcribe(QString filePath, quint64 generation)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     AIController& ai = m_root.get(aIControllerProvider);
     QString text;
     QString error;
@@ -167,7 +167,7 @@ QCoro::Task<> VelmiraController::sendRequest()
 {
     const quint64 generation = ++m_requestGeneration;
     dropStream();
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container* root = &m_root;
     root->get(dialplanEditorControllerProvider).resetStates();
     const auto config = root->get(accountConfigControllerProvider).get();
@@ -217,8 +217,9 @@ QCoro::Task<> VelmiraController::sendRequest()
     m_proposalAccepted = false;
     SSESubscription* live = m_stream.get();
     QObject::connect(live, &SSESubscription::finished, live, [this, live] { onStreamEnded(live, {}); });
-    QObject::connect(live, &SSESubscription::failed, live,
-                     [this, live](const QString& e) { onStreamEnded(live, e.isEmpty() ? QStringLiteral("failed") : e); });
+    QObject::connect(live, &SSESubscription::failed, live, [this, live](const QString& e) {
+        onStreamEnded(live, e.isEmpty() ? QStringLiteral("failed") : e);
+    });
 }
 
 void VelmiraController::onStreamEnded(SSESubscription* stream, const QString& error)

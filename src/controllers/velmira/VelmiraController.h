@@ -4,6 +4,7 @@
 #include "models/velmira/VelmiraStatus.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 #include "utils/SSEClient.h"
 #include "utils/audio/AudioRecorder.h"
 
@@ -69,11 +70,10 @@ private:
     QTimer m_errorTimer;
     // Keeps the transport alive between the calls of a request.
     state::Subscription m_aiObservation;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<VelmiraController> velmiraControllerProvider{
-    .name = "velmiraController",
-    .create = [](state::Container& c) { return std::make_unique<VelmiraController>(c); }};
+    .name = "velmiraController", .create = [](state::Container& c) { return std::make_unique<VelmiraController>(c); }};
 
 } // namespace halix
