@@ -2,6 +2,7 @@
 //   halix-gallery FOLDER
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
+#include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
