@@ -263,7 +263,8 @@ QCoro::Task<bool> ContactsController::csvImport()
     auto upload = SessionApi::uploadWithFreshToken(root, kImportPath, fields);
     const MultipartResponse answer = co_await std::move(upload);
     if (answer.status != 200)
-        throw ApiError(kContactUploadError + QString::number(answer.status) + QStringLiteral(" - ") + answer.reasonPhrase);
+        throw ApiError(kContactUploadError + QString::number(answer.status) + QStringLiteral(" - ") +
+                       answer.reasonPhrase);
     if (!alive.expired())
         startDetached(refresh());
     co_return true;
