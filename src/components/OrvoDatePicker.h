@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
+
 class QCalendarWidget;
 
 namespace halix::ui {
