@@ -1,12 +1,12 @@
 #pragma once
 
+#include "components/IconButton.h"
 #include "components/Kit.h"
 
 #include <QWidget>
 
 namespace halix::ui {
 
-class IconButton;
 class OrvoForm;
 
 // Tab headers and tab contents.
