@@ -7,8 +7,8 @@
 // form built again from the changed module), then prints the form (--print, the default) and
 // the module's JSON (--json). A button that asks first (a confirmation, a time, a file) takes
 // the next answers given with --answer, in order: yes or no, H:MM or none, a path or none;
-// its notifications are printed as "notification KEY" on standard error. A secret (the conference PIN) is never printed. Exits 1 when a
-// file cannot be read or a change is refused.
+// its notifications are printed as "notification KEY" on standard error. A secret (the
+// conference PIN) is never printed. Exits 1 when a file cannot be read or a change is refused.
 
 // Qt's keyword macros must exist before the record engine lifts them.
 #include <QCoreApplication>

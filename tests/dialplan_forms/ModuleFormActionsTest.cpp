@@ -63,7 +63,8 @@ std::string dump(const char* text)
     return json::dump(parseText(text)).toStdString();
 }
 
-#define ARAI R"({"ModuleType":"AdvancedRAI","name":"A","AllChoix":[{"Key":"a","Value":"x"},{"Key":"a","Value":"y"},{"Key":"b","Value":"z"}]})"
+#define ARAI                                                                                                           \
+    R"({"ModuleType":"AdvancedRAI","name":"A","AllChoix":[{"Key":"a","Value":"x"},{"Key":"a","Value":"y"},{"Key":"b","Value":"z"}]})"
 
 TEST(ModuleFormDeletion, ConfirmedRemovesThatRowOnly)
 {
@@ -96,7 +97,8 @@ TEST(ModuleFormDeletion, RowChangedWhileOpenShowsTheDeleteErrorAndStaysOpen)
     // again, then closes.
     Bench bench(ARAI, {"yes", "yes"});
     bench.whileOpen([](const DialplanModule& m) {
-        return copyWith(dynamic_cast<const AdvancedRAIModule&>(m), [](AdvancedRAIModule& c) { c.allChoices.removeFirst(); });
+        return copyWith(dynamic_cast<const AdvancedRAIModule&>(m),
+                        [](AdvancedRAIModule& c) { c.allChoices.removeFirst(); });
     });
     bench.press(QStringLiteral("allChoices[1].delete"));
     // Row 1 now holds b/z, which the dialog did not show: kept.
@@ -115,8 +117,9 @@ TEST(ModuleFormDeletion, ModuleGoneWhileOpenChangesNothing)
 
 TEST(ModuleFormDeletion, RepeatedApiVariableDeletesThatRowInDanger)
 {
-    Bench bench(R"({"ModuleType":"OutboundAPI","name":"O","AllVars":[{"VarName":"a","Content":"${EXTEN}"},{"VarName":"b","Content":"${EXTEN}"}]})",
-                {"yes"});
+    Bench bench(
+        R"({"ModuleType":"OutboundAPI","name":"O","AllVars":[{"VarName":"a","Content":"${EXTEN}"},{"VarName":"b","Content":"${EXTEN}"}]})",
+        {"yes"});
     bench.press(QStringLiteral("allVars[0].delete"));
     EXPECT_EQ(bench.list("AllVars"), dump(R"([{"VarName":"b","Content":"${EXTEN}"}])"));
     EXPECT_TRUE(bench.dialogs->prompts.first().danger);
@@ -130,7 +133,8 @@ TEST(ModuleFormDeletion, EqualSlotDeletesThatRowOnly)
     EXPECT_EQ(bench.dialogs->prompts.first().message, FormText::key(QStringLiteral("shared.confirm_delete")));
 }
 
-#define HOURS R"({"ModuleType":"OfficeHour","name":"H","BusinessHours":[{"Day":"Friday","From":"8h00","To":"9:30"},{"Day":"Monday","From":"8:00","To":"12:00"},{"Day":"Monday","From":"8:00","To":"12:00"}]})"
+#define HOURS                                                                                                          \
+    R"({"ModuleType":"OfficeHour","name":"H","BusinessHours":[{"Day":"Friday","From":"8h00","To":"9:30"},{"Day":"Monday","From":"8:00","To":"12:00"},{"Day":"Monday","From":"8:00","To":"12:00"}]})"
 
 TEST(ModuleFormTimePicker, AnsweredTimeGoesToThatRowOnly)
 {
@@ -194,7 +198,8 @@ TEST(ModuleFormHolidays, AddUntilAppendsNinetyNineDatesThenNone)
 
 TEST(ModuleFormHolidays, AddUntilKeepsWhatItFindsAndAddsBesideLeadingZeros)
 {
-    Bench bench(R"({"ModuleType":"Holiday","name":"D","AllDays":["garbage","01/01/2026","6/4/2026"],"yearInput":"2026","alsaceMoselle":true})");
+    Bench bench(
+        R"({"ModuleType":"Holiday","name":"D","AllDays":["garbage","01/01/2026","6/4/2026"],"yearInput":"2026","alsaceMoselle":true})");
     bench.press(QStringLiteral("until"));
     const auto& days = bench.as<HolidaysModule>().allDays;
     ASSERT_EQ(days.size(), 3 + 12);
@@ -218,7 +223,8 @@ TEST(ModuleFormHolidays, ClearAllEmptiesTheList)
     bench.press(QStringLiteral("clear"));
     EXPECT_EQ(bench.list("AllDays"), "[]");
     EXPECT_EQ(bench.notifications.keys(), QStringList{"dialplans.modules.holidays.delete_success"});
-    EXPECT_EQ(bench.dialogs->prompts.first().message, FormText::key(QStringLiteral("dialplans.modules.holidays.delete")));
+    EXPECT_EQ(bench.dialogs->prompts.first().message,
+              FormText::key(QStringLiteral("dialplans.modules.holidays.delete")));
 }
 
 // A file of the temporary folder holding `bytes`.

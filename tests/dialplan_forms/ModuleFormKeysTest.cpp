@@ -22,7 +22,8 @@ void collect(const QList<ModuleControl>& controls, QSet<QString>& keys)
         if (control.ownText && control.ownText->kind == FormText::Kind::Key)
             keys.insert(control.ownText->text);
         if (const auto& action = control.action) {
-            for (const FormText* text : {&action->confirmation.title, &action->confirmation.message, &action->fileTitle})
+            for (const FormText* text :
+                 {&action->confirmation.title, &action->confirmation.message, &action->fileTitle})
                 if (text->kind == FormText::Kind::Key)
                     keys.insert(text->text);
             for (const QString& key : {action->confirmation.actionKey, action->successKey, action->failureKey})

@@ -26,7 +26,8 @@ std::ostream& operator<<(std::ostream& os, const RowCase& c)
 }
 
 class ModuleFormRows : public ::testing::TestWithParam<RowCase>
-{};
+{
+};
 
 TEST_P(ModuleFormRows, ChangesThatRowOnly)
 {
@@ -48,22 +49,28 @@ QString s(const char* text)
 }
 
 // Two entries of key "1", then "2".
-#define RAI R"({"ModuleType":"RAI","name":"R","AllChoix":[{"Label":"a","Key":"1","Action":"X"},{"Label":"b","Key":"1","Action":"Y"},{"Label":"c","Key":"2","Action":""}]})"
+#define RAI                                                                                                            \
+    R"({"ModuleType":"RAI","name":"R","AllChoix":[{"Label":"a","Key":"1","Action":"X"},{"Label":"b","Key":"1","Action":"Y"},{"Label":"c","Key":"2","Action":""}]})"
 #define ARAI R"({"ModuleType":"AdvancedRAI","name":"A","AllChoix":[{"Key":"a","Value":"x"},{"Key":"a","Value":"y"}]})"
 #define SRAI(c) R"({"ModuleType":"IntelligentRAI","name":"S","entrepriseName":"Acme","choices":)" c "}"
-#define TWO_ONES R"([{"code":"1","name":"n","explain":"e","example":"x","outgoing":"X"},{"code":"1","name":"n","explain":"e","example":"x","outgoing":"Y"}])"
-#define OAPI R"({"ModuleType":"OutboundAPI","name":"O","AllVars":[{"VarName":"a","Content":"${EXTEN}"},{"VarName":"b","Content":"${EXTEN}"}]})"
+#define TWO_ONES                                                                                                       \
+    R"([{"code":"1","name":"n","explain":"e","example":"x","outgoing":"X"},{"code":"1","name":"n","explain":"e","example":"x","outgoing":"Y"}])"
+#define OAPI                                                                                                           \
+    R"({"ModuleType":"OutboundAPI","name":"O","AllVars":[{"VarName":"a","Content":"${EXTEN}"},{"VarName":"b","Content":"${EXTEN}"}]})"
 #define OH(s) R"({"ModuleType":"OfficeHour","name":"H","BusinessHours":)" s "}"
-#define TWO_SLOTS R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"}])"
+#define TWO_SLOTS                                                                                                      \
+    R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"}])"
 #define HOL(d) R"({"ModuleType":"Holiday","name":"D","AllDays":)" d "}"
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ModuleFormRows,
     ::testing::Values(
-        RowCase{"RaiCommentOfSecondDuplicate", RAI, "allChoices[1].label", s("z"), "AllChoix",
-                R"([{"Label":"a","Key":"1","Action":"X"},{"Label":"z","Key":"1","Action":"Y"},{"Label":"c","Key":"2","Action":""}])"},
-        RowCase{"RaiKeyOfSecondDuplicate", RAI, "allChoices[1].key", s("5"), "AllChoix",
-                R"([{"Label":"a","Key":"1","Action":"X"},{"Label":"b","Key":"5","Action":"Y"},{"Label":"c","Key":"2","Action":""}])"},
+        RowCase{
+            "RaiCommentOfSecondDuplicate", RAI, "allChoices[1].label", s("z"), "AllChoix",
+            R"([{"Label":"a","Key":"1","Action":"X"},{"Label":"z","Key":"1","Action":"Y"},{"Label":"c","Key":"2","Action":""}])"},
+        RowCase{
+            "RaiKeyOfSecondDuplicate", RAI, "allChoices[1].key", s("5"), "AllChoix",
+            R"([{"Label":"a","Key":"1","Action":"X"},{"Label":"b","Key":"5","Action":"Y"},{"Label":"c","Key":"2","Action":""}])"},
         RowCase{"RaiKeyHeldByAnotherEntryRefused", RAI, "allChoices[2].key", s("1"), "AllChoix", nullptr},
         RowCase{"RaiDeleteSecondDuplicate", RAI, "allChoices[1].delete", std::monostate{}, "AllChoix",
                 R"([{"Label":"a","Key":"1","Action":"X"},{"Label":"c","Key":"2","Action":""}])"},
@@ -76,28 +83,35 @@ INSTANTIATE_TEST_SUITE_P(
                 R"([{"Key":"a","Value":""},{"Key":"a","Value":"y"}])"},
         RowCase{"AdvancedAddGivesFirstFreeNumber", ARAI, "add", std::monostate{}, "AllChoix",
                 R"([{"Key":"a","Value":"x"},{"Key":"a","Value":"y"},{"Key":"0","Value":""}])"},
-        RowCase{"SmartNameOfSecondDuplicate", SRAI(TWO_ONES), "choices[1].name", s("m"), "choices",
-                R"([{"code":"1","name":"n","explain":"e","example":"x","outgoing":"X"},{"code":"1","name":"m","explain":"e","example":"x","outgoing":"Y"}])"},
+        RowCase{
+            "SmartNameOfSecondDuplicate", SRAI(TWO_ONES), "choices[1].name", s("m"), "choices",
+            R"([{"code":"1","name":"n","explain":"e","example":"x","outgoing":"X"},{"code":"1","name":"m","explain":"e","example":"x","outgoing":"Y"}])"},
         RowCase{"SmartEmptiedMandatoryRefused", SRAI(TWO_ONES), "choices[0].explain", s(""), "choices", nullptr},
-        RowCase{"SmartCountKeepsTheLastEntries", SRAI(R"([{"code":"0"},{"code":"1"},{"code":"2"},{"code":"3"},{"code":"4"}])"),
-                "choiceCount", s("2"), "choices",
-                R"([{"code":"3","name":null,"explain":null,"example":null,"outgoing":null},{"code":"4","name":null,"explain":null,"example":null,"outgoing":null}])"},
-        RowCase{"SmartCountFillsKeyGaps", SRAI(R"([{"code":"1"},{"code":"3"}])"), "choiceCount", s("4"), "choices",
-                R"([{"code":"1","name":null,"explain":null,"example":null,"outgoing":null},{"code":"3","name":null,"explain":null,"example":null,"outgoing":null},{"code":"0","name":null,"explain":null,"example":null,"outgoing":null},{"code":"2","name":null,"explain":null,"example":null,"outgoing":null}])"},
+        RowCase{
+            "SmartCountKeepsTheLastEntries",
+            SRAI(R"([{"code":"0"},{"code":"1"},{"code":"2"},{"code":"3"},{"code":"4"}])"), "choiceCount", s("2"),
+            "choices",
+            R"([{"code":"3","name":null,"explain":null,"example":null,"outgoing":null},{"code":"4","name":null,"explain":null,"example":null,"outgoing":null}])"},
+        RowCase{
+            "SmartCountFillsKeyGaps", SRAI(R"([{"code":"1"},{"code":"3"}])"), "choiceCount", s("4"), "choices",
+            R"([{"code":"1","name":null,"explain":null,"example":null,"outgoing":null},{"code":"3","name":null,"explain":null,"example":null,"outgoing":null},{"code":"0","name":null,"explain":null,"example":null,"outgoing":null},{"code":"2","name":null,"explain":null,"example":null,"outgoing":null}])"},
         RowCase{"SmartCountOverNineteenRefused", SRAI("[]"), "choiceCount", s("20"), "choices", nullptr},
         RowCase{"ApiNameOfSecondDuplicate", OAPI, "allVars[1].varName", s("t"), "AllVars",
                 R"([{"VarName":"a","Content":"${EXTEN}"},{"VarName":"t","Content":"${EXTEN}"}])"},
-        RowCase{"ApiAddChosenVariable", R"({"ModuleType":"OutboundAPI","name":"O","selectedTypeKey":"${MChan}"})", "add",
-                std::monostate{}, "AllVars", R"([{"VarName":null,"Content":"${MChan}"}])"},
+        RowCase{"ApiAddChosenVariable", R"({"ModuleType":"OutboundAPI","name":"O","selectedTypeKey":"${MChan}"})",
+                "add", std::monostate{}, "AllVars", R"([{"VarName":null,"Content":"${MChan}"}])"},
         RowCase{"ApiAddListedVariableRefused", OAPI, "add", std::monostate{}, "AllVars", nullptr},
-        RowCase{"HoursDayOfSecondDuplicate", OH(TWO_SLOTS), "businessHours[1].day", s("Friday"), "BusinessHours",
-                R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":false,"Day":"Friday","From":"8:00","To":"12:00"}])"},
-        RowCase{"HoursSwitchOfSecondDuplicate", OH(TWO_SLOTS), "businessHours[1].active", true, "BusinessHours",
-                R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":true,"Day":"Monday","From":"8:00","To":"12:00"}])"},
+        RowCase{
+            "HoursDayOfSecondDuplicate", OH(TWO_SLOTS), "businessHours[1].day", s("Friday"), "BusinessHours",
+            R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":false,"Day":"Friday","From":"8:00","To":"12:00"}])"},
+        RowCase{
+            "HoursSwitchOfSecondDuplicate", OH(TWO_SLOTS), "businessHours[1].active", true, "BusinessHours",
+            R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":true,"Day":"Monday","From":"8:00","To":"12:00"}])"},
         RowCase{"HoursAddOnEmpty", OH("[]"), "add", std::monostate{}, "BusinessHours",
                 R"([{"Activ":true,"Day":"Monday","From":"8:00","To":"12:00"}])"},
-        RowCase{"HoursAddCountsAnInactiveSlot", OH(R"([{"Activ":false}])"), "add", std::monostate{}, "BusinessHours",
-                R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":true,"Day":"Monday","From":"14:00","To":"17:00"}])"},
+        RowCase{
+            "HoursAddCountsAnInactiveSlot", OH(R"([{"Activ":false}])"), "add", std::monostate{}, "BusinessHours",
+            R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":true,"Day":"Monday","From":"14:00","To":"17:00"}])"},
         RowCase{"CalendarClickAppendsAndKeepsWhatItCannotShow", HOL(R"(["01/05/2027","garbage"])"), "allDays",
                 s("14/7/2027"), "AllDays", R"(["01/05/2027","garbage","14/7/2027"])"},
         RowCase{"CalendarClickRemovesEveryEntryOfThatDay", HOL(R"(["1/5/2027","01/05/2027","2/5/2027","1/5/2027"])"),

@@ -16,9 +16,8 @@ QCoro::Task<> WidgetModuleFormDialogs::confirm(ConfirmationPrompt prompt, std::f
     const QColor tone = prompt.danger ? color(colors::error) : color(colors::primary);
     auto* action = new LabeledActionButton(prompt.actionKey, true, prompt.actionIcon, tone);
     auto* icon = new IconLabel(prompt.icon, color(colors::lightGrey), QSize(24, 24));
-    QPointer<ConfirmationDialog> dialog =
-        ConfirmationDialog::Text({action}, icon, ModuleFormText::resolve(prompt.message),
-                                 ModuleFormText::resolve(prompt.title), tone, m_parent);
+    QPointer<ConfirmationDialog> dialog = ConfirmationDialog::Text(
+        {action}, icon, ModuleFormText::resolve(prompt.message), ModuleFormText::resolve(prompt.title), tone, m_parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The dialog closes when the action took effect and stays open when it failed.
     QObject::connect(action, &LabeledActionButton::tapped, dialog.data(), [dialog, confirm] {

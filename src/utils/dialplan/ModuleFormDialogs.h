@@ -48,7 +48,9 @@ using ModuleFormDialogsHolder = state::Holder<std::shared_ptr<ModuleFormDialogs>
 inline const state::Provider<ModuleFormDialogsHolder> moduleFormDialogsProvider{
     .name = "moduleFormDialogs",
     .create =
-        [](state::Container&) { return std::make_unique<ModuleFormDialogsHolder>(std::make_shared<NoModuleFormDialogs>()); },
+        [](state::Container&) {
+            return std::make_unique<ModuleFormDialogsHolder>(std::make_shared<NoModuleFormDialogs>());
+        },
     .keepAlive = true};
 
 } // namespace halix

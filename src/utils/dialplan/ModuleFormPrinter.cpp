@@ -49,8 +49,8 @@ void printAction(QString& out, const ModuleFormAction& action)
             out += QStringLiteral(" in danger");
         break;
     case ModuleFormAction::Dialog::Time:
-        out += QStringLiteral(" picks time ") + QStringLiteral("%1:%2").arg(action.time.hour()).arg(
-                                                    action.time.minute(), 2, 10, QLatin1Char('0'));
+        out += QStringLiteral(" picks time ") +
+               QStringLiteral("%1:%2").arg(action.time.hour()).arg(action.time.minute(), 2, 10, QLatin1Char('0'));
         break;
     case ModuleFormAction::Dialog::File:
         out += QStringLiteral(" opens file ") + quoted(ModuleFormText::resolve(action.fileTitle)) + QLatin1Char(' ') +
@@ -129,16 +129,26 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
 QString ModuleFormPrinter::kindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Text: return QStringLiteral("text");
-    case ControlKind::Choice: return QStringLiteral("choice");
-    case ControlKind::Switch: return QStringLiteral("switch");
-    case ControlKind::MultipleChoice: return QStringLiteral("multiple");
-    case ControlKind::Music: return QStringLiteral("music");
-    case ControlKind::Language: return QStringLiteral("language");
-    case ControlKind::Button: return QStringLiteral("button");
-    case ControlKind::Row: return QStringLiteral("row");
-    case ControlKind::RowList: return QStringLiteral("rowlist");
-    case ControlKind::Calendar: return QStringLiteral("calendar");
+    case ControlKind::Text:
+        return QStringLiteral("text");
+    case ControlKind::Choice:
+        return QStringLiteral("choice");
+    case ControlKind::Switch:
+        return QStringLiteral("switch");
+    case ControlKind::MultipleChoice:
+        return QStringLiteral("multiple");
+    case ControlKind::Music:
+        return QStringLiteral("music");
+    case ControlKind::Language:
+        return QStringLiteral("language");
+    case ControlKind::Button:
+        return QStringLiteral("button");
+    case ControlKind::Row:
+        return QStringLiteral("row");
+    case ControlKind::RowList:
+        return QStringLiteral("rowlist");
+    case ControlKind::Calendar:
+        return QStringLiteral("calendar");
     }
     return QStringLiteral("?");
 }

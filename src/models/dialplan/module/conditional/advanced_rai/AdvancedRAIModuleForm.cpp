@@ -91,11 +91,12 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
                              m.allChoices.append({m.findAvailableChoiceKey(), QString()});
                              return true;
                          }));
-    auto importButton = R::asking(QStringLiteral("import"), QStringLiteral("shared.csv_import"), SVGIcon::download_computer,
-                            csvImport());
+    auto importButton = R::asking(QStringLiteral("import"), QStringLiteral("shared.csv_import"),
+                                  SVGIcon::download_computer, csvImport());
 
     return {{{QStringLiteral("shared.general"), true, general},
-             {QStringLiteral("shared.configuration"), true,
+             {QStringLiteral("shared.configuration"),
+              true,
               {R::rowList(kList, rows), F::row(QStringLiteral("buttons"), {add, importButton})}}},
             1};
 }

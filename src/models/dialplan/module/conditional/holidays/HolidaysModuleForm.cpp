@@ -49,7 +49,8 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
     calendar.lastDate = QDate(today.year() + kYearsAhead, 1, 1);
     for (const QString& day : allDays) {
         const QDate date = FormDate::parse(day);
-        if (date.isValid() && date >= calendar.firstDate && date <= calendar.lastDate && !calendar.selected.contains(day))
+        if (date.isValid() && date >= calendar.firstDate && date <= calendar.lastDate &&
+            !calendar.selected.contains(day))
             calendar.selected.append(day);
     }
     // A click adds the day, or removes every entry written as that day; entries the calendar
@@ -79,17 +80,18 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
                                  writeAs<M, bool>([](M& m, bool on) { m.alsaceMoselle = on; }));
     alsace.translateLabel = false;
 
-    return {{{QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
-             {QStringLiteral("shared.configuration"),
-              true,
-              {calendar,
-               F::row(QStringLiteral("untilRow"),
-                      {R::asking(QStringLiteral("until"), QStringLiteral("dialplans.modules.holidays.until"), SVGIcon::add,
-                                 addUntil(today)),
-                       year}),
-               F::row(QStringLiteral("clearRow"),
-                      {R::asking(QStringLiteral("clear"), QString(), SVGIcon::delete_, std::move(clearAll)), alsace})}}},
-            1};
+    return {
+        {{QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
+         {QStringLiteral("shared.configuration"),
+          true,
+          {calendar,
+           F::row(QStringLiteral("untilRow"),
+                  {R::asking(QStringLiteral("until"), QStringLiteral("dialplans.modules.holidays.until"), SVGIcon::add,
+                             addUntil(today)),
+                   year}),
+           F::row(QStringLiteral("clearRow"),
+                  {R::asking(QStringLiteral("clear"), QString(), SVGIcon::delete_, std::move(clearAll)), alsace})}}},
+        1};
 }
 
 } // namespace halix

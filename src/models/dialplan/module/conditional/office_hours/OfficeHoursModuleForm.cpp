@@ -66,9 +66,9 @@ ModuleControl slotRow(const M& module, qsizetype i)
                                      return true;
                                  }));
     active.translateLabel = false;
-    auto remove = R::asking(R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
-                            R::deletion(FormText::key(QStringLiteral("shared.confirm_delete")),
-                                        R::removeRow(&M::businessHours, i, shown)));
+    auto remove = R::asking(
+        R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
+        R::deletion(FormText::key(QStringLiteral("shared.confirm_delete")), R::removeRow(&M::businessHours, i, shown)));
     auto state = F::row(R::rowId(kList, i, QStringLiteral("state")), {active, remove});
     state.look.vertical = true;
 

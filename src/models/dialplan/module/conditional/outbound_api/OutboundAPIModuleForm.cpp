@@ -37,10 +37,10 @@ ModuleControl varRow(const M& module, qsizetype i)
                                  return true;
                              }));
     name.translateLabel = false;
-    auto remove =
-        R::asking(R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
-                  R::deletion(FormText::key(QStringLiteral("shared.confirm_delete_of"), QStringLiteral(" ") + shown.content),
-                              R::removeRow(&M::allVars, i, shown), true));
+    auto remove = R::asking(
+        R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
+        R::deletion(FormText::key(QStringLiteral("shared.confirm_delete_of"), QStringLiteral(" ") + shown.content),
+                    R::removeRow(&M::allVars, i, shown), true));
     remove.look.tone = ControlLook::Tone::Danger;
     return F::row(R::rowId(kList, i), {name, remove});
 }
@@ -63,22 +63,22 @@ ModuleConfig OutboundAPIModule::getConfig(const ModuleFormContext&) const
 
     QList<ControlEntry> types;
     for (const auto& type : kApiVarTypes)
-        types.append({QString::fromLatin1(type.key),
-                      FormText::key(QStringLiteral("dialplans.modules.outbound_api.var.") +
-                                    QString::fromLatin1(type.labelName))});
+        types.append(
+            {QString::fromLatin1(type.key), FormText::key(QStringLiteral("dialplans.modules.outbound_api.var.") +
+                                                          QString::fromLatin1(type.labelName))});
     auto box = F::choice(QStringLiteral("selectedTypeKey"), QString(), types, chosen(*this), true,
                          writeAs<M, QString>([](M& m, const QString& v) { m.selectedTypeKey = v; }));
     box.translateLabel = false;
-    auto add = R::button(QStringLiteral("add"), QString(), SVGIcon::add,
-                         writeIf<M, std::monostate>([](M& m, std::monostate) {
-                             const QString content = chosen(m);
-                             if (listed(m, content))
-                                 return false;
-                             APIVar var;
-                             var.content = content;
-                             m.allVars.append(var);
-                             return true;
-                         }));
+    auto add =
+        R::button(QStringLiteral("add"), QString(), SVGIcon::add, writeIf<M, std::monostate>([](M& m, std::monostate) {
+                      const QString content = chosen(m);
+                      if (listed(m, content))
+                          return false;
+                      APIVar var;
+                      var.content = content;
+                      m.allVars.append(var);
+                      return true;
+                  }));
     add.look.tone = ControlLook::Tone::Success;
     add.enabled = !listed(*this, chosen(*this));
 

@@ -31,9 +31,8 @@ ModuleControl entryField(qsizetype i, const QString& field, const QString& label
 
 ModuleControl mandatoryText(QString id, QString label, const QString& value, QString M::*member)
 {
-    auto control = F::textField(std::move(id), std::move(label), value, writeAs<M, QString>([member](M& m, const QString& v) {
-                                    m.*member = v;
-                                }));
+    auto control = F::textField(std::move(id), std::move(label), value,
+                                writeAs<M, QString>([member](M& m, const QString& v) { m.*member = v; }));
     control.mandatory = true;
     return control;
 }
@@ -67,11 +66,10 @@ ModuleConfig SmartRAIModule::getConfig(const ModuleFormContext&) const
     QList<ControlEntry> counts;
     for (int n = 0; n <= kMaxChoiceCount; ++n)
         counts.append({QString::number(n), FormText::plain(QString::number(n))});
-    auto count = F::choice(QStringLiteral("choiceCount"), QStringLiteral("dialplans.modules.smart_rai.nb_choices"),
-                           counts, QString::number(choices.size()), false,
-                           writeAs<M, QString>([](M& m, const QString& v) {
-                               m.choices = choicesWithCount(m.choices, v.toLongLong());
-                           }));
+    auto count = F::choice(
+        QStringLiteral("choiceCount"), QStringLiteral("dialplans.modules.smart_rai.nb_choices"), counts,
+        QString::number(choices.size()), false,
+        writeAs<M, QString>([](M& m, const QString& v) { m.choices = choicesWithCount(m.choices, v.toLongLong()); }));
 
     QList<ModuleConfigPage> pages{
         {QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
