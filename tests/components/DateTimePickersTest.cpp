@@ -7,6 +7,7 @@
 #include "components/OrvoTimePicker.h"
 
 #include <QAbstractItemView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -16,7 +17,7 @@ namespace {
 
 TEST(OrvoTimePicker, OpensOnTheTimeAndAnswersTheChosenOne)
 {
-    EnglishTable english;
+    test::EnglishTable english;
     OrvoTimePicker picker(QTime(8, 0));
     EXPECT_EQ(picker.hourBox()->value(), 8);
     EXPECT_EQ(picker.minuteBox()->text(), QStringLiteral("00"));
@@ -37,7 +38,7 @@ TEST(OrvoTimePicker, OpensOnTheTimeAndAnswersTheChosenOne)
 
 TEST(OrvoTimePicker, DismissedAnswersNothing)
 {
-    EnglishTable english;
+    test::EnglishTable english;
     const std::function<void(OrvoTimePicker&)> closers[] = {
         [](OrvoTimePicker& p) { QTest::mouseClick(p.cancelButton(), Qt::LeftButton); },
         [](OrvoTimePicker& p) { QTest::mouseClick(p.closeButton(), Qt::LeftButton); },

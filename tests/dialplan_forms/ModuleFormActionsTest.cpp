@@ -141,9 +141,9 @@ TEST(ModuleFormTimePicker, AnsweredTimeGoesToThatRowOnly)
     Bench bench(HOURS, {"9:05"});
     bench.press(QStringLiteral("businessHours[2].hourFrom"));
     EXPECT_EQ(bench.dialogs->asked, QStringList{"time 8:00"});
-    const auto& slots = bench.as<OfficeHoursModule>().businessHours;
-    EXPECT_EQ(slots[2].hourFrom, QStringLiteral("9:05"));
-    EXPECT_EQ(slots[1].hourFrom, QStringLiteral("8:00"));
+    const auto& hours = bench.as<OfficeHoursModule>().businessHours;
+    EXPECT_EQ(hours[2].hourFrom, QStringLiteral("9:05"));
+    EXPECT_EQ(hours[1].hourFrom, QStringLiteral("8:00"));
     EXPECT_TRUE(bench.notifications.keys().isEmpty());
 }
 
