@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"([{"VarName":"a","Content":"${EXTEN}"},{"VarName":"t","Content":"${EXTEN}"}])"},
         RowCase{"ApiAddChosenVariable", R"({"ModuleType":"OutboundAPI","name":"O","selectedTypeKey":"${MChan}"})",
                 "add", std::monostate{}, "AllVars", R"([{"VarName":null,"Content":"${MChan}"}])"},
-        RowCase{"ApiAddListedVariableRefused", OAPI, "add", std::monostate{}, "AllVars", nullptr},
+        RowCase{
+            "ApiAddListedVariableRefused",
+            R"({"ModuleType":"OutboundAPI","name":"O","AllVars":[{"VarName":"a","Content":"${EXTEN}"}],"selectedTypeKey":"${EXTEN}"})",
+            "add", std::monostate{}, "AllVars", nullptr},
         RowCase{
             "HoursDayOfSecondDuplicate", OH(TWO_SLOTS), "businessHours[1].day", s("Friday"), "BusinessHours",
             R"([{"Activ":false,"Day":"Monday","From":"8:00","To":"12:00"},{"Activ":false,"Day":"Friday","From":"8:00","To":"12:00"}])"},
