@@ -1,12 +1,14 @@
 // halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]
-//                   [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--print] [--json]
+//                   [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]
 //
 // Builds the configuration form of one module of a site (a folder shaped like
 // tests/fixtures/sample-site: pbx-config.json, pbx-params.json, sdas.json, music/library.json),
 // applies the changes in the order given through the form's own write path (each against the
 // form built again from the changed module), then prints the form (--print, the default) and
-// the module's JSON (--json). A secret (the conference PIN) is never printed. Exits 1 when a
-// file cannot be read or a change is refused.
+// the module's JSON (--json). A button that asks first (a confirmation, a time, a file) takes
+// the next answers given with --answer, in order: yes or no, H:MM or none, a path or none;
+// its notifications are printed as "notification KEY" on standard error. A secret (the
+// conference PIN) is never printed. Exits 1 when a file cannot be read or a change is refused.
 
 // Qt's keyword macros must exist before the record engine lifts them.
 #include <QCoreApplication>
@@ -21,7 +23,12 @@
 #include "models/dialplan/form/ModuleFormChange.h"
 #include "models/dialplan/form/ModuleFormContext.h"
 #include "models/music/OrvoMusic.h"
+#include "utils/NotificationUtils.h"
+#include "utils/dialplan/ModuleFormActionRunner.h"
 #include "utils/dialplan/ModuleFormPrinter.h"
+#include "utils/dialplan/ScriptedModuleFormDialogs.h"
+
+#include <QCoroTask>
 
 #include <cstdio>
 #include <stdexcept>
@@ -33,7 +40,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
-               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--print] [--json]\n",
+               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n",
                stderr);
     return 2;
 }
@@ -63,6 +70,37 @@ json::Json shownJson(const DialplanModule& module)
     return out;
 }
 
+// The edited dialplan of the document, as the form's notifier.
+class DocumentRef : public DialplanSelectionRef
+{
+public:
+    DocumentRef(models::AccountConfig& document, qsizetype index) : m_document(document), m_index(index) {}
+
+    std::optional<Dialplan> selectedDialplan() const override { return m_document.dialplans.allDialPlans[m_index]; }
+
+    void updateModule(ModulePtr module) override
+    {
+        for (auto& m : m_document.dialplans.allDialPlans[m_index].modules)
+            if (m->name == module->name) {
+                m = module;
+                return;
+            }
+    }
+
+private:
+    models::AccountConfig& m_document;
+    qsizetype m_index;
+};
+
+class PrintedNotifications : public NotificationPresenter
+{
+public:
+    void present(const Notification& notification) override
+    {
+        std::fprintf(stderr, "notification %s\n", qPrintable(notification.key));
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +110,7 @@ int main(int argc, char** argv)
     QString siteDir, dialplansFile, dialplanName, moduleName, lang = QStringLiteral("en");
     bool print = false, json = false;
     QList<Change> changes;
+    QStringList answers;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&](QString& out) {
@@ -111,7 +150,11 @@ int main(int argc, char** argv)
             ok = pair(Change::Kind::Toggle);
         else if (a == QLatin1String("--press"))
             ok = pair(Change::Kind::Press);
-        else if (a == QLatin1String("--print"))
+        else if (a == QLatin1String("--answer")) {
+            QString answer;
+            ok = next(answer);
+            answers.append(answer);
+        } else if (a == QLatin1String("--print"))
             print = true;
         else if (a == QLatin1String("--json"))
             json = true;
@@ -178,11 +221,25 @@ int main(int argc, char** argv)
 
         auto contextNow = [&] { return ModuleFormContext::fromSite(document, parameters, musics); };
         ModuleConfig form = module->getConfig(contextNow());
+        DocumentRef ref(document, dialplanIndex);
+        auto dialogs = std::make_shared<ScriptedModuleFormDialogs>(answers);
+        ModuleFormActionRunner runner(ref, dialogs);
+        NotificationUtils::setPresenter(std::make_shared<PrintedNotifications>());
         for (const Change& change : changes) {
             const ModuleControl* control = form.findControl(change.id);
             if (!control) {
                 std::fprintf(stderr, "no control %s\n", qPrintable(change.id));
                 return 1;
+            }
+            if (change.kind == Change::Kind::Press && control->action) {
+                QCoro::waitFor(runner.press(form, module, change.id));
+                module = moduleNow();
+                if (!module) {
+                    std::fprintf(stderr, "module %s is gone\n", qPrintable(moduleName));
+                    return 1;
+                }
+                form = module->getConfig(contextNow());
+                continue;
             }
             ControlValue value;
             if (change.kind == Change::Kind::Press) {

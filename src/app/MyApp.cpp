@@ -2,6 +2,7 @@
 
 #include "app/MenuEntries.h"
 #include "app/PageRegistry.h"
+#include "components/dialplan/WidgetModuleFormDialogs.h"
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
@@ -46,6 +47,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();
     ref.get(unsavedChangesControllerProvider).set(std::make_shared<UnsavedChangesPrompt>(this));
+    ref.get(moduleFormDialogsProvider).set(std::make_shared<WidgetModuleFormDialogs>(this));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

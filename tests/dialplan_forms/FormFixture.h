@@ -39,6 +39,7 @@ inline ModuleFormContext fixtureContext()
 {
     const json::Json site = readFixture("site.json");
     ModuleFormContext context;
+    context.today = QDate(2026, 12, 14);
     for (const auto& u : site["users"]) {
         models::User user;
         user.username = text(u["userName"]);

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/form/ModuleFormAction.h"
 #include "support/LocaleKeys.h"
 
 #include <QSet>
@@ -20,6 +21,15 @@ void collect(const QList<ModuleControl>& controls, QSet<QString>& keys)
                 keys.insert(entry.text.text);
         if (control.ownText && control.ownText->kind == FormText::Kind::Key)
             keys.insert(control.ownText->text);
+        if (const auto& action = control.action) {
+            for (const FormText* text :
+                 {&action->confirmation.title, &action->confirmation.message, &action->fileTitle})
+                if (text->kind == FormText::Kind::Key)
+                    keys.insert(text->text);
+            for (const QString& key : {action->confirmation.actionKey, action->successKey, action->failureKey})
+                if (!key.isEmpty())
+                    keys.insert(key);
+        }
         collect(control.children, keys);
     }
 }

@@ -1,6 +1,10 @@
 #include "utils/dialplan/ModuleFormPrinter.h"
 
+#include "models/dialplan/form/FormDate.h"
+#include "models/dialplan/form/ModuleFormAction.h"
 #include "utils/dialplan/ModuleFormText.h"
+
+#include <QStringList>
 
 namespace halix {
 
@@ -11,6 +15,52 @@ QString quoted(const QString& text)
     out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     out.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+void printLook(QString& out, const ControlLook& look)
+{
+    if (look.icon)
+        out += QStringLiteral(" icon ") + iconName(*look.icon);
+    if (look.tone == ControlLook::Tone::Danger)
+        out += QStringLiteral(" danger");
+    if (look.tone == ControlLook::Tone::Success)
+        out += QStringLiteral(" success");
+    if (look.centered)
+        out += QStringLiteral(" centred");
+    if (look.vertical)
+        out += QStringLiteral(" vertical");
+    if (look.framed)
+        out += QStringLiteral(" framed");
+    if (look.height > 0)
+        out += QStringLiteral(" height %1").arg(look.height);
+    if (look.narrow)
+        out += QStringLiteral(" narrow");
+}
+
+void printAction(QString& out, const ModuleFormAction& action)
+{
+    switch (action.dialog) {
+    case ModuleFormAction::Dialog::None:
+        break;
+    case ModuleFormAction::Dialog::Confirm:
+        out += QStringLiteral(" confirms ") + quoted(ModuleFormText::resolve(action.confirmation.title)) +
+               QLatin1Char(' ') + quoted(ModuleFormText::resolve(action.confirmation.message));
+        if (action.confirmation.danger)
+            out += QStringLiteral(" in danger");
+        break;
+    case ModuleFormAction::Dialog::Time:
+        out += QStringLiteral(" picks time ") +
+               QStringLiteral("%1:%2").arg(action.time.hour()).arg(action.time.minute(), 2, 10, QLatin1Char('0'));
+        break;
+    case ModuleFormAction::Dialog::File:
+        out += QStringLiteral(" opens file ") + quoted(ModuleFormText::resolve(action.fileTitle)) + QLatin1Char(' ') +
+               action.extensions.join(QLatin1Char(','));
+        break;
+    }
+    if (!action.successKey.isEmpty())
+        out += QStringLiteral(" then ") + action.successKey;
+    if (!action.failureKey.isEmpty())
+        out += QStringLiteral(" else ") + action.failureKey;
 }
 
 void printControl(QString& out, const ModuleControl& control, const QString& indent)
@@ -39,9 +89,22 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
         out += QStringLiteral(" = [") + keys.join(QStringLiteral(", ")) + QLatin1Char(']');
         break;
     }
+    case ControlKind::Calendar: {
+        QStringList dates;
+        for (const auto& date : control.selected)
+            dates.append(quoted(date));
+        out += QStringLiteral(" = [") + dates.join(QStringLiteral(", ")) + QStringLiteral("] from ") +
+               FormDate::text(control.firstDate) + QStringLiteral(" to ") + FormDate::text(control.lastDate);
+        break;
+    }
     default:
         break;
     }
+    if (control.mandatory)
+        out += QStringLiteral(" mandatory");
+    printLook(out, control.look);
+    if (control.action)
+        printAction(out, *control.action);
     if (!control.visible)
         out += QStringLiteral(" hidden");
     if (!control.enabled)
@@ -66,15 +129,26 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
 QString ModuleFormPrinter::kindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Text: return QStringLiteral("text");
-    case ControlKind::Choice: return QStringLiteral("choice");
-    case ControlKind::Switch: return QStringLiteral("switch");
-    case ControlKind::MultipleChoice: return QStringLiteral("multiple");
-    case ControlKind::Music: return QStringLiteral("music");
-    case ControlKind::Language: return QStringLiteral("language");
-    case ControlKind::Button: return QStringLiteral("button");
-    case ControlKind::Row: return QStringLiteral("row");
-    case ControlKind::RowList: return QStringLiteral("rowlist");
+    case ControlKind::Text:
+        return QStringLiteral("text");
+    case ControlKind::Choice:
+        return QStringLiteral("choice");
+    case ControlKind::Switch:
+        return QStringLiteral("switch");
+    case ControlKind::MultipleChoice:
+        return QStringLiteral("multiple");
+    case ControlKind::Music:
+        return QStringLiteral("music");
+    case ControlKind::Language:
+        return QStringLiteral("language");
+    case ControlKind::Button:
+        return QStringLiteral("button");
+    case ControlKind::Row:
+        return QStringLiteral("row");
+    case ControlKind::RowList:
+        return QStringLiteral("rowlist");
+    case ControlKind::Calendar:
+        return QStringLiteral("calendar");
     }
     return QStringLiteral("?");
 }

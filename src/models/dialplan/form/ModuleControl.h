@@ -1,19 +1,26 @@
 #pragma once
 
 #include "models/dialplan/DialplanModule.h"
+#include "models/dialplan/form/ControlLook.h"
 #include "models/dialplan/form/FormText.h"
+
+#include <QDate>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace halix {
 
-enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList };
+// A calendar marks its selected dates and reports the date clicked (Calendar).
+enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList, Calendar };
+
+struct ModuleFormAction;
 
 // One entry of a choice: the key a choice stores and the text it shows.
 struct ControlEntry
@@ -62,6 +69,18 @@ struct ModuleControl
 
     QList<ModuleControl> children;
     ModuleWrite write;
+
+    // Text: an empty text is refused and shows "validators.mandatory_field".
+    bool mandatory = false;
+    // Calendar: the first and last day offered; `selected` holds the dates it shows
+    // ("d/m/yyyy"), and a click reports the clicked date's text.
+    QDate firstDate;
+    QDate lastDate;
+    // How the control is drawn beyond its kind.
+    ControlLook look;
+    // Button: the dialog it opens and what the answer writes; `write` is then empty and the
+    // press goes through ModuleFormActionRunner.
+    std::shared_ptr<const ModuleFormAction> action;
 
     // The entry of `key`, or null.
     const ControlEntry* entry(const QString& key) const

@@ -1,5 +1,7 @@
 #include "models/dialplan/form/ModuleFormChange.h"
 
+#include "models/dialplan/form/FormDate.h"
+
 #include <algorithm>
 
 namespace halix {
@@ -10,7 +12,8 @@ bool fits(const ModuleControl& control, const ControlValue& value)
     switch (control.kind) {
     case ControlKind::Text: {
         const QString* text = std::get_if<QString>(&value);
-        return text && (control.maxLength <= 0 || text->size() <= control.maxLength);
+        return text && (control.maxLength <= 0 || text->size() <= control.maxLength) &&
+               !(control.mandatory && text->isEmpty());
     }
     case ControlKind::Choice:
     case ControlKind::Music:
@@ -26,6 +29,11 @@ bool fits(const ModuleControl& control, const ControlValue& value)
     }
     case ControlKind::Button:
         return true;
+    case ControlKind::Calendar: {
+        const QString* text = std::get_if<QString>(&value);
+        const QDate date = text ? FormDate::parse(*text) : QDate();
+        return date.isValid() && date >= control.firstDate && date <= control.lastDate;
+    }
     case ControlKind::Row:
     case ControlKind::RowList:
         return false;

@@ -15,6 +15,7 @@ ModuleFormContext ModuleFormContext::fromSite(const models::AccountConfig& docum
         context.options = Options::fromOptionMap(parameters->options);
     }
     context.musics = std::move(musics);
+    context.today = QDate::currentDate();
     return context;
 }
 

@@ -12,6 +12,7 @@
 #include "models/dialplan/Dialplan.h"
 #include "models/music/OrvoMusic.h"
 
+#include <QDate>
 #include <QList>
 
 namespace halix {
@@ -26,6 +27,8 @@ struct ModuleFormContext
     Options options;
     // The loaded music list; empty while it loads or after it failed.
     QList<models::OrvoMusic> musics;
+    // Today's date from the clock the caller uses; fromSite sets the local date.
+    QDate today;
 
     // The lists of a site document, its PBX parameters (none before they load) and music.
     static ModuleFormContext fromSite(const models::AccountConfig& document,

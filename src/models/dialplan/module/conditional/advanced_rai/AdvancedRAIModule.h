@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -37,6 +38,8 @@ public:
     QString onFalseLabel() const override { return QStringLiteral("error"); }
 
     static ModuleFieldList<AdvancedRAIModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     // The next free key over the entries' keys.
     QString findAvailableChoiceKey() const;

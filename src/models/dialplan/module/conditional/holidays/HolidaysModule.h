@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 #include <QDate>
 #include <QStringList>
@@ -33,6 +34,8 @@ public:
     QString onFalseLabel() const override { return QStringLiteral("at_work"); }
 
     static ModuleFieldList<HolidaysModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     // The date text of `date`.
     static QString dateText(const QDate& date);

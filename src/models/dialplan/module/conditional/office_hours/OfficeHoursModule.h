@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 #include <array>
 #include <utility>
@@ -44,6 +45,8 @@ public:
     QList<BusinessTime> businessHours;
 
     static ModuleFieldList<OfficeHoursModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     // The time text of a time of day: the hour without leading zero, ":", two-digit minutes.
     static QString timeText(int hour, int minute);

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 #include <array>
 
@@ -86,6 +87,8 @@ public:
     std::optional<QString> selectedTypeKey = QStringLiteral("${CALLERID(Name)}");
 
     static ModuleFieldList<OutboundAPIModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 };
 
 } // namespace halix

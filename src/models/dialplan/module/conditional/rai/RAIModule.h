@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -40,6 +41,8 @@ public:
     std::optional<QString> onTimeout;
 
     static ModuleFieldList<RAIModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     // The next free key over the entries' keys.
     QString findAvailableChoiceKey() const;

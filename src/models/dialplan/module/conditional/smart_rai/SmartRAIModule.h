@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 #include <array>
 
@@ -63,6 +64,8 @@ public:
     QRgb color() const override { return ModuleColors::kSmartRai; }
 
     static ModuleFieldList<SmartRAIModule> ownFields();
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     // The entries after the count box is set to `count`: fewer keeps the last ones; more
     // appends entries keyed by the free-key rule over the entries already in the list.

@@ -1,0 +1,59 @@
+#include "components/MultiDateCalendar.h"
+
+#include "components/Kit.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace halix::ui {
+
+MultiDateCalendar::MultiDateCalendar(QDate first, QDate last, QWidget* parent) : QCalendarWidget(parent)
+{
+    setDateRange(first, last);
+    setGridVisible(false);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setFirstDayOfWeek(Qt::Monday);
+    connect(this, &QCalendarWidget::clicked, this, [this](QDate date) {
+        if (date >= minimumDate() && date <= maximumDate())
+            Q_EMIT toggled(date);
+    });
+}
+
+void MultiDateCalendar::setMarkedDates(const QList<QDate>& dates)
+{
+    QSet<QDate> marked(dates.begin(), dates.end());
+    if (marked == m_marked)
+        return;
+    m_marked = std::move(marked);
+    updateCells();
+}
+
+void MultiDateCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    // The widget's own single selection is not shown: only the marked dates are.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(rect, palette().base());
+    const bool offered = date >= minimumDate() && date <= maximumDate();
+    const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
+    QColor text = color(colors::darkSlate);
+    if (m_marked.contains(date) && offered) {
+        const int side = std::min(rect.width(), rect.height()) - 4;
+        const QRect disc(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color(colors::primary));
+        painter->drawEllipse(disc);
+        text = Qt::white;
+        painter->setFont(appFont(13, true));
+    } else {
+        painter->setFont(appFont(13));
+        if (!offered || !inMonth)
+            text = color(colors::midGrey);
+    }
+    painter->setPen(text);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
+
+} // namespace halix::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QSet>
+
+namespace halix::ui {
+
+// A month view that marks a set of dates and offers the days of a range. A click on an
+// offered day reports it as `toggled`; the caller decides what the set becomes and hands it
+// back with setMarkedDates.
+class MultiDateCalendar : public QCalendarWidget
+{
+    Q_OBJECT
+
+public:
+    MultiDateCalendar(QDate first, QDate last, QWidget* parent = nullptr);
+
+    void setMarkedDates(const QList<QDate>& dates);
+    bool isMarked(QDate date) const { return m_marked.contains(date); }
+    const QSet<QDate>& markedDates() const { return m_marked; }
+
+Q_SIGNALS:
+    void toggled(QDate date);
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
+private:
+    QSet<QDate> m_marked;
+};
+
+} // namespace halix::ui

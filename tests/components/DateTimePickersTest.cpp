@@ -1,0 +1,115 @@
+// The time picker answers the time shown when validated and nothing when dismissed; the
+// multi-date calendar offers its range only and reports the day clicked.
+
+#include "WidgetTestSupport.h"
+
+#include "components/MultiDateCalendar.h"
+#include "components/OrvoTimePicker.h"
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+
+namespace halix::ui {
+namespace {
+
+TEST(OrvoTimePicker, OpensOnTheTimeAndAnswersTheChosenOne)
+{
+    test::EnglishTable english;
+    OrvoTimePicker picker(QTime(8, 0));
+    EXPECT_EQ(picker.hourBox()->value(), 8);
+    EXPECT_EQ(picker.minuteBox()->text(), QStringLiteral("00"));
+    EXPECT_EQ(picker.hourBox()->maximum(), 23);
+    EXPECT_EQ(picker.minuteBox()->maximum(), 59);
+    QSignalSpy answered(&picker, &OrvoTimePicker::answered);
+    QSignalSpy dismissed(&picker, &OrvoTimePicker::dismissed);
+    picker.open();
+    picker.hourBox()->setValue(9);
+    picker.minuteBox()->setValue(5);
+    EXPECT_EQ(picker.minuteBox()->text(), QStringLiteral("05"));
+    QTest::mouseClick(picker.validateButton(), Qt::LeftButton);
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered.first().first().value<QTime>(), QTime(9, 5));
+    EXPECT_EQ(picker.answer(), QTime(9, 5));
+    EXPECT_EQ(dismissed.size(), 0);
+}
+
+TEST(OrvoTimePicker, DismissedAnswersNothing)
+{
+    test::EnglishTable english;
+    const std::function<void(OrvoTimePicker&)> closers[] = {
+        [](OrvoTimePicker& p) { QTest::mouseClick(p.cancelButton(), Qt::LeftButton); },
+        [](OrvoTimePicker& p) { QTest::mouseClick(p.closeButton(), Qt::LeftButton); },
+        [](OrvoTimePicker& p) { QTest::keyClick(&p, Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        OrvoTimePicker picker(QTime(14, 10));
+        QSignalSpy answered(&picker, &OrvoTimePicker::answered);
+        QSignalSpy dismissed(&picker, &OrvoTimePicker::dismissed);
+        picker.open();
+        picker.hourBox()->setValue(3);
+        close(picker);
+        EXPECT_EQ(answered.size(), 0);
+        EXPECT_EQ(dismissed.size(), 1);
+        EXPECT_FALSE(picker.answer());
+    }
+}
+
+// Clicks the cell of `date` in the month shown.
+void clickDay(MultiDateCalendar& calendar, QDate date)
+{
+    auto* view = calendar.findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    auto* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->data(index).toInt() != date.day())
+                continue;
+            // The day of the shown month (not the grey days around it).
+            const bool early = row < 2 && date.day() > 20;
+            const bool late = row > 3 && date.day() < 15;
+            if (early || late)
+                continue;
+            const QRect cell = view->visualRect(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            return;
+        }
+    FAIL() << "no cell for " << date.toString(Qt::ISODate).toStdString();
+}
+
+TEST(MultiDateCalendar, OffersItsRangeAndReportsTheClickedDay)
+{
+    MultiDateCalendar calendar(QDate(1970, 1, 1), QDate(2076, 1, 1));
+    calendar.resize(400, 300);
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    EXPECT_EQ(calendar.minimumDate(), QDate(1970, 1, 1));
+    EXPECT_EQ(calendar.maximumDate(), QDate(2076, 1, 1));
+    calendar.setMarkedDates({QDate(2027, 5, 1)});
+    EXPECT_TRUE(calendar.isMarked(QDate(2027, 5, 1)));
+
+    QSignalSpy toggled(&calendar, &MultiDateCalendar::toggled);
+    calendar.setCurrentPage(2027, 5);
+    clickDay(calendar, QDate(2027, 5, 14));
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_EQ(toggled.first().first().value<QDate>(), QDate(2027, 5, 14));
+
+    // The last month: the 1 January 2076 is offered, the days after it are not.
+    calendar.setCurrentPage(2076, 1);
+    clickDay(calendar, QDate(2076, 1, 1));
+    clickDay(calendar, QDate(2076, 1, 2));
+    ASSERT_EQ(toggled.size(), 2);
+    EXPECT_EQ(toggled.last().first().value<QDate>(), QDate(2076, 1, 1));
+
+    // The first month: 1 January 1970 is offered.
+    calendar.setCurrentPage(1970, 1);
+    clickDay(calendar, QDate(1970, 1, 1));
+    ASSERT_EQ(toggled.size(), 3);
+    EXPECT_EQ(toggled.last().first().value<QDate>(), QDate(1970, 1, 1));
+}
+
+} // namespace
+} // namespace halix::ui
