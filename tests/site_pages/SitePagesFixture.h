@@ -49,8 +49,10 @@ protected:
     void setLanguage(state::AsyncValue<QString> value)
     {
         auto& language = container.get(languageControllerProvider);
-        m_keepLanguage = language.listen([] {});
-        ASSERT_TRUE(waitUntil([&] { return !language.get().loading; }));
+        if (!m_keepLanguage.active()) {
+            m_keepLanguage = language.listen([] {});
+            ASSERT_TRUE(waitUntil([&] { return !language.get().loading; }));
+        }
         language.set(std::move(value));
     }
 

@@ -18,6 +18,8 @@
 #include "support/ScopedEnv.h"
 #include "utils/Network.h"
 
+#include <QNetworkAccessManager>
+
 #include <gtest/gtest.h>
 
 namespace halix::test {

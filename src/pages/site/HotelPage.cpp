@@ -232,7 +232,8 @@ QWidget* HotelPage::getGlobalFields(const PageContext& context)
     form->onRefresh([checkIn, &hotel] { checkIn->setValue(hotel.get().needCheckIn); });
 
     auto* layout = new QVBoxLayout(form);
-    layout->addWidget(new OrvoForm({new OrvoContainer({sdaOut, ring, overflow, checkIn}), new OrvoContainer(QList<QWidget*>{})}));
+    layout->addWidget(
+        new OrvoForm({new OrvoContainer({sdaOut, ring, overflow, checkIn}), new OrvoContainer(QList<QWidget*>{})}));
     layout->addStretch(1);
     return form;
 }
