@@ -5,6 +5,14 @@
 #include "pages/SiteHomePage.h"
 #include "pages/UpdatePage.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/route/FavouritesPage.h"
+#include "pages/route/IncomingRoutesPage.h"
+#include "pages/route/InternalCodesPage.h"
+#include "pages/site/ConferencesPage.h"
+#include "pages/site/GlobalPage.h"
+#include "pages/site/GroupsPage.h"
+#include "pages/site/HotelPage.h"
+#include "pages/utilities/ConfigSummaryPage.h"
 
 #include <QHash>
 
@@ -20,6 +28,14 @@ QHash<QString, PageFactory>& factories()
         made.insert(pages::kSiteHomePageId, [](const PageArgs&) { return std::make_shared<SiteHomePage>(); });
         made.insert(pages::kCompanyHomePageId, [](const PageArgs&) { return std::make_shared<CompanyHomePage>(); });
         made.insert(pageIds::update, [](const PageArgs&) { return std::make_shared<UpdatePage>(); });
+        made.insert(pageIds::global, [](const PageArgs&) { return std::make_shared<GlobalPage>(); });
+        made.insert(pageIds::hotel, [](const PageArgs&) { return std::make_shared<HotelPage>(); });
+        made.insert(pageIds::groups, [](const PageArgs&) { return std::make_shared<GroupsPage>(); });
+        made.insert(pageIds::conferences, [](const PageArgs&) { return std::make_shared<ConferencesPage>(); });
+        made.insert(pageIds::incomingRoutes, [](const PageArgs&) { return std::make_shared<IncomingRoutesPage>(); });
+        made.insert(pageIds::internalCodes, [](const PageArgs&) { return std::make_shared<InternalCodesPage>(); });
+        made.insert(pageIds::favourites, [](const PageArgs&) { return std::make_shared<FavouritesPage>(); });
+        made.insert(pageIds::configSummary, [](const PageArgs&) { return std::make_shared<ConfigSummaryPage>(); });
         return made;
     }();
     return table;

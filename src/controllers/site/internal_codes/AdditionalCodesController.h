@@ -6,7 +6,8 @@
 
 namespace halix {
 
-// The additional codes of the site (the internal codes that start a dialplan).
+// The additional codes of the site (the internal codes that start a dialplan). Codes are
+// free text and may repeat, so a row is named by its position in the list.
 class AdditionalCodesController : public SectionController<&models::AccountConfig::internalCodes>
 {
 public:
@@ -20,6 +21,18 @@ public:
         next.allCodes = std::move(codes);
         return updateState(std::move(next));
     }
+
+    // Appends the first free code (see firstFreeCode) with no dialplan and writes the list.
+    models::InternalCode addOne();
+    // Replaces the record at `position` and writes the list; a position out of range writes
+    // nothing.
+    void updateOne(qsizetype position, const models::InternalCode& record);
+    // Removes the record at `position` and writes the list; a position out of range writes
+    // nothing.
+    void removeOne(qsizetype position);
+
+    // "*" and the first number from 123 whose text no held code equals exactly.
+    static QString firstFreeCode(const QList<models::InternalCode>& codes);
 };
 
 inline const state::Provider<AdditionalCodesController> additionalCodesControllerProvider{

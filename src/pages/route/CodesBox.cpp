@@ -1,0 +1,75 @@
+#include "pages/route/CodesBox.h"
+
+#include "components/IconPainter.h"
+#include "i18n/Translation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("codesBox"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#codesBox { border: 1px solid #DFE6E9; border-radius: 10px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    auto* header = new QWidget;
+    header->setFixedHeight(48);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->addStretch(1);
+    headerRow->addWidget(new IconLabel(icon, color(colors::darkSlate), {24, 24}));
+    auto* title = new QLabel(getTranslation(titleKey));
+    title->setObjectName(QStringLiteral("codesBoxTitle"));
+    title->setFont(appFont(18, true));
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    column->addWidget(header);
+
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    m_rows = new QVBoxLayout;
+    listColumn->addLayout(m_rows);
+    listColumn->addSpacing(48); // the last row stays clear of the floating button
+    listColumn->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+}
+
+void CodesBox::clearRows()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+void CodesBox::setFloatingButton(QWidget* button)
+{
+    m_button = button;
+    button->setParent(this);
+    button->raise();
+    button->show();
+    resizeEvent(nullptr);
+}
+
+void CodesBox::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    if (m_button) {
+        m_button->adjustSize();
+        m_button->move(width() - m_button->width() - 16, height() - m_button->height() - 16);
+    }
+}
+
+} // namespace halix::ui

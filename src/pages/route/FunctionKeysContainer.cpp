@@ -1,0 +1,88 @@
+#include "pages/route/FunctionKeysContainer.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoTextField.h"
+#include "constants/Validators.h"
+#include "controllers/site/internal_codes/FunctionKeysController.h"
+#include "i18n/Translation.h"
+#include "models/FunctionKey.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+FunctionKeysContainer::FunctionKeysContainer(state::Container& ref, QWidget* parent)
+    : CodesBox(SVGIcon::brackets, QStringLiteral("internal_codes.function_codes"), parent), m_ref(ref)
+{
+    setObjectName(QStringLiteral("codesBox"));
+    auto* reset = new LabeledActionButton(QStringLiteral("shared.reset"), true, SVGIcon::refresh,
+                                          color(colors::primary), [this] { confirmReset(); });
+    reset->setObjectName(QStringLiteral("resetButton"));
+    setFloatingButton(reset);
+    m_subscription = ref.get(functionKeysControllerProvider).listen([this] { refresh(); });
+    refresh();
+}
+
+void FunctionKeysContainer::refresh()
+{
+    const json::OrderedTextMap& map = m_ref.get(functionKeysControllerProvider).get();
+    const QStringList keys = map.keys();
+    if (keys != m_keys) {
+        clearRows();
+        m_fields.clear();
+        m_keys = keys;
+        for (const QString& key : keys) {
+            OrvoTextField::Options options;
+            options.width = 80;
+            options.validators = {internalCodeValidator()};
+            options.onChanged = [this, key](const QString& code) {
+                m_ref.get(functionKeysControllerProvider).updateOne(key, code);
+            };
+            auto* field = new OrvoTextField(map.value(key).value_or(QString()), options);
+            field->setObjectName(key);
+            const auto member = models::FunctionKey::getFromName(key);
+            // A key that names no function shows under its own name.
+            auto* label = new QLabel(member ? getTranslation(models::FunctionKey::labelKey(*member)) : key);
+            label->setFont(appFont(16));
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(field);
+            line->addWidget(label, 1);
+            rows()->addWidget(row);
+            m_fields.append(field);
+        }
+        return;
+    }
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->setValue(map.value(m_keys[i]).value_or(QString()));
+}
+
+QWidget* FunctionKeysContainer::confirmReset()
+{
+    auto* validate =
+        new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, color(colors::primary), {});
+    validate->setObjectName(QStringLiteral("validateButton"));
+    const QString message = getTranslation(QStringLiteral("shared.confirm_reset")) + QStringLiteral(" \"") +
+                            getTranslation(QStringLiteral("internal_codes.function_codes")) + QLatin1Char('"');
+    auto* dialog = ConfirmationDialog::Text(
+        {validate}, new IconLabel(SVGIcon::refresh, color(colors::lightGrey), {24, 24}), message,
+        getTranslation(QStringLiteral("shared.reset")), color(colors::primary), window());
+    dialog->setObjectName(QStringLiteral("resetDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ConfirmationDialog> guard(dialog);
+    QPointer<FunctionKeysContainer> self(this);
+    validate->setOnPressed([guard, self] {
+        if (self)
+            self->m_ref.get(functionKeysControllerProvider).reset();
+        if (guard)
+            guard->close();
+    });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace halix::ui

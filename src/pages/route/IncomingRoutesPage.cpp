@@ -1,0 +1,229 @@
+#include "pages/route/IncomingRoutesPage.h"
+
+#include "components/LanguagePicker.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoForm.h"
+#include "components/OrvoTextField.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/selection/site/InboundRoutesSelectionController.h"
+#include "controllers/site/DialplansController.h"
+#include "controllers/site/hotel/RoomsController.h"
+#include "controllers/site/inbound_routes/InboundRoutesController.h"
+#include "controllers/site/users/UsersController.h"
+#include "i18n/Translation.h"
+#include "models/Language.h"
+#include "pages/site/LiveForm.h"
+#include "pages/site/SiteChoices.h"
+#include "utils/site/InboundRoutesUtils.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::IncomingRoute;
+
+namespace {
+
+template <class F> void editSelected(InboundRoutesSelectionController& selection, F change)
+{
+    auto route = selection.selectedRoute();
+    if (!route)
+        return;
+    change(*route);
+    selection.updateState(*route);
+}
+
+} // namespace
+
+QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& context) const
+{
+    using Column = TableColumn<RouteRow>;
+    state::Container* ref = context.ref;
+    Column language;
+    language.label = QStringLiteral("shared.language");
+    language.valueGetter = [](const RouteRow& row) { return TableValue(row.route.language); };
+    language.cellPainter = [](const RouteRow& row) {
+        TableCell cell;
+        if (const auto known = fromLanguageName(row.route.language))
+            cell.picture = languageFlag(*known, QSize(32, 24));
+        else
+            cell.text = row.route.language;
+        return cell;
+    };
+    return {
+        Column::Text([](const RouteRow& row) { return row.route.label; }, QStringLiteral("shared.name"), true),
+        Column::Text([](const RouteRow& row) { return row.route.sdas.join(QStringLiteral(", ")); },
+                     QStringLiteral("shared.sda_in"), false, 450),
+        language,
+        Column::Text(
+            [](const RouteRow& row) {
+                return getTranslation(QStringLiteral("inbound_routes.action.") + row.route.type);
+            },
+            QStringLiteral("shared.action")),
+        Column::Text(
+            [ref](const RouteRow& row) {
+                if (const auto dialplan = ref->get(dialplansControllerProvider).getDialplan(row.route.dialplan))
+                    return dialplan->label;
+                return getTranslation(QStringLiteral("shared.none_m"));
+            },
+            QStringLiteral("shared.destination")),
+    };
+}
+
+QList<RouteRow> IncomingRoutesPage::getData(state::Container& ref) const
+{
+    QList<RouteRow> rows;
+    const QList<IncomingRoute>& routes = ref.get(inboundRoutesControllerProvider).routes();
+    for (qsizetype i = 0; i < routes.size(); ++i)
+        rows.append({i, routes[i]});
+    return rows;
+}
+
+state::Subscription IncomingRoutesPage::listenData(state::Container& ref, std::function<void()> changed) const
+{
+    // The destination column follows the dialplans too.
+    auto shared = std::make_shared<std::function<void()>>(std::move(changed));
+    auto dialplans =
+        std::make_shared<state::Subscription>(ref.get(dialplansControllerProvider).listen([shared] { (*shared)(); }));
+    return ref.get(inboundRoutesControllerProvider).listen([shared, dialplans] { (*shared)(); });
+}
+
+SelectionSource IncomingRoutesPage::getSelectionProvider() const
+{
+    return SelectionSource::of(inboundRoutesSelectionControllerProvider);
+}
+
+std::function<void(const PageContext&, const RouteRow&)> IncomingRoutesPage::onSelectedImpl() const
+{
+    return [](const PageContext& context, const RouteRow& row) {
+        context.container().get(inboundRoutesSelectionControllerProvider).selectRoute(row.position);
+    };
+}
+
+QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
+{
+    state::Container& ref = context.container();
+    auto& selection = ref.get(inboundRoutesSelectionControllerProvider);
+    const auto initial = selection.selectedRoute();
+    if (!initial)
+        return new QWidget;
+    auto* form = new LiveForm;
+    form->setObjectName(QStringLiteral("routeForm"));
+    form->keep(ref.get(inboundRoutesControllerProvider).listen([form] { form->refresh(); }));
+    form->keep(ref.get(dialplansControllerProvider).listen([form] { form->refresh(); }));
+    form->keep(ref.get(usersControllerProvider).listen([form] { form->refresh(); }));
+    form->keep(ref.get(roomsControllerProvider).listen([form] { form->refresh(); }));
+
+    OrvoTextField::Options nameOptions;
+    nameOptions.mandatory = true;
+    nameOptions.onChanged = [&selection](const QString& text) {
+        editSelected(selection, [&](IncomingRoute& r) { r.label = text; });
+    };
+    auto* name = OrvoTextField::Standard(initial->label, QStringLiteral("shared.name"), nameOptions);
+    name->setObjectName(QStringLiteral("routeName"));
+
+    auto* language = OrvoCombobox<QString>::Standard(
+        SiteChoices::languages(), QStringLiteral("hotel.user_language"),
+        [&selection](std::optional<QString> code) {
+            if (code)
+                editSelected(selection, [&](IncomingRoute& r) { r.language = *code; });
+        },
+        SiteChoices::knownLanguage(initial->language), true, {}, false);
+    language->setObjectName(QStringLiteral("routeLanguage"));
+
+    // Ticking toggles a number in the route's own list, so a held number not offered stays.
+    auto* sdas = new OrvoMultiCombobox<QString>(QStringLiteral("shared.sda_in"), {}, initial->sdas,
+                                                [&selection](const QList<QString>& ticked) {
+                                                    editSelected(selection, [&](IncomingRoute& r) {
+                                                        QStringList next = r.sdas;
+                                                        for (const QString& number : ticked)
+                                                            if (!next.contains(number))
+                                                                next.append(number);
+                                                        for (const QString& number : r.sdas)
+                                                            if (!ticked.contains(number))
+                                                                next = InboundRoutesUtils::toggleSda(next, number);
+                                                        r.sdas = next;
+                                                    });
+                                                });
+    sdas->setObjectName(QStringLiteral("routeSdas"));
+
+    OrvoCombobox<QString>::Values actions{
+        {QStringLiteral("DialPlan"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.dialplan")))},
+        {QStringLiteral("Conference"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.conference")))}};
+    auto* action = OrvoCombobox<QString>::Standard(
+        actions, QStringLiteral("shared.action"),
+        [&selection](std::optional<QString> type) {
+            if (type)
+                editSelected(selection,
+                             [&](IncomingRoute& r) { r = InboundRoutesUtils::withType(std::move(r), *type); });
+        },
+        initial->type, true, {}, false);
+    action->setObjectName(QStringLiteral("routeAction"));
+
+    auto* dialplan = SiteChoices::dialplanPicker(
+        ref, QStringLiteral("shared.dialplan"),
+        [&selection](std::optional<QString> chosen) {
+            editSelected(selection, [&](IncomingRoute& r) { r.dialplan = chosen.value_or(QString()); });
+        },
+        initial->dialplan);
+    dialplan->setObjectName(QStringLiteral("routeDialplan"));
+
+    form->onRefresh([=, &selection, &ref] {
+        const auto route = selection.selectedRoute();
+        if (!route)
+            return;
+        name->setValue(route->label);
+        language->setValue(SiteChoices::knownLanguage(route->language));
+        QList<models::SDA> all;
+        if (const auto& params = ref.get(adminConfigControllerProvider).get())
+            all = params->allSda;
+        OrvoMultiCombobox<QString>::Values offered;
+        const QStringList numbers = InboundRoutesUtils::offeredSdas(all, ref.get(usersControllerProvider).users(),
+                                                                    ref.get(roomsControllerProvider).rooms());
+        for (const QString& number : numbers)
+            offered.append({number, ComboboxValue::Simple(number)});
+        sdas->setValues(offered);
+        sdas->setSelected(route->sdas);
+        action->setValue(route->type);
+        dialplan->setValues(SiteChoices::dialplans(ref));
+        dialplan->setValue(route->dialplan);
+        const bool toDialplan = route->type == QStringLiteral("DialPlan");
+        dialplan->setVisible(toDialplan);
+    });
+
+    auto* band = new QWidget;
+    band->setObjectName(QStringLiteral("routeBand"));
+    band->setFixedHeight(48);
+
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addWidget(new OrvoForm({new OrvoContainer({name, language, sdas}, QStringLiteral("shared.route")),
+                                    new OrvoContainer({action, dialplan}, QStringLiteral("shared.action"))}));
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    return scroll;
+}
+
+QCoro::Task<> IncomingRoutesPage::addAction(const PageContext& context) const
+{
+    state::Container& ref = context.container();
+    const qsizetype position =
+        ref.get(inboundRoutesControllerProvider).addNewRoute(getTranslation(QStringLiteral("inbound_routes.new")));
+    ref.get(inboundRoutesSelectionControllerProvider).select(position);
+    co_return;
+}
+
+QCoro::Task<> IncomingRoutesPage::deleteAction(const PageContext& context, RouteRow row) const
+{
+    state::Container& ref = context.container();
+    ref.get(inboundRoutesSelectionControllerProvider).resetSelection();
+    ref.get(inboundRoutesControllerProvider).deleteRoute(row.position);
+    co_return;
+}
+
+} // namespace halix::ui

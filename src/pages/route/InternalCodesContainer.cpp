@@ -1,0 +1,122 @@
+#include "pages/route/InternalCodesContainer.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoTextField.h"
+#include "controllers/site/DialplansController.h"
+#include "controllers/site/internal_codes/AdditionalCodesController.h"
+#include "i18n/Translation.h"
+#include "pages/site/SiteChoices.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::InternalCode;
+
+InternalCodesContainer::InternalCodesContainer(state::Container& ref, QWidget* parent)
+    : CodesBox(SVGIcon::add, QStringLiteral("internal_codes.additional_codes"), parent), m_ref(ref)
+{
+    auto* add = new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success),
+                                        [this] { this->add(); });
+    add->setObjectName(QStringLiteral("addButton"));
+    setFloatingButton(add);
+    m_subscriptions.push_back(ref.get(additionalCodesControllerProvider).listen([this] { refresh(); }));
+    m_subscriptions.push_back(ref.get(dialplansControllerProvider).listen([this] { refresh(); }));
+    refresh();
+}
+
+void InternalCodesContainer::flushPending()
+{
+    for (OrvoTextField* field : m_codes)
+        field->flushPendingReport();
+}
+
+void InternalCodesContainer::add()
+{
+    flushPending();
+    m_ref.get(additionalCodesControllerProvider).addOne();
+}
+
+void InternalCodesContainer::refresh()
+{
+    auto& holder = m_ref.get(additionalCodesControllerProvider);
+    const QList<InternalCode>& codes = holder.codes();
+    if (codes.size() != m_codes.size()) {
+        clearRows();
+        m_codes.clear();
+        m_pickers.clear();
+        for (qsizetype position = 0; position < codes.size(); ++position) {
+            // Each edit applies to the record at this position as it is held now.
+            auto change = [this, position](auto edit) {
+                auto& codesHolder = m_ref.get(additionalCodesControllerProvider);
+                if (position >= codesHolder.codes().size())
+                    return;
+                InternalCode record = codesHolder.codes().at(position);
+                edit(record);
+                codesHolder.updateOne(position, record);
+            };
+            OrvoTextField::Options options;
+            options.width = 80;
+            options.mandatory = true;
+            options.onChanged = [change](const QString& code) {
+                if (!code.isEmpty())
+                    change([&](InternalCode& r) { r.code = code; });
+            };
+            auto* field = new OrvoTextField(codes[position].code, options);
+            field->setObjectName(QStringLiteral("additionalCode%1").arg(position));
+            auto* picker = SiteChoices::dialplanPicker(
+                m_ref, QStringLiteral("shared.dialplan"),
+                [change](std::optional<QString> name) {
+                    change([&](InternalCode& r) { r.dialplan = name.value_or(QString()); });
+                },
+                codes[position].dialplan);
+            auto* remove = new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.delete"),
+                                            [this, position] { confirmRemove(position); });
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(field);
+            line->addWidget(picker, 1);
+            line->addWidget(remove);
+            rows()->addWidget(row);
+            m_codes.append(field);
+            m_pickers.append(picker);
+        }
+        return;
+    }
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        m_codes[i]->setValue(codes[i].code);
+        m_pickers[i]->setValues(SiteChoices::dialplans(m_ref));
+        m_pickers[i]->setValue(codes[i].dialplan);
+    }
+}
+
+QWidget* InternalCodesContainer::confirmRemove(qsizetype position)
+{
+    const QColor red = color(colors::error);
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red, {});
+    button->setObjectName(QStringLiteral("confirmDeleteButton"));
+    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(SVGIcon::trash, color(colors::lightGrey), {24, 24}),
+                                            getTranslation(QStringLiteral("shared.confirm_delete")),
+                                            getTranslation(QStringLiteral("shared.deletion")), red, window());
+    dialog->setObjectName(QStringLiteral("deleteCodeDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ConfirmationDialog> guard(dialog);
+    QPointer<InternalCodesContainer> self(this);
+    button->setOnPressed([guard, self, position] {
+        if (self) {
+            self->flushPending();
+            self->m_ref.get(additionalCodesControllerProvider).removeOne(position);
+        }
+        if (guard)
+            guard->close();
+    });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace halix::ui

@@ -1,0 +1,19 @@
+#include "pages/site/LiveForm.h"
+
+namespace halix::ui {
+
+LiveForm::LiveForm(QWidget* parent) : QWidget(parent) {}
+
+void LiveForm::onRefresh(std::function<void()> step)
+{
+    step();
+    m_steps.push_back(std::move(step));
+}
+
+void LiveForm::refresh()
+{
+    for (const auto& step : m_steps)
+        step();
+}
+
+} // namespace halix::ui

@@ -1,0 +1,59 @@
+#include "pages/site/SiteChoices.h"
+
+#include "controllers/site/DialplansController.h"
+#include "i18n/Translation.h"
+#include "models/Language.h"
+
+namespace halix::ui {
+
+SiteChoices::Texts SiteChoices::dialplans(state::Container& ref, const QString& noneKey)
+{
+    Texts values{{QString(), ComboboxValue::Simple(getTranslation(noneKey))}};
+    for (const Dialplan& dialplan : ref.get(dialplansControllerProvider).list())
+        values.append({dialplan.name, ComboboxValue::Simple(dialplan.label)});
+    return values;
+}
+
+SiteChoices::Texts SiteChoices::languages()
+{
+    Texts values;
+    for (Language language : allLanguages())
+        values.append({languageName(language), ComboboxValue::Simple(getLanguageFullName(language))});
+    return values;
+}
+
+std::optional<QString> SiteChoices::knownLanguage(const QString& code)
+{
+    if (fromLanguageName(code))
+        return code;
+    return std::nullopt;
+}
+
+SiteChoices::Texts SiteChoices::ringtones()
+{
+    Texts values{{QString(), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.none_f")))}};
+    const QString ringtone = getTranslation(QStringLiteral("shared.ringtone"));
+    for (int n = 0; n <= 9; ++n)
+        values.append(
+            {QStringLiteral("Ring%1").arg(n), ComboboxValue::Simple(ringtone + QLatin1Char(' ') + QString::number(n))});
+    return values;
+}
+
+SiteChoices::Texts SiteChoices::numbers(const QStringList& numbers, const QString& noneKey)
+{
+    Texts values{{QString(), ComboboxValue::Simple(getTranslation(noneKey))}};
+    for (const QString& number : numbers)
+        values.append({number, ComboboxValue::Simple(number)});
+    return values;
+}
+
+OrvoCombobox<QString>* SiteChoices::dialplanPicker(state::Container& ref, const QString& label,
+                                                   std::function<void(std::optional<QString>)> onChanged,
+                                                   std::optional<QString> value)
+{
+    // Plain combobox until the dialplan picker with its editor button is on this branch.
+    return OrvoCombobox<QString>::Standard(dialplans(ref), label, std::move(onChanged), std::move(value), true, {},
+                                           false);
+}
+
+} // namespace halix::ui

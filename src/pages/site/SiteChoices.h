@@ -1,0 +1,33 @@
+#pragma once
+
+#include "components/OrvoCombobox.h"
+#include "state/Container.h"
+
+#include <optional>
+
+namespace halix::ui {
+
+// The choices shared by the site forms.
+class SiteChoices
+{
+public:
+    using Texts = OrvoCombobox<QString>::Values;
+
+    // "" shown as `noneKey`, then every dialplan of the site by name, shown by label.
+    static Texts dialplans(state::Container& ref, const QString& noneKey = QStringLiteral("shared.none_m"));
+    // The ten prompt languages by code, shown by their full names.
+    static Texts languages();
+    // The code when it is one of the ten, else none (no choice shown; the stored code stays).
+    static std::optional<QString> knownLanguage(const QString& code);
+    // "" then Ring0 to Ring9.
+    static Texts ringtones();
+    // "" shown as `noneKey`, then `numbers` as they stand.
+    static Texts numbers(const QStringList& numbers, const QString& noneKey);
+
+    // The dialplan picker of the site forms (without search).
+    static OrvoCombobox<QString>* dialplanPicker(state::Container& ref, const QString& label,
+                                                 std::function<void(std::optional<QString>)> onChanged,
+                                                 std::optional<QString> value);
+};
+
+} // namespace halix::ui

@@ -1,0 +1,80 @@
+#include "pages/utilities/ConfigSummaryView.h"
+
+#include "components/Kit.h"
+#include "controllers/site/DialplansController.h"
+#include "controllers/site/devices/DevicesController.h"
+#include "controllers/site/groups/GroupsController.h"
+#include "controllers/site/hotel/HotelRoomController.h"
+#include "controllers/site/inbound_routes/InboundRoutesController.h"
+#include "controllers/site/users/UsersController.h"
+#include "i18n/Translation.h"
+#include "utils/site/ConfigSummaryUtils.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+ConfigSummaryView::ConfigSummaryView(state::Container& ref, QWidget* parent)
+    : QWidget(parent), m_ref(ref), m_coalescer([this] { rebuild(); })
+{
+    setObjectName(QStringLiteral("configSummary"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    m_reveal = new QPushButton(this);
+    m_reveal->setObjectName(QStringLiteral("revealSecrets"));
+    m_reveal->setCheckable(true);
+    connect(m_reveal, &QPushButton::toggled, this, [this](bool on) { setRevealed(on); });
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(m_reveal);
+    column->addLayout(top);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("summaryText"));
+    m_text->setReadOnly(true);
+    m_text->setFont(appFont(16));
+    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit#summaryText { border: 1px solid #B2C0C3; "
+                                         "border-radius: 10px; padding: 16px 0px 16px 16px; }"));
+    column->addWidget(m_text, 1);
+
+    auto schedule = [this] { m_coalescer.schedule(); };
+    m_subscriptions.push_back(ref.get(usersControllerProvider).listen(schedule));
+    m_subscriptions.push_back(ref.get(devicesControllerProvider).listen(schedule));
+    m_subscriptions.push_back(ref.get(hotelRoomControllerProvider).listen(schedule));
+    m_subscriptions.push_back(ref.get(groupsControllerProvider).listen(schedule));
+    m_subscriptions.push_back(ref.get(inboundRoutesControllerProvider).listen(schedule));
+    m_subscriptions.push_back(ref.get(dialplansControllerProvider).listen(schedule));
+    setRevealed(false);
+    rebuild();
+}
+
+void ConfigSummaryView::setRevealed(bool revealed)
+{
+    m_revealed = revealed;
+    m_reveal->setText(getTranslation(revealed ? QStringLiteral("config_summary.hide_secrets")
+                                              : QStringLiteral("config_summary.show_secrets")));
+    if (m_reveal->isChecked() != revealed)
+        m_reveal->setChecked(revealed);
+    m_coalescer.schedule();
+}
+
+void ConfigSummaryView::rebuild()
+{
+    ConfigSummarySources sources;
+    sources.users = m_ref.get(usersControllerProvider).users();
+    sources.devices = m_ref.get(devicesControllerProvider).devices();
+    sources.rooms = m_ref.get(hotelRoomControllerProvider).get().allRooms;
+    sources.groups = m_ref.get(groupsControllerProvider).groups();
+    sources.routes = m_ref.get(inboundRoutesControllerProvider).routes();
+    sources.dialplans = m_ref.get(dialplansControllerProvider).list();
+    const QString text = ConfigSummaryUtils::buildText(
+        sources, [](const QString& key) { return getTranslation(key); }, m_revealed);
+    ++m_builds;
+    if (m_text->toPlainText() != text)
+        m_text->setPlainText(text);
+}
+
+} // namespace halix::ui
