@@ -5,6 +5,8 @@
 #include "pages/SiteHomePage.h"
 #include "pages/UpdatePage.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/devices/DevicesPage.h"
+#include "pages/users/UsersPage.h"
 
 #include <QHash>
 
@@ -20,6 +22,8 @@ QHash<QString, PageFactory>& factories()
         made.insert(pages::kSiteHomePageId, [](const PageArgs&) { return std::make_shared<SiteHomePage>(); });
         made.insert(pages::kCompanyHomePageId, [](const PageArgs&) { return std::make_shared<CompanyHomePage>(); });
         made.insert(pageIds::update, [](const PageArgs&) { return std::make_shared<UpdatePage>(); });
+        made.insert(pageIds::users, [](const PageArgs&) { return std::make_shared<UsersPage>(); });
+        made.insert(pageIds::devices, [](const PageArgs&) { return std::make_shared<DevicesPage>(); });
         return made;
     }();
     return table;
