@@ -13,6 +13,8 @@
 #include "pages/site/GroupsPage.h"
 #include "pages/site/HotelPage.h"
 #include "pages/utilities/ConfigSummaryPage.h"
+#include "pages/devices/DevicesPage.h"
+#include "pages/users/UsersPage.h"
 
 #include <QHash>
 
@@ -36,6 +38,8 @@ QHash<QString, PageFactory>& factories()
         made.insert(pageIds::internalCodes, [](const PageArgs&) { return std::make_shared<InternalCodesPage>(); });
         made.insert(pageIds::favourites, [](const PageArgs&) { return std::make_shared<FavouritesPage>(); });
         made.insert(pageIds::configSummary, [](const PageArgs&) { return std::make_shared<ConfigSummaryPage>(); });
+        made.insert(pageIds::users, [](const PageArgs&) { return std::make_shared<UsersPage>(); });
+        made.insert(pageIds::devices, [](const PageArgs&) { return std::make_shared<DevicesPage>(); });
         return made;
     }();
     return table;

@@ -69,6 +69,14 @@ protected:
 
     void commitRows() override { m_records = std::move(m_pending); }
 
+    // Computes every row anew, for cells that read more than their record (a catalogue, an
+    // index of another list).
+    void rebuildAllRows()
+    {
+        m_labels.clear();
+        this->refreshData();
+    }
+
     int headerActionCount() override { return int(m_page->getActionWidgets(context(), nullptr).size()); }
 
     std::optional<QString> selectedKey() override

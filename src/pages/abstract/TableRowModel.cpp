@@ -138,6 +138,17 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     return changed;
 }
 
+void TableRowModel::setCell(int row, int column, TableCell cell)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].cells.size())
+        return;
+    if (m_rows[row].cells[column] == cell)
+        return;
+    m_rows[row].cells[column] = std::move(cell);
+    const QModelIndex changed = index(row, column);
+    Q_EMIT dataChanged(changed, changed);
+}
+
 void TableRowModel::emitRowChanged(int first, int last)
 {
     if (columnCount() > 0)

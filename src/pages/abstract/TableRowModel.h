@@ -37,6 +37,8 @@ public:
     // Makes the model hold `rows`, in their order. Returns the rows whose content changed.
     QList<int> setRows(QList<TableRow> rows);
     void setSelectedKey(const std::optional<QString>& key);
+    // Replaces the painted cell of one row and column; only that cell is announced.
+    void setCell(int row, int column, TableCell cell);
     void setFilter(std::function<bool(int row)> keeps) { m_keeps = std::move(keeps); }
 
     const TableRow& row(int index) const { return m_rows[index]; }

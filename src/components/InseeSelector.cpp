@@ -1,0 +1,128 @@
+#include "components/InseeSelector.h"
+
+#include "components/Buttons.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoTextField.h"
+#include "controllers/site/users/InseeController.h"
+#include "utils/Console.h"
+#include "utils/Tasks.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+QCoro::Task<> runSearch(QPointer<InseeSelector> dialog, InseeController* controller, QString text, QString department,
+                        std::function<void(models::InseeDataList)> show)
+{
+    try {
+        auto running = controller->search(std::move(text), std::move(department));
+        const bool replaced = co_await std::move(running);
+        if (replaced && dialog)
+            show(controller->get());
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("InseeSelector error : ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+QWidget* InseeSelector::makeContent()
+{
+    auto* content = new QWidget;
+    content->setFixedWidth(450);
+    return content;
+}
+
+InseeSelector::InseeSelector(state::Container& container, OnChosen onChosen, QWidget* parent)
+    : OrvoDialog(makeContent(), translate(QStringLiteral("shared.insee")), Icon::magnifying_glass, true, parent),
+      m_root(container),
+      m_onChosen(std::move(onChosen))
+{
+    setObjectName(QStringLiteral("inseeSelector"));
+    m_keepController = m_root.get(inseeControllerProvider).listen([] {});
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+
+    auto* row = new QHBoxLayout;
+    OrvoTextField::Options options;
+    options.width = 300;
+    options.onChanged = [this](const QString& text) { m_searchText = text; };
+    options.onFieldSubmitted = [this](const QString& text) {
+        m_searchText = text;
+        search();
+    };
+    m_text = OrvoTextField::Standard(QString(), QStringLiteral("shared.search"), options);
+    m_text->setObjectName(QStringLiteral("inseeSearchText"));
+    row->addWidget(m_text);
+    OrvoCombobox<QString>::Values departments;
+    for (const QString& code : InseeController::departmentCodes())
+        departments.append(
+            {code, ComboboxValue::Simple(code.isEmpty() ? translate(QStringLiteral("shared.none_m")) : code)});
+    m_department = OrvoCombobox<QString>::Standard(
+        departments, QStringLiteral("shared.department"),
+        [this](std::optional<QString> code) { m_departmentCode = code.value_or(QString()); }, QString(), true, 118);
+    m_department->setObjectName(QStringLiteral("inseeDepartment"));
+    row->addWidget(m_department);
+    layout->addLayout(row);
+
+    m_button = new LabeledActionButton(QStringLiteral("shared.search"), true, Icon::magnifying_glass,
+                                       color(colors::primary), [this] { search(); });
+    m_button->setObjectName(QStringLiteral("inseeSearchButton"));
+    layout->addWidget(m_button, 0, Qt::AlignLeft);
+
+    auto* box = new QGroupBox(translate(QStringLiteral("shared.results")));
+    box->setObjectName(QStringLiteral("inseeResults"));
+    box->setFixedHeight(320);
+    auto* stack = new QStackedLayout(box);
+    m_list = new QListWidget;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_empty = new QLabel(translate(QStringLiteral("shared.no_data")));
+    m_empty->setAlignment(Qt::AlignCenter);
+    stack->addWidget(m_empty);
+    stack->addWidget(m_list);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    layout->addWidget(box);
+    showResults({});
+}
+
+void InseeSelector::search()
+{
+    m_searchText = m_text->text();
+    QPointer<InseeSelector> self(this);
+    auto show = [self](models::InseeDataList results) {
+        if (self)
+            self->showResults(std::move(results));
+    };
+    startDetached(runSearch(self, &m_root.get(inseeControllerProvider), m_searchText, m_departmentCode, show), this);
+}
+
+void InseeSelector::showResults(models::InseeDataList results)
+{
+    m_results = std::move(results);
+    m_list->clear();
+    for (const models::InseeData& commune : m_results)
+        m_list->addItem(commune.toString());
+    auto* stack = static_cast<QStackedLayout*>(m_list->parentWidget()->layout());
+    stack->setCurrentWidget(m_results.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+}
+
+void InseeSelector::choose(int row)
+{
+    if (row < 0 || row >= m_results.size())
+        return;
+    const models::InseeData chosen = m_results[row];
+    if (m_onChosen)
+        m_onChosen(chosen);
+    accept();
+}
+
+} // namespace halix::ui

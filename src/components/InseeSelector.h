@@ -1,0 +1,59 @@
+#pragma once
+
+#include "components/OrvoDialog.h"
+#include "models/InseeData.h"
+#include "state/Subscription.h"
+
+#include <functional>
+
+class QLabel;
+class QListWidget;
+
+namespace halix::state {
+class Container;
+}
+
+namespace halix::ui {
+
+class LabeledActionButton;
+class OrvoTextField;
+template <class T> class OrvoCombobox;
+
+// The commune selector: a name and an optional department are looked up on the geographic
+// service; choosing a result calls `onChosen` and closes the dialog.
+class InseeSelector : public OrvoDialog
+{
+public:
+    using OnChosen = std::function<void(const models::InseeData&)>;
+
+    InseeSelector(state::Container& container, OnChosen onChosen, QWidget* parent = nullptr);
+
+    // Runs the search with the text and department shown (nothing under three characters).
+    void search();
+
+    OrvoTextField* searchField() const { return m_text; }
+    OrvoCombobox<QString>* departmentField() const { return m_department; }
+    LabeledActionButton* searchButton() const { return m_button; }
+    QListWidget* resultList() const { return m_list; }
+    const models::InseeDataList& results() const { return m_results; }
+    // Chooses the result at `row`, as a tap on its line does.
+    void choose(int row);
+
+private:
+    static QWidget* makeContent();
+    void showResults(models::InseeDataList results);
+
+    state::Container& m_root;
+    OnChosen m_onChosen;
+    state::Subscription m_keepController;
+    OrvoTextField* m_text = nullptr;
+    OrvoCombobox<QString>* m_department = nullptr;
+    LabeledActionButton* m_button = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_empty = nullptr;
+    QString m_searchText;
+    QString m_departmentCode;
+    models::InseeDataList m_results;
+};
+
+} // namespace halix::ui

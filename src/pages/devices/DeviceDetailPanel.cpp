@@ -1,0 +1,127 @@
+#include "pages/devices/DeviceDetailPanel.h"
+
+#include "components/IconPainter.h"
+#include "constants/Constants.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/selection/site/DevicesSelectionController.h"
+#include "controllers/site/devices/DriversResumeController.h"
+#include "pages/devices/DeviceDriverFields.h"
+#include "pages/devices/DeviceProvisioningFields.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::Device;
+
+bool DeviceDetailPanel::isHardware(const QString& driver)
+{
+    return !isSoftphone(driver) && !isComUnififee(driver);
+}
+
+DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
+                                     QWidget* parent)
+    : QWidget(parent), m_context(context), m_name(std::move(name)), m_chosenTab(std::move(chosenTab))
+{
+    setObjectName(QStringLiteral("deviceDetail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("detailTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setFixedHeight(48);
+    m_tabs->setIconSize({16, 16});
+    m_tabs->addTab(tintedIcon(Icon::wheel, color(colors::primary), {16, 16}),
+                   translate(QStringLiteral("shared.driver")));
+    m_tabs->addTab(tintedIcon(Icon::phone_ringing, color(colors::primary), {16, 16}),
+                   translate(QStringLiteral("devices.voice_provisioning")));
+    layout->addWidget(m_tabs);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack, 1);
+
+    const std::optional<Device> device = current();
+    if (device) {
+        m_driver = new DeviceDriverFields(*this, *device);
+        m_provisioning = new DeviceProvisioningFields(*this, *device);
+    }
+    m_stack->addWidget(m_driver ? static_cast<QWidget*>(m_driver) : new QWidget);
+    m_stack->addWidget(m_provisioning ? static_cast<QWidget*>(m_provisioning) : new QWidget);
+
+    state::Container& ref = context.container();
+    m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen([this] { refresh(); }));
+    m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
+    m_subscriptions.push_back(ref.get(driversResumeControllerProvider).listen([this] { refresh(); }));
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            showTab(index);
+    });
+    refresh();
+    // A new panel opens on the driver tab.
+    showTab(0);
+}
+
+bool DeviceDetailPanel::hasProvisioningTab() const
+{
+    const std::optional<Device> device = current();
+    return device && isHardware(device->driver);
+}
+
+void DeviceDetailPanel::showTab(int index)
+{
+    if (index == 1 && !hasProvisioningTab())
+        index = 0;
+    if (m_chosenTab)
+        *m_chosenTab = index;
+    if (m_tabs->currentIndex() != index)
+        m_tabs->setCurrentIndex(index);
+    m_stack->setCurrentIndex(index);
+}
+
+std::optional<Device> DeviceDetailPanel::current() const
+{
+    const auto doc = document();
+    if (!doc)
+        return std::nullopt;
+    for (const Device& device : doc->devices.allDevices)
+        if (device.name == m_name)
+            return device;
+    return std::nullopt;
+}
+
+std::shared_ptr<const models::AccountConfig> DeviceDetailPanel::document() const
+{
+    const auto& held = m_context.container().get(accountConfigControllerProvider).get();
+    return held ? *held : nullptr;
+}
+
+void DeviceDetailPanel::edit(const std::function<void(Device&)>& change)
+{
+    std::optional<Device> device = current();
+    if (!device)
+        return;
+    change(*device);
+    m_context.container().get(devicesSelectionControllerProvider).updateState(*device);
+}
+
+void DeviceDetailPanel::refresh()
+{
+    const std::optional<Device> device = current();
+    if (!device)
+        return;
+    const bool hardware = isHardware(device->driver);
+    m_tabs->setTabVisible(1, hardware);
+    if (!hardware && m_tabs->currentIndex() == 1)
+        showTab(0);
+    if (m_driver)
+        m_driver->refresh(*device);
+    if (m_provisioning)
+        m_provisioning->refresh(*device);
+}
+
+} // namespace halix::ui

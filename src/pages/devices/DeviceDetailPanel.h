@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/AccountConfig.h"
+#include "models/Device.h"
+#include "pages/abstract/PageInterface.h"
+#include "state/Subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace halix::ui {
+
+class DeviceDriverFields;
+class DeviceProvisioningFields;
+
+// The detail of the selected device: the driver tab, and the voice provisioning tab for
+// hardware phones. Built once per device and updated in place; each edit is applied to the
+// device as the list holds it when the edit is reported.
+class DeviceDetailPanel : public QWidget
+{
+public:
+    DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
+                      QWidget* parent = nullptr);
+
+    const QString& name() const { return m_name; }
+    const PageContext& context() const { return m_context; }
+    std::optional<models::Device> current() const;
+    std::shared_ptr<const models::AccountConfig> document() const;
+    void edit(const std::function<void(models::Device&)>& change);
+
+    QTabBar* tabBar() const { return m_tabs; }
+    void showTab(int index);
+    DeviceDriverFields* driverFields() const { return m_driver; }
+    DeviceProvisioningFields* provisioningFields() const { return m_provisioning; }
+    // Whether the voice provisioning tab is offered.
+    bool hasProvisioningTab() const;
+
+    // Hardware phones: any driver but the softphones and unified communication.
+    static bool isHardware(const QString& driver);
+
+private:
+    void refresh();
+
+    PageContext m_context;
+    QString m_name;
+    std::shared_ptr<int> m_chosenTab;
+    QTabBar* m_tabs;
+    QStackedWidget* m_stack;
+    DeviceDriverFields* m_driver = nullptr;
+    DeviceProvisioningFields* m_provisioning = nullptr;
+    std::vector<state::Subscription> m_subscriptions;
+};
+
+} // namespace halix::ui

@@ -1,0 +1,240 @@
+#include "pages/devices/DeviceDriverFields.h"
+
+#include "components/Buttons.h"
+#include "components/DriverPicture.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+#include "components/PasswordRefreshDialog.h"
+#include "components/WidgetUtils.h"
+#include "constants/Constants.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/site/devices/DriversResumeController.h"
+#include "pages/devices/DeviceDetailPanel.h"
+#include "utils/Console.h"
+#include "utils/PasswordUtils.h"
+#include "utils/devices/DeviceFormUtils.h"
+#include "utils/mac/MacUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::Device;
+
+namespace {
+
+const QString kUnified = QStringLiteral("comunifié");
+
+ComboboxValue driverEntry(const QPixmap& picture, const QString& text, const QString& searchText)
+{
+    return ComboboxValue{[picture, text] {
+                             auto* line = new QWidget;
+                             auto* row = new QHBoxLayout(line);
+                             row->setContentsMargins(0, 0, 0, 0);
+                             row->setSpacing(8);
+                             auto* box = new QLabel;
+                             box->setFixedSize(24, 24);
+                             if (!picture.isNull())
+                                 box->setPixmap(picture);
+                             row->addWidget(box);
+                             row->addWidget(plainTextView(text), 1);
+                             return line;
+                         },
+                         searchText, text};
+}
+
+} // namespace
+
+DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& device, QWidget* parent)
+    : QWidget(parent), m_panel(panel)
+{
+    setObjectName(QStringLiteral("deviceDriverTab"));
+    DeviceDetailPanel* owner = &panel;
+
+    m_driver = OrvoCombobox<QString>::Standard(
+        {}, QStringLiteral("shared.driver"),
+        [owner](std::optional<QString> driver) {
+            if (driver)
+                owner->edit([&](Device& d) { d = DeviceFormUtils::withDriver(d, *driver); });
+        },
+        device.driver);
+    m_driver->setObjectName(QStringLiteral("deviceDriver"));
+    m_msisdn = OrvoCombobox<QString>::Standard(
+        {}, QStringLiteral("MSISDN"),
+        [owner](std::optional<QString> number) {
+            if (number)
+                owner->edit([&](Device& d) { d.msisdn = *number; });
+        },
+        device.msisdn.value_or(QString()), false);
+    m_msisdn->setObjectName(QStringLiteral("deviceMsisdn"));
+
+    m_macRow = new QWidget;
+    auto* macLine = new QHBoxLayout(m_macRow);
+    macLine->setContentsMargins(0, 0, 0, 0);
+    m_macChoice = OrvoCombobox<QString>::Standard(
+        {}, QStringLiteral("shared.mac"),
+        [owner](std::optional<QString> mac) {
+            if (mac)
+                owner->edit([&](Device& d) { d.mac = *mac; });
+        },
+        device.mac, true, 330, false);
+    m_macChoice->setObjectName(QStringLiteral("deviceMacChoice"));
+    OrvoTextField::Options macOptions;
+    macOptions.width = 330;
+    macOptions.validators = {macValidator()};
+    macOptions.onChanged = [owner](const QString& mac) { owner->edit([&](Device& d) { d.mac = mac; }); };
+    m_macText = OrvoTextField::Standard(device.mac, QStringLiteral("shared.mac"), macOptions);
+    m_macText->setObjectName(QStringLiteral("deviceMacText"));
+    m_customMac = new OrvoSwitch(QStringLiteral("shared.custom"), device.customMac, [owner](bool on) {
+        owner->edit([&](Device& d) {
+            d.customMac = on;
+            if (!on)
+                d.mac = QString();
+        });
+    });
+    m_customMac->setObjectName(QStringLiteral("deviceCustomMac"));
+    macLine->addWidget(m_macChoice);
+    macLine->addWidget(m_macText);
+    macLine->addWidget(m_customMac);
+
+    OrvoTextField::Options commentOptions;
+    commentOptions.mandatory = true;
+    commentOptions.onChanged = [owner](const QString& text) { owner->edit([&](Device& d) { d.label = text; }); };
+    m_comment = OrvoTextField::Standard(device.label, QStringLiteral("devices.comment"), commentOptions);
+    m_comment->setObjectName(QStringLiteral("deviceComment"));
+
+    m_passwordCopy = new ClipboardButton(false, device.password);
+    auto* reset = new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"),
+                                   [this] { confirmPasswordReset(); });
+    reset->setObjectName(QStringLiteral("resetPassword"));
+    OrvoTextField::Options passwordOptions;
+    passwordOptions.readOnly = true;
+    passwordOptions.obscureText = true;
+    passwordOptions.tailWidgets = {reset, m_passwordCopy};
+    m_password = OrvoTextField::Standard(device.password, QStringLiteral("shared.password"), passwordOptions);
+    m_password->setObjectName(QStringLiteral("devicePassword"));
+
+    OrvoTextField::Options vlanOptions;
+    vlanOptions.validators = {[](const QString& text) { return DeviceFormUtils::vlanError(text); }};
+    vlanOptions.onChanged = [owner](const QString& text) {
+        owner->edit([&](Device& d) { d.vlan = DeviceFormUtils::vlanText(text); });
+    };
+    m_vlan = OrvoTextField::Standard(device.vlan, QStringLiteral("shared.vlan"), vlanOptions);
+    m_vlan->setObjectName(QStringLiteral("deviceVlan"));
+    m_dhcp = new OrvoSwitch(QStringLiteral("devices.use_dhcp"), device.useDHCP, [owner](bool on) {
+        owner->edit([&](Device& d) {
+            d.useDHCP = on;
+            if (on) {
+                d.ip = QString();
+                d.netMask = QString();
+                d.gateway = QString();
+                d.dns = QString();
+            }
+        });
+    });
+    m_dhcp->setObjectName(QStringLiteral("deviceDhcp"));
+
+    auto address = [owner](const QString& value, const QString& label, QString Device::*member) {
+        OrvoTextField::Options options;
+        options.validators = {ipv4Validator()};
+        options.onChanged = [owner, member](const QString& text) { owner->edit([&](Device& d) { d.*member = text; }); };
+        return OrvoTextField::Standard(value, label, options);
+    };
+    m_ip = address(device.ip, QStringLiteral("shared.ip"), &Device::ip);
+    m_ip->setObjectName(QStringLiteral("deviceIp"));
+    m_gateway = address(device.gateway, QStringLiteral("shared.gateway"), &Device::gateway);
+    m_subnet = address(device.netMask, QStringLiteral("shared.subnet"), &Device::netMask);
+    m_dns = address(device.dns, QStringLiteral("shared.dns"), &Device::dns);
+
+    auto* first = new OrvoContainer({m_driver, m_msisdn, m_macRow, m_comment, m_password});
+    m_network = new OrvoContainer({m_vlan, m_dhcp});
+    m_addresses = new OrvoContainer({m_ip, m_gateway, m_subnet, m_dns});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabUtils::getTabContent({first, m_network, m_addresses}));
+    refresh(device);
+}
+
+void DeviceDriverFields::refreshChoices(const Device& device)
+{
+    state::Container& ref = m_panel.context().container();
+    const auto& catalogue = ref.get(driversResumeControllerProvider);
+    OrvoCombobox<QString>::Values drivers = {
+        {QString(), ComboboxValue::Simple(translate(QStringLiteral("shared.none_m")))},
+        {kUnified, driverEntry(QPixmap(), translate(QStringLiteral("devices.unified_communication")),
+                               translate(QStringLiteral("devices.unified_communication")))},
+    };
+    const auto& loaded = catalogue.get();
+    if (loaded.error && m_reportedGeneration != loaded.generation) {
+        m_reportedGeneration = loaded.generation;
+        Console::write(QStringLiteral("DevicesPageDetailsDriver getDriverFields : ") + *loaded.error);
+    }
+    if (loaded.value && !loaded.error)
+        for (const models::DriverDataResume& entry : *loaded.value) {
+            if (entry.name == kUnified)
+                continue;
+            drivers.append(
+                {entry.name, driverEntry(DriverPicture::of(catalogue, entry, {24, 24}), entry.label, entry.label)});
+        }
+    m_driver->setValues(drivers);
+
+    OrvoCombobox<QString>::Values numbers = {
+        {QString(), ComboboxValue::Simple(translate(QStringLiteral("shared.none_m")))}};
+    const auto document = m_panel.document();
+    const auto& params = ref.get(adminConfigControllerProvider).get();
+    if (params && document)
+        for (const QString& number : DeviceFormUtils::msisdnChoices(*params, document->devices.allDevices, device.name))
+            numbers.append({number, ComboboxValue::Simple(number)});
+    m_msisdn->setValues(numbers);
+
+    OrvoCombobox<QString>::Values macs = {
+        {QString(), ComboboxValue::Simple(translate(QStringLiteral("shared.none_f")))}};
+    if (document)
+        for (const QString& mac : MacUtils::findAllMacs(*document, device.driver, device.mac))
+            macs.append({mac, ComboboxValue::Simple(mac)});
+    m_macChoice->setValues(macs);
+}
+
+void DeviceDriverFields::refresh(const Device& device)
+{
+    refreshChoices(device);
+    const bool hardware = DeviceDetailPanel::isHardware(device.driver);
+    const bool unified = isComUnififee(device.driver);
+    m_driver->setValue(device.driver);
+    m_msisdn->setVisible(unified);
+    m_msisdn->setValue(device.msisdn.value_or(QString()));
+    m_macRow->setVisible(hardware);
+    m_macChoice->setVisible(!device.customMac);
+    m_macText->setVisible(device.customMac);
+    m_macChoice->setValue(device.mac);
+    m_macText->setValue(device.mac);
+    m_customMac->setValue(device.customMac);
+    m_comment->setValue(device.label);
+    m_password->setVisible(!unified);
+    m_password->setValue(device.password);
+    m_passwordCopy->setTextToCopy(device.password);
+    m_network->setVisible(hardware);
+    m_vlan->setValue(device.vlan);
+    m_dhcp->setValue(device.useDHCP);
+    m_addresses->setVisible(hardware && !device.useDHCP);
+    m_ip->setValue(device.ip);
+    m_gateway->setValue(device.gateway);
+    m_subnet->setValue(device.netMask);
+    m_dns->setValue(device.dns);
+}
+
+void DeviceDriverFields::confirmPasswordReset()
+{
+    QPointer<DeviceDetailPanel> guard(&m_panel);
+    PasswordRefreshDialog::confirmRefresh(this, [guard] {
+        if (guard)
+            guard->edit([](Device& d) { d.password = PasswordUtils::generatePassword(11); });
+    });
+}
+
+} // namespace halix::ui

@@ -1,0 +1,122 @@
+#include "pages/users/UserDetailPanel.h"
+
+#include "components/IconPainter.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/selection/site/UsersSelectionController.h"
+#include "pages/users/UserInformationsFields.h"
+#include "pages/users/UserSupervisionFields.h"
+#include "pages/users/UserTelephonyFields.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::User;
+
+UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, std::shared_ptr<int> chosenTab,
+                                 QWidget* parent)
+    : QWidget(parent), m_context(context), m_username(std::move(username)), m_chosenTab(std::move(chosenTab))
+{
+    setObjectName(QStringLiteral("userDetail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("detailTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setFixedHeight(48);
+    m_tabs->setIconSize({16, 16});
+    const QList<std::pair<Icon, QString>> tabs = {{Icon::info, QStringLiteral("shared.informations")},
+                                                  {Icon::phone, QStringLiteral("users.telephony")},
+                                                  {Icon::heartrate_magnify, QStringLiteral("shared.supervision")}};
+    for (const auto& [icon, key] : tabs)
+        m_tabs->addTab(tintedIcon(icon, color(colors::primary), {16, 16}), translate(key));
+    layout->addWidget(m_tabs);
+    m_stack = new QStackedWidget(this);
+    for (int i = 0; i < tabs.size(); ++i)
+        m_stack->addWidget(new QWidget);
+    layout->addWidget(m_stack, 1);
+
+    state::Container& ref = context.container();
+    m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen([this] { refresh(); }));
+    m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
+
+    const int first = m_chosenTab ? qBound(0, *m_chosenTab, int(tabs.size()) - 1) : 0;
+    showTab(first);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+}
+
+void UserDetailPanel::showTab(int index)
+{
+    if (m_chosenTab)
+        *m_chosenTab = index;
+    ensureTab(index);
+    if (m_tabs->currentIndex() != index)
+        m_tabs->setCurrentIndex(index);
+    m_stack->setCurrentIndex(index);
+}
+
+void UserDetailPanel::ensureTab(int index)
+{
+    const std::optional<User> user = current();
+    if (!user)
+        return;
+    QWidget* made = nullptr;
+    if (index == 0 && !m_informations)
+        made = m_informations = new UserInformationsFields(*this, *user);
+    else if (index == 1 && !m_telephony)
+        made = m_telephony = new UserTelephonyFields(*this, *user);
+    else if (index == 2 && !m_supervision)
+        made = m_supervision = new UserSupervisionFields(*this, *user);
+    if (!made)
+        return;
+    QWidget* placeholder = m_stack->widget(index);
+    m_stack->insertWidget(index, made);
+    m_stack->removeWidget(placeholder);
+    delete placeholder;
+}
+
+std::optional<User> UserDetailPanel::current() const
+{
+    const auto doc = document();
+    if (!doc)
+        return std::nullopt;
+    for (const User& user : doc->users.allUsers)
+        if (user.username == m_username)
+            return user;
+    return std::nullopt;
+}
+
+std::shared_ptr<const models::AccountConfig> UserDetailPanel::document() const
+{
+    const auto& held = m_context.container().get(accountConfigControllerProvider).get();
+    return held ? *held : nullptr;
+}
+
+void UserDetailPanel::edit(const std::function<void(User&)>& change)
+{
+    std::optional<User> user = current();
+    if (!user)
+        return;
+    change(*user);
+    m_context.container().get(usersSelectionControllerProvider).updateState(*user);
+}
+
+void UserDetailPanel::refresh()
+{
+    const std::optional<User> user = current();
+    if (!user)
+        return;
+    if (m_informations)
+        m_informations->refresh(*user);
+    if (m_telephony)
+        m_telephony->refresh(*user);
+    if (m_supervision)
+        m_supervision->refresh(*user);
+}
+
+} // namespace halix::ui

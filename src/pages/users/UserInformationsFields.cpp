@@ -1,0 +1,198 @@
+#include "pages/users/UserInformationsFields.h"
+
+#include "components/Buttons.h"
+#include "components/InseeSelector.h"
+#include "components/LanguagePicker.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoTextField.h"
+#include "components/PasswordRefreshDialog.h"
+#include "components/WidgetUtils.h"
+#include "components/music/MusicPicker.h"
+#include "controllers/music/MusicController.h"
+#include "models/Language.h"
+#include "pages/users/UserDetailPanel.h"
+#include "utils/PasswordUtils.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+using models::User;
+
+namespace {
+
+// The library's record of a music name; a name the library lacks is shown as it stands.
+std::optional<models::OrvoMusic> musicNamed(state::Container& ref, const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    const auto& loaded = ref.get(musicControllerProvider).get();
+    if (loaded.value)
+        for (const models::OrvoMusic& music : *loaded.value)
+            if (music.name == name)
+                return music;
+    models::OrvoMusic stored;
+    stored.name = name;
+    return stored;
+}
+
+Language shownLanguage(const QString& code)
+{
+    return fromLanguageName(code).value_or(Language::en);
+}
+
+} // namespace
+
+UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const User& user, QWidget* parent)
+    : QWidget(parent), m_panel(panel)
+{
+    setObjectName(QStringLiteral("userInformations"));
+    UserDetailPanel* owner = &panel;
+    auto text = [owner](const QString& value, const QString& label, std::function<void(User&, const QString&)> set,
+                        bool mandatory = false, QList<Validator> validators = {}) {
+        OrvoTextField::Options options;
+        options.mandatory = mandatory;
+        options.validators = std::move(validators);
+        options.onChanged = [owner, set](const QString& typed) { owner->edit([&](User& u) { set(u, typed); }); };
+        return OrvoTextField::Standard(value, label, options);
+    };
+
+    m_name = text(
+        user.name, QStringLiteral("shared.name"),
+        [](User& u, const QString& t) {
+            u.name = t;
+            u.userLogin = t + QLatin1Char('.') + u.firstname;
+        },
+        true);
+    m_name->setObjectName(QStringLiteral("userName"));
+    m_firstname = text(
+        user.firstname, QStringLiteral("shared.firstname"),
+        [](User& u, const QString& t) {
+            u.firstname = t;
+            u.userLogin = u.name + QLatin1Char('.') + t;
+        },
+        true);
+    m_firstname->setObjectName(QStringLiteral("userFirstname"));
+    m_mobile = text(user.mobile, QStringLiteral("users.mobile_phone"), [](User& u, const QString& t) { u.mobile = t; });
+    m_second =
+        text(user.second, QStringLiteral("users.secondary_phone"), [](User& u, const QString& t) { u.second = t; });
+
+    m_language = new LanguagePicker(
+        shownLanguage(user.language), QStringLiteral("users.user_language"),
+        [owner](std::optional<Language> chosen) {
+            if (chosen)
+                owner->edit([&](User& u) { u.language = languageName(*chosen); });
+        },
+        allLanguages(), false);
+    m_language->setObjectName(QStringLiteral("userLanguage"));
+
+    {
+        OrvoTextField::Options options;
+        options.onChanged = [owner](const QString& typed) { owner->edit([&](User& u) { u.insee = typed; }); };
+        options.tailWidgets = {new ActionWidget(Icon::magnifying_glass, color(colors::primary),
+                                                QStringLiteral("shared.search"), [this] { openInseeSelector(); })};
+        m_insee = OrvoTextField::Standard(user.insee, QStringLiteral("shared.insee"), options);
+        m_insee->setObjectName(QStringLiteral("userInsee"));
+    }
+    {
+        m_loginCopy = new ClipboardButton(false, user.userLogin);
+        OrvoTextField::Options options;
+        options.readOnly = true;
+        options.tailWidgets = {m_loginCopy};
+        m_login = OrvoTextField::Standard(user.userLogin, QStringLiteral("shared.identifier"), options);
+        m_login->setObjectName(QStringLiteral("userLogin"));
+    }
+    {
+        m_passwordCopy = new ClipboardButton(false, user.userPassword);
+        auto* reset = new ActionWidget(Icon::lock_rotation, color(colors::primary),
+                                       QStringLiteral("shared.reset_password"), [this] { confirmPasswordReset(); });
+        reset->setObjectName(QStringLiteral("resetPassword"));
+        OrvoTextField::Options options;
+        options.readOnly = true;
+        options.obscureText = true;
+        options.tailWidgets = {reset, m_passwordCopy};
+        m_password = OrvoTextField::Standard(user.userPassword, QStringLiteral("shared.password"), options);
+        m_password->setObjectName(QStringLiteral("userPassword"));
+    }
+    m_email = text(user.email, QStringLiteral("shared.email"), [](User& u, const QString& t) { u.email = t; }, false,
+                   {emailValidator()});
+    m_email->setObjectName(QStringLiteral("userEmail"));
+    m_voicemail = OrvoTextField::PasswordWithRefresh(user.voicemailPswd, QStringLiteral("users.voicemail_password"),
+                                                     [this] { confirmVoicemailReset(); });
+    m_voicemail->setObjectName(QStringLiteral("userVoicemailPassword"));
+
+    state::Container& ref = panel.context().container();
+    m_unavailable =
+        new MusicPicker(ref, QStringLiteral("users.unavailable_message"), musicNamed(ref, user.voicemailUna),
+                        [owner](std::optional<models::OrvoMusic> music) {
+                            owner->edit([&](User& u) { u.voicemailUna = music ? music->name : QString(); });
+                        });
+    m_busy = new MusicPicker(ref, QStringLiteral("users.busy_message"), musicNamed(ref, user.voicemailBusy),
+                             [owner](std::optional<models::OrvoMusic> music) {
+                                 owner->edit([&](User& u) { u.voicemailBusy = music ? music->name : QString(); });
+                             });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabUtils::getTabContent({new OrvoContainer({m_name, m_firstname, m_mobile, m_second}),
+                                               new OrvoContainer({m_language, m_insee, m_login, m_password}),
+                                               new OrvoContainer({m_email, m_voicemail, m_unavailable, m_busy})}));
+}
+
+void UserInformationsFields::refresh(const User& user)
+{
+    m_name->setValue(user.name);
+    m_firstname->setValue(user.firstname);
+    m_mobile->setValue(user.mobile);
+    m_second->setValue(user.second);
+    if (m_language->language() != shownLanguage(user.language))
+        m_language->setLanguage(shownLanguage(user.language));
+    m_insee->setValue(user.insee);
+    m_login->setValue(user.userLogin);
+    m_loginCopy->setTextToCopy(user.userLogin);
+    m_password->setValue(user.userPassword);
+    m_passwordCopy->setTextToCopy(user.userPassword);
+    m_email->setValue(user.email);
+    m_voicemail->setValue(user.voicemailPswd);
+    state::Container& ref = m_panel.context().container();
+    m_unavailable->setValue(musicNamed(ref, user.voicemailUna));
+    m_busy->setValue(musicNamed(ref, user.voicemailBusy));
+}
+
+void UserInformationsFields::openInseeSelector()
+{
+    QPointer<UserDetailPanel> guard(&m_panel);
+    auto* dialog = new InseeSelector(
+        m_panel.context().container(),
+        [guard](const models::InseeData& commune) {
+            if (guard)
+                guard->edit([&](User& u) { u.insee = commune.code; });
+        },
+        window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void UserInformationsFields::confirmPasswordReset()
+{
+    QPointer<UserDetailPanel> guard(&m_panel);
+    PasswordRefreshDialog::confirmRefresh(this, [guard] {
+        if (guard)
+            guard->edit([](User& u) { u.userPassword = PasswordUtils::generatePassword(11); });
+    });
+}
+
+void UserInformationsFields::confirmVoicemailReset()
+{
+    QPointer<UserDetailPanel> guard(&m_panel);
+    PasswordRefreshDialog::confirmRefresh(
+        this,
+        [guard] {
+            if (guard)
+                guard->edit([](User& u) { u.voicemailPswd = PasswordUtils::generatePassword(4, true); });
+        },
+        translate(QStringLiteral("users.voicemail_password")));
+}
+
+} // namespace halix::ui

@@ -1,0 +1,152 @@
+// halix-page-shots OUTDIR [--lang CODE]
+//
+// Starts the local operator service with the sample site in this process, signs the console in
+// to it and saves pictures of the users page (its three tabs and the commune selector) and of
+// the devices page (live states and both detail tabs) into OUTDIR. Run it under a display
+// server (xvfb-run -a).
+
+#include "app/MyApp.h"
+#include "components/InseeSelector.h"
+#include "components/OrvoTextField.h"
+#include "components/VerticalMenu.h"
+#include "controllers/LanguageController.h"
+#include "controllers/selection/site/DevicesSelectionController.h"
+#include "controllers/selection/site/UsersSelectionController.h"
+#include "pages/devices/DeviceDetailPanel.h"
+#include "pages/users/UserDetailPanel.h"
+#include "pages/users/UserInformationsFields.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/ScopedEnv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace halix;
+using namespace halix::test;
+
+namespace {
+
+template <class W> W* findView(QWidget* root)
+{
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<W*>(child))
+            return found;
+    return nullptr;
+}
+
+bool tapMenuLine(ui::MyApp& app, const QString& title)
+{
+    processEvents();
+    for (ui::MenuPageLine* line : app.verticalMenu()->lines())
+        if (line->page()->title() == title) {
+            QTest::mouseClick(line, Qt::LeftButton);
+            processEvents(10);
+            return true;
+        }
+    return false;
+}
+
+void save(QWidget* widget, const QString& path)
+{
+    processEvents(10);
+    if (!widget->grab().save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE]\n", stderr);
+        return 2;
+    }
+    const QString out = args[1];
+    QDir().mkpath(out);
+    const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
+    const QString lang = langAt > 0 && langAt + 1 < args.size() ? args[langAt + 1] : QStringLiteral("en");
+
+    FakeOperator server;
+    if (!server.listen())
+        return 1;
+    ScopedEnv api("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+    ScopedEnv provisioning("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
+    ScopedEnv communes("HALIX_COMMUNE_URL", server.baseUrl().toString().toUtf8());
+    FakeSecureStorage storage;
+    state::Container container;
+    if (const auto language = fromLanguageName(lang))
+        container.get(languageControllerProvider).setLanguage(*language);
+
+    ui::MyApp app(container);
+    app.resize(1500, 950);
+    app.show();
+    if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
+        return 1;
+    auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
+    field("domainField")->setText(QString::fromLatin1(sample::kDomain));
+    field("userField")->setText(QString::fromLatin1(sample::kSiteUser));
+    field("passwordField")->setText(QString::fromLatin1(sample::kSitePassword));
+    QTest::mouseClick(app.findChild<QAbstractButton*>("signInButton"), Qt::LeftButton);
+    if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000))
+        return 1;
+
+    // Users: the three tabs of the first user, then the commune selector.
+    if (!tapMenuLine(app, QStringLiteral("users")))
+        return 1;
+    const auto users = container.get(usersControllerProvider).users();
+    if (users.isEmpty())
+        return 1;
+    container.get(usersSelectionControllerProvider).selectUser(users.first());
+    processEvents(10);
+    auto* panel = findView<ui::UserDetailPanel>(&app);
+    if (!panel)
+        return 1;
+    for (int tab = 0; tab < 3; ++tab) {
+        panel->showTab(tab);
+        save(&app, QStringLiteral("%1/users-%2-tab%3.png").arg(out, lang).arg(tab + 1));
+    }
+    panel->showTab(0);
+    panel->informations()->openInseeSelector();
+    processEvents(10);
+    auto* selector = findView<ui::InseeSelector>(&app);
+    if (!selector)
+        return 1;
+    selector->searchField()->lineEdit()->setText(QStringLiteral("Saint"));
+    selector->search();
+    waitUntil([&] { return !selector->results().isEmpty(); }, 5000);
+    save(selector, QStringLiteral("%1/users-%2-communes.png").arg(out, lang));
+    selector->reject();
+    processEvents(10);
+
+    // Devices: live states, then both tabs of a hardware phone.
+    if (!tapMenuLine(app, QStringLiteral("devices")))
+        return 1;
+    waitUntil([] { return false; }, 1500); // the watch answer
+    const auto devices = container.get(devicesControllerProvider).devices();
+    for (const auto& device : devices)
+        if (ui::DeviceDetailPanel::isHardware(device.driver) && device.activated) {
+            container.get(devicesSelectionControllerProvider).selectDevice(device);
+            break;
+        }
+    processEvents(10);
+    auto* devicePanel = findView<ui::DeviceDetailPanel>(&app);
+    save(&app, QStringLiteral("%1/devices-%2-tab1.png").arg(out, lang));
+    if (devicePanel && devicePanel->hasProvisioningTab()) {
+        devicePanel->showTab(1);
+        save(&app, QStringLiteral("%1/devices-%2-tab2.png").arg(out, lang));
+    }
+    return 0;
+}
