@@ -3,6 +3,12 @@
 // generated reply there (for bench/compare_json_python.py).
 #include "models/CallLog.h"
 #include "utils/CallLogRow.h"
+#include "controllers/site/CallLogController.h"
+#include "pages/abstract/TablePage.h"
+#include "pages/utilities/CallLogPage.h"
+#include "state/Container.h"
+
+#include <QApplication>
 
 #include <QDateTime>
 #include <QFile>
@@ -128,5 +134,44 @@ void BM_SearchTextColumns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchTextColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_call_log";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+// The call log page over the whole reply: the table model with its rows (texts and sort
+// values), sorted by date, and the first painted frame, offscreen.
+void BM_PageModelAndFirstFrame(benchmark::State& state)
+{
+    app();
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = std::make_unique<state::Container>();
+        container->get(callLogControllerProvider).setValue(logs);
+        ui::PageContext context;
+        context.ref = container.get();
+        auto page = std::make_shared<ui::CallLogPage>();
+        state.ResumeTiming();
+        QWidget* host = page->getContent(context);
+        host->resize(1600, 900);
+        host->show();
+        host->repaint();
+        state.PauseTiming();
+        delete host;
+        page.reset();
+        container.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageModelAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "components/OrvoAppBar.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
+#include "components/WidgetFileDialogs.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/LanguageController.h"
@@ -43,6 +44,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();
     ref.get(unsavedChangesControllerProvider).set(std::make_shared<UnsavedChangesPrompt>(this));
+    ref.get(fileDialogsProvider).set(std::make_shared<WidgetFileDialogs>(this));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +105,8 @@ void MyApp::closeEvent(QCloseEvent* event)
         return;
     m_closeAsked = true;
     // Asked after this close has ended: a close started from inside it would be dropped.
-    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MyApp::closeAfterGuard()

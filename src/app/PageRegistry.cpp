@@ -5,6 +5,9 @@
 #include "pages/SiteHomePage.h"
 #include "pages/UpdatePage.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/company/TreePage.h"
+#include "pages/directory/ContactsPage.h"
+#include "pages/utilities/CallLogPage.h"
 
 #include <QHash>
 
@@ -20,6 +23,11 @@ QHash<QString, PageFactory>& factories()
         made.insert(pages::kSiteHomePageId, [](const PageArgs&) { return std::make_shared<SiteHomePage>(); });
         made.insert(pages::kCompanyHomePageId, [](const PageArgs&) { return std::make_shared<CompanyHomePage>(); });
         made.insert(pageIds::update, [](const PageArgs&) { return std::make_shared<UpdatePage>(); });
+        made.insert(pageIds::contacts, [](const PageArgs&) { return std::make_shared<ContactsPage>(); });
+        made.insert(pageIds::callLog, [](const PageArgs&) { return std::make_shared<CallLogPage>(); });
+        made.insert(pageIds::tree, [](const PageArgs& args) {
+            return std::make_shared<TreePage>(args.value(QStringLiteral("returnToSite")).toBool());
+        });
         return made;
     }();
     return table;
