@@ -55,7 +55,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), {}, this);
+    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
     m_appBar->hide();
     column->addWidget(m_appBar);
