@@ -57,19 +57,18 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     footer->setStyleSheet(QStringLiteral("QWidget#chainFooter { border-top: 1px solid #B2C0C3; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(8, 8, 8, 8);
-    m_add = new LabeledActionButton(
-        QStringLiteral("shared.add"), true, Icon::add, color(colors::success),
-        [this] {
-            auto run = [](std::shared_ptr<const ChainPage> page, PageContext context) -> QCoro::Task<> {
-                co_await page->addAction(context);
-            };
-            startDetached(run(m_page, m_context), this);
-        },
-        footer);
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success), footer);
+    connect(m_add, &LabeledActionButton::tapped, this, [this] {
+        auto run = [](std::shared_ptr<const ChainPage> page, PageContext context) -> QCoro::Task<> {
+            co_await page->addAction(context);
+        };
+        startDetached(run(m_page, m_context), this);
+    });
     m_add->setObjectName(QStringLiteral("addButton"));
-    m_search = new LabeledActionButton(
-        QStringLiteral("shared.search"), true, Icon::magnifying_glass, color(colors::primary),
-        [this] { m_page->searchAction(m_context.container(), m_context); }, footer);
+    m_search = new LabeledActionButton(QStringLiteral("shared.search"), true, Icon::magnifying_glass,
+                                       color(colors::primary), footer);
+    connect(m_search, &LabeledActionButton::tapped, this,
+            [this] { m_page->searchAction(m_context.container(), m_context); });
     m_search->setObjectName(QStringLiteral("searchButton"));
     buttons->addStretch(1);
     buttons->addWidget(m_add);
@@ -184,8 +183,8 @@ void ChainPageView::refreshChain()
             m_chainWidgets.append(separator);
         }
         const Icon icon = iconFromName(chain[i].getIcon()).value_or(Icon::user);
-        auto* button = new LabeledActionButton(
-            chain[i].label, false, icon, color(colors::primary), [this, i] { tapChain(i); }, holder);
+        auto* button = new LabeledActionButton(chain[i].label, false, icon, color(colors::primary), holder);
+        connect(button, &LabeledActionButton::tapped, this, [this, i] { tapChain(i); });
         button->setFixedHeight(40);
         m_chainRow->insertWidget(m_chainRow->count() - 1, button);
         m_chainWidgets.append(button);
@@ -219,12 +218,12 @@ void ChainPageView::refreshSearchBar()
     OrvoTextField::Options options;
     options.width = 280;
     state::Container* root = &ref;
-    options.onChanged = [root](const QString& text) {
-        auto& search = root->get(tablePageSearchControllerProvider);
-        search.set(search.get().copyWith(std::nullopt, text));
-    };
     auto* field = OrvoTextField::Standard(ref.get(tablePageSearchControllerProvider).get().search,
                                           QStringLiteral("shared.search"), options, bar);
+    connect(field, &OrvoFieldBase::changed, bar, [root](const QString& text) {
+        auto& search = root->get(tablePageSearchControllerProvider);
+        search.set(search.get().copyWith(std::nullopt, text));
+    });
     field->setObjectName(QStringLiteral("chainSearchField"));
     layout->addStretch(1);
     layout->addWidget(field);

@@ -67,71 +67,67 @@ AddCompanyDialog::AddCompanyDialog(const PageContext& context, const TreeChild& 
     column->setContentsMargins(16, 16, 16, 16);
     OrvoTextField::Options labelOptions;
     labelOptions.mandatory = true;
-    labelOptions.onChanged = [this](const QString& text) {
-        m_form->setLabel(text);
-        refresh();
-    };
-    labelOptions.onFieldSubmitted = [this](const QString& text) {
-        if (m_form->enterInLabelValidates() && !text.isEmpty())
-            run(text, false, m_form->salesModel(), m_form->limit());
-    };
     m_label = OrvoTextField::Standard(QString(), QStringLiteral("shared.label"), labelOptions);
     m_label->setObjectName(QStringLiteral("addLabelField"));
+    connect(m_label, &OrvoFieldBase::changed, this, [this](const QString& text) {
+        m_form->setLabel(text);
+        refresh();
+    });
+    connect(m_label, &OrvoFieldBase::submitted, this, [this](const QString& text) {
+        if (m_form->enterInLabelValidates() && !text.isEmpty())
+            run(text, false, m_form->salesModel(), m_form->limit());
+    });
     column->addWidget(m_label);
 
     if (m_form->createsSite()) {
         OrvoCombobox<qint64>::Values models{{3, ComboboxValue::Simple(translate(QStringLiteral("users")))},
                                             {4, ComboboxValue::Simple(translate(QStringLiteral("tree.channels")))}};
-        m_salesModel = OrvoCombobox<qint64>::Standard(
-            models, QStringLiteral("tree.sales_model"),
-            [this](std::optional<qint64> model) {
-                if (model) {
-                    m_form->setSalesModel(*model);
-                    refresh();
-                }
-            },
-            m_form->salesModel(), true, std::nullopt, false);
+        m_salesModel = OrvoCombobox<qint64>::Standard(models, QStringLiteral("tree.sales_model"), m_form->salesModel(),
+                                                      true, std::nullopt, false);
+        connect(m_salesModel, &ComboboxField::changed, this, [this] {
+            if (const auto model = m_salesModel->value()) {
+                m_form->setSalesModel(*model);
+                refresh();
+            }
+        });
         OrvoCombobox<qint64>::Values channels;
         for (qint64 choice : AddCompanyForm::channelChoices())
             channels.append({choice, ComboboxValue::Simple(QString::number(choice))});
-        m_channels = OrvoCombobox<qint64>::Standard(
-            channels, QStringLiteral("tree.max_channels"),
-            [this](std::optional<qint64> limit) {
-                if (limit) {
-                    m_form->setLimit(*limit);
-                    refresh();
-                }
-            },
-            m_form->shownChannelLimit(), true, std::nullopt, false);
+        m_channels = OrvoCombobox<qint64>::Standard(channels, QStringLiteral("tree.max_channels"),
+                                                    m_form->shownChannelLimit(), true, std::nullopt, false);
+        connect(m_channels, &ComboboxField::changed, this, [this] {
+            if (const auto limit = m_channels->value()) {
+                m_form->setLimit(*limit);
+                refresh();
+            }
+        });
         OrvoIntegerField::Options limitOptions;
         limitOptions.minValue = 0;
         limitOptions.withUnlimited = true;
-        limitOptions.onFieldSubmitted = [this](const QString& text) {
+        m_users = OrvoIntegerField::Standard(m_form->limit(), QStringLiteral("tree.max_users"), limitOptions);
+        connect(m_users, &OrvoFieldBase::changed, this, [this](const QString& text) {
+            bool ok = false;
+            const qint64 limit = text.toLongLong(&ok);
+            if (ok) {
+                m_form->setLimit(limit);
+                refresh();
+            }
+        });
+        connect(m_users, &OrvoFieldBase::submitted, this, [this](const QString& text) {
             bool ok = false;
             const qint64 limit = text.toLongLong(&ok);
             if (ok && m_form->enterInLimitValidates())
                 run(m_form->label(), true, m_form->salesModel(), limit);
-        };
-        m_users = OrvoIntegerField::Standard(
-            m_form->limit(), QStringLiteral("tree.max_users"),
-            [this](const QString& text) {
-                bool ok = false;
-                const qint64 limit = text.toLongLong(&ok);
-                if (ok) {
-                    m_form->setLimit(limit);
-                    refresh();
-                }
-            },
-            limitOptions);
+        });
         column->addWidget(m_salesModel);
         column->addWidget(m_channels);
         column->addWidget(m_users);
     }
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    m_validate = new LabeledActionButton(
-        QStringLiteral("shared.validate"), true, Icon::check, color(colors::success), [this] { validate(); },
-        content());
+    m_validate = new LabeledActionButton(QStringLiteral("shared.validate"), true, Icon::check, color(colors::success),
+                                         content());
+    connect(m_validate, &LabeledActionButton::tapped, this, [this] { validate(); });
     m_validate->setObjectName(QStringLiteral("addValidateButton"));
     row->addWidget(m_validate);
     column->addLayout(row);

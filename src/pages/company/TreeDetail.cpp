@@ -130,18 +130,17 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(16, 8, 16, 8);
     state::Container* root = context.ref;
-    m_save = new LabeledActionButton(
-        QStringLiteral("shared.save"), true, Icon::floppy_disk, color(colors::success),
-        [root] { startDetached(footerSave(root)); }, footer);
+    m_save =
+        new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::floppy_disk, color(colors::success), footer);
+    connect(m_save, &LabeledActionButton::tapped, this, [root] { startDetached(footerSave(root)); });
     m_save->setObjectName(QStringLiteral("treeSaveButton"));
     const TreeChild shown = node;
-    m_delete = new LabeledActionButton(
-        QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error),
-        [page, context, shown] {
-            openDeleteDialog(context, shown.label,
-                             [page, context, shown](QWidget*) { return deleteNode(page, context, shown); });
-        },
-        footer);
+    m_delete =
+        new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), footer);
+    connect(m_delete, &LabeledActionButton::tapped, this, [page, context, shown] {
+        openDeleteDialog(context, shown.label,
+                         [page, context, shown](QWidget*) { return deleteNode(page, context, shown); });
+    });
     m_delete->setObjectName(QStringLiteral("treeDeleteButton"));
     const bool saveEnabled = TreeNodeRules::isSaveEnabled(node, data);
     m_save->setEnabled(saveEnabled);

@@ -237,9 +237,9 @@ void TreePage::handleChangesBeforeLeave(const PageContext& context, std::functio
         return;
     }
     auto* ignore =
-        new LabeledActionButton(QStringLiteral("shared.ignore"), true, Icon::delete_, color(colors::primary), {});
+        new LabeledActionButton(QStringLiteral("shared.ignore"), true, Icon::delete_, color(colors::primary));
     ignore->setObjectName(QStringLiteral("guardIgnoreButton"));
-    auto* save = new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::check, color(colors::success), {});
+    auto* save = new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::check, color(colors::success));
     save->setObjectName(QStringLiteral("guardSaveButton"));
     auto* dialog =
         ConfirmationDialog::Text({ignore, save}, new IconLabel(Icon::warning, colors::warning(), {24, 24}),
@@ -248,13 +248,13 @@ void TreePage::handleChangesBeforeLeave(const PageContext& context, std::functio
     dialog->setObjectName(QStringLiteral("unsavedGuardDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    ignore->setOnPressed([guard, action] {
+    QObject::connect(ignore, &LabeledActionButton::tapped, ignore, [guard, action] {
         if (guard)
             guard->close();
         action();
     });
     state::Container* ref = context.ref;
-    save->setOnPressed([guard, action, ref] {
+    QObject::connect(save, &LabeledActionButton::tapped, save, [guard, action, ref] {
         if (guard)
             guard->close();
         startDetached(saveThen(ref, action));

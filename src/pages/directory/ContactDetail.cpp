@@ -117,14 +117,13 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
     }
 }
 
-OrvoTextField* textField(const QString& label, bool mandatory, int lines, TextAction onChanged)
+OrvoTextField* textField(const QString& label, bool mandatory, int lines)
 {
     OrvoTextField::Options options;
     options.label = label;
     options.mandatory = mandatory;
     options.minLines = lines;
     options.maxLines = lines;
-    options.onChanged = std::move(onChanged);
     return new OrvoTextField(std::nullopt, options);
 }
 
@@ -170,13 +169,13 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
     m_avatar->setObjectName(QStringLiteral("contactAvatar"));
     m_avatar->setFixedSize(128, 128);
     auto* buttons = new QVBoxLayout;
-    auto* editPhoto = new LabeledActionButton(
-        QStringLiteral("shared.edit"), true, Icon::pencil, color(colors::primary),
-        [this] { startDetached(uploadPhoto(), this); }, body);
+    auto* editPhoto =
+        new LabeledActionButton(QStringLiteral("shared.edit"), true, Icon::pencil, color(colors::primary), body);
+    connect(editPhoto, &LabeledActionButton::tapped, this, [this] { startDetached(uploadPhoto(), this); });
     editPhoto->setObjectName(QStringLiteral("editPhotoButton"));
-    auto* removePhoto = new LabeledActionButton(
-        QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), [this] { confirmPhotoRemoval(); },
-        body);
+    auto* removePhoto =
+        new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), body);
+    connect(removePhoto, &LabeledActionButton::tapped, this, [this] { confirmPhotoRemoval(); });
     removePhoto->setObjectName(QStringLiteral("deletePhotoButton"));
     m_photoDelete = removePhoto;
     buttons->addWidget(editPhoto);
@@ -191,21 +190,23 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
     header->addStretch(1);
     column->addLayout(header);
 
-    auto set = [this](auto member) {
-        return [this, member](const QString& text) { edit([&](models::Contact& c) { c.*member = text; }); };
+    auto bind = [this](OrvoTextField* field, auto member) {
+        connect(field, &OrvoFieldBase::changed, this,
+                [this, member](const QString& text) { edit([&](models::Contact& c) { c.*member = text; }); });
+        return field;
     };
-    m_name = textField(QStringLiteral("shared.name"), true, 1, set(&models::Contact::name));
-    m_firstname = textField(QStringLiteral("shared.firstname"), true, 1, set(&models::Contact::firstname));
-    m_company = textField(QStringLiteral("shared.company"), true, 1, set(&models::Contact::companyRealName));
-    m_email = textField(QStringLiteral("shared.email"), false, 1, set(&models::Contact::email));
-    m_address = textField(QStringLiteral("shared.address"), false, 2, set(&models::Contact::adress));
-    m_short = textField(QStringLiteral("contacts.short_number"), false, 1, set(&models::Contact::short_));
-    m_shortTarget = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("contacts.short_target"),
-        [this](std::optional<QString> value) {
-            edit([&](models::Contact& c) { c.shortCall = value.value_or(QString()); });
-        },
-        QString(), true, std::nullopt, false);
+    m_name = bind(textField(QStringLiteral("shared.name"), true, 1), &models::Contact::name);
+    m_firstname = bind(textField(QStringLiteral("shared.firstname"), true, 1), &models::Contact::firstname);
+    m_company = bind(textField(QStringLiteral("shared.company"), true, 1), &models::Contact::companyRealName);
+    m_email = bind(textField(QStringLiteral("shared.email"), false, 1), &models::Contact::email);
+    m_address = bind(textField(QStringLiteral("shared.address"), false, 2), &models::Contact::adress);
+    m_short = bind(textField(QStringLiteral("contacts.short_number"), false, 1), &models::Contact::short_);
+    m_shortTarget = OrvoCombobox<QString>::Standard({}, QStringLiteral("contacts.short_target"), QString(), true,
+                                                    std::nullopt, false);
+    connect(m_shortTarget, &ComboboxField::changed, this, [this] {
+        const std::optional<QString> value = m_shortTarget->value();
+        edit([&](models::Contact& c) { c.shortCall = value.value_or(QString()); });
+    });
     m_phones = new ContactNumberList(QStringLiteral("shared.landlines"), {});
     m_mobiles = new ContactNumberList(QStringLiteral("shared.mobiles"), {});
     QObject::connect(m_phones, &ContactNumberList::changed, this, [this](const QStringList& numbers) {
@@ -214,7 +215,7 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
     QObject::connect(m_mobiles, &ContactNumberList::changed, this, [this](const QStringList& numbers) {
         edit([&](models::Contact& c) { c = withNumbers(c, c.phones.value_or(QStringList()), numbers); });
     });
-    m_note = textField(QStringLiteral("contacts.note"), false, 2, set(&models::Contact::note));
+    m_note = bind(textField(QStringLiteral("contacts.note"), false, 2), &models::Contact::note);
     auto* form = new OrvoForm(
         {m_name, m_firstname, m_company, m_email, m_address, m_short, m_shortTarget, m_phones, m_mobiles, m_note},
         OrvoForm::Spread::SpaceAround, 8, body);
@@ -227,9 +228,9 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 16, 8);
     footer->addStretch(1);
-    m_validate = new LabeledActionButton(
-        QStringLiteral("contacts.validate_changes"), true, Icon::check, color(colors::success),
-        [this] { startDetached(validate(), this); }, this);
+    m_validate = new LabeledActionButton(QStringLiteral("contacts.validate_changes"), true, Icon::check,
+                                         color(colors::success), this);
+    connect(m_validate, &LabeledActionButton::tapped, this, [this] { startDetached(validate(), this); });
     m_validate->setObjectName(QStringLiteral("validateButton"));
     footer->addWidget(m_validate);
     outer->addLayout(footer);
@@ -309,7 +310,7 @@ QCoro::Task<> ContactDetail::uploadPhoto()
 void ContactDetail::confirmPhotoRemoval()
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
                                             translate(QStringLiteral("shared.confirm_delete")),
                                             translate(QStringLiteral("shared.deletion")), red, m_context.window);
@@ -317,7 +318,7 @@ void ContactDetail::confirmPhotoRemoval()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<ContactDetail> self(this);
-    button->setOnPressed([guard, self] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, self] {
         if (self)
             self->edit([](models::Contact& c) {
                 c.photo = QImage();

@@ -44,8 +44,8 @@ ContactNumberList::ContactNumberList(const QString& titleKey, const QStringList&
     scroll->setWidget(list);
     inside->addWidget(scroll, 1);
     column->addWidget(box);
-    auto* add = new ActionWidget(
-        Icon::add, color(colors::primary), QStringLiteral("shared.add"), [this] { addNumber(); }, this);
+    auto* add = new ActionWidget(Icon::add, color(colors::primary), QStringLiteral("shared.add"), this);
+    connect(add, &ActionWidget::tapped, this, [this] { addNumber(); });
     add->setObjectName(QStringLiteral("addNumberButton"));
     m_add = add;
     column->addWidget(add, 0, Qt::AlignHCenter);
@@ -103,10 +103,11 @@ void ContactNumberList::rebuildRows()
         options.label = translate(kNumberKey) + QLatin1Char(' ') + QString::number(i + 1);
         options.translateLabel = false;
         options.width = 360;
-        options.onChanged = [this, i](const QString& text) { editNumber(i, text); };
+
         auto* field = new OrvoTextField(m_numbers[i], options, line);
-        auto* remove = new ActionWidget(
-            Icon::trash, color(colors::error), QStringLiteral("shared.delete"), [this, i] { removeNumber(i); }, line);
+        connect(field, &OrvoFieldBase::changed, this, [this, i](const QString& text) { editNumber(i, text); });
+        auto* remove = new ActionWidget(Icon::trash, color(colors::error), QStringLiteral("shared.delete"), line);
+        connect(remove, &ActionWidget::tapped, this, [this, i] { removeNumber(i); });
         row->addWidget(field, 1);
         row->addWidget(remove);
         m_rows->insertWidget(m_rows->count() - 1, line);

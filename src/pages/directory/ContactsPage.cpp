@@ -183,7 +183,7 @@ QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
 void ContactsPage::confirmDeleteAll(const PageContext& context)
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
                                             translate(QStringLiteral("shared.confirm_delete")),
                                             translate(QStringLiteral("shared.delete_all")), red, context.window);
@@ -192,7 +192,7 @@ void ContactsPage::confirmDeleteAll(const PageContext& context)
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<LabeledActionButton> buttonGuard(button);
     state::Container* ref = context.ref;
-    button->setOnPressed([ref, guard, buttonGuard] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, guard, buttonGuard] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
         startDetached(deleteAllContacts(ref, guard, buttonGuard), guard.data());
@@ -204,14 +204,19 @@ QList<QWidget*> ContactsPage::getFooterWidgets(const PageContext& context) const
 {
     state::Container* ref = context.ref;
     const QColor blue = color(colors::primary);
-    auto* exportButton = new LabeledActionButton(QStringLiteral("shared.csv_export"), true, Icon::upload_computer, blue,
-                                                 [ref] { startDetached(exportContacts(ref)); });
+    auto* exportButton =
+        new LabeledActionButton(QStringLiteral("shared.csv_export"), true, Icon::upload_computer, blue);
+    QObject::connect(exportButton, &LabeledActionButton::tapped, exportButton,
+                     [ref] { startDetached(exportContacts(ref)); });
     exportButton->setObjectName(QStringLiteral("csvExportButton"));
-    auto* importButton = new LabeledActionButton(QStringLiteral("shared.csv_import"), true, Icon::download_computer,
-                                                 blue, [ref] { startDetached(importContacts(ref)); });
+    auto* importButton =
+        new LabeledActionButton(QStringLiteral("shared.csv_import"), true, Icon::download_computer, blue);
+    QObject::connect(importButton, &LabeledActionButton::tapped, importButton,
+                     [ref] { startDetached(importContacts(ref)); });
     importButton->setObjectName(QStringLiteral("csvImportButton"));
-    auto* deleteAll = new LabeledActionButton(QStringLiteral("shared.delete_all"), true, Icon::trash,
-                                              color(colors::error), [context] { confirmDeleteAll(context); });
+    auto* deleteAll =
+        new LabeledActionButton(QStringLiteral("shared.delete_all"), true, Icon::trash, color(colors::error));
+    QObject::connect(deleteAll, &LabeledActionButton::tapped, deleteAll, [context] { confirmDeleteAll(context); });
     deleteAll->setObjectName(QStringLiteral("deleteAllButton"));
     return {exportButton, importButton, deleteAll};
 }

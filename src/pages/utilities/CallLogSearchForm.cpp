@@ -26,51 +26,45 @@ CallLogSearchForm::CallLogSearchForm(state::Container& ref, QWidget* parent) : Q
         auto& search = m_ref.get(callLogSearchControllerProvider);
         search.set(apply(search.get()));
     };
-    m_from = OrvoDatePicker::Standard(
-        QStringLiteral("shared.from"),
-        [change](const QString& text) {
-            if (const auto day = DateTimeUtils::stringToDate(text))
-                change([&](const models::CallLogSearchData& s) {
-                    return s.copyWith(models::CallLogSearchData::startOfDay(*day));
-                });
-        },
-        start.from.date(), 180, this);
-    m_to = OrvoDatePicker::Standard(
-        QStringLiteral("shared.to"),
-        [change](const QString& text) {
-            if (const auto day = DateTimeUtils::stringToDate(text))
-                change([&](const models::CallLogSearchData& s) {
-                    return s.copyWith(std::nullopt, models::CallLogSearchData::endOfDay(*day));
-                });
-        },
-        start.to.date(), 180, this);
+    m_from = OrvoDatePicker::Standard(QStringLiteral("shared.from"), start.from.date(), 180, this);
+    connect(m_from, &OrvoDatePicker::changed, this, [change](const QString& text) {
+        if (const auto day = DateTimeUtils::stringToDate(text))
+            change([&](const models::CallLogSearchData& s) {
+                return s.copyWith(models::CallLogSearchData::startOfDay(*day));
+            });
+    });
+    m_to = OrvoDatePicker::Standard(QStringLiteral("shared.to"), start.to.date(), 180, this);
+    connect(m_to, &OrvoDatePicker::changed, this, [change](const QString& text) {
+        if (const auto day = DateTimeUtils::stringToDate(text))
+            change([&](const models::CallLogSearchData& s) {
+                return s.copyWith(std::nullopt, models::CallLogSearchData::endOfDay(*day));
+            });
+    });
     OrvoTextField::Options filterOptions;
     filterOptions.label = QStringLiteral("shared.filter");
     filterOptions.width = 300;
-    filterOptions.onChanged = [change](const QString& text) {
-        change([&](const models::CallLogSearchData& s) { return s.copyWith(std::nullopt, std::nullopt, text); });
-    };
     m_filter = new OrvoTextField(start.filter.value_or(QString()), filterOptions, this);
+    connect(m_filter, &OrvoFieldBase::changed, this, [change](const QString& text) {
+        change([&](const models::CallLogSearchData& s) { return s.copyWith(std::nullopt, std::nullopt, text); });
+    });
     OrvoCombobox<qint64>::Values entries;
     for (qint64 limit : limits())
         entries.append({limit, ComboboxValue::Simple(QString::number(limit))});
-    m_limit = OrvoCombobox<qint64>::Standard(
-        entries, QStringLiteral("shared.limit"),
-        [change](std::optional<qint64> limit) {
-            if (limit)
-                change([&](const models::CallLogSearchData& s) {
-                    return s.copyWith(std::nullopt, std::nullopt, std::nullopt, *limit);
-                });
-        },
-        start.limit, true, 96, false, this);
-    m_search = new LabeledActionButton(
-        QStringLiteral("shared.search"), true, Icon::magnifying_glass, color(colors::primary),
-        [this] {
-            // A filter typed just before the press belongs to the query.
-            flushPendingReports(this);
-            m_ref.get(callLogSearchControllerProvider).search();
-        },
-        this);
+    m_limit =
+        OrvoCombobox<qint64>::Standard(entries, QStringLiteral("shared.limit"), start.limit, true, 96, false, this);
+    connect(m_limit, &ComboboxField::changed, this, [this, change] {
+        if (const std::optional<qint64> limit = m_limit->value())
+            change([&](const models::CallLogSearchData& s) {
+                return s.copyWith(std::nullopt, std::nullopt, std::nullopt, *limit);
+            });
+    });
+    m_search = new LabeledActionButton(QStringLiteral("shared.search"), true, Icon::magnifying_glass,
+                                       color(colors::primary), this);
+    connect(m_search, &LabeledActionButton::tapped, this, [this] {
+        // A filter typed just before the press belongs to the query.
+        flushPendingReports(this);
+        m_ref.get(callLogSearchControllerProvider).search();
+    });
     m_search->setObjectName(QStringLiteral("callLogSearchButton"));
     auto* flow = new FlowLayout(this, FlowLayout::Spread::SpaceAround, 8, 4);
     for (QWidget* control : QList<QWidget*>{m_from, m_to, m_filter, m_limit, m_search})

@@ -58,32 +58,30 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     }
     const TreeChildPBX link = *data.pbx;
     auto* first = new OrvoContainer({}, {}, 620);
-    m_active = new OrvoSwitch(QStringLiteral("tree.activate_external_pbx_link"), link.active, [ref, sandbox](bool on) {
-        editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.active = on; });
-    });
-    m_outgoing =
-        new OrvoSwitch(QStringLiteral("tree.authorize_outgoing_calls"), link.outgoing,
-                       [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.outgoing = on; }); });
+    m_active = new OrvoSwitch(QStringLiteral("tree.activate_external_pbx_link"), link.active);
+    connect(m_active, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.active = on; }); });
+    m_outgoing = new OrvoSwitch(QStringLiteral("tree.authorize_outgoing_calls"), link.outgoing);
+    connect(m_outgoing, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.outgoing = on; }); });
     first->addChild(m_active);
     first->addChild(m_outgoing);
     OrvoTextField::Options domainOptions;
     domainOptions.mandatory = true;
     domainOptions.width = 300;
-    domainOptions.onChanged = [ref, sandbox](const QString& text) {
-        editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.domain = text; });
-    };
     m_domain = OrvoTextField::Standard(link.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
+    connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.domain = text; });
+    });
     OrvoIntegerField::Options portOptions;
     portOptions.mandatory = true;
-    m_port = OrvoIntegerField::Standard(
-        link.port, QStringLiteral("shared.port"),
-        [ref, sandbox](const QString& text) {
-            bool ok = false;
-            const qint64 port = text.toLongLong(&ok);
-            if (ok)
-                editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
-        },
-        portOptions);
+    m_port = OrvoIntegerField::Standard(link.port, QStringLiteral("shared.port"), portOptions);
+    connect(m_port, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        bool ok = false;
+        const qint64 port = text.toLongLong(&ok);
+        if (ok)
+            editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
+    });
     m_port->setFixedWidth(300);
     auto* address = new QWidget;
     auto* addressRow = new QHBoxLayout(address);
@@ -110,8 +108,8 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(scroll);
     second->addChild(tableBox);
-    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success),
-                                    [this] { addLine(); });
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
+    connect(m_add, &LabeledActionButton::tapped, this, [this] { addLine(); });
     m_add->setObjectName(QStringLiteral("externalLineAddButton"));
     second->addChild(m_add);
 
@@ -176,21 +174,21 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
             options.enabled = active;
             options.obscureText = c == 1;
             const auto member = cells[c].second;
-            options.onChanged = [ref, sandbox, i, member](const QString& text) {
+            auto* field = new OrvoTextField(cells[c].first.value_or(QString()), options, rows);
+            connect(field, &OrvoFieldBase::changed, this, [ref, sandbox, i, member](const QString& text) {
                 editLink(*ref, sandbox, [&](TreeChildPBX& p) {
                     if (i < p.pbxUsers.size())
                         p.pbxUsers[i].*member = text;
                 });
-            };
-            auto* field = new OrvoTextField(cells[c].first.value_or(QString()), options, rows);
+            });
             m_table->addWidget(field, i + 1, c);
             m_lineWidgets.append(field);
             m_fields.append(field);
         }
         auto* remove = new ActionWidget(Icon::trash, active ? color(colors::error) : color(colors::midGrey),
-                                        QStringLiteral("shared.delete"), {}, rows);
+                                        QStringLiteral("shared.delete"), rows);
+        connect(remove, &ActionWidget::tapped, this, [this, i] { confirmLineRemoval(i); });
         remove->setEnabled(active);
-        remove->setOnTap([this, i] { confirmLineRemoval(i); });
         m_table->addWidget(remove, i + 1, 3);
         m_lineWidgets.append(remove);
         m_deletes.append(remove);
@@ -212,7 +210,7 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
         return;
     const QString login = data->pbx->pbxUsers[line].login.value_or(QString());
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
     auto* dialog =
         ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
                                  translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + login,
@@ -222,7 +220,7 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
     QPointer<ConfirmationDialog> guard(dialog);
     state::Container* ref = m_context.ref;
     const QString sandbox = m_sandbox;
-    button->setOnPressed([ref, sandbox, line, login, guard] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, line, login, guard] {
         bool removed = false;
         editLink(*ref, sandbox, [&](TreeChildPBX& p) {
             if (line < p.pbxUsers.size() && p.pbxUsers[line].login.value_or(QString()) == login) {

@@ -159,15 +159,15 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->addStretch(1);
-    auto* edit = new LabeledActionButton(
-        QStringLiteral("shared.edit"), true, Icon::picture, color(colors::primary),
-        [this] { startDetached(uploadLogo(), this); }, buttons);
+    auto* edit =
+        new LabeledActionButton(QStringLiteral("shared.edit"), true, Icon::picture, color(colors::primary), buttons);
+    connect(edit, &LabeledActionButton::tapped, this, [this] { startDetached(uploadLogo(), this); });
     edit->setObjectName(QStringLiteral("editLogoButton"));
     buttonRow->addWidget(edit);
     if (site && TreeNodeRules::canAccessPbx(node, data)) {
-        m_access = new LabeledActionButton(
-            QStringLiteral("tree.access_pbx"), true, Icon::computer_folder, color(colors::success),
-            [this] { accessPbx(); }, buttons);
+        m_access = new LabeledActionButton(QStringLiteral("tree.access_pbx"), true, Icon::computer_folder,
+                                           color(colors::success), buttons);
+        connect(m_access, &LabeledActionButton::tapped, this, [this] { accessPbx(); });
         m_access->setObjectName(QStringLiteral("accessPbxButton"));
         buttonRow->addWidget(m_access);
     }
@@ -185,26 +185,24 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
             OrvoCombobox<qint64>::Values choices;
             for (qint64 choice : TreeNodeRules::channelChoices(data.maxUsers))
                 choices.append({choice, ComboboxValue::Simple(QString::number(choice))});
-            m_channels = OrvoCombobox<qint64>::Standard(
-                choices, QStringLiteral("tree.max_channels"),
-                [root, sandbox](std::optional<qint64> limit) {
-                    if (limit)
-                        TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.maxUsers = *limit; });
-                },
-                TreeNodeRules::channelLimit(data.maxUsers), true, std::nullopt, false);
+            m_channels =
+                OrvoCombobox<qint64>::Standard(choices, QStringLiteral("tree.max_channels"),
+                                               TreeNodeRules::channelLimit(data.maxUsers), true, std::nullopt, false);
+            connect(m_channels, &ComboboxField::changed, this, [this, root, sandbox] {
+                if (const auto limit = m_channels->value())
+                    TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.maxUsers = *limit; });
+            });
             left->addChild(m_channels);
         } else {
             OrvoIntegerField::Options limitOptions;
             limitOptions.mandatory = true;
-            m_userLimit = OrvoIntegerField::Standard(
-                data.maxUsers, QStringLiteral("tree.max_users"),
-                [root, sandbox](const QString& text) {
-                    bool ok = false;
-                    const qint64 limit = text.toLongLong(&ok);
-                    if (ok)
-                        TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.maxUsers = limit; });
-                },
-                limitOptions);
+            m_userLimit = OrvoIntegerField::Standard(data.maxUsers, QStringLiteral("tree.max_users"), limitOptions);
+            connect(m_userLimit, &OrvoFieldBase::changed, this, [root, sandbox](const QString& text) {
+                bool ok = false;
+                const qint64 limit = text.toLongLong(&ok);
+                if (ok)
+                    TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.maxUsers = limit; });
+            });
             left->addChild(m_userLimit);
         }
     }
@@ -213,10 +211,10 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     OrvoTextField::Options nameOptions;
     nameOptions.mandatory = true;
     nameOptions.width = 300;
-    nameOptions.onChanged = [root, sandbox](const QString& text) {
-        TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.label = text; });
-    };
     m_name = OrvoTextField::Standard(data.label, QStringLiteral("shared.name"), nameOptions);
+    connect(m_name, &OrvoFieldBase::changed, this, [root, sandbox](const QString& text) {
+        TreeDataEdit::apply(*root, sandbox, [&](TreeChildData& d) { d.label = text; });
+    });
     m_name->setObjectName(QStringLiteral("treeNameField"));
     right->addChild(m_name);
     m_sandboxCopy = new ClipboardButton(false, data.sandbox.value_or(QString()));
@@ -226,9 +224,9 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     m_login = readOnlyField(QStringLiteral("shared.identifier"), true, false, m_loginCopy);
     right->addChild(m_login);
     m_passwordCopy = new ClipboardButton(false, QString());
-    auto* reset = new ActionWidget(
-        Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset"), [this] { confirmPasswordReset(); },
-        nullptr, 32);
+    auto* reset =
+        new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset"), nullptr, 32);
+    connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });
     reset->setObjectName(QStringLiteral("resetPasswordButton"));
     m_password = readOnlyField(QStringLiteral("shared.password"), true, true, m_passwordCopy, {reset});
     m_password->setObjectName(QStringLiteral("treePasswordField"));
@@ -271,7 +269,7 @@ QCoro::Task<> TreeGeneralTab::uploadLogo()
 void TreeGeneralTab::confirmPasswordReset()
 {
     auto* button =
-        new LabeledActionButton(QStringLiteral("shared.validate"), true, Icon::check, color(colors::success), {});
+        new LabeledActionButton(QStringLiteral("shared.validate"), true, Icon::check, color(colors::success));
     auto* dialog = ConfirmationDialog::Text(
         {button}, new IconLabel(Icon::lock_rotation, color(colors::lightGrey), {24, 24}),
         translate(QStringLiteral("shared.confirm_action")), translate(QStringLiteral("shared.password")),
@@ -281,7 +279,7 @@ void TreeGeneralTab::confirmPasswordReset()
     QPointer<ConfirmationDialog> guard(dialog);
     state::Container* ref = m_context.ref;
     const QString sandbox = m_node.sandbox;
-    button->setOnPressed([guard, ref, sandbox] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, ref, sandbox] {
         if (guard)
             guard->close();
         startDetached(resetPassword(ref, sandbox));

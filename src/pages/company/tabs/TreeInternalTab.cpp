@@ -58,16 +58,16 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
     fromOptions.validators = {mandatoryValidator(), boundedBy(
                                                         ref, sandbox, [](const TreeChildData&) { return qint64(0); },
                                                         [](const TreeChildData& d) { return d.plageMax; })};
-    m_from = OrvoIntegerField::Standard(data.plageMin, QStringLiteral("shared.from"), setter(&TreeChildData::plageMin),
-                                        fromOptions);
+    m_from = OrvoIntegerField::Standard(data.plageMin, QStringLiteral("shared.from"), fromOptions);
+    connect(m_from, &OrvoFieldBase::changed, this, setter(&TreeChildData::plageMin));
     m_from->setObjectName(QStringLiteral("plageMinField"));
     OrvoIntegerField::Options toOptions;
     toOptions.mandatory = true;
     toOptions.validators = {mandatoryValidator(), boundedBy(
                                                       ref, sandbox, [](const TreeChildData& d) { return d.plageMin; },
                                                       [](const TreeChildData&) { return qint64(99999); })};
-    m_to = OrvoIntegerField::Standard(data.plageMax, QStringLiteral("shared.to"), setter(&TreeChildData::plageMax),
-                                      toOptions);
+    m_to = OrvoIntegerField::Standard(data.plageMax, QStringLiteral("shared.to"), toOptions);
+    connect(m_to, &OrvoFieldBase::changed, this, setter(&TreeChildData::plageMax));
     m_to->setObjectName(QStringLiteral("plageMaxField"));
     box->addChild(m_from);
     box->addChild(m_to);
@@ -76,12 +76,13 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
     externalOptions.minValue = 0;
     externalOptions.withUnlimited = true;
     m_external = OrvoIntegerField::Standard(data.externalCallLimit, QStringLiteral("tree.external_calls_limit"),
-                                            setter(&TreeChildData::externalCallLimit), externalOptions);
+                                            externalOptions);
+    connect(m_external, &OrvoFieldBase::changed, this, setter(&TreeChildData::externalCallLimit));
     box->addChild(m_external);
-    m_limitAll =
-        new OrvoSwitch(QStringLiteral("tree.limit_inbound_ougoing_calls"), data.limitAllCall, [ref, sandbox](bool on) {
-            TreeDataEdit::apply(*ref, sandbox, [&](TreeChildData& d) { d.limitAllCall = on; });
-        });
+    m_limitAll = new OrvoSwitch(QStringLiteral("tree.limit_inbound_ougoing_calls"), data.limitAllCall);
+    connect(m_limitAll, &OrvoSwitch::toggled, this, [ref, sandbox](bool on) {
+        TreeDataEdit::apply(*ref, sandbox, [&](TreeChildData& d) { d.limitAllCall = on; });
+    });
     box->addChild(m_limitAll);
 
     auto* layout = new QVBoxLayout(this);

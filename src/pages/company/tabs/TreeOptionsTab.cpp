@@ -56,26 +56,25 @@ TreeOptionsTab::TreeOptionsTab(const PageContext& context, const TreeChild& node
             auto* layout = new QHBoxLayout(line);
             layout->setContentsMargins(0, 0, 0, 0);
             if (site && row.quantityOnSite) {
-                auto* field = OrvoIntegerField::Standard(
-                    TreeOptionUtils::quantity(data.options, key), row.labelKey,
-                    [ref, sandbox, key](const QString& text) {
-                        bool ok = false;
-                        const qint64 value = text.toLongLong(&ok);
-                        if (!ok)
-                            return;
-                        const auto held = TreeDataEdit::current(*ref, sandbox);
-                        if (held)
-                            ref->get(treeDataControllerProvider).set(TreeOptionUtils::withQuantity(*held, key, value));
-                    });
+                auto* field = OrvoIntegerField::Standard(TreeOptionUtils::quantity(data.options, key), row.labelKey);
+                connect(field, &OrvoFieldBase::changed, this, [ref, sandbox, key](const QString& text) {
+                    bool ok = false;
+                    const qint64 value = text.toLongLong(&ok);
+                    if (!ok)
+                        return;
+                    const auto held = TreeDataEdit::current(*ref, sandbox);
+                    if (held)
+                        ref->get(treeDataControllerProvider).set(TreeOptionUtils::withQuantity(*held, key, value));
+                });
                 m_quantities.insert(key, field);
                 layout->addWidget(field, 1);
             } else {
-                auto* toggle = new OrvoSwitch(
-                    row.labelKey, TreeOptionUtils::isOn(data.options, key), [ref, sandbox, key](bool on) {
-                        const auto held = TreeDataEdit::current(*ref, sandbox);
-                        if (held)
-                            ref->get(treeDataControllerProvider).set(TreeOptionUtils::withSwitch(*held, key, on));
-                    });
+                auto* toggle = new OrvoSwitch(row.labelKey, TreeOptionUtils::isOn(data.options, key));
+                connect(toggle, &OrvoSwitch::toggled, this, [ref, sandbox, key](bool on) {
+                    const auto held = TreeDataEdit::current(*ref, sandbox);
+                    if (held)
+                        ref->get(treeDataControllerProvider).set(TreeOptionUtils::withSwitch(*held, key, on));
+                });
                 m_switches.insert(key, toggle);
                 layout->addWidget(toggle, 1);
             }

@@ -47,61 +47,59 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     }
     const TreeChildTrunk trunk = *data.trunk;
     auto* first = new OrvoContainer({}, {}, 300);
-    m_active = new OrvoSwitch(QStringLiteral("shared.active"), trunk.active, [ref, sandbox](bool on) {
-        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.active = on; });
-    });
+    m_active = new OrvoSwitch(QStringLiteral("shared.active"), trunk.active);
+    connect(m_active, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.active = on; }); });
     first->addChild(m_active);
     OrvoTextField::Options domainOptions;
     domainOptions.mandatory = true;
     domainOptions.width = 300;
-    domainOptions.onChanged = [ref, sandbox](const QString& text) {
-        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.domain = text; });
-    };
     m_domain = OrvoTextField::Standard(trunk.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
+    connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.domain = text; });
+    });
     first->addChild(m_domain);
     OrvoIntegerField::Options portOptions;
     portOptions.mandatory = true;
-    m_port = OrvoIntegerField::Standard(
-        trunk.port, QStringLiteral("shared.port"),
-        [ref, sandbox](const QString& text) {
-            bool ok = false;
-            const qint64 port = text.toLongLong(&ok);
-            if (ok)
-                editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.port = port; });
-        },
-        portOptions);
+    m_port = OrvoIntegerField::Standard(trunk.port, QStringLiteral("shared.port"), portOptions);
+    connect(m_port, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        bool ok = false;
+        const qint64 port = text.toLongLong(&ok);
+        if (ok)
+            editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.port = port; });
+    });
     first->addChild(m_port);
-    auto* status = new LabeledActionButton(QStringLiteral("shared.status"), true, Icon::refresh, color(colors::primary),
-                                           [ref] { ref->get(treeRefreshControllerProvider).toggle(); });
+    auto* status =
+        new LabeledActionButton(QStringLiteral("shared.status"), true, Icon::refresh, color(colors::primary));
+    connect(status, &LabeledActionButton::tapped, this, [ref] { ref->get(treeRefreshControllerProvider).toggle(); });
     status->setObjectName(QStringLiteral("trunkStatusButton"));
     first->addChild(status);
 
     auto* second = new OrvoContainer({}, {}, 300);
-    m_credentials = new OrvoSwitch(
-        QStringLiteral("tree.use_credentials"), trunk.active && trunk.useCredentials, [ref, sandbox](bool on) {
-            editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t = TreeNodeRules::withUseCredentials(t, on); });
-        });
+    m_credentials = new OrvoSwitch(QStringLiteral("tree.use_credentials"), trunk.active && trunk.useCredentials);
+    connect(m_credentials, &OrvoSwitch::toggled, this, [ref, sandbox](bool on) {
+        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t = TreeNodeRules::withUseCredentials(t, on); });
+    });
     second->addChild(m_credentials);
     OrvoTextField::Options userOptions;
     userOptions.width = 300;
-    userOptions.onChanged = [ref, sandbox](const QString& text) {
-        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.username = text; });
-    };
     m_username =
         OrvoTextField::Standard(trunk.username.value_or(QString()), QStringLiteral("shared.username"), userOptions);
+    connect(m_username, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.username = text; });
+    });
     second->addChild(m_username);
     OrvoTextField::Options passwordOptions = userOptions;
     passwordOptions.obscureText = true;
-    passwordOptions.onChanged = [ref, sandbox](const QString& text) {
-        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.password = text; });
-    };
     m_password =
         OrvoTextField::Standard(trunk.password.value_or(QString()), QStringLiteral("shared.password"), passwordOptions);
+    connect(m_password, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.password = text; });
+    });
     second->addChild(m_password);
-    m_register =
-        new OrvoSwitch(QStringLiteral("tree.register"), trunk.active && trunk.registered, [ref, sandbox](bool on) {
-            editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.registered = on; });
-        });
+    m_register = new OrvoSwitch(QStringLiteral("tree.register"), trunk.active && trunk.registered);
+    connect(m_register, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.registered = on; }); });
     second->addChild(m_register);
 
     auto* statusBox = new QWidget;

@@ -33,16 +33,14 @@ TreeRightsTab::TreeRightsTab(const PageContext& context, const TreeChild& node, 
     auto* second = new OrvoContainer({}, {}, 300);
     for (qsizetype i = 0; i < rights.size(); ++i) {
         const QString name = userRightName(rights[i]);
-        auto* toggle = new OrvoSwitch(
-            getLabel(rights[i]), rightOf(data.rights, name),
-            [ref, sandbox, name](bool on) {
-                TreeDataEdit::apply(*ref, sandbox, [&](TreeChildData& d) {
-                    json::OrderedMap<bool> map = d.rights.value_or(json::OrderedMap<bool>());
-                    map.insert(name, on);
-                    d.rights = map;
-                });
-            },
-            false);
+        auto* toggle = new OrvoSwitch(getLabel(rights[i]), rightOf(data.rights, name), false);
+        connect(toggle, &OrvoSwitch::toggled, this, [ref, sandbox, name](bool on) {
+            TreeDataEdit::apply(*ref, sandbox, [&](TreeChildData& d) {
+                json::OrderedMap<bool> map = d.rights.value_or(json::OrderedMap<bool>());
+                map.insert(name, on);
+                d.rights = map;
+            });
+        });
         m_switches.insert(int(rights[i]), toggle);
         (i < half ? first : second)->addChild(toggle);
     }

@@ -104,12 +104,12 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     };
     OrvoTextField::Options fromOptions;
     fromOptions.width = 200;
-    fromOptions.onChanged = rangeSetter(&TreeChildData::minSda);
     m_from = OrvoTextField::Standard(data.minSda.value_or(QString()), QStringLiteral("shared.from"), fromOptions);
+    connect(m_from, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::minSda));
     m_from->setObjectName(QStringLiteral("sdaFromField"));
     OrvoTextField::Options toOptions = fromOptions;
-    toOptions.onChanged = rangeSetter(&TreeChildData::maxSda);
     m_to = OrvoTextField::Standard(data.maxSda.value_or(QString()), QStringLiteral("shared.to"), toOptions);
+    connect(m_to, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::maxSda));
     m_to->setObjectName(QStringLiteral("sdaToField"));
     auto* fields = new QWidget;
     auto* fieldRow = new QHBoxLayout(fields);
@@ -118,18 +118,18 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     fieldRow->addWidget(m_to);
     box->addChild(fields);
 
-    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success),
-                                    [this] { startDetached(addRange(), this); });
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
+    connect(m_add, &LabeledActionButton::tapped, this, [this] { startDetached(addRange(), this); });
     m_add->setObjectName(QStringLiteral("sdaAddButton"));
-    m_delete =
-        new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), [this] {
-            const std::optional<TreeChildData> held = TreeDataEdit::current(m_context.container(), m_sandbox);
-            if (!held)
-                return;
-            const bool all = isEmpty(held->minSda) && isEmpty(held->maxSda);
-            confirmDelete(all ? QStringList(held->sdas) : rangeNumbers(held->minSda, held->maxSda),
-                          deleteMessage(held->minSda, held->maxSda));
-        });
+    m_delete = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error));
+    connect(m_delete, &LabeledActionButton::tapped, this, [this] {
+        const std::optional<TreeChildData> held = TreeDataEdit::current(m_context.container(), m_sandbox);
+        if (!held)
+            return;
+        const bool all = isEmpty(held->minSda) && isEmpty(held->maxSda);
+        confirmDelete(all ? QStringList(held->sdas) : rangeNumbers(held->minSda, held->maxSda),
+                      deleteMessage(held->minSda, held->maxSda));
+    });
     m_delete->setObjectName(QStringLiteral("sdaDeleteButton"));
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
@@ -180,13 +180,13 @@ void TreeSdaTab::refresh()
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text, 1);
         auto* remove = new ActionWidget(Icon::delete_, canEdit ? color(colors::error) : color(colors::midGrey),
-                                        QStringLiteral("shared.delete"), {}, line);
-        remove->setEnabled(canEdit);
+                                        QStringLiteral("shared.delete"), line);
         const QString shownNumber = number;
-        remove->setOnTap([this, shownNumber] {
+        connect(remove, &ActionWidget::tapped, this, [this, shownNumber] {
             confirmDelete({shownNumber},
                           translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + shownNumber);
         });
+        remove->setEnabled(canEdit);
         row->addWidget(remove);
         m_list->insertWidget(m_list->count() - 1, line);
         m_lines.append(line);
@@ -213,7 +213,7 @@ QCoro::Task<> TreeSdaTab::addRange()
 void TreeSdaTab::confirmDelete(QStringList numbers, const QString& message)
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
     auto* dialog =
         ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}), message,
                                  translate(QStringLiteral("shared.deletion")), red, m_context.window);
@@ -223,7 +223,7 @@ void TreeSdaTab::confirmDelete(QStringList numbers, const QString& message)
     QPointer<LabeledActionButton> buttonGuard(button);
     state::Container* ref = m_context.ref;
     const QString sandbox = m_sandbox;
-    button->setOnPressed([ref, sandbox, numbers, guard, buttonGuard] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, numbers, guard, buttonGuard] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
         startDetached(deleteNumbers(ref, sandbox, numbers, guard, buttonGuard), guard.data());
