@@ -21,14 +21,24 @@
 #include "support/ScopedEnv.h"
 #include "utils/Network.h"
 
+#include "utils/Tasks.h"
+
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 namespace halix::test {
 namespace {
+
+// Replaces the text of a line as the user types it.
+void typeInto(QLineEdit* line, const QString& text)
+{
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
 
 using ui::CallLogEntry;
 
@@ -109,6 +119,7 @@ protected:
     }
     void TearDown() override
     {
+        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
         delete host;
         QCoreApplication::processEvents();
     }
@@ -151,9 +162,9 @@ TEST_F(CallLogPageTest, OnlyTheSearchButtonQueriesWithTheTypedFilterAndTheDaysCh
     auto* form = host->findChild<ui::CallLogSearchForm*>();
     ASSERT_TRUE(form);
     const qsizetype before = server.requests().size();
-    form->filterField()->lineEdit()->setText(QStringLiteral("Ré & co"));
-    form->toPicker()->textField()->lineEdit()->setText(QStringLiteral("01/02/2024"));
-    form->fromPicker()->textField()->lineEdit()->setText(QStringLiteral("01/02/2024"));
+    typeInto(form->filterField()->lineEdit(), QStringLiteral("Ré & co"));
+    typeInto(form->toPicker()->textField()->lineEdit(), QStringLiteral("01/02/2024"));
+    typeInto(form->fromPicker()->textField()->lineEdit(), QStringLiteral("01/02/2024"));
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requests().size(), before); // typing does not query
     form->searchButton()->click();

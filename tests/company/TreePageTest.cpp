@@ -22,6 +22,13 @@
 namespace halix::test {
 namespace {
 
+// Replaces the text of a line as the user types it.
+void typeInto(QLineEdit* line, const QString& text)
+{
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
 class TreePageTest : public CompanyTest
 {
 protected:
@@ -207,7 +214,7 @@ TEST_F(TreePageTest, AddingUnderAResellerCreatesAClientAndSelectsIt)
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->salesModelField());
     EXPECT_FALSE(dialog->validateButton()->isEnabled());
-    dialog->labelField()->lineEdit()->setText(QStringLiteral("Garage Dupont"));
+    typeInto(dialog->labelField()->lineEdit(), QStringLiteral("Garage Dupont"));
     dialog->labelField()->flushPendingReport();
     ASSERT_TRUE(dialog->validateButton()->isEnabled());
     dialog->validateButton()->click();

@@ -10,13 +10,22 @@
 #include "pages/directory/ContactNumberList.h"
 #include "pages/directory/ContactsPage.h"
 
+#include "utils/Tasks.h"
 #include <QHeaderView>
+
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace halix::test {
 namespace {
+
+// Replaces the text of a line as the user types it.
+void typeInto(QLineEdit* line, const QString& text)
+{
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
 
 using models::Contact;
 
@@ -91,6 +100,7 @@ public:
     }
     void TearDown() override
     {
+        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
         delete host;
         QCoreApplication::processEvents();
     }
@@ -183,7 +193,7 @@ TEST_F(ContactsPageTest, APhotoUploadSetsTheReferenceOrReportsTheRefusal)
 TEST_F(ContactsPageTest, AFailedValidationKeepsTheFormAndItsChanges)
 {
     select(3);
-    detail()->nameField()->lineEdit()->setText(QStringLiteral("Bernardi"));
+    typeInto(detail()->nameField()->lineEdit(), QStringLiteral("Bernardi"));
     server.respondOnce("POST", apiPath("contact/updateContact"), FakeResponse::error(500, QStringLiteral("down")));
     runTask(detail()->validate()); // the pending edit is delivered first
     ASSERT_TRUE(selection().get());
