@@ -33,7 +33,7 @@ const QString TreePage::kPageId = QStringLiteral("TreePage");
 
 namespace {
 
-QString failureText(std::exception_ptr failure)
+QString treeFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -49,7 +49,7 @@ QCoro::Task<> loadDetails(state::Container* ref, QString sandbox, bool isSite)
     try {
         co_await ref->get(treeDataControllerProvider).loadData(sandbox, isSite);
     } catch (...) {
-        Console::write(QStringLiteral("TreePage.loadData error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("TreePage.loadData error : ") + treeFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }
@@ -60,7 +60,7 @@ QCoro::Task<> saveThen(state::Container* ref, std::function<void()> action)
     try {
         co_await TreePage::saveAction(ref);
     } catch (...) {
-        Console::write(QStringLiteral("TreePage._saveAction error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("TreePage._saveAction error : ") + treeFailure(std::current_exception()));
         NotificationUtils::displayUpdateError();
         co_return;
     }
@@ -163,7 +163,7 @@ QCoro::Task<> TreePage::addAction(const PageContext& context) const
             AddCompanyDialog::openFor(
                 copy, *parent, [self, copy](const TreeChild& node) { self->selectLink(copy, node, true, false); });
         } catch (...) {
-            Console::write(QStringLiteral("TreePage.addAction error : ") + failureText(std::current_exception()));
+            Console::write(QStringLiteral("TreePage.addAction error : ") + treeFailure(std::current_exception()));
             NotificationUtils::displayCreateError();
         }
     });

@@ -20,9 +20,9 @@ const QString ContactsPage::kPageId = QStringLiteral("ContactsPage");
 namespace {
 
 using Contact = models::Contact;
-using Column = TableColumn<Contact>;
+using ContactColumn = TableColumn<Contact>;
 
-QString failureText(std::exception_ptr failure)
+QString contactsFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -42,7 +42,7 @@ QCoro::Task<> deleteAllContacts(state::Container* ref, QPointer<ConfirmationDial
         ref->get(contactsSelectionControllerProvider).resetSelection();
         co_await ref->get(contactsControllerProvider).deleteAll();
     } catch (...) {
-        Console::write(failureText(std::current_exception()));
+        Console::write(contactsFailure(std::current_exception()));
         NotificationUtils::displayDeleteError();
         if (button)
             button->setEnabled(true);
@@ -55,10 +55,10 @@ QCoro::Task<> deleteAllContacts(state::Container* ref, QPointer<ConfirmationDial
 
 } // namespace
 
-QList<Column> ContactsPage::getColumns(const PageContext& context) const
+QList<ContactColumn> ContactsPage::getColumns(const PageContext& context) const
 {
     const bool selected = context.container().get(contactsSelectionControllerProvider).hasSelection();
-    Column avatar;
+    ContactColumn avatar;
     avatar.label = translate(QStringLiteral("contacts.avatar"));
     avatar.width = 100;
     avatar.sortable = false;
@@ -72,18 +72,18 @@ QList<Column> ContactsPage::getColumns(const PageContext& context) const
     };
     return {
         avatar,
-        Column::Text([](const Contact& c) { return c.name + QLatin1Char(' ') + c.firstname; },
-                     translate(QStringLiteral("shared.name")), true, selected ? 220.0 : 0.0),
-        Column::Text([joined](const Contact& c) { return joined(c.phones); },
-                     translate(QStringLiteral("shared.landlines")), false, 170),
-        Column::Text([joined](const Contact& c) { return joined(c.mobiles); },
-                     translate(QStringLiteral("shared.mobiles")), false, 170),
-        Column::Text([](const Contact& c) { return c.companyRealName; }, translate(QStringLiteral("shared.company")),
-                     false, 200),
-        Column::Text([](const Contact& c) { return c.short_.value_or(QString()); },
-                     translate(QStringLiteral("contacts.short")), false, 120),
-        Column::Text([](const Contact& c) { return c.email.value_or(QString()); },
-                     translate(QStringLiteral("shared.email"))),
+        ContactColumn::Text([](const Contact& c) { return c.name + QLatin1Char(' ') + c.firstname; },
+                            translate(QStringLiteral("shared.name")), true, selected ? 220.0 : 0.0),
+        ContactColumn::Text([joined](const Contact& c) { return joined(c.phones); },
+                            translate(QStringLiteral("shared.landlines")), false, 170),
+        ContactColumn::Text([joined](const Contact& c) { return joined(c.mobiles); },
+                            translate(QStringLiteral("shared.mobiles")), false, 170),
+        ContactColumn::Text([](const Contact& c) { return c.companyRealName; },
+                            translate(QStringLiteral("shared.company")), false, 200),
+        ContactColumn::Text([](const Contact& c) { return c.short_.value_or(QString()); },
+                            translate(QStringLiteral("contacts.short")), false, 120),
+        ContactColumn::Text([](const Contact& c) { return c.email.value_or(QString()); },
+                            translate(QStringLiteral("shared.email"))),
     };
 }
 
@@ -141,7 +141,7 @@ QCoro::Task<> ContactsPage::addAction(const PageContext& context) const
         ref->get(contactsSelectionControllerProvider).selectContact(added);
         NotificationUtils::displayCreateSuccess();
     } catch (...) {
-        Console::write(QStringLiteral("ContactsPage.addAction error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("ContactsPage.addAction error : ") + contactsFailure(std::current_exception()));
         NotificationUtils::displayCreateError();
     }
 }
@@ -153,7 +153,8 @@ QCoro::Task<> ContactsPage::deleteAction(const PageContext& context, Contact con
     try {
         co_await ref->get(contactsControllerProvider).deleteContact(contact);
     } catch (...) {
-        Console::write(QStringLiteral("ContactsPage.deleteAction error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("ContactsPage.deleteAction error : ") +
+                       contactsFailure(std::current_exception()));
         throw;
     }
 }
@@ -163,7 +164,7 @@ QCoro::Task<> ContactsPage::exportContacts(state::Container* ref)
     try {
         co_await ref->get(contactsControllerProvider).csvExport();
     } catch (...) {
-        Console::write(QStringLiteral("ContactsPage._csvExport error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("ContactsPage._csvExport error : ") + contactsFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }
@@ -175,7 +176,7 @@ QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
         if (co_await ref->get(contactsControllerProvider).csvImport())
             NotificationUtils::displaySuccess();
     } catch (...) {
-        Console::write(QStringLiteral("ContactsPage._csvImport error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("ContactsPage._csvImport error : ") + contactsFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }

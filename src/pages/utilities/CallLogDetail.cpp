@@ -34,7 +34,7 @@ protected:
     }
 };
 
-QLabel* heading(const QString& text, QWidget* parent)
+QLabel* flowHeading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -55,7 +55,7 @@ QWidget* stream(const QString& title, const QList<OrvoRadialGauge*>& gauges)
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(heading(title, block));
+    column->addWidget(flowHeading(title, block));
     auto* row = new QHBoxLayout;
     row->setSpacing(32);
     row->addStretch(1);
@@ -122,9 +122,9 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
     card->setFixedWidth(250);
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
-    auto* quality = heading(translate(QStringLiteral("shared.quality")) + QStringLiteral(" :"), card);
+    auto* quality = flowHeading(translate(QStringLiteral("shared.quality")) + QStringLiteral(" :"), card);
     auto* dot = new IconLabel(Icon::circle, models::CallLog::getColor(level), {24, 24}, card);
-    auto* label = heading(translate(models::CallLog::getLabel(level)), card);
+    auto* label = flowHeading(translate(models::CallLog::getLabel(level)), card);
     label->setObjectName(QStringLiteral("qualityLabel"));
     cardRow->addWidget(quality);
     cardRow->addWidget(dot);

@@ -15,16 +15,16 @@ const QString CallLogPage::kPageId = QStringLiteral("CallLogPage");
 
 namespace {
 
-using Column = TableColumn<CallLogEntry>;
+using LogColumn = TableColumn<CallLogEntry>;
 
-Column textColumn(const QString& labelKey, double width, QString CallLogRow::*text)
+LogColumn textColumn(const QString& labelKey, double width, QString CallLogRow::*text)
 {
-    return Column::Text([text](const CallLogEntry& e) { return e.row.*text; }, translate(labelKey), false, width);
+    return LogColumn::Text([text](const CallLogEntry& e) { return e.row.*text; }, translate(labelKey), false, width);
 }
 
-Column durationColumn(const QString& labelKey, QString CallLogRow::*text, qint64 CallLogRow::*seconds)
+LogColumn durationColumn(const QString& labelKey, QString CallLogRow::*text, qint64 CallLogRow::*seconds)
 {
-    Column column = textColumn(labelKey, 203, text);
+    LogColumn column = textColumn(labelKey, 203, text);
     column.valueGetter = [text, seconds](const CallLogEntry& e) { return TableValue(e.row.*seconds, e.row.*text); };
     return column;
 }
@@ -71,9 +71,9 @@ QWidget* CallLogPage::getContent(const PageContext& context) const
     return BannerUtils::getWithBanner(body);
 }
 
-QList<Column> CallLogPage::getColumns(const PageContext&) const
+QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
 {
-    Column quality;
+    LogColumn quality;
     quality.label = QString();
     quality.width = 48;
     quality.cellPainter = [](const CallLogEntry& e) {
@@ -84,12 +84,12 @@ QList<Column> CallLogPage::getColumns(const PageContext&) const
     };
     quality.valueGetter = [](const CallLogEntry& e) { return TableValue(qint64(e.row.level)); };
 
-    Column date = textColumn(QStringLiteral("shared.date"), 155, &CallLogRow::dateText);
+    LogColumn date = textColumn(QStringLiteral("shared.date"), 155, &CallLogRow::dateText);
     date.valueGetter = [](const CallLogEntry& e) { return TableValue(e.row.dateValue, e.row.dateSearchText); };
     date.defaultSort = true;
     date.ascending = false;
 
-    Column status;
+    LogColumn status;
     status.label = translate(QStringLiteral("shared.status"));
     status.width = 100;
     status.cellPainter = [](const CallLogEntry& e) { return statusCell(e.log.status); };

@@ -32,7 +32,7 @@ void editLink(state::Container& ref, const QString& sandbox, const std::function
     });
 }
 
-QLabel* heading(const QString& key, QWidget* parent)
+QLabel* lineHeading(const QString& key, QWidget* parent)
 {
     auto* label = new QLabel(translate(key), parent);
     label->setTextFormat(Qt::PlainText);
@@ -99,9 +99,9 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     auto* rows = new QWidget(scroll);
     m_table = new QGridLayout(rows);
     m_table->setContentsMargins(4, 4, 4, 4);
-    m_table->addWidget(heading(QStringLiteral("shared.identifier"), rows), 0, 0);
-    m_table->addWidget(heading(QStringLiteral("shared.password"), rows), 0, 1);
-    m_table->addWidget(heading(QStringLiteral("shared.sda"), rows), 0, 2);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.identifier"), rows), 0, 0);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.password"), rows), 0, 1);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.sda"), rows), 0, 2);
     m_table->setRowStretch(1000, 1);
     scroll->setWidget(rows);
     auto* boxLayout = new QVBoxLayout(tableBox);

@@ -35,7 +35,7 @@ namespace halix::ui {
 
 namespace {
 
-QString failureText(std::exception_ptr failure)
+QString generalTabFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -65,7 +65,7 @@ QCoro::Task<> resetPassword(state::Container* ref, QString sandbox)
         co_await ref->get(treeDataControllerProvider).resetPassword(sandbox);
         NotificationUtils::displaySuccess();
     } catch (...) {
-        Console::write(QStringLiteral("Password reset error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("Password reset error : ") + generalTabFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }
@@ -99,7 +99,7 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
         ref->get(treeRefreshControllerProvider).toggle();
         NotificationUtils::displaySuccess();
     } catch (...) {
-        Console::write(QStringLiteral("Edit Image error ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("Edit Image error ") + generalTabFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }
@@ -111,7 +111,7 @@ QCoro::Task<> openSite(state::Container* ref, QString sandbox)
         ref->get(treePageSandboxControllerProvider).set(sandbox);
         co_await ref->get(loginControllerProvider).pickSiteAndInitPbx(token, sandbox);
     } catch (...) {
-        Console::write(QStringLiteral("TreePage.accessPbx error : ") + failureText(std::current_exception()));
+        Console::write(QStringLiteral("TreePage.accessPbx error : ") + generalTabFailure(std::current_exception()));
         NotificationUtils::displayError();
     }
 }
