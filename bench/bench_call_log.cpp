@@ -1,8 +1,14 @@
 // The call log with 50,000 records: reading the reply, building the table rows, sorting by
 // date and searching the text columns. Set HALIX_BENCH_CALLS to a file name to keep the
 // generated reply there (for bench/compare_json_python.py).
+#include "controllers/site/CallLogController.h"
 #include "models/CallLog.h"
+#include "pages/abstract/TablePage.h"
+#include "pages/utilities/CallLogPage.h"
+#include "state/Container.h"
 #include "utils/CallLogRow.h"
+
+#include <QApplication>
 
 #include <QDateTime>
 #include <QFile>
@@ -37,7 +43,8 @@ const QByteArray& replyBytes()
             c["datetime_answer"] = at.addSecs(4).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
             c["phonehangup"] = at.addSecs(4 + i % 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
             c["callerid"] = QStringLiteral("06%1").arg(10000000 + i * 37 % 9000000).toStdString();
-            c["callername"] = i % 3 ? Json(QStringLiteral("Émile Martin %1").arg(i % 500).toStdString()) : Json(nullptr);
+            c["callername"] =
+                i % 3 ? Json(QStringLiteral("Émile Martin %1").arg(i % 500).toStdString()) : Json(nullptr);
             c["destid"] = QString::number(200 + i % 90).toStdString();
             c["destname"] = QStringLiteral("Poste %1").arg(i % 90).toStdString();
             c["status"] = statuses[i % 4].toStdString();
@@ -108,9 +115,8 @@ void BM_SortByDate(benchmark::State& state)
     std::vector<int> order(static_cast<std::size_t>(r.size()));
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date); });
         benchmark::DoNotOptimize(order.data());
     }
 }
@@ -128,5 +134,44 @@ void BM_SearchTextColumns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchTextColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_call_log";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+// The call log page over the whole reply: the table model with its rows (texts and sort
+// values), sorted by date, and the first painted frame, offscreen.
+void BM_PageModelAndFirstFrame(benchmark::State& state)
+{
+    app();
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = std::make_unique<state::Container>();
+        container->get(callLogControllerProvider).setValue(logs);
+        ui::PageContext context;
+        context.ref = container.get();
+        auto page = std::make_shared<ui::CallLogPage>();
+        state.ResumeTiming();
+        QWidget* host = page->getContent(context);
+        host->resize(1600, 900);
+        host->show();
+        host->repaint();
+        state.PauseTiming();
+        delete host;
+        page.reset();
+        container.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageModelAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "components/PreferencesManager.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
+#include "components/WidgetFileDialogs.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/LanguageController.h"
@@ -48,6 +49,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     followInterfaceLanguage();
     ref.get(unsavedChangesControllerProvider).set(std::make_shared<UnsavedChangesPrompt>(this));
     ref.get(moduleFormDialogsProvider).set(std::make_shared<WidgetModuleFormDialogs>(this));
+    ref.get(fileDialogsProvider).set(std::make_shared<WidgetFileDialogs>(this));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

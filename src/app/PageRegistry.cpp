@@ -15,6 +15,9 @@
 #include "pages/utilities/ConfigSummaryPage.h"
 #include "pages/devices/DevicesPage.h"
 #include "pages/users/UsersPage.h"
+#include "pages/company/TreePage.h"
+#include "pages/directory/ContactsPage.h"
+#include "pages/utilities/CallLogPage.h"
 
 #include <QHash>
 
@@ -40,6 +43,11 @@ QHash<QString, PageFactory>& factories()
         made.insert(pageIds::configSummary, [](const PageArgs&) { return std::make_shared<ConfigSummaryPage>(); });
         made.insert(pageIds::users, [](const PageArgs&) { return std::make_shared<UsersPage>(); });
         made.insert(pageIds::devices, [](const PageArgs&) { return std::make_shared<DevicesPage>(); });
+        made.insert(pageIds::contacts, [](const PageArgs&) { return std::make_shared<ContactsPage>(); });
+        made.insert(pageIds::callLog, [](const PageArgs&) { return std::make_shared<CallLogPage>(); });
+        made.insert(pageIds::tree, [](const PageArgs& args) {
+            return std::make_shared<TreePage>(args.value(QStringLiteral("returnToSite")).toBool());
+        });
         return made;
     }();
     return table;

@@ -84,6 +84,9 @@ public:
     virtual QCoro::Task<> addAction(const PageContext&) const { co_return; }
     virtual QCoro::Task<> deleteAction(const PageContext&, T) const { co_return; }
     virtual QList<QWidget*> getFooterWidgets(const PageContext&) const { return {}; }
+    // Whether the columns depend on the selection (a width that changes with it): a change of
+    // the selection then recomputes the columns and rows.
+    virtual bool columnsFollowSelection() const { return false; }
 
     virtual QList<RowAction> getActionWidgets(const PageContext& context, const T* row) const
     {

@@ -22,7 +22,12 @@ protected:
         : ListPageView(std::move(shape), context), m_page(std::move(page))
     {
         keep(m_page->listenData(ref(), [this] { refreshData(); }));
-        keep(m_page->getSelectionProvider().listen(ref(), [this] { refreshSelection(); }));
+        keep(m_page->getSelectionProvider().listen(ref(), [this] {
+            if (m_page->columnsFollowSelection())
+                refreshData();
+            else
+                refreshSelection();
+        }));
     }
 
     QList<ColumnShape> columnShapes() override

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace halix::ui {
 
@@ -158,7 +159,7 @@ void ListPageView::refreshData()
     }
     const int headerActions = headerActionCount();
     m_model->setColumns(labels, widgetColumns, headerActions > 0);
-    m_columns = columns;
+    const QList<ColumnShape> previous = std::exchange(m_columns, columns);
     const QList<int> changed = m_model->setRows(std::move(rows));
     commitRows();
     clearCellWidgets(changed);
@@ -172,6 +173,8 @@ void ListPageView::refreshData()
             header->setSectionResizeMode(i, QHeaderView::Interactive);
             if (header->sectionSize(i) != int(columns[i].width))
                 header->resizeSection(i, int(columns[i].width));
+        } else if (i < previous.size() && previous[i].width > 0 && previous[i].label == columns[i].label) {
+            header->resizeSection(i, header->defaultSectionSize()); // back to the automatic width
         }
     }
     if (m_shape.split) {

@@ -1,0 +1,154 @@
+#include "pages/company/TreeDetail.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "pages/company/TreeDataEdit.h"
+#include "pages/company/TreePage.h"
+#include "pages/company/tabs/TreeExternalPbxTab.h"
+#include "pages/company/tabs/TreeGeneralTab.h"
+#include "pages/company/tabs/TreeInternalTab.h"
+#include "pages/company/tabs/TreeOptionsTab.h"
+#include "pages/company/tabs/TreeOutgoingLineTab.h"
+#include "pages/company/tabs/TreeRightsTab.h"
+#include "pages/company/tabs/TreeSdaTab.h"
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
+#include "utils/tree/TreeNodeRules.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+QString levelKey(qint64 type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("tree.admin");
+    case 1:
+        return QStringLiteral("tree.provider");
+    case 2:
+        return QStringLiteral("tree.reseller");
+    case 3:
+        return QStringLiteral("tree.client");
+    case 4:
+        return QStringLiteral("tree.site");
+    default:
+        return QStringLiteral("shared.no_data");
+    }
+}
+
+QCoro::Task<> footerSave(state::Container* ref)
+{
+    try {
+        co_await TreePage::saveAction(ref);
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("TreePage._saveAction error : ") + QString::fromUtf8(e.what()));
+        NotificationUtils::displayUpdateError();
+    }
+}
+
+QCoro::Task<> deleteNode(std::shared_ptr<const TreePage> page, PageContext context, TreeChild node)
+{
+    co_await page->deleteAction(context, node);
+}
+
+} // namespace
+
+QString TreeDetail::badgeText(const TreeChild& node, qint64 salesModel)
+{
+    QString text = translate(levelKey(node.type));
+    if (node.type != 4)
+        return text;
+    if (salesModel == 3 || salesModel == 5)
+        return text + QStringLiteral(" - ") + translate(QStringLiteral("users"));
+    if (salesModel == 4)
+        return text + QStringLiteral(" - ") + translate(QStringLiteral("tree.channels"));
+    return text + QStringLiteral(" - V1 / API");
+}
+
+TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& context, const TreeChild& node,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("treeDetail"));
+    state::Container& ref = context.container();
+    const TreeChildData data = TreeDataEdit::current(ref, node.sandbox).value_or(TreeChildData{});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* badge = new QWidget(this);
+    auto* badgeRow = new QHBoxLayout(badge);
+    badgeRow->setContentsMargins(12, 6, 12, 6);
+    badgeRow->addWidget(new IconLabel(iconFromName(node.getIcon()).value_or(Icon::minus_circle), color(colors::primary),
+                                      {16, 16}, badge));
+    auto* badgeText = new QLabel(TreeDetail::badgeText(node, data.type), badge);
+    badgeText->setObjectName(QStringLiteral("treeBadge"));
+    badgeText->setTextFormat(Qt::PlainText);
+    badgeRow->addWidget(badgeText);
+    badgeRow->addStretch(1);
+    column->addWidget(badge);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("treeTabs"));
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->tabBar()->setUsesScrollButtons(true);
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar { alignment: center; }"
+        "QTabBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2D3436, stop:1 #0984E3); }"
+        "QTabBar::tab { height: 48px; padding: 0 16px; color: #DFE6E9; background: transparent; border: none; }"
+        "QTabBar::tab:selected { border-bottom: 3px solid #DFE6E9; }"));
+    const QColor tint = color(colors::lightGrey);
+    auto addTab = [&](QWidget* content, Icon icon, const QString& key) {
+        m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), translate(key));
+    };
+    const bool site = node.type == 4;
+    addTab(new TreeGeneralTab(page, context, node), Icon::info, QStringLiteral("shared.general"));
+    if (site) {
+        addTab(new TreeInternalTab(context, node), Icon::incoming_call, QStringLiteral("tree.internal"));
+        addTab(new TreeSdaTab(context, node), Icon::list, QStringLiteral("shared.sda"));
+    }
+    if (site || node.type == 1)
+        addTab(new TreeOptionsTab(context, node), Icon::cog, QStringLiteral("tree.options"));
+    if (site) {
+        addTab(new TreeRightsTab(context, node), Icon::padlock, QStringLiteral("rights"));
+        addTab(new TreeOutgoingLineTab(context, node), Icon::outgoing_call, QStringLiteral("tree.outgoing_line"));
+        addTab(new TreeExternalPbxTab(context, node), Icon::server, QStringLiteral("tree.external_pbx"));
+    }
+    column->addWidget(m_tabs, 1);
+
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("treeFooter"));
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(QStringLiteral("QWidget#treeFooter { border-top: 1px solid #B2C0C3; }"));
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(16, 8, 16, 8);
+    state::Container* root = context.ref;
+    m_save =
+        new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::floppy_disk, color(colors::success), footer);
+    connect(m_save, &LabeledActionButton::tapped, this, [root] { startDetached(footerSave(root)); });
+    m_save->setObjectName(QStringLiteral("treeSaveButton"));
+    const TreeChild shown = node;
+    m_delete =
+        new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), footer);
+    connect(m_delete, &LabeledActionButton::tapped, this, [page, context, shown] {
+        openDeleteDialog(context, shown.label,
+                         [page, context, shown](QWidget*) { return deleteNode(page, context, shown); });
+    });
+    m_delete->setObjectName(QStringLiteral("treeDeleteButton"));
+    const bool saveEnabled = TreeNodeRules::isSaveEnabled(node, data);
+    m_save->setEnabled(saveEnabled);
+    m_delete->setEnabled(saveEnabled && TreeNodeRules::isDeleteActionEnabled(node));
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
+    buttons->addWidget(m_delete);
+    column->addWidget(footer);
+}
+
+} // namespace halix::ui

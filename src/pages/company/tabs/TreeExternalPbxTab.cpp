@@ -1,0 +1,242 @@
+#include "pages/company/tabs/TreeExternalPbxTab.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoIntegerField.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+#include "components/WidgetUtils.h"
+#include "controllers/company/TreeDataController.h"
+#include "pages/company/TreeDataEdit.h"
+#include "state/Container.h"
+#include "utils/NotificationUtils.h"
+#include "utils/tree/ExternalLineUtils.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+void editLink(state::Container& ref, const QString& sandbox, const std::function<void(TreeChildPBX&)>& change)
+{
+    TreeDataEdit::apply(ref, sandbox, [&](TreeChildData& d) {
+        if (d.pbx)
+            change(*d.pbx);
+    });
+}
+
+QLabel* lineHeading(const QString& key, QWidget* parent)
+{
+    auto* label = new QLabel(translate(key), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setToolTip(label->text());
+    return label;
+}
+
+} // namespace
+
+TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChild& node, QWidget* parent)
+    : QWidget(parent), m_context(context), m_sandbox(node.sandbox)
+{
+    setObjectName(QStringLiteral("treeExternalPbxTab"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    state::Container* ref = context.ref;
+    const QString sandbox = node.sandbox;
+    const TreeChildData data = TreeDataEdit::current(*ref, sandbox).value_or(TreeChildData{});
+    if (!data.pbx) {
+        layout->addStretch(1);
+        return;
+    }
+    const TreeChildPBX link = *data.pbx;
+    auto* first = new OrvoContainer({}, {}, 620);
+    m_active = new OrvoSwitch(QStringLiteral("tree.activate_external_pbx_link"), link.active);
+    connect(m_active, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.active = on; }); });
+    m_outgoing = new OrvoSwitch(QStringLiteral("tree.authorize_outgoing_calls"), link.outgoing);
+    connect(m_outgoing, &OrvoSwitch::toggled, this,
+            [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.outgoing = on; }); });
+    first->addChild(m_active);
+    first->addChild(m_outgoing);
+    OrvoTextField::Options domainOptions;
+    domainOptions.mandatory = true;
+    domainOptions.width = 300;
+    m_domain = OrvoTextField::Standard(link.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
+    connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.domain = text; });
+    });
+    OrvoIntegerField::Options portOptions;
+    portOptions.mandatory = true;
+    m_port = OrvoIntegerField::Standard(link.port, QStringLiteral("shared.port"), portOptions);
+    connect(m_port, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
+        bool ok = false;
+        const qint64 port = text.toLongLong(&ok);
+        if (ok)
+            editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
+    });
+    m_port->setFixedWidth(300);
+    auto* address = new QWidget;
+    auto* addressRow = new QHBoxLayout(address);
+    addressRow->setContentsMargins(0, 0, 0, 0);
+    addressRow->addWidget(m_domain);
+    addressRow->addWidget(m_port);
+    first->addChild(address);
+
+    auto* second = new OrvoContainer({}, {}, 620);
+    auto* tableBox = new QWidget;
+    tableBox->setFixedHeight(352 - 56);
+    auto* scroll = new QScrollArea(tableBox);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget(scroll);
+    m_table = new QGridLayout(rows);
+    m_table->setContentsMargins(4, 4, 4, 4);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.identifier"), rows), 0, 0);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.password"), rows), 0, 1);
+    m_table->addWidget(lineHeading(QStringLiteral("shared.sda"), rows), 0, 2);
+    m_table->setRowStretch(1000, 1);
+    scroll->setWidget(rows);
+    auto* boxLayout = new QVBoxLayout(tableBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(scroll);
+    second->addChild(tableBox);
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
+    connect(m_add, &LabeledActionButton::tapped, this, [this] { addLine(); });
+    m_add->setObjectName(QStringLiteral("externalLineAddButton"));
+    second->addChild(m_add);
+
+    layout->addWidget(TabUtils::getTabContent({first, second}));
+    m_subscription = context.container().get(treeDataControllerProvider).listen([this] { refresh(); });
+    refresh();
+}
+
+void TreeExternalPbxTab::refresh()
+{
+    const std::optional<TreeChildData> data = TreeDataEdit::current(m_context.container(), m_sandbox);
+    if (!data || !data->pbx || !m_active)
+        return;
+    const TreeChildPBX& link = *data->pbx;
+    m_active->setValue(link.active);
+    m_outgoing->setValue(link.outgoing);
+    m_domain->setEnabled(link.active);
+    m_domain->setValue(link.domain.value_or(QString()));
+    m_port->setEnabled(link.active);
+    m_port->setValue(link.port);
+    m_add->setEnabled(link.active);
+    if (m_shownLines != link.pbxUsers.size() || m_shownActive != link.active) {
+        rebuildLines(link.pbxUsers, link.active);
+        return;
+    }
+    for (int i = 0; i < link.pbxUsers.size(); ++i) {
+        const TreeChildPBXUser& line = link.pbxUsers[i];
+        m_fields[i * 3]->setValue(line.login.value_or(QString()));
+        m_fields[i * 3 + 1]->setValue(line.password.value_or(QString()));
+        m_fields[i * 3 + 2]->setValue(line.sda.value_or(QString()));
+    }
+}
+
+void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool active)
+{
+    m_shownLines = int(lines.size());
+    m_shownActive = active;
+    qDeleteAll(m_lineWidgets);
+    m_lineWidgets.clear();
+    m_fields.clear();
+    m_deletes.clear();
+    QWidget* rows = m_table->parentWidget();
+    if (lines.isEmpty()) {
+        auto* none = new QLabel(translate(QStringLiteral("shared.no_data")), rows);
+        none->setAlignment(Qt::AlignCenter);
+        m_table->addWidget(none, 1, 1);
+        m_lineWidgets.append(none);
+        return;
+    }
+    state::Container* ref = m_context.ref;
+    const QString sandbox = m_sandbox;
+    for (int i = 0; i < lines.size(); ++i) {
+        const TreeChildPBXUser& line = lines[i];
+        const QList<std::pair<std::optional<QString>, std::optional<QString> TreeChildPBXUser::*>> cells{
+            {line.login, &TreeChildPBXUser::login},
+            {line.password, &TreeChildPBXUser::password},
+            {line.sda, &TreeChildPBXUser::sda}};
+        for (int c = 0; c < cells.size(); ++c) {
+            OrvoTextField::Options options;
+            options.mandatory = true;
+            options.width = 170;
+            options.enabled = active;
+            options.obscureText = c == 1;
+            const auto member = cells[c].second;
+            auto* field = new OrvoTextField(cells[c].first.value_or(QString()), options, rows);
+            connect(field, &OrvoFieldBase::changed, this, [ref, sandbox, i, member](const QString& text) {
+                editLink(*ref, sandbox, [&](TreeChildPBX& p) {
+                    if (i < p.pbxUsers.size())
+                        p.pbxUsers[i].*member = text;
+                });
+            });
+            m_table->addWidget(field, i + 1, c);
+            m_lineWidgets.append(field);
+            m_fields.append(field);
+        }
+        auto* remove = new ActionWidget(Icon::trash, active ? color(colors::error) : color(colors::midGrey),
+                                        QStringLiteral("shared.delete"), rows);
+        connect(remove, &ActionWidget::tapped, this, [this, i] { confirmLineRemoval(i); });
+        remove->setEnabled(active);
+        m_table->addWidget(remove, i + 1, 3);
+        m_lineWidgets.append(remove);
+        m_deletes.append(remove);
+    }
+}
+
+void TreeExternalPbxTab::addLine()
+{
+    editLink(m_context.container(), m_sandbox, [](TreeChildPBX& p) {
+        if (p.active)
+            p.pbxUsers.append(ExternalLineUtils::newLine(p.pbxUsers));
+    });
+}
+
+void TreeExternalPbxTab::confirmLineRemoval(int line)
+{
+    const std::optional<TreeChildData> data = TreeDataEdit::current(m_context.container(), m_sandbox);
+    if (!data || !data->pbx || line >= data->pbx->pbxUsers.size())
+        return;
+    const QString login = data->pbx->pbxUsers[line].login.value_or(QString());
+    const QColor red = color(colors::error);
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
+    auto* dialog =
+        ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
+                                 translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + login,
+                                 translate(QStringLiteral("shared.deletion")), red, m_context.window);
+    dialog->setObjectName(QStringLiteral("externalLineDeleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ConfirmationDialog> guard(dialog);
+    state::Container* ref = m_context.ref;
+    const QString sandbox = m_sandbox;
+    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, line, login, guard] {
+        bool removed = false;
+        editLink(*ref, sandbox, [&](TreeChildPBX& p) {
+            if (line < p.pbxUsers.size() && p.pbxUsers[line].login.value_or(QString()) == login) {
+                p.pbxUsers.removeAt(line);
+                removed = true;
+            }
+        });
+        if (!removed) {
+            NotificationUtils::displayDeleteError();
+            return;
+        }
+        if (guard)
+            guard->close();
+        NotificationUtils::displayDeleteSuccess();
+    });
+    dialog->open();
+}
+
+} // namespace halix::ui

@@ -1,0 +1,234 @@
+#include "pages/company/tabs/TreeSdaTab.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoTextField.h"
+#include "components/WidgetUtils.h"
+#include "controllers/company/TreeDataController.h"
+#include "models/tree/TreeChildDataType.h"
+#include "pages/company/TreeDataEdit.h"
+#include "state/Container.h"
+#include "utils/Console.h"
+#include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
+#include "utils/tree/SdaIntervalUtils.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+bool isEmpty(const std::optional<QString>& text)
+{
+    return !text || text->isEmpty();
+}
+
+// The numbers a range names: the range, the first number alone, or none.
+QStringList rangeNumbers(const std::optional<QString>& from, const std::optional<QString>& to)
+{
+    if (!isEmpty(to))
+        return SdaIntervalUtils::generatePhoneNumberInterval(from.value_or(QString()), *to);
+    if (!isEmpty(from))
+        return {*from};
+    return {};
+}
+
+QCoro::Task<> deleteNumbers(state::Container* ref, QString sandbox, QStringList numbers,
+                            QPointer<ConfirmationDialog> dialog, QPointer<LabeledActionButton> button)
+{
+    if (button)
+        button->setEnabled(false);
+    try {
+        co_await ref->get(treeDataControllerProvider).deleteSdas(sandbox, numbers);
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("TreeSdaTab.delete error : ") + QString::fromUtf8(e.what()));
+        NotificationUtils::displayDeleteError();
+        if (button)
+            button->setEnabled(true);
+        co_return;
+    }
+    if (dialog)
+        dialog->close();
+    NotificationUtils::displayDeleteSuccess();
+}
+
+} // namespace
+
+QString TreeSdaTab::deleteMessage(const std::optional<QString>& from, const std::optional<QString>& to)
+{
+    if (!isEmpty(to))
+        return translate(QStringLiteral("shared.confirm_delete")) + QStringLiteral(" [") + from.value_or(QString()) +
+               QStringLiteral(" - ") + *to + QLatin1Char(']');
+    if (!isEmpty(from))
+        return translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + *from;
+    return translate(QStringLiteral("tree.confirm_delete_all_sdas"));
+}
+
+TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidget* parent)
+    : QWidget(parent), m_context(context), m_sandbox(node.sandbox)
+{
+    setObjectName(QStringLiteral("treeSdaTab"));
+    state::Container* ref = context.ref;
+    const QString sandbox = node.sandbox;
+    const TreeChildData data = TreeDataEdit::current(*ref, sandbox).value_or(TreeChildData{});
+    auto* box = new OrvoContainer({}, {}, 450);
+
+    auto* listFrame = new QWidget;
+    listFrame->setObjectName(QStringLiteral("sdaList"));
+    listFrame->setAttribute(Qt::WA_StyledBackground);
+    listFrame->setStyleSheet(QStringLiteral("QWidget#sdaList { border: 1px solid #B2C0C3; border-radius: 10px; }"));
+    listFrame->setFixedSize(420, 288);
+    auto* frameLayout = new QVBoxLayout(listFrame);
+    auto* scroll = new QScrollArea(listFrame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget(scroll);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->addStretch(1);
+    scroll->setWidget(list);
+    frameLayout->addWidget(scroll);
+    box->addChild(listFrame);
+
+    auto rangeSetter = [ref, sandbox](std::optional<QString> TreeChildData::*member) {
+        return [ref, sandbox, member](const QString& text) {
+            TreeDataEdit::apply(
+                *ref, sandbox, [&](TreeChildData& d) { d.*member = text; }, false);
+        };
+    };
+    OrvoTextField::Options fromOptions;
+    fromOptions.width = 200;
+    m_from = OrvoTextField::Standard(data.minSda.value_or(QString()), QStringLiteral("shared.from"), fromOptions);
+    connect(m_from, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::minSda));
+    m_from->setObjectName(QStringLiteral("sdaFromField"));
+    OrvoTextField::Options toOptions = fromOptions;
+    m_to = OrvoTextField::Standard(data.maxSda.value_or(QString()), QStringLiteral("shared.to"), toOptions);
+    connect(m_to, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::maxSda));
+    m_to->setObjectName(QStringLiteral("sdaToField"));
+    auto* fields = new QWidget;
+    auto* fieldRow = new QHBoxLayout(fields);
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    fieldRow->addWidget(m_from);
+    fieldRow->addWidget(m_to);
+    box->addChild(fields);
+
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
+    connect(m_add, &LabeledActionButton::tapped, this, [this] { startDetached(addRange(), this); });
+    m_add->setObjectName(QStringLiteral("sdaAddButton"));
+    m_delete = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error));
+    connect(m_delete, &LabeledActionButton::tapped, this, [this] {
+        const std::optional<TreeChildData> held = TreeDataEdit::current(m_context.container(), m_sandbox);
+        if (!held)
+            return;
+        const bool all = isEmpty(held->minSda) && isEmpty(held->maxSda);
+        confirmDelete(all ? QStringList(held->sdas) : rangeNumbers(held->minSda, held->maxSda),
+                      deleteMessage(held->minSda, held->maxSda));
+    });
+    m_delete->setObjectName(QStringLiteral("sdaDeleteButton"));
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_add);
+    buttonRow->addWidget(m_delete);
+    buttonRow->addStretch(1);
+    box->addChild(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabUtils::getTabContent({box}));
+    m_subscription = context.container().get(treeDataControllerProvider).listen([this] { refresh(); });
+    refresh();
+}
+
+bool TreeSdaTab::editable() const
+{
+    const std::optional<TreeChildData> data = TreeDataEdit::current(m_context.container(), m_sandbox);
+    return data && TreeChildDataTypeExtension::fromInt(data->type) != TreeChildDataType::DEFAULT;
+}
+
+void TreeSdaTab::refresh()
+{
+    const std::optional<TreeChildData> data = TreeDataEdit::current(m_context.container(), m_sandbox);
+    if (!data)
+        return;
+    const bool canEdit = editable();
+    m_from->setEnabled(canEdit);
+    m_to->setEnabled(canEdit);
+    m_from->setValue(data->minSda.value_or(QString()));
+    m_to->setValue(data->maxSda.value_or(QString()));
+    m_add->setEnabled(canEdit && SdaIntervalUtils::isValidAddInterval(data->minSda, data->maxSda));
+    m_delete->setEnabled(canEdit && !data->sdas.isEmpty() &&
+                         SdaIntervalUtils::isValidDeleteInterval(data->minSda, data->maxSda));
+    if (m_shown == data->sdas)
+        return;
+    m_shown = data->sdas;
+    qDeleteAll(m_lines);
+    m_lines.clear();
+    for (const QString& number : data->sdas) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("sdaLine"));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(8, 0, 8, 0);
+        row->addWidget(new IconLabel(Icon::phone, color(colors::primary), {20, 20}, line));
+        auto* text = new QLabel(number, line);
+        text->setTextFormat(Qt::PlainText);
+        row->addWidget(text, 1);
+        auto* remove = new ActionWidget(Icon::delete_, canEdit ? color(colors::error) : color(colors::midGrey),
+                                        QStringLiteral("shared.delete"), line);
+        const QString shownNumber = number;
+        connect(remove, &ActionWidget::tapped, this, [this, shownNumber] {
+            confirmDelete({shownNumber},
+                          translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + shownNumber);
+        });
+        remove->setEnabled(canEdit);
+        row->addWidget(remove);
+        m_list->insertWidget(m_list->count() - 1, line);
+        m_lines.append(line);
+    }
+}
+
+QCoro::Task<> TreeSdaTab::addRange()
+{
+    state::Container* ref = m_context.ref;
+    const QString sandbox = m_sandbox;
+    const std::optional<TreeChildData> data = TreeDataEdit::current(*ref, sandbox);
+    if (!data || !SdaIntervalUtils::isValidAddInterval(data->minSda, data->maxSda))
+        co_return;
+    const QStringList numbers = rangeNumbers(data->minSda, data->maxSda);
+    try {
+        co_await ref->get(treeDataControllerProvider).addSdas(sandbox, numbers);
+        NotificationUtils::displayCreateSuccess();
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("TreeSdaTab.add error : ") + QString::fromUtf8(e.what()));
+        NotificationUtils::displayCreateError();
+    }
+}
+
+void TreeSdaTab::confirmDelete(QStringList numbers, const QString& message)
+{
+    const QColor red = color(colors::error);
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
+    auto* dialog =
+        ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}), message,
+                                 translate(QStringLiteral("shared.deletion")), red, m_context.window);
+    dialog->setObjectName(QStringLiteral("sdaDeleteDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ConfirmationDialog> guard(dialog);
+    QPointer<LabeledActionButton> buttonGuard(button);
+    state::Container* ref = m_context.ref;
+    const QString sandbox = m_sandbox;
+    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, numbers, guard, buttonGuard] {
+        if (buttonGuard && !buttonGuard->isEnabled())
+            return;
+        startDetached(deleteNumbers(ref, sandbox, numbers, guard, buttonGuard), guard.data());
+    });
+    dialog->open();
+}
+
+} // namespace halix::ui

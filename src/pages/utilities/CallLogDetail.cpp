@@ -1,0 +1,161 @@
+#include "pages/utilities/CallLogDetail.h"
+
+#include "components/FlowLayout.h"
+#include "components/IconPainter.h"
+#include "components/OrvoRadialGauge.h"
+#include "components/OrvoTextField.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+const QColor kGaugeYellow = QColor::fromRgba(0xFFFDCB6E);
+
+// The 48-high band over the figures: dark grey to blue.
+class GradientBand : public QWidget
+{
+public:
+    explicit GradientBand(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(48); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), 0);
+        gradient.setColorAt(0, color(colors::darkSlate));
+        gradient.setColorAt(1, color(colors::primary));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+QLabel* flowHeading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(appFont(18));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+OrvoRadialGauge* gauge(const QString& labelKey, double maximum, double first, double second, double value)
+{
+    return new OrvoRadialGauge(labelKey, {color(colors::success), kGaugeYellow, color(colors::error)}, {first, second},
+                               maximum, value);
+}
+
+// A heading over a row of gauges, 32 apart.
+QWidget* stream(const QString& title, const QList<OrvoRadialGauge*>& gauges)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(flowHeading(title, block));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(32);
+    row->addStretch(1);
+    for (OrvoRadialGauge* g : gauges)
+        row->addWidget(g);
+    row->addStretch(1);
+    column->addLayout(row);
+    return block;
+}
+
+QString figure(double value)
+{
+    return QString::number(qint64(value));
+}
+
+OrvoTextField* shown(const QString& label, bool translated, const std::optional<QString>& value)
+{
+    OrvoTextField::Options options;
+    options.label = label;
+    options.translateLabel = translated;
+    options.readOnly = true;
+    options.width = 300;
+    return new OrvoTextField(value.value_or(QString()), options);
+}
+
+} // namespace
+
+QString CallLogDetail::partyLabel(const QString& titleKey, const std::optional<QString>& name, const QString& number)
+{
+    return translate(titleKey) + QStringLiteral(" (") + name.value_or(QString()) + QLatin1Char('<') + number +
+           QStringLiteral(">)");
+}
+
+CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("callLogDetail"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new GradientBand(this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget(scroll);
+    auto* flow = new FlowLayout(body, FlowLayout::Spread::SpaceAround, 8, 16);
+
+    m_gauges = {
+        gauge(QStringLiteral("call_log.lost"), log.rxCount, log.rxCount * 0.2, log.rxCount * 0.6, log.lostPacket),
+        gauge(QStringLiteral("call_log.jitter"), 50, 15, 35, log.rxJitter * 1000),
+        gauge(QStringLiteral("call_log.delay"), 500, 150, 400, log.maxRtt * 1000),
+        gauge(QStringLiteral("call_log.lost"), log.txCount, log.txCount * 0.2, log.txCount * 0.6, log.rlp),
+        gauge(QStringLiteral("call_log.jitter"), 50, 15, 35, log.txJitter * 1000),
+    };
+    flow->addWidget(stream(translate(QStringLiteral("call_log.inbound_flow")) + QStringLiteral(" - ") +
+                               translate(QStringLiteral("call_log.packages_received")) + QStringLiteral(": ") +
+                               figure(log.rxCount),
+                           m_gauges.mid(0, 3)));
+
+    const int level = log.getAlertLevel();
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("qualityCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QWidget#qualityCard { border: 1px solid #B2C0C3; border-radius: 10px; }"));
+    card->setFixedWidth(250);
+    auto* cardRow = new QHBoxLayout(card);
+    cardRow->setContentsMargins(16, 16, 16, 16);
+    auto* quality = flowHeading(translate(QStringLiteral("shared.quality")) + QStringLiteral(" :"), card);
+    auto* dot = new IconLabel(Icon::circle, models::CallLog::getColor(level), {24, 24}, card);
+    auto* label = flowHeading(translate(models::CallLog::getLabel(level)), card);
+    label->setObjectName(QStringLiteral("qualityLabel"));
+    cardRow->addWidget(quality);
+    cardRow->addWidget(dot);
+    cardRow->addWidget(label);
+    flow->addWidget(card);
+
+    flow->addWidget(stream(translate(QStringLiteral("call_log.outgoing_flow")) + QStringLiteral(" - ") +
+                               translate(QStringLiteral("call_log.transmitted_packages")) + QStringLiteral(": ") +
+                               figure(log.txCount),
+                           m_gauges.mid(3)));
+
+    auto* addresses = new QWidget;
+    auto* grid = new QVBoxLayout(addresses);
+    grid->setSpacing(16);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(16);
+    first->addWidget(shown(QStringLiteral("shared.via"), true, log.sipIp));
+    auto* source = shown(partyLabel(QStringLiteral("shared.source"), log.callerName, log.callerID), false, log.sipFrom);
+    source->setObjectName(QStringLiteral("sourceField"));
+    first->addWidget(source);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(16);
+    second->addWidget(shown(partyLabel(QStringLiteral("shared.destination"), log.destinationName, log.destinationID),
+                            false, log.sipTo));
+    second->addWidget(shown(QStringLiteral("shared.trunk"), true, log.sipTrunk));
+    grid->addLayout(first);
+    grid->addLayout(second);
+    flow->addWidget(addresses);
+
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+}
+
+} // namespace halix::ui

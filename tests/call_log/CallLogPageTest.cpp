@@ -1,0 +1,183 @@
+// The call log page offscreen, against the local operator service.
+#include "pages/utilities/CallLogPage.h"
+#include "components/Buttons.h"
+#include "components/OrvoDatePicker.h"
+#include "components/OrvoRadialGauge.h"
+#include "components/OrvoTextField.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/selection/site/CallLogSelectionController.h"
+#include "controllers/site/CallLogController.h"
+#include "pages/abstract/TablePage.h"
+#include "pages/utilities/CallLogDetail.h"
+#include "pages/utilities/CallLogSearchForm.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorCallLog.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeSecretStore.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnv.h"
+#include "utils/Network.h"
+
+#include "utils/Tasks.h"
+
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+namespace {
+
+// Replaces the text of a line as the user types it.
+void typeInto(QLineEdit* line, const QString& text)
+{
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+using ui::CallLogEntry;
+
+TEST(CallLogStatusCellTest, EveryStatusHasItsIconColourAndTooltip)
+{
+    const struct
+    {
+        std::optional<QString> status;
+        SVGIcon icon;
+        QRgb color;
+        const char* tooltip;
+    } cases[] = {
+        {QStringLiteral("answered"), SVGIcon::phone_ringing, ui::colors::success, "call_log.picked_up"},
+        {QStringLiteral("busy"), SVGIcon::busy_computer, ui::colors::error, "call_log.busy"},
+        {QStringLiteral("external"), SVGIcon::outgoing_call, ui::colors::primary, "call_log.external"},
+        {QStringLiteral("transferred"), SVGIcon::missed_call, ui::colors::error, "call_log.missed_call"},
+        {std::nullopt, SVGIcon::missed_call, ui::colors::error, "call_log.missed_call"},
+    };
+    for (const auto& c : cases) {
+        const ui::TableCell cell = ui::CallLogPage::statusCell(c.status);
+        const std::string name = c.status.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_EQ(cell.icon, c.icon) << name;
+        EXPECT_EQ(cell.color, ui::color(c.color)) << name;
+        EXPECT_EQ(cell.tooltip, ui::translate(QString::fromLatin1(c.tooltip))) << name;
+    }
+}
+
+TEST(CallLogDetailTest, GaugesTakeTheirScalesFromTheCallAndAnEmptyStreamHasAZeroScale)
+{
+    models::CallLog log;
+    log.callerID = QStringLiteral("0");
+    log.callerName = QStringLiteral("Anonymous caller");
+    log.txCount = 200;
+    log.rlp = 10;
+    log.rxJitter = 0.02;
+    log.maxRtt = 0.2;
+    ui::CallLogDetail detail(log);
+    ASSERT_EQ(detail.gauges().size(), 5);
+    const auto received = detail.gauges()[0]->ranges();
+    ASSERT_EQ(received.size(), 3);
+    for (const auto& range : received)
+        EXPECT_EQ(range.to, 0.0);
+    const auto sent = detail.gauges()[3]->ranges();
+    EXPECT_EQ(sent[0].to, 40.0);
+    EXPECT_EQ(sent[1].to, 120.0);
+    EXPECT_EQ(sent[2].to, 200.0);
+    EXPECT_DOUBLE_EQ(detail.gauges()[1]->value(), 20.0);
+    EXPECT_DOUBLE_EQ(detail.gauges()[2]->value(), 200.0);
+    // The source label still shows the number of an anonymous caller.
+    EXPECT_TRUE(ui::CallLogDetail::partyLabel(QStringLiteral("shared.source"), log.callerName, log.callerID)
+                    .endsWith(QStringLiteral(" (Anonymous caller<0>)")));
+}
+
+class CallLogPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        auto& login = container.get(loginControllerProvider);
+        runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                            QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+        auto& calls = fakeCalls(server, QString::fromLatin1(sample::kSiteSandbox));
+        calls.append(fakeCall(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("0"), QString(),
+                              QStringLiteral("201"), QStringLiteral("Reception"), QStringLiteral("answered"), 42));
+        context.ref = &container;
+        page = std::make_shared<ui::CallLogPage>();
+        host = page->getContent(context);
+        host->resize(1600, 900);
+        host->show();
+        view = host->findChild<ui::TablePageView<CallLogEntry>*>();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return !view->records().isEmpty(); }));
+    }
+    void TearDown() override
+    {
+        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        delete host;
+        QCoreApplication::processEvents();
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    state::Container container;
+    ConsoleCapture console;
+    ui::PageContext context;
+    std::shared_ptr<ui::CallLogPage> page;
+    QWidget* host = nullptr;
+    ui::TablePageView<CallLogEntry>* view = nullptr;
+
+private:
+    std::unique_ptr<ScopedEnv> m_apiUrl;
+};
+
+TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)
+{
+    const QList<CallLogEntry> rows = view->shownRows();
+    ASSERT_GE(rows.size(), 2);
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i - 1].row.dateValue, rows[i].row.dateValue) << i;
+    const CallLogEntry newest = rows.first();
+    EXPECT_EQ(newest.log.callerID, QStringLiteral("0"));
+    EXPECT_EQ(newest.row.sourceText, ui::translate(QStringLiteral("shared.anonymous")));
+
+    page->onSelected(context, newest);
+    QCoreApplication::processEvents();
+    auto* detail = host->findChild<ui::CallLogDetail*>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->gauges().size(), 5);
+    page->onSelected(context, newest);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host->findChild<ui::CallLogDetail*>());
+}
+
+TEST_F(CallLogPageTest, OnlyTheSearchButtonQueriesWithTheTypedFilterAndTheDaysChosen)
+{
+    auto* form = host->findChild<ui::CallLogSearchForm*>();
+    ASSERT_TRUE(form);
+    const qsizetype before = server.requests().size();
+    typeInto(form->filterField()->lineEdit(), QStringLiteral("Ré & co"));
+    typeInto(form->toPicker()->textField()->lineEdit(), QStringLiteral("01/02/2024"));
+    typeInto(form->fromPicker()->textField()->lineEdit(), QStringLiteral("01/02/2024"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requests().size(), before); // typing does not query
+    form->searchButton()->click();
+    const QString path = FakeOperator::apiPath(QStringLiteral("pbx/getCdr"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto request = server.lastRequestTo(path);
+        return request && request->query.contains("filter=");
+    }));
+    const QByteArray query = server.lastRequestTo(path)->query;
+    EXPECT_TRUE(query.contains("from=2024-02-01T00:00:00.000Z")) << query.toStdString();
+    EXPECT_TRUE(query.contains("to=2024-02-01T23:59:59.999Z")) << query.toStdString();
+    EXPECT_TRUE(query.endsWith("&filter=R%C3%A9%20%26%20co")) << query.toStdString();
+}
+
+} // namespace
+} // namespace halix::test

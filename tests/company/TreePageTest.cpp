@@ -1,0 +1,282 @@
+// The company tree page offscreen, signed in as the sample company.
+#include "CompanyFixture.h"
+
+#include "components/Buttons.h"
+#include "components/OrvoDialog.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+#include "controllers/company/ChainPageController.h"
+#include "pages/abstract/ChainPageView.h"
+#include "pages/abstract/TableRowModel.h"
+#include "pages/company/AddCompanyDialog.h"
+#include "pages/company/TreeDetail.h"
+#include "pages/company/TreePage.h"
+#include "pages/company/tabs/TreeExternalPbxTab.h"
+#include "pages/company/tabs/TreeOutgoingLineTab.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace halix::test {
+namespace {
+
+// Replaces the text of a line as the user types it.
+void typeInto(QLineEdit* line, const QString& text)
+{
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+class TreePageTest : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        context.ref = &container;
+        window = std::make_unique<QWidget>();
+        context.window = window.get();
+        page = std::make_shared<ui::TreePage>(false);
+        host = page->getContent(context);
+        host->setParent(window.get());
+        window->resize(1500, 900);
+        host->resize(1500, 900);
+        window->show();
+        view = host->findChild<ui::ChainPageView*>();
+        ASSERT_TRUE(view);
+        // First display: the root becomes selected and its details load.
+        ASSERT_TRUE(waitUntil([&] { return detail() != nullptr; }));
+    }
+    void TearDown() override
+    {
+        host = nullptr;
+        window.reset();
+        QCoreApplication::processEvents();
+        CompanyTest::TearDown();
+    }
+
+    ui::TreeDetail* detail() const { return host->findChild<ui::TreeDetail*>(); }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (const auto& item : view->items())
+            out.append(item.sandbox);
+        return out;
+    }
+    QStringList chain() { return container.get(chainPageControllerProvider).get(); }
+    std::optional<QString> selected() { return selection().get(); }
+    // Taps a node of the list as the user does, and waits for its details.
+    void tap(const QString& sandbox)
+    {
+        const auto node = tree().find(sandbox);
+        ASSERT_TRUE(node);
+        page->defaultClickFunction(context, *node);
+    }
+    void tapAndWait(const QString& sandbox)
+    {
+        tap(sandbox);
+        ASSERT_TRUE(waitUntil([&] { return detail() && selected() == sandbox && data().dataFor(sandbox); }));
+        QCoreApplication::processEvents();
+    }
+    ui::ConfirmationDialog* openDialog(const char* name) const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return static_cast<ui::ConfirmationDialog*>(w);
+        return nullptr;
+    }
+    void press(const char* dialog, const char* button)
+    {
+        auto* d = openDialog(dialog);
+        ASSERT_TRUE(d) << dialog;
+        auto* b = d->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    void rename(const QString& label)
+    {
+        edit([&](TreeChildData& d) { d.label = label; });
+        QCoreApplication::processEvents();
+    }
+
+    ui::PageContext context;
+    std::unique_ptr<QWidget> window;
+    std::shared_ptr<ui::TreePage> page;
+    QWidget* host = nullptr;
+    ui::ChainPageView* view = nullptr;
+};
+
+TEST_F(TreePageTest, FirstDisplaySelectsTheRootAndASiteListsItsSiblingsUnderTheSitesHeading)
+{
+    EXPECT_EQ(selected(), QStringLiteral("sbx-admin"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("sbx-provider-nord")});
+    EXPECT_EQ(detail()->tabs()->count(), 1);
+
+    tapAndWait(QStringLiteral("sbx-site-lyon"));
+    EXPECT_EQ(chain(), (QStringList{QStringLiteral("sbx-admin"), QStringLiteral("sbx-provider-nord"),
+                                    QStringLiteral("sbx-reseller-seine"), QStringLiteral("sbx-client-atelier"),
+                                    QStringLiteral("sbx-site-lyon")}));
+    EXPECT_EQ(view->rowModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              ui::translate(QStringLiteral("tree.sites")));
+    EXPECT_TRUE(listed().contains(QStringLiteral("sbx-site-lyon")));
+    EXPECT_TRUE(listed().contains(QStringLiteral("sbx-site-paris")));
+    EXPECT_EQ(detail()->tabs()->count(), 7);
+
+    tapAndWait(QStringLiteral("sbx-provider-nord"));
+    EXPECT_EQ(chain(), (QStringList{QStringLiteral("sbx-admin"), QStringLiteral("sbx-provider-nord")}));
+    EXPECT_EQ(detail()->tabs()->count(), 2);
+}
+
+TEST_F(TreePageTest, AddAndDeleteFollowTheSelectedNode)
+{
+    const struct
+    {
+        const char* sandbox;
+        bool add;
+        bool remove;
+    } cases[] = {
+        {"sbx-admin", true, false},          // the origin is never deleted
+        {"sbx-client-atelier", true, false}, // it has sites
+        {"sbx-reseller-leaf", true, true},
+        {"sbx-site-lille", false, true},
+    };
+    for (const auto& c : cases) {
+        tapAndWait(QString::fromLatin1(c.sandbox));
+        EXPECT_EQ(view->addButton()->isEnabled(), c.add) << c.sandbox;
+        EXPECT_EQ(detail()->deleteButton()->isEnabled(), c.remove) << c.sandbox;
+    }
+}
+
+TEST_F(TreePageTest, TheGuardIgnoresSavesOrStaysWhenTheSaveFails)
+{
+    tapAndWait(QStringLiteral("sbx-reseller-seine"));
+    rename(QStringLiteral("Seine Réseau Ouest"));
+    server.respondOnce("POST", api(QStringLiteral("admin/setLabel/sbx-reseller-seine")),
+                       FakeResponse::error(500, QStringLiteral("down")));
+    tap(QStringLiteral("sbx-client-atelier"));
+    press("unsavedGuardDialog", "guardSaveButton");
+    ASSERT_TRUE(waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.error.update")); }));
+    EXPECT_EQ(selected(), QStringLiteral("sbx-reseller-seine"));
+    EXPECT_TRUE(data().get()->hasChanged);
+
+    tap(QStringLiteral("sbx-client-atelier"));
+    press("unsavedGuardDialog", "guardSaveButton");
+    ASSERT_TRUE(waitUntil([&] { return selected() == QStringLiteral("sbx-client-atelier"); }));
+    EXPECT_EQ(tree().find(QStringLiteral("sbx-reseller-seine"))->label, QStringLiteral("Seine Réseau Ouest"));
+    const auto sent = server.lastRequestTo(api(QStringLiteral("admin/setLabel/sbx-reseller-seine")));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->jsonBody(), json::Json({{"label", "Seine Réseau Ouest"}}));
+
+    ASSERT_TRUE(waitUntil([&] { return data().dataFor(QStringLiteral("sbx-client-atelier")).has_value(); }));
+    rename(QStringLiteral("Dropped"));
+    tap(QStringLiteral("sbx-site-paris"));
+    press("unsavedGuardDialog", "guardIgnoreButton");
+    ASSERT_TRUE(waitUntil([&] { return selected() == QStringLiteral("sbx-site-paris"); }));
+    EXPECT_EQ(tree().find(QStringLiteral("sbx-client-atelier"))->label, QStringLiteral("Atelier Martin"));
+}
+
+TEST_F(TreePageTest, RenamingASiteAndSavingShowsTheLabelInTheListAndTheChain)
+{
+    tapAndWait(QStringLiteral("sbx-site-lille"));
+    rename(QStringLiteral("Atelier Martin Roubaix"));
+    detail()->saveButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.success.update")); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->chainButtons().last()->text(), QStringLiteral("Atelier Martin Roubaix"));
+    bool listedRenamed = false;
+    for (const auto& item : view->items())
+        listedRenamed = listedRenamed || item.label == QStringLiteral("Atelier Martin Roubaix");
+    EXPECT_TRUE(listedRenamed);
+    EXPECT_FALSE(data().get()->hasChanged);
+    EXPECT_TRUE(server.lastRequestTo(api(QStringLiteral("admin/setPbxParams/sbx-site-lille"))));
+}
+
+TEST_F(TreePageTest, DeletingANodeSelectsItsParent)
+{
+    tapAndWait(QStringLiteral("sbx-reseller-leaf"));
+    runTask(page->deleteAction(context, *tree().find(QStringLiteral("sbx-reseller-leaf"))));
+    EXPECT_EQ(selected(), QStringLiteral("sbx-provider-nord"));
+    EXPECT_EQ(chain(), (QStringList{QStringLiteral("sbx-admin"), QStringLiteral("sbx-provider-nord")}));
+    EXPECT_FALSE(tree().find(QStringLiteral("sbx-reseller-leaf")));
+}
+
+TEST_F(TreePageTest, AddingUnderAResellerCreatesAClientAndSelectsIt)
+{
+    tapAndWait(QStringLiteral("sbx-reseller-leaf"));
+    runTask(page->addAction(context));
+    ui::AddCompanyDialog* dialog = window->findChild<ui::AddCompanyDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->salesModelField());
+    EXPECT_FALSE(dialog->validateButton()->isEnabled());
+    typeInto(dialog->labelField()->lineEdit(), QStringLiteral("Garage Dupont"));
+    dialog->labelField()->flushPendingReport();
+    ASSERT_TRUE(dialog->validateButton()->isEnabled());
+    dialog->validateButton()->click();
+    dialog->validateButton()->click(); // a second press sends nothing
+    ASSERT_TRUE(waitUntil([&] {
+        const auto node = selected() ? tree().find(*selected()) : std::nullopt;
+        return node && node->label == QStringLiteral("Garage Dupont");
+    }));
+    int creations = 0;
+    for (const auto& r : server.requests())
+        creations += r.path == api(QStringLiteral("admin/createChild")) ? 1 : 0;
+    EXPECT_EQ(creations, 1);
+    EXPECT_EQ(tree().find(*selected())->type, 3);
+    EXPECT_EQ(chain().last(), *selected());
+}
+
+TEST_F(TreePageTest, TrunkCredentialsSwitchedOffAndOnComeBackEmpty)
+{
+    tapAndWait(QStringLiteral("sbx-site-paris"));
+    auto* tab = detail()->findChild<ui::TreeOutgoingLineTab*>();
+    ASSERT_TRUE(tab);
+    if (!data().get()->trunk)
+        GTEST_SKIP() << "the sample site has no trunk";
+    edit([](TreeChildData& d) {
+        d.trunk->active = true;
+        d.trunk->useCredentials = true;
+        d.trunk->username = QStringLiteral("trunk-user");
+        d.trunk->password = QStringLiteral("secret");
+        d.trunk->registered = true;
+    });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tab->credentialsSwitch());
+    QTest::mouseClick(tab->credentialsSwitch(), Qt::LeftButton);
+    QTest::mouseClick(tab->credentialsSwitch(), Qt::LeftButton);
+    const auto trunk = *data().get()->trunk;
+    EXPECT_TRUE(trunk.useCredentials);
+    EXPECT_FALSE(trunk.username.has_value());
+    EXPECT_FALSE(trunk.password.has_value());
+    EXPECT_FALSE(trunk.registered);
+}
+
+TEST_F(TreePageTest, NewExternalLinesTakeTheFirstFreeDefaultLogin)
+{
+    tapAndWait(QStringLiteral("sbx-site-paris"));
+    auto* tab = detail()->findChild<ui::TreeExternalPbxTab*>();
+    ASSERT_TRUE(tab);
+    if (!data().get()->pbx)
+        GTEST_SKIP() << "the sample site has no external PBX link";
+    edit([](TreeChildData& d) {
+        d.pbx->active = true;
+        d.pbx->pbxUsers.clear();
+    });
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        tab->addLine();
+    QStringList logins;
+    for (const auto& line : data().get()->pbx->pbxUsers)
+        logins.append(line.login.value_or(QString()));
+    EXPECT_EQ(logins,
+              (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("DEFAULT_1"), QStringLiteral("DEFAULT_2")}));
+    EXPECT_EQ(tab->lineCount(), 3);
+}
+
+} // namespace
+} // namespace halix::test
