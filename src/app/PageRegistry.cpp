@@ -1,10 +1,13 @@
 #include "app/PageRegistry.h"
 
+#include "app/MenuEntries.h"
+
 #include "pages/CompanyHomePage.h"
 #include "pages/LoginPage.h"
 #include "pages/SiteHomePage.h"
 #include "pages/UpdatePage.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/route/DialplansPage.h"
 
 #include <QHash>
 
@@ -20,6 +23,8 @@ QHash<QString, PageFactory>& factories()
         made.insert(pages::kSiteHomePageId, [](const PageArgs&) { return std::make_shared<SiteHomePage>(); });
         made.insert(pages::kCompanyHomePageId, [](const PageArgs&) { return std::make_shared<CompanyHomePage>(); });
         made.insert(pageIds::update, [](const PageArgs&) { return std::make_shared<UpdatePage>(); });
+        made.insert(pageIds::dialplans,
+                    [](const PageArgs&) { return std::make_shared<DialplansPage>(&MenuEntries::categories); });
         return made;
     }();
     return table;

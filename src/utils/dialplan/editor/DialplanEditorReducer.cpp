@@ -349,10 +349,12 @@ Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDia
     }
     if (!DialplanEditorPlacement::isInsideGrid(*placed, DialplanMatrixUtils::moduleCell(*placed)))
         return warning(kInvalidPlacement);
-    scratch.addModule(placed);
+    if (!scratch.addModule(placed))
+        return createError();
     States next = L::removeState<AbstractDetailsDES>(L::removeState<SelectBoundModuleDES>(states));
     Change c = statesOnly(openModulePanel(next, placed, false));
     c.dialplan = scratch.dialplan();
+    c.notices.append({Notice::Kind::Success, kCreateModuleSuccess});
     return c;
 }
 
