@@ -55,8 +55,11 @@ protected:
 } // namespace
 
 ModulesDrawer::ModulesDrawer(state::Container& ref, QWidget* parent)
-    : QWidget(parent), m_ref(ref), m_editor(ref.get(dialplanEditorControllerProvider)),
-      m_selection(ref.get(dialplansSelectionControllerProvider)), m_options(ref.get(optionsControllerProvider))
+    : QWidget(parent),
+      m_ref(ref),
+      m_editor(ref.get(dialplanEditorControllerProvider)),
+      m_selection(ref.get(dialplansSelectionControllerProvider)),
+      m_options(ref.get(optionsControllerProvider))
 {
     setObjectName(QStringLiteral("modulesDrawer"));
     setFixedWidth(kModulesDrawerWidth);
@@ -108,8 +111,10 @@ void ModulesDrawer::setFilter(const QString& filter)
 
 void ModulesDrawer::rebuild()
 {
-    for (ModulesDrawerLine* line : std::as_const(m_lines))
-        delete line;
+    for (ModulesDrawerLine* line : std::as_const(m_lines)) {
+        line->hide();
+        line->deleteLater();
+    }
     m_lines.clear();
     for (const ModuleCategory& category : ModuleCategory::filtered(categories(), m_filter)) {
         m_lines.append(new ModulesDrawerLine(nullptr, true, translate(category.title), this, m_list));

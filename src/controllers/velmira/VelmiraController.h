@@ -49,6 +49,8 @@ public:
     // How long a failed request shows its error (5 s).
     void setErrorDisplayMs(int ms) { m_errorTimer.setInterval(ms); }
     bool hasStream() const { return m_stream != nullptr; }
+    // The recorder while a recording runs (its waveform feeds the panel's wave), else null.
+    AudioRecorder* recorder() const { return m_recorder.get(); }
 
 private:
     void runErrorProcess(const QString& error);
@@ -73,7 +75,6 @@ private:
 };
 
 inline const state::Provider<VelmiraController> velmiraControllerProvider{
-    .name = "velmiraController",
-    .create = [](state::Container& c) { return std::make_unique<VelmiraController>(c); }};
+    .name = "velmiraController", .create = [](state::Container& c) { return std::make_unique<VelmiraController>(c); }};
 
 } // namespace halix

@@ -76,8 +76,10 @@ void DialplanUsageTable::setUsages(const QList<DialplanUsage>& usages)
 void DialplanUsageTable::rebuild()
 {
     m_built = true;
-    for (QWidget* row : std::as_const(m_rows))
-        delete row;
+    for (QWidget* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
     m_rows.clear();
     auto* body = m_body->parentWidget();
     if (m_usages.isEmpty()) {
@@ -90,8 +92,9 @@ void DialplanUsageTable::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const QString pageTitle = usage.pageTitle;
-        auto* button = new LabeledActionButton(pageTitle, true, SVGIcon::expand_window, color(colors::primary),
-                                               [this, pageTitle] { Q_EMIT pageRequested(pageTitle); }, row);
+        auto* button = new LabeledActionButton(
+            pageTitle, true, SVGIcon::expand_window, color(colors::primary),
+            [this, pageTitle] { Q_EMIT pageRequested(pageTitle); }, row);
         button->setObjectName(QStringLiteral("usagePage"));
         auto* text = usage.translate ? new TranslatedLabel(usage.label, row) : new QLabel(usage.label, row);
         text->setObjectName(QStringLiteral("usageLabel"));
