@@ -91,7 +91,7 @@ AccountConfig generatedSite()
         c.users.allUsers.append(u);
     }
     for (int i = 0; i < 50; ++i) {
-        Group g = Group::Empty(n("Group", i), n("Équipe ", i));
+        Group g = Group::Empty(n("Group", i), n("Équipe ", i), n("mail", i));
         for (int k = 0; k < 40; ++k)
             g.users.append(n("user", (i * 40 + k) % 2000));
         c.groups.allGroups.append(g);

@@ -126,7 +126,8 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 void BM_HoverStep(benchmark::State& state)
 {
     Editor e(1);
-    const auto& modules = e.selection.selectedDialplan()->modules;
+    const auto dialplan = e.selection.selectedDialplan();
+    const auto& modules = dialplan->modules;
     const QPointF a(modules[1]->xPos * 64 + 32, modules[1]->yPos * 64 + 32);
     const QPointF b(modules[2]->xPos * 64 + 32, modules[2]->yPos * 64 + 32);
     bool toA = true;

@@ -343,7 +343,8 @@ TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStan
     ASSERT_GE(secrets.size(), 4);
     const QStringList lines = console.lines().filter(QStringLiteral("Error 500 - "));
     ASSERT_FALSE(lines.isEmpty()) << console.all().toStdString();
-    for (const QString& line : QStringList(lines) << *failure) {
+    const QStringList shownLines = QStringList(lines) << *failure;
+    for (const QString& line : shownLines) {
         const json::Json echoed = json::parse(line.mid(line.indexOf(QLatin1Char('{'))).toUtf8());
         QStringList shown;
         collectUnder(echoed, shown);

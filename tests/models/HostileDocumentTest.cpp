@@ -169,8 +169,9 @@ TEST_P(HostileDocument, EndsInAReadErrorOrACorrectValue)
         } catch (const json::ReadError& e) {
             EXPECT_TRUE(e.path().startsWith(c.errorPathPrefix)) << e.path().left(200).toStdString();
             EXPECT_TRUE(e.reason().contains(c.errorReasonPart)) << e.reason().toStdString();
-            if (!c.errorPathPrefix.isEmpty())
+            if (!c.errorPathPrefix.isEmpty()) {
                 EXPECT_LE(e.path().count(QLatin1Char('[')), 512 + 4);
+            }
         }
         return;
     }

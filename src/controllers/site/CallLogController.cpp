@@ -4,6 +4,7 @@
 #include "controllers/LoginController.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
 
 #include <QUrl>
 

@@ -4,6 +4,7 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 
 namespace halix {
 

@@ -7,6 +7,7 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
+#include "utils/Tasks.h"
 
 #include <QSaveFile>
 #include <QUrl>

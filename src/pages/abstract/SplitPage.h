@@ -4,6 +4,7 @@
 #include "components/WidgetUtils.h"
 #include "pages/abstract/DataPageView.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include <QHBoxLayout>
 

@@ -5,6 +5,7 @@
 #include "pages/abstract/DataPageView.h"
 #include "pages/abstract/TableSearch.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include <QVBoxLayout>
 

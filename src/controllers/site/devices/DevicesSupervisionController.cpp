@@ -6,6 +6,7 @@
 #include "controllers/site/devices/DevicesRefreshController.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
 
 #include <QWebSocket>
 
