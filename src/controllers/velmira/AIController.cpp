@@ -4,6 +4,7 @@
 #include "controllers/DomainController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LoginController.h"
+#include "controllers/SessionApi.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "i18n/Translation.h"
@@ -192,7 +193,7 @@ QCoro::Task<QString> AIController::speechToText(QString filePath)
     QList<MultipartField> fields{file};
     Headers extra;
     extra.insert(QStringLiteral("language"), code);
-    const MultipartResponse response = co_await ApiUtils::uploadWithFreshToken(
+    const MultipartResponse response = co_await SessionApi::uploadWithFreshToken(
         *root, QStringLiteral("velmira/transcribeAudio"), fields, extra, QStringLiteral("GET"));
     if (response.status != 200) {
         const QString text = QStringLiteral("SpeechToText error: ") + QString::number(response.status) +

@@ -9,6 +9,7 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 #include "utils/dialplan/DialplanUtils.h"
 
 #include <algorithm>
