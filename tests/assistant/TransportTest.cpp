@@ -64,8 +64,9 @@ TEST(VelmiraUrl, QueryValuesArriveWhole)
         const QUrlQuery query(url.query(QUrl::FullyEncoded));
         EXPECT_EQ(query.queryItemValue(QStringLiteral("request"), QUrl::FullyDecoded), c.request);
         EXPECT_EQ(query.allQueryItemValues(QStringLiteral("sessionID"), QUrl::FullyDecoded).size(), c.sessionSent ? 1 : 0);
-        if (c.sessionSent)
+        if (c.sessionSent) {
             EXPECT_EQ(query.queryItemValue(QStringLiteral("sessionID"), QUrl::FullyDecoded), *c.session);
+        }
         EXPECT_EQ(query.queryItemValue(QStringLiteral("dialplanName"), QUrl::FullyDecoded), QStringLiteral("Dial & Plan"));
         const QString raw = url.query(QUrl::FullyEncoded);
         EXPECT_TRUE(raw.startsWith(QStringLiteral("stream=yes&request="))) << raw.toStdString();

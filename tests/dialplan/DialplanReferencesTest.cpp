@@ -223,9 +223,11 @@ struct SectionCounts
     explicit SectionCounts(AccountConfig document)
     {
         store.setValue(std::make_shared<const AccountConfig>(std::move(document)));
-        subscriptions = {store.listen([this] { ++writes; }), dialplans.listen([this] { ++dialplanNotes; }),
-                         users.listen([this] { ++userNotes; }), global.listen([this] { ++globalNotes; }),
-                         hotel.listen([this] { ++hotelNotes; })};
+        subscriptions.push_back(store.listen([this] { ++writes; }));
+        subscriptions.push_back(dialplans.listen([this] { ++dialplanNotes; }));
+        subscriptions.push_back(users.listen([this] { ++userNotes; }));
+        subscriptions.push_back(global.listen([this] { ++globalNotes; }));
+        subscriptions.push_back(hotel.listen([this] { ++hotelNotes; }));
     }
     state::Container container;
     AccountConfigController& store = container.get(accountConfigControllerProvider);
@@ -234,7 +236,7 @@ struct SectionCounts
     SectionController<&AccountConfig::globalConfig> global{container};
     SectionController<&AccountConfig::hotelRoom> hotel{container};
     int writes = 0, dialplanNotes = 0, userNotes = 0, globalNotes = 0, hotelNotes = 0;
-    QList<state::Subscription> subscriptions;
+    std::vector<state::Subscription> subscriptions;
 };
 
 TEST(DialplanDeletion, TheControllerWritesOnceAndEachChangedSectionNotifiesOnce)

@@ -59,9 +59,9 @@ DialplanEditorDetailsContainer::DialplanEditorDetailsContainer(state::Container&
         refresh();
     });
 
-    m_subscriptions.append(m_editor.listen([this] { refresh(); }));
-    m_subscriptions.append(m_selection.listen([this] { refresh(); }));
-    m_subscriptions.append(m_refresh.listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_editor.listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_selection.listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_refresh.listen([this] { refresh(); }));
     refresh();
 }
 

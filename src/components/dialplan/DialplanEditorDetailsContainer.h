@@ -56,7 +56,7 @@ private:
     DialplanEditorController& m_editor;
     DialplansSelectionController& m_selection;
     DialplanRefreshController& m_refresh;
-    QList<state::Subscription> m_subscriptions;
+    std::vector<state::Subscription> m_subscriptions;
     Kind m_kind = Kind::Empty;
     bool m_hover = false;
     ModuleView* m_moduleView = nullptr;

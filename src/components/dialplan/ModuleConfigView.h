@@ -92,7 +92,7 @@ private:
     QHash<QString, std::shared_ptr<ModuleControlWidget>> m_widgets;
 
     state::Coalescer m_coalescer;
-    QList<state::Subscription> m_subscriptions;
+    std::vector<state::Subscription> m_subscriptions;
     bool m_closing = false;
 };
 

@@ -188,11 +188,11 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
     connect(m_previous, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { turnPage(1); });
 
-    m_subscriptions.append(m_editor.listen([this] { refresh(); }));
-    m_subscriptions.append(m_refresh.listen([this] { refresh(); }));
-    m_subscriptions.append(m_container.get(accountConfigControllerProvider).listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_editor.listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_refresh.listen([this] { refresh(); }));
+    m_subscriptions.push_back(m_container.get(accountConfigControllerProvider).listen([this] { refresh(); }));
     if (!m_favouriteMode)
-        m_subscriptions.append(m_container.get(dialplansSelectionControllerProvider).listen([this] { refresh(); }));
+        m_subscriptions.push_back(m_container.get(dialplansSelectionControllerProvider).listen([this] { refresh(); }));
     layoutParts();
     refresh();
 }

@@ -85,7 +85,7 @@ private:
     bool m_favouriteMode;
     std::optional<QString> m_dialplanName;
     ModulePtr m_module;
-    QList<state::Subscription> m_subscriptions;
+    std::vector<state::Subscription> m_subscriptions;
 
     QWidget* m_inputRow;
     QHBoxLayout* m_inputLayout;

@@ -154,7 +154,7 @@ QDrag* ModulesDrawer::makeDrag(QObject* source, const ModulePtr& named, QPoint g
     const QPoint hot(grab.x() * int(kDialplanCellSize) / 40, grab.y() * int(kDialplanCellSize) / 40);
     mime->setData(DialplanCanvas::kHotSpotMimeType, QByteArray::number(hot.x()) + ',' + QByteArray::number(hot.y()));
     drag->setMimeData(mime);
-    QPixmap pixmap(int(kDialplanCellSize), int(kDialplanCellSize));
+    QPixmap pixmap(QSize(64, 64));
     pixmap.fill(Qt::transparent);
     {
         QPainter p(&pixmap);

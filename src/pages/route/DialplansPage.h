@@ -6,6 +6,14 @@
 
 #include <functional>
 
+namespace halix {
+// What the list page's dialogs show of a dialplan: its label (found by argument lookup).
+inline QString rowText(const Dialplan& dialplan)
+{
+    return dialplan.label;
+}
+} // namespace halix
+
 namespace halix::ui {
 
 // The site's dialplans: add, delete, open in the editor, and the selected one's name,
