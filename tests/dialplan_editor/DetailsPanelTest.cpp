@@ -38,6 +38,7 @@ using Kind = DialplanEditorDetailsContainer::Kind;
 ModulePtr rai(const char* name, double x, double y, QStringList actions)
 {
     auto m = std::make_shared<RAIModule>(QString::fromLatin1(name), x, y);
+    m->timeout = 10;
     int key = 1;
     for (const QString& action : actions)
         m->allChoices.append({QString(), QString::number(key++), action});
@@ -74,7 +75,8 @@ struct PanelFixture
 
     ModulePtr module(const char* name)
     {
-        for (const ModulePtr& m : selection.selectedDialplan()->modules)
+        const Dialplan d = *selection.selectedDialplan();
+        for (const ModulePtr& m : d.modules)
             if (m->name == QLatin1String(name))
                 return m;
         return nullptr;

@@ -45,7 +45,8 @@ OrvoCombobox<QString>* DialplanPicker::Standard(state::Container& ref, Values va
     auto* combo =
         new OrvoCombobox<QString>(std::move(values), label, std::move(onChanged), std::move(value), options, parent);
     QPointer<OrvoCombobox<QString>> guard(combo);
-    QObject::connect(open, &QAbstractButton::clicked, combo, [&ref, guard] {
+    // Opens the dialplan the picker shows when pressed.
+    open->setOnTap([&ref, guard] {
         if (guard)
             openEditor(ref, guard->value().value_or(QString()), guard);
     });
