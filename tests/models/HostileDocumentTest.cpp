@@ -136,6 +136,15 @@ const HostileCase kCases[] = {
          const Json sample = json::parse(fixtureBytes(QStringLiteral("account_config.json")));
          EXPECT_EQ(json::parse(config.toBytes()), sample); // unknown keys are dropped
      }},
+    {"hundred_thousand_function_keys",
+     [] { return splice(sampleWith([](Json& doc) { doc["functionKey"] = "@@"; }), manyKeys(100000, "fk", "\"*1\"")); },
+     {},
+     {},
+     [](const AccountConfig& config, const QByteArray&) {
+         ASSERT_EQ(config.functionKeys.size(), 100000);
+         EXPECT_EQ(config.functionKeys.entries().last().first, QStringLiteral("fk99999"));
+         EXPECT_EQ(config.functionKeys.value(QStringLiteral("fk51234")), QStringLiteral("*1"));
+     }},
     {"repeated_key_in_a_large_object_keeps_its_place",
      [] {
          std::string keys = manyKeys(100, "fk", "\"*1\"");
