@@ -9,6 +9,9 @@
 
 #include "CrowdedDialplan.h"
 #include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "controllers/site/DialplanEditorController.h"
+#include "utils/dialplan/editor/ModuleCategory.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/velmira/VelmiraController.h"
@@ -149,6 +152,49 @@ void BM_LayoutWithHitIndex(benchmark::State& state)
     Console::setSink({});
 }
 BENCHMARK(BM_LayoutWithHitIndex)->Unit(benchmark::kMillisecond);
+
+// The hover panel switched between 20 module types, the largest forms included (conference,
+// queues, groups, voice menus): the state change, the panel's update and its painting.
+void BM_HoverPanelSwitch(benchmark::State& state)
+{
+    QApplication& app = application();
+    (void)app;
+    Console::setSink([](const QString&) {});
+    state::Container container;
+    Dialplan d;
+    d.name = QStringLiteral("DialPlan1");
+    d.label = QStringLiteral("Types");
+    d.modules = {std::make_shared<StartModule>(QStringLiteral("Module0"), 60, 1)};
+    const QStringList wanted = {"conference", "extended_queue", "group", "rai", "user_call", "simple_queue",
+                                "office_hours", "holidays", "test_status", "outbound_api", "read_number",
+                                "external_call", "voicemail", "var_condition", "set_var", "read_keys",
+                                "alter_cid", "day_night", "personal_status", "wait"};
+    int n = 1;
+    for (const ModuleCategory& category : ModuleCategory::all(true))
+        for (const ModulePtr& templ : category.modules)
+            if (wanted.contains(templ->defaultLabel()))
+                d.modules.append(templ->withName(QStringLiteral("Module%1").arg(n++))->withPosition(10 + 4 * n, 10));
+    auto document = std::make_shared<models::AccountConfig>();
+    document->dialplans.allDialPlans = {d};
+    container.get(accountConfigControllerProvider).setValue(document);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    selection.selectDialplan(d);
+    auto& editor = container.get(dialplanEditorControllerProvider);
+    ui::DialplanEditorDetailsContainer panel(container);
+    panel.show();
+    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    qsizetype i = 1;
+    for (auto _ : state) {
+        editor.removeState<AbstractDetailsDES>();
+        editor.addState(std::make_shared<const ModuleDetailDES>(true, d.modules[i], 0));
+        i = i % (d.modules.size() - 1) + 1;
+        QCoreApplication::processEvents();
+        panel.render(&image);
+    }
+    state.counters["types"] = double(d.modules.size() - 1);
+    Console::setSink({});
+}
+BENCHMARK(BM_HoverPanelSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

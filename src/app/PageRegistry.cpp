@@ -1,5 +1,7 @@
 #include "app/PageRegistry.h"
 
+#include "app/MenuEntries.h"
+
 #include "pages/CompanyHomePage.h"
 #include "pages/LoginPage.h"
 #include "pages/SiteHomePage.h"
@@ -18,6 +20,7 @@
 #include "pages/company/TreePage.h"
 #include "pages/directory/ContactsPage.h"
 #include "pages/utilities/CallLogPage.h"
+#include "pages/route/DialplansPage.h"
 
 #include <QHash>
 
@@ -48,6 +51,8 @@ QHash<QString, PageFactory>& factories()
         made.insert(pageIds::tree, [](const PageArgs& args) {
             return std::make_shared<TreePage>(args.value(QStringLiteral("returnToSite")).toBool());
         });
+        made.insert(pageIds::dialplans,
+                    [](const PageArgs&) { return std::make_shared<DialplansPage>(&MenuEntries::categories); });
         return made;
     }();
     return table;

@@ -27,6 +27,7 @@ namespace halix::ui {
 using R = DialplanEditorReducer;
 
 const QString DialplanCanvas::kModuleMimeType = QStringLiteral("application/x-halix-dialplan-module");
+const QString DialplanCanvas::kHotSpotMimeType = QStringLiteral("application/x-halix-hotspot");
 
 DialplanCanvas::DialplanCanvas(state::Container& container, QWidget* parent)
     : QWidget(parent),
@@ -441,7 +442,11 @@ void DialplanCanvas::dropEvent(QDropEvent* event)
                                pending ? pending->module : nullptr));
     } else {
         const QPointF half(kDialplanCellSize / 2, kDialplanCellSize / 2);
-        apply(R::dropNewModule(states(), dialplan(), DialplanEditorPlacement::cellOfTile(p - half)));
+        QPointF topLeft = p - half;
+        const QList<QByteArray> hot = event->mimeData()->data(kHotSpotMimeType).split(',');
+        if (hot.size() == 2)
+            topLeft = toCanvas(event->position() - QPointF(hot[0].toDouble(), hot[1].toDouble()));
+        apply(R::dropNewModule(states(), dialplan(), DialplanEditorPlacement::cellOfTile(topLeft)));
     }
     if (!DialplanEditorStateList::getState<SelectNewModuleDES>(states()) && m_dragging)
         setToggleDraggingModule(false, nullptr);

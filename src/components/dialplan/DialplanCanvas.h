@@ -24,6 +24,8 @@ class DialplanCanvas : public QWidget
 public:
     // The MIME type of a dragged module template; the data is the module's JSON.
     static const QString kModuleMimeType;
+    // The grab point inside the dragged 64 px tile, "x,y"; without it, the tile's centre.
+    static const QString kHotSpotMimeType;
 
     explicit DialplanCanvas(state::Container& container, QWidget* parent = nullptr);
 

@@ -1,17 +1,26 @@
 #include "components/dialplan/DialplanEditor.h"
 
 #include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/DialplanEditorHelperUI.h"
+#include "components/dialplan/ModulesDrawer.h"
+#include "components/velmira/VelmiraContainer.h"
 
 #include <QResizeEvent>
+
 #include <QScreen>
+#include <algorithm>
 
 namespace halix::ui {
 
 DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_canvas(new DialplanCanvas(container, this)),
-      m_helper(new DialplanEditorHelperUI(container, this))
+    : QWidget(parent),
+      m_container(container),
+      m_canvas(new DialplanCanvas(container, this)),
+      m_helper(new DialplanEditorHelperUI(container, this)),
+      m_drawer(new ModulesDrawer(container, this)),
+      m_details(new DialplanEditorDetailsContainer(container, this))
 {
     connect(m_helper, &DialplanEditorHelperUI::cancelled, this, [this] {
         auto& editor = m_container.get(dialplanEditorControllerProvider);
@@ -23,6 +32,37 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     connect(m_canvas, &DialplanCanvas::deleteRequested, this, [this](ModulePtr module) {
         DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this)->open();
     });
+    connect(m_drawer, &ModulesDrawer::dragToggled, this,
+            [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
+    connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this, [this](ModulePtr module) {
+        DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this)->open();
+    });
+    setAssistant(new VelmiraContainer(container, this));
+}
+
+void DialplanEditor::setAssistant(QWidget* assistant)
+{
+    delete m_assistant;
+    m_assistant = assistant;
+    if (m_assistant) {
+        m_assistant->setParent(this);
+        m_assistant->show();
+    }
+    placeOverlays();
+}
+
+void DialplanEditor::placeOverlays()
+{
+    m_drawer->setGeometry(width() - m_drawer->width() - 16, 16, m_drawer->width(), std::max(0, height() - 32));
+    m_details->move(16, 16);
+    if (m_assistant) {
+        m_assistant->adjustSize();
+        m_assistant->move(m_drawer->x() - m_assistant->width(), 0);
+        m_assistant->raise();
+    }
+    m_drawer->raise();
+    m_details->raise();
+    m_helper->raise();
 }
 
 void DialplanEditor::resizeEvent(QResizeEvent* event)
@@ -30,6 +70,7 @@ void DialplanEditor::resizeEvent(QResizeEvent* event)
     m_canvas->setGeometry(rect());
     m_helper->resize(m_helper->sizeHint());
     m_helper->move((width() - m_helper->width()) / 2, 8);
+    placeOverlays();
     QWidget::resizeEvent(event);
 }
 

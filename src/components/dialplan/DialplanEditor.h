@@ -1,7 +1,8 @@
 #pragma once
 
-// The editor of the selected dialplan: the canvas filling the window and the hint overlay at
-// the top centre. The places of the drawer, the details panel and the assistant stay empty.
+// The editor of the selected dialplan: the canvas filling the window, the hint overlay at the
+// top centre, the details panel at the top left, and the assistant panel beside the modules
+// drawer at the top right.
 
 #include "state/Container.h"
 
@@ -10,7 +11,9 @@
 namespace halix::ui {
 
 class DialplanCanvas;
+class DialplanEditorDetailsContainer;
 class DialplanEditorHelperUI;
+class ModulesDrawer;
 
 class DialplanEditor : public QWidget
 {
@@ -21,15 +24,25 @@ public:
 
     DialplanCanvas* canvas() const { return m_canvas; }
     DialplanEditorHelperUI* helper() const { return m_helper; }
+    ModulesDrawer* drawer() const { return m_drawer; }
+    DialplanEditorDetailsContainer* details() const { return m_details; }
+    // The assistant's place, to the left of the drawer.
+    QWidget* assistant() const { return m_assistant; }
+    void setAssistant(QWidget* assistant);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeOverlays();
+
     state::Container& m_container;
     DialplanCanvas* m_canvas;
     DialplanEditorHelperUI* m_helper;
+    ModulesDrawer* m_drawer;
+    DialplanEditorDetailsContainer* m_details;
+    QWidget* m_assistant = nullptr;
     bool m_firstBuild = true;
 };
 

@@ -1,8 +1,13 @@
 #include "controllers/site/DialplansController.h"
 
 #include "models/dialplan/StartModule.h"
+#include "utils/dialplan/DialplanDeletion.h"
 
 namespace halix {
+
+DialplansController::DialplansController(state::Container& container)
+    : SectionController(container), m_store(container.get(accountConfigControllerProvider))
+{}
 
 std::optional<Dialplan> DialplansController::getDialplan(const QString& name) const
 {
@@ -39,9 +44,12 @@ std::optional<Dialplan> DialplansController::addNewDialplan(const QString& label
 
 void DialplansController::deleteDialplan(const Dialplan& dialplan)
 {
-    QList<Dialplan> next = list();
-    next.removeIf([&](const Dialplan& d) { return d.name == dialplan.name; });
-    updateState(std::move(next));
+    const auto current = document();
+    if (!current)
+        return;
+    // One write: each section holder notifies once, only when its section changed.
+    m_store.setValue(
+        std::make_shared<const models::AccountConfig>(DialplanDeletion::clearReferences(*current, dialplan.name)));
 }
 
 } // namespace halix

@@ -11,7 +11,7 @@ namespace halix {
 class DialplansController : public SectionController<&models::AccountConfig::dialplans>
 {
 public:
-    using SectionController::SectionController;
+    explicit DialplansController(state::Container& container);
     using SectionController::updateState;
 
     const QList<Dialplan>& list() const { return get().allDialPlans; }
@@ -26,10 +26,14 @@ public:
     // Returns none when no document is held.
     std::optional<Dialplan> addNewDialplan(const QString& label);
 
-    // Removes every dialplan with that name and writes the list.
+    // Clears every reference to the dialplan in the document, removes every dialplan with
+    // that name, and writes the document once.
     void deleteDialplan(const Dialplan& dialplan);
 
     bool updateState(QList<Dialplan> list) { return updateState(Dialplans{std::move(list)}); }
+
+private:
+    AccountConfigController& m_store;
 };
 
 inline const state::Provider<DialplansController> dialplansControllerProvider{

@@ -50,6 +50,8 @@ public:
     // How long a failed request shows its error (5 s).
     void setErrorDisplayMs(int ms) { m_errorTimer.setInterval(ms); }
     bool hasStream() const { return m_stream != nullptr; }
+    // The recorder while a recording runs (its waveform feeds the panel's wave), else null.
+    AudioRecorder* recorder() const { return m_recorder.get(); }
 
 private:
     void runErrorProcess(const QString& error);

@@ -3,6 +3,8 @@
 #include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanValueRef.h"
+#include "models/dialplan/form/ModuleConfig.h"
+#include "models/dialplan/form/ModuleFormContext.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
 #include "utils/dialplan/editor/DialplanEditorStateList.h"
@@ -49,8 +51,8 @@ Change createError()
 
 States openModulePanel(const States& states, const ModulePtr& module, bool hover)
 {
-    return L::addState<ModuleDetailDES>(
-        states, std::make_shared<const ModuleDetailDES>(hover, module, DialplanEditorReducer::initialPageIndex(*module)));
+    return L::addState<ModuleDetailDES>(states, std::make_shared<const ModuleDetailDES>(
+                                                    hover, module, DialplanEditorReducer::initialPageIndex(*module)));
 }
 
 States openPathPanel(const States& states, const DialplanPathCell& cell, bool hover)
@@ -72,8 +74,8 @@ bool clickPanelOpen(const States& states)
 // object with the same content).
 bool sameContent(const Dialplan& a, const Dialplan& b)
 {
-    if (a.name != b.name || a.label != b.label || a.allowedUsers != b.allowedUsers
-        || a.modules.size() != b.modules.size())
+    if (a.name != b.name || a.label != b.label || a.allowedUsers != b.allowedUsers ||
+        a.modules.size() != b.modules.size())
         return false;
     for (qsizetype i = 0; i < a.modules.size(); ++i) {
         if (a.modules[i] != b.modules[i] && a.modules[i]->toJson() != b.modules[i]->toJson())
@@ -95,9 +97,10 @@ std::optional<Dialplan> linked(const Dialplan& dialplan, const QString& source, 
 
 } // namespace
 
-int DialplanEditorReducer::initialPageIndex(const DialplanModule&)
+int DialplanEditorReducer::initialPageIndex(const DialplanModule& module)
 {
-    return 0;
+    // The first page is a property of the type; the site lists do not change it.
+    return module.getConfig(ModuleFormContext{}).initialPage;
 }
 
 Change DialplanEditorReducer::clickModule(const States& states, const MaybeDialplan& dialplan, const ModulePtr& module)
@@ -197,9 +200,8 @@ Change DialplanEditorReducer::clickAddTile(const States& states, const MaybeDial
     const auto pending = L::getState<SelectNewModuleDES>(states);
     const States cleared = L::removeState<AbstractSelectDES>(states);
     if (!pending)
-        return statesOnly(
-            L::addState<SelectBoundModuleDES>(cleared, std::make_shared<const SelectBoundModuleDES>(tile.moduleName,
-                                                                                                    tile.outputKey)));
+        return statesOnly(L::addState<SelectBoundModuleDES>(
+            cleared, std::make_shared<const SelectBoundModuleDES>(tile.moduleName, tile.outputKey)));
     if (!dialplan)
         return createError();
     const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
@@ -270,8 +272,7 @@ DialplanEditorReducer::Move DialplanEditorReducer::moveModule(const States& stat
         return m;
     DialplanValueRef scratch(*dialplan);
     const ModulePtr current = DialplanModuleUtils::findExistingModule(scratch, dragged->name);
-    if (!current
-        || DialplanEditorPlacement::check(dialplan->modules, *current, cell) != PlacementRefusal::None)
+    if (!current || DialplanEditorPlacement::check(dialplan->modules, *current, cell) != PlacementRefusal::None)
         return m;
     m.acceptedCell = cell;
     if (DialplanMatrixUtils::moduleCell(*current) == cell)
@@ -328,8 +329,7 @@ Change DialplanEditorReducer::templateDragEnded(const States& states)
     return statesOnly(L::removeState<ShowUnavailableTilesDES>(L::removeState<SelectNewModuleDES>(states)));
 }
 
-Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDialplan& dialplan,
-                                            const ModulePtr& templ)
+Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDialplan& dialplan, const ModulePtr& templ)
 {
     DialplanValueRef scratch(dialplan);
     const ModulePtr named = templ->withName(DialplanModuleUtils::findNewModuleName(scratch));
@@ -349,10 +349,12 @@ Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDia
     }
     if (!DialplanEditorPlacement::isInsideGrid(*placed, DialplanMatrixUtils::moduleCell(*placed)))
         return warning(kInvalidPlacement);
-    scratch.addModule(placed);
+    if (!scratch.addModule(placed))
+        return createError();
     States next = L::removeState<AbstractDetailsDES>(L::removeState<SelectBoundModuleDES>(states));
     Change c = statesOnly(openModulePanel(next, placed, false));
     c.dialplan = scratch.dialplan();
+    c.notices.append({Notice::Kind::Success, kCreateModuleSuccess});
     return c;
 }
 

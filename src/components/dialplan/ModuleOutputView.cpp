@@ -1,0 +1,113 @@
+#include "components/dialplan/ModuleOutputView.h"
+
+#include "components/IconPainter.h"
+#include "constants/DialplanEditorTheme.h"
+#include "i18n/Translation.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace halix::ui {
+
+namespace {
+constexpr double kWidth = 67;
+constexpr double kCaptionHeight = 24;
+} // namespace
+
+ModuleOutputView::ModuleOutputView(ModuleOutput output, QWidget* parent) : QWidget(parent), m_output(std::move(output))
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize ModuleOutputView::sizeHint() const
+{
+    return QSize(int(kWidth) + 2 * 40, int(m_output.height + kCaptionHeight));
+}
+
+QString ModuleOutputView::caption() const
+{
+    if (!m_output.label || m_output.isNoOutput())
+        return {};
+    return m_output.translateLabel ? getTranslation(QStringLiteral("dialplans.modules.condition.") + *m_output.label)
+                                   : *m_output.label;
+}
+
+bool ModuleOutputView::drawsBar() const
+{
+    return !m_output.isNoOutput() && !m_output.exit.isNoExit();
+}
+
+QRectF ModuleOutputView::exitBox() const
+{
+    return QRectF(width() / 2.0 - kWidth / 2, height() - 64, kWidth, 64);
+}
+
+void ModuleOutputView::paintBadge(QPainter& p, const ModuleOutputCondition& c, QPointF centre)
+{
+    const QColor canvas = QColor::fromRgba(kColorCanvas);
+    const double outer = c.radius + c.borderWidth;
+    p.setPen(Qt::NoPen);
+    p.setBrush(canvas);
+    p.drawEllipse(centre, outer, outer);
+    p.setBrush(QColor::fromRgba(c.color));
+    p.drawEllipse(centre, c.radius, c.radius);
+    if (c.icon) {
+        const int s = int(c.size);
+        p.drawPixmap(QPointF(centre.x() - s / 2.0, centre.y() - s / 2.0), iconPixmap(*c.icon, canvas, QSize(s, s)));
+        return;
+    }
+    QFont font = appFont(int(c.size * 0.6), true);
+    p.setFont(font);
+    p.setPen(canvas);
+    p.drawText(QRectF(centre.x() - c.radius, centre.y() - c.radius, 2 * c.radius, 2 * c.radius), Qt::AlignCenter,
+               c.key);
+}
+
+void ModuleOutputView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor canvas = QColor::fromRgba(kColorCanvas);
+    const double top = height() - m_output.height;
+    if (!m_output.isNoOutput()) {
+        if (drawsBar()) {
+            const double barHeight = 0.8 * m_output.height;
+            p.fillRect(QRectF(width() / 2.0 - 8.75 / 2, height() - barHeight, 8.75, barHeight), canvas);
+        }
+        const QRectF box = exitBox();
+        QPainterPath outer;
+        outer.addRoundedRect(box, 10, 10);
+        p.fillPath(outer, canvas);
+        const QRectF tile(box.center().x() - 32, box.top(), 64, 64);
+        QPainterPath inner;
+        inner.addRoundedRect(tile, 10, 10);
+        p.fillPath(inner, QColor::fromRgba(m_output.exit.color));
+        p.drawPixmap(QPointF(tile.center().x() - 20, tile.center().y() - 20),
+                     iconPixmap(m_output.exit.icon, canvas, QSize(40, 40), devicePixelRatioF()));
+        const QString text = caption();
+        if (!text.isEmpty()) {
+            QFont font = appFont(16, true);
+            font.setFamily(QStringLiteral("Nunito"));
+            p.setFont(font);
+            p.setPen(QColor::fromRgba(kColorMidGreyTranslucent));
+            p.drawText(QRectF(0, top - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter,
+                       fontMetrics().elidedText(text, Qt::ElideRight, width()));
+        }
+    }
+    const ModuleOutputCondition& c = m_output.condition;
+    paintBadge(p, c, QPointF(width() / 2.0, top + c.radius + c.borderWidth));
+}
+
+void ModuleOutputView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT tapped();
+    else if (event->button() == Qt::RightButton)
+        Q_EMIT menuRequested();
+}
+
+} // namespace halix::ui

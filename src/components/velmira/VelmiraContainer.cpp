@@ -1,0 +1,241 @@
+#include "components/velmira/VelmiraContainer.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoTextField.h"
+#include "components/velmira/VelmiraBubble.h"
+#include "components/velmira/VelmiraRecorderWaves.h"
+#include "constants/DialplanEditorTheme.h"
+#include "constants/Velmira.h"
+#include "controllers/velmira/VelmiraController.h"
+#include "utils/Tasks.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace halix::ui {
+
+namespace {
+
+// The rounded box: canvas colour while open, transparent while closed.
+class VelmiraBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setOpened(bool opened)
+    {
+        m_opened = opened;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_opened)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kVelmiraBorderRadius, kVelmiraBorderRadius);
+        p.fillPath(path, QColor::fromRgba(kColorCanvas));
+    }
+
+private:
+    bool m_opened = false;
+};
+
+QToolButton* iconButton(const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(40, 40);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QColor disabledColor()
+{
+    return QColor::fromRgba(kColorMidGreyTranslucent);
+}
+
+} // namespace
+
+VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_velmira(container.get(velmiraControllerProvider)),
+      m_folder(std::make_unique<QTemporaryDir>())
+{
+    setObjectName(QStringLiteral("velmiraContainer"));
+    if (m_folder->isValid())
+        m_recordingPath = m_folder->path() + QStringLiteral("/request.wav");
+
+    auto* outer = new QVBoxLayout(this);
+    const int pad = int(kVelmiraPadding);
+    outer->setContentsMargins(pad, pad, pad, pad);
+    auto* box = new VelmiraBox(this);
+    m_box = box;
+    box->setFixedWidth(int(kVelmiraContainerWidth(kVelmiraDefaultWidth)) + 8);
+    box->setMaximumHeight(500);
+    outer->addWidget(box);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(box);
+    // Top-right anchor: 8 on the left, none on the right.
+    column->setContentsMargins(8, 0, 0, 0);
+    column->setSpacing(0);
+    m_bubble = new VelmiraBubble(true, box);
+    column->addWidget(m_bubble);
+
+    m_inputRow = new QWidget(box);
+    m_inputRow->setObjectName(QStringLiteral("velmiraInputRow"));
+    auto* row = new QHBoxLayout(m_inputRow);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    m_waves = new VelmiraRecorderWaves(m_inputRow);
+    row->addWidget(m_waves, 1);
+
+    OrvoTextField::Options options;
+    options.maxLines = 5;
+    options.width = 360;
+    options.onChanged = [this](const QString& text) {
+        VelmiraStatus s = m_velmira.get();
+        if (s.userRequest == text)
+            return;
+        s.userRequest = text;
+        m_velmira.updateState(std::move(s));
+    };
+    m_field = OrvoTextField::Standard(m_velmira.get().userRequest, QStringLiteral("velmira.talk"), options, m_inputRow);
+    m_field->setObjectName(QStringLiteral("velmiraRequest"));
+    row->addWidget(m_field, 1);
+
+    m_proposalButtons = new QWidget(m_inputRow);
+    auto* proposals = new QHBoxLayout(m_proposalButtons);
+    proposals->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = new LabeledActionButton(
+        QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
+        [this] { m_velmira.cancelDialplan(); }, m_proposalButtons);
+    auto* edit = new LabeledActionButton(
+        QStringLiteral("shared.edit"), true, SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary),
+        [this] { m_velmira.editDialplan(); }, m_proposalButtons);
+    auto* validate = new LabeledActionButton(
+        QStringLiteral("shared.validate"), true, SVGIcon::check, QColor::fromRgba(kColorSuccess),
+        [this] { m_velmira.validateDialplan(); }, m_proposalButtons);
+    cancel->setObjectName(QStringLiteral("velmiraCancel"));
+    edit->setObjectName(QStringLiteral("velmiraEdit"));
+    validate->setObjectName(QStringLiteral("velmiraValidate"));
+    m_cancel = cancel;
+    m_edit = edit;
+    m_validate = validate;
+    proposals->addStretch(1);
+    proposals->addWidget(cancel);
+    proposals->addStretch(1);
+    proposals->addWidget(edit);
+    proposals->addStretch(1);
+    proposals->addWidget(validate);
+    proposals->addStretch(1);
+    row->addWidget(m_proposalButtons, 1);
+
+    m_mic = iconButton("velmiraMicrophone", m_inputRow);
+    m_send = iconButton("velmiraSend", m_inputRow);
+    row->addWidget(m_mic);
+    row->addWidget(m_send);
+    column->addWidget(m_inputRow);
+
+    connect(m_bubble, &VelmiraBubble::avatarPressed, this, [this] { m_velmira.toggleOpen(!m_velmira.get().isOpened); });
+    connect(m_mic, &QAbstractButton::clicked, this, [this] { pressMicrophone(); });
+    connect(m_send, &QAbstractButton::clicked, this, [this] { pressSend(); });
+
+    m_subscription = m_velmira.listen([this] { refresh(); });
+    refresh();
+}
+
+VelmiraContainer::~VelmiraContainer()
+{
+    // The recording ends with the panel; the file goes with its folder.
+    if (m_velmira.get().talkingMode)
+        m_velmira.toggleOpen(false);
+}
+
+QString VelmiraContainer::microphoneIcon() const
+{
+    return m_velmira.get().talkingMode ? QStringLiteral("check") : QStringLiteral("microphone");
+}
+
+bool VelmiraContainer::microphoneDimmed() const
+{
+    const VelmiraStatus& s = m_velmira.get();
+    return s.isWaiting || s.dialplanPropositionMode;
+}
+
+void VelmiraContainer::refresh()
+{
+    const VelmiraStatus& s = m_velmira.get();
+    static_cast<VelmiraBox*>(m_box)->setOpened(s.isOpened);
+    m_bubble->setStatus(s);
+    m_inputRow->setVisible(s.isOpened);
+    if (s.talkingMode) {
+        m_inputRow->setFixedHeight(64);
+    } else {
+        m_inputRow->setMinimumHeight(0);
+        m_inputRow->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    m_waves->setVisible(s.talkingMode);
+    m_waves->setRecorder(s.talkingMode ? m_velmira.recorder() : nullptr);
+    m_field->setVisible(!s.talkingMode && !s.dialplanPropositionMode);
+    m_field->setEnabled(!s.talkingMode && !s.isWaiting);
+    m_field->setValue(s.userRequest);
+    m_proposalButtons->setVisible(s.dialplanPropositionMode);
+
+    const QColor active = QColor::fromRgba(kColorPrimary);
+    m_mic->setIcon(tintedIcon(s.talkingMode ? SVGIcon::check : SVGIcon::microphone,
+                              microphoneDimmed() ? disabledColor() : active, QSize(24, 24)));
+    const bool canSend = !s.dialplanPropositionMode && !s.isWaiting && !s.talkingMode && !s.userRequest.isEmpty();
+    m_send->setEnabled(canSend);
+    m_send->setIcon(tintedIcon(SVGIcon::send, canSend ? active : disabledColor(), QSize(24, 24)));
+    m_box->adjustSize();
+    adjustSize();
+    update();
+}
+
+void VelmiraContainer::pressMicrophone()
+{
+    const VelmiraStatus& s = m_velmira.get();
+    if (s.isWaiting || s.dialplanPropositionMode || m_recordingPath.isEmpty())
+        return;
+    m_velmira.toggleTalkingMode(!s.talkingMode, m_recordingPath);
+}
+
+void VelmiraContainer::pressSend()
+{
+    // The field's edit not yet reported becomes the request first.
+    m_field->flushPendingReport();
+    const VelmiraStatus& s = m_velmira.get();
+    if (s.dialplanPropositionMode || s.isWaiting || s.talkingMode || s.userRequest.isEmpty())
+        return;
+    startDetached(m_velmira.sendRequest(), this);
+}
+
+void VelmiraContainer::paintEvent(QPaintEvent*)
+{
+    if (!m_velmira.get().isOpened)
+        return;
+    // The open panel's soft shadow around the box.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor shadow = QColor::fromRgba(kDrawerShadowColor);
+    const QRectF box = QRectF(m_box->geometry());
+    for (int i = 7; i > 0; --i) {
+        shadow.setAlphaF(0.3 / 7 * (8 - i) / 2);
+        QPainterPath path;
+        path.addRoundedRect(box.adjusted(-i, -i, i, i), kVelmiraBorderRadius + i, kVelmiraBorderRadius + i);
+        p.fillPath(path, shadow);
+    }
+}
+
+} // namespace halix::ui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "state/Container.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QTemporaryDir;
+
+namespace halix {
+class VelmiraController;
+}
+
+namespace halix::ui {
+
+class OrvoTextField;
+class VelmiraBubble;
+class VelmiraRecorderWaves;
+
+// The voice assistant panel of the editor, anchored top right: the bubble and avatar, and
+// when open the row where a request is typed or spoken and sent, or a proposal decided. It
+// shows the assistant status and calls the assistant holder. It owns the temporary folder of
+// the recording "request.wav".
+class VelmiraContainer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VelmiraContainer(state::Container& container, QWidget* parent = nullptr);
+    ~VelmiraContainer() override;
+
+    VelmiraBubble* bubble() const { return m_bubble; }
+    QWidget* inputRow() const { return m_inputRow; }
+    OrvoTextField* requestField() const { return m_field; }
+    VelmiraRecorderWaves* waves() const { return m_waves; }
+    QAbstractButton* microphoneButton() const { return m_mic; }
+    QAbstractButton* sendButton() const { return m_send; }
+    QAbstractButton* cancelButton() const { return m_cancel; }
+    QAbstractButton* editButton() const { return m_edit; }
+    QAbstractButton* validateButton() const { return m_validate; }
+    QString recordingPath() const { return m_recordingPath; }
+    // The microphone button's icon as drawn: "microphone" or "check", and whether it is
+    // drawn in the disabled colour.
+    QString microphoneIcon() const;
+    bool microphoneDimmed() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void pressMicrophone();
+    void pressSend();
+
+    state::Container& m_container;
+    VelmiraController& m_velmira;
+    state::Subscription m_subscription;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_recordingPath;
+    QWidget* m_box;
+    VelmiraBubble* m_bubble;
+    QWidget* m_inputRow;
+    VelmiraRecorderWaves* m_waves;
+    OrvoTextField* m_field;
+    QWidget* m_proposalButtons;
+    QAbstractButton* m_cancel;
+    QAbstractButton* m_edit;
+    QAbstractButton* m_validate;
+    QAbstractButton* m_mic;
+    QAbstractButton* m_send;
+};
+
+} // namespace halix::ui

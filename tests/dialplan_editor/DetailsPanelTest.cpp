@@ -1,0 +1,430 @@
+// The details panel: which panel each editor state shows, the module view's header, inputs
+// and outputs, the output menu, the star, and the path and link view.
+#include "EditorStatesText.h"
+#include "components/Buttons.h"
+#include "components/OrvoDialog.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/ModuleFavIcon.h"
+#include "components/dialplan/ModuleFormSlot.h"
+#include "components/dialplan/ModuleInputView.h"
+#include "components/dialplan/ModuleOutputView.h"
+#include "components/dialplan/ModuleView.h"
+#include "components/dialplan/PageArrowButton.h"
+#include "components/dialplan/PathLinkView.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/DialplanEditorController.h"
+#include "controllers/site/DialplansController.h"
+#include "models/dialplan/module/conditional/rai/RAIModule.h"
+#include "models/dialplan/module/only_out/conference/ConferenceModule.h"
+#include "support/EnglishTable.h"
+#include "utils/Console.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace halix {
+namespace {
+
+using namespace test;
+using ui::DialplanEditorDetailsContainer;
+using Kind = DialplanEditorDetailsContainer::Kind;
+
+ModulePtr rai(const char* name, double x, double y, QStringList actions)
+{
+    auto m = std::make_shared<RAIModule>(QString::fromLatin1(name), x, y);
+    m->timeout = 10;
+    int key = 1;
+    for (const QString& action : actions)
+        m->allChoices.append({QString(), QString::number(key++), action});
+    return m;
+}
+
+ModulePtr conference(const char* name, double x, double y)
+{
+    return std::make_shared<ConferenceModule>(QString::fromLatin1(name), x, y);
+}
+
+// Module0 -> Module1 (wait) -> Module2 (day/night: true -> Module3, false -> Module3);
+// Module4 a voice menu with three choices, Module5 a conference, Module3 a hang-up.
+QList<ModulePtr> panelModules()
+{
+    return {startAt(60, 1, "Module1"),
+            wait("Module1", 60, 4, "Module2"),
+            dayNight("Module2", 60, 7, "Module3", "Module3"),
+            hangup("Module3", 60, 10),
+            rai("Module4", 80, 4, {"Module3", "", ""}),
+            conference("Module5", 90, 4)};
+}
+
+struct PanelFixture
+{
+    PanelFixture()
+    {
+        Console::setSink([](const QString&) {});
+        setDocument(container, {dialplan("DialPlan1", panelModules())});
+        selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+        panel.show();
+    }
+    ~PanelFixture() { Console::setSink({}); }
+
+    ModulePtr module(const char* name)
+    {
+        const Dialplan d = *selection.selectedDialplan();
+        for (const ModulePtr& m : d.modules)
+            if (m->name == QLatin1String(name))
+                return m;
+        return nullptr;
+    }
+    void openModule(const char* name, bool hover = false, int page = 0)
+    {
+        editor.resetStates();
+        editor.addState(std::make_shared<const ModuleDetailDES>(hover, module(name), page));
+    }
+    void openPath(bool hover, std::optional<DialplanLink> link, bool pathHover)
+    {
+        editor.resetStates();
+        editor.addState(std::make_shared<const PathDetailDES>(hover, QList<DialplanPath>{}, QList<DialplanLink>{},
+                                                              std::move(link), pathHover, 60, 9));
+    }
+    ui::ModuleView* view() { return panel.moduleView(); }
+    QString states() { return statesText(editor.get()); }
+    Dialplan current() { return *selection.selectedDialplan(); }
+
+    EnglishTable english;
+    state::Container container;
+    DialplansSelectionController& selection = container.get(dialplansSelectionControllerProvider);
+    DialplanEditorController& editor = container.get(dialplanEditorControllerProvider);
+    DialplanEditorDetailsContainer panel{container};
+};
+
+DialplanLink link(const char* source, const char* key, const char* target)
+{
+    DialplanLink l;
+    l.pathKey = QString::fromLatin1(source) + QLatin1Char('.') + QString::fromLatin1(key);
+    l.moduleName = QString::fromLatin1(source);
+    l.outputKey = QString::fromLatin1(key);
+    if (target)
+        l.nextModuleName = QString::fromLatin1(target);
+    return l;
+}
+
+void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPointF at = {-1, -1})
+{
+    const QPointF p = at.x() < 0 ? QPointF(widget->width() / 2.0, widget->height() - 8.0) : at;
+    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    QCoreApplication::processEvents();
+}
+
+// ---- panel kinds ----------------------------------------------------------------------------
+
+struct PanelCase
+{
+    const char* name;
+    std::function<void(PanelFixture&)> open;
+    Kind kind;
+    bool trash;
+    bool close;
+    bool star;
+    double tintAlpha;
+};
+
+class PanelKinds : public ::testing::TestWithParam<PanelCase>
+{
+};
+
+TEST_P(PanelKinds, ShowTheRightPanelAndControls)
+{
+    const PanelCase& c = GetParam();
+    PanelFixture f;
+    c.open(f);
+    EXPECT_EQ(f.panel.kind(), c.kind);
+    EXPECT_EQ(f.panel.trashButton()->isVisibleTo(&f.panel), c.trash);
+    EXPECT_EQ(f.panel.closeButton()->isVisibleTo(&f.panel), c.close);
+    EXPECT_EQ(f.panel.star()->isVisibleTo(&f.panel), c.star);
+    EXPECT_NEAR(f.panel.tint().alphaF(), c.tintAlpha, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, PanelKinds,
+    ::testing::Values(PanelCase{"nothing", [](PanelFixture&) {}, Kind::Empty, false, false, false, 0.1},
+                      PanelCase{"module_by_hover", [](PanelFixture& f) { f.openModule("Module1", true); }, Kind::Module,
+                                false, false, false, 0.4},
+                      PanelCase{"module_by_click", [](PanelFixture& f) { f.openModule("Module1"); }, Kind::Module, true,
+                                true, true, 0.6},
+                      PanelCase{"path_by_hover", [](PanelFixture& f) { f.openPath(true, std::nullopt, false); },
+                                Kind::Path, false, false, false, 0.4},
+                      PanelCase{"path_by_click", [](PanelFixture& f) { f.openPath(false, std::nullopt, false); },
+                                Kind::Path, false, true, false, 0.6},
+                      PanelCase{"module_gone",
+                                [](PanelFixture& f) {
+                                    f.openModule("Module1");
+                                    f.selection.removeModule(QStringLiteral("Module1"));
+                                },
+                                Kind::Empty, false, false, false, 0.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetailsPanel, CloseRemovesThePanelAndKeepsTheViewForTheNextModule)
+{
+    PanelFixture f;
+    f.openModule("Module1");
+    ui::ModuleView* first = f.view();
+    f.openModule("Module2", true);
+    EXPECT_EQ(f.view(), first); // the view is kept and shows the other module
+    EXPECT_EQ(f.view()->moduleName(), QStringLiteral("Module2"));
+    f.openModule("Module2");
+    f.panel.closeButton()->click();
+    EXPECT_EQ(f.states(), QString());
+    EXPECT_EQ(f.panel.kind(), Kind::Empty);
+}
+
+// ---- header ---------------------------------------------------------------------------------
+
+TEST(ModuleView, AThreePageFormTurnsItsPagesWithTheArrows)
+{
+    PanelFixture f;
+    f.openModule("Module5");
+    ui::ModuleView* view = f.view();
+    ASSERT_EQ(view->form()->pageCount(), 3);
+    EXPECT_EQ(view->titleText(), QStringLiteral("Conference"));
+    EXPECT_TRUE(view->pageLineText().endsWith(QStringLiteral(" (1/3)"))) << view->pageLineText().toStdString();
+    EXPECT_TRUE(view->previousButton()->isTransparent());
+    EXPECT_FALSE(view->nextButton()->isTransparent());
+    view->previousButton()->click();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module5,click,0)"));
+    view->nextButton()->click();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module5,click,1)"));
+    EXPECT_EQ(view->pageLineText(), view->form()->pageTitle(1) + QStringLiteral(" (2/3)"));
+    EXPECT_EQ(view->form()->shownPage(), 1);
+    view->nextButton()->click();
+    EXPECT_TRUE(view->nextButton()->isTransparent());
+    view->nextButton()->click();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module5,click,2)"));
+}
+
+TEST(ModuleView, OnePageShowsNoArrowsAndAPageOutOfRangeShowsTheHeaderOnly)
+{
+    PanelFixture f;
+    f.openModule("Module1");
+    ui::ModuleView* view = f.view();
+    EXPECT_TRUE(view->headerShown());
+    EXPECT_EQ(view->pageLineText(), QString());
+    EXPECT_FALSE(view->previousButton()->isVisibleTo(view));
+    EXPECT_FALSE(view->nextButton()->isVisibleTo(view));
+
+    f.openModule("Module5", false, 7);
+    EXPECT_TRUE(view->headerShown());
+    EXPECT_EQ(view->titleText(), QStringLiteral("Conference"));
+    EXPECT_EQ(view->pageLineText(), QString());
+    EXPECT_FALSE(view->nextButton()->isVisibleTo(view));
+    EXPECT_EQ(view->form()->findChildren<QScrollArea*>().size(), 0);
+}
+
+TEST(ModuleView, TheFormIsBuiltAgainOnlyWhenTheModuleOrThePageChanges)
+{
+    PanelFixture f;
+    f.openModule("Module5");
+    ui::ModuleFormSlot* form = f.view()->form();
+    const int builds = form->builds();
+    f.selection.updateState(f.current()); // the same record written again
+    f.editor.addState(std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next")));
+    EXPECT_EQ(form->builds(), builds);
+    f.view()->nextButton()->click();
+    EXPECT_EQ(form->builds(), builds + 1);
+}
+
+// ---- inputs and outputs ---------------------------------------------------------------------
+
+TEST(ModuleView, InputsShowTheModulesLeadingHereAndOpenThem)
+{
+    PanelFixture f;
+    f.openModule("Module3");
+    const auto inputs = f.view()->inputViews();
+    QStringList names;
+    for (auto* input : inputs)
+        names << (input->input().module ? input->input().module->name : QStringLiteral("-"));
+    EXPECT_EQ(names, QStringList({"Module2", "Module4"}));
+    click(inputs[1], Qt::LeftButton, inputs[1]->tileBox().center());
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module4,click,0)"));
+}
+
+TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)
+{
+    PanelFixture f;
+    f.openModule("Module2");
+    EXPECT_EQ(f.view()->outputViews().size(), 2);
+    EXPECT_FALSE(f.view()->outputsScroll());
+
+    f.openModule("Module4"); // three choices and the time-out
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.view()->outputViews().size(), 4);
+    ASSERT_TRUE(f.view()->outputsScroll());
+    QScrollArea* scroller = f.view()->outputScroller();
+    QScrollBar* bar = scroller->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    const int before = bar->value();
+    const QPointF at(scroller->width() / 2.0, scroller->height() / 2.0);
+    QWheelEvent wheel(at, scroller->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroller->viewport(), &wheel);
+    EXPECT_EQ(bar->value(), before + 40);
+}
+
+struct OutputTapCase
+{
+    const char* name;
+    const char* module;
+    int output;
+    const char* states;
+};
+
+class OutputTaps : public ::testing::TestWithParam<OutputTapCase>
+{
+};
+
+TEST_P(OutputTaps, LinkOpenOrNothing)
+{
+    const OutputTapCase& c = GetParam();
+    PanelFixture f;
+    f.openModule(c.module);
+    const auto outputs = f.view()->outputViews();
+    ASSERT_GT(outputs.size(), c.output);
+    click(outputs[c.output]);
+    EXPECT_EQ(f.states(), QString::fromLatin1(c.states));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputTaps,
+                         ::testing::Values(
+                             // A call-ending module's output is inert.
+                             OutputTapCase{"terminal_is_inert", "Module3", 0, "Module(Module3,click,0)"},
+                             OutputTapCase{"conference_is_inert", "Module5", 0, "Module(Module5,click,0)"},
+                             OutputTapCase{"unlinked_waits_for_target", "Module4", 1,
+                                           "Module(Module4,click,0) Bound(Module4,2)"},
+                             OutputTapCase{"linked_opens_target", "Module1", 0, "Module(Module2,click,0)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModuleView, TheOutputMenuDisplaysRelinksOrDeletes)
+{
+    PanelFixture f;
+    f.openModule("Module1");
+    ui::ModuleView* view = f.view();
+    const ModuleOutput output = view->outputViews()[0]->output();
+    QMenu* menu = view->openModuleStarMenu(output, f.module("Module2"));
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Show the module"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Change the link"));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Delete the link"));
+
+    actions[1]->trigger();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module1,click,0) Bound(Module1,next)"));
+    f.openModule("Module1");
+    actions[0]->trigger();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module2,click,0)"));
+
+    actions[2]->trigger();
+    ui::ConfirmationDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<ui::ConfirmationDialog*>(w); d && d->isVisible())
+            dialog = d;
+    ASSERT_TRUE(dialog);
+    dialog->findChild<ui::LabeledActionButton*>()->click();
+    EXPECT_EQ(linksText(f.module("Module1")), QString());
+    delete menu;
+}
+
+TEST(DetailsPanel, TheStarTogglesTheSharedFlag)
+{
+    PanelFixture f;
+    f.openModule("Module1");
+    EXPECT_FALSE(f.panel.star()->isShared());
+    f.panel.star()->click();
+    EXPECT_TRUE(f.module("Module1")->shared);
+    EXPECT_TRUE(f.panel.star()->isShared());
+    EXPECT_EQ(f.panel.star()->starColor(), kColorPostalDark);
+    f.panel.star()->click();
+    EXPECT_FALSE(f.module("Module1")->shared);
+}
+
+// ---- path and link view ---------------------------------------------------------------------
+
+struct PathCase
+{
+    const char* name;
+    std::optional<DialplanLink> link;
+    bool pathHover;
+    const char* title;
+    const char* target;
+    const char* action;
+};
+
+class PathViews : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(PathViews, TitleLinkBoxAndAction)
+{
+    const PathCase& c = GetParam();
+    PanelFixture f;
+    f.openPath(false, c.link, c.pathHover);
+    ui::PathLinkView* view = f.panel.pathView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->titleText(), getTranslation(QString::fromLatin1(c.title)));
+    EXPECT_EQ(view->targetKind(), QString::fromLatin1(c.target));
+    EXPECT_EQ(view->actionKind(), QString::fromLatin1(c.action));
+}
+
+INSTANTIATE_TEST_SUITE_P(Path, PathViews,
+                         ::testing::Values(PathCase{"no_link", std::nullopt, false, "dialplans.editor.select_a_link",
+                                                    "", ""},
+                                           PathCase{"hover_pick", link("Module1", "next", "Module2"), true,
+                                                    "dialplans.editor.select_a_link", "module", ""},
+                                           PathCase{"hover_pick_no_target", link("Module4", "2", nullptr), true,
+                                                    "dialplans.editor.select_a_link", "noexit", ""},
+                                           PathCase{"click_pick", link("Module1", "next", "Module2"), false,
+                                                    "dialplans.editor.selected_link", "module", "delete"},
+                                           PathCase{"click_pick_no_target", link("Module4", "2", nullptr), false,
+                                                    "dialplans.editor.selected_link", "noexit", "none_f"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathLinkView, TilesOpenModulesAndThePlusWaitsForATarget)
+{
+    PanelFixture f;
+    f.openPath(false, link("Module4", "2", nullptr), false);
+    click(f.panel.pathView()->toTile());
+    EXPECT_EQ(f.states(), QStringLiteral("Path(60,9,click,link=Module4.2) Bound(Module4,2)"));
+
+    f.openPath(false, link("Module1", "next", "Module2"), false);
+    click(f.panel.pathView()->toTile(), Qt::LeftButton, QPointF(96, 32));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module2,click,0)"));
+    EXPECT_EQ(f.panel.kind(), Kind::Module);
+}
+
+TEST(PathLinkView, DeletingALinkRemovesEveryOutputToTheSameTarget)
+{
+    PanelFixture f;
+    f.openPath(false, link("Module2", "onTrue", "Module3"), false);
+    ASSERT_EQ(f.panel.pathView()->actionKind(), QStringLiteral("delete"));
+    static_cast<QAbstractButton*>(f.panel.pathView()->deleteButton())->click();
+    ui::ConfirmationDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<ui::ConfirmationDialog*>(w); d && d->isVisible())
+            dialog = d;
+    ASSERT_TRUE(dialog);
+    dialog->findChild<ui::LabeledActionButton*>()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(linksText(f.module("Module2")), QStringLiteral("/"));
+    EXPECT_EQ(f.panel.kind(), Kind::Empty);
+}
+
+} // namespace
+} // namespace halix
