@@ -10,14 +10,14 @@
 #include "CrowdedDialplan.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
-#include "controllers/site/DialplanEditorController.h"
-#include "utils/dialplan/editor/ModuleCategory.h"
 #include "controllers/AccountConfigController.h"
+#include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "models/AccountConfig.h"
 #include "utils/Console.h"
 #include "utils/dialplan/editor/DialplanEditorLayout.h"
+#include "utils/dialplan/editor/ModuleCategory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,10 +165,11 @@ void BM_HoverPanelSwitch(benchmark::State& state)
     d.name = QStringLiteral("DialPlan1");
     d.label = QStringLiteral("Types");
     d.modules = {std::make_shared<StartModule>(QStringLiteral("Module0"), 60, 1)};
-    const QStringList wanted = {"conference", "extended_queue", "group", "rai", "user_call", "simple_queue",
-                                "office_hours", "holidays", "test_status", "outbound_api", "read_number",
-                                "external_call", "voicemail", "var_condition", "set_var", "read_keys",
-                                "alter_cid", "day_night", "personal_status", "wait"};
+    const QStringList wanted = {"conference",  "extended_queue", "group",           "rai",
+                                "user_call",   "simple_queue",   "office_hours",    "holidays",
+                                "test_status", "outbound_api",   "read_number",     "external_call",
+                                "voicemail",   "var_condition",  "set_var",         "read_keys",
+                                "alter_cid",   "day_night",      "personal_status", "wait"};
     int n = 1;
     for (const ModuleCategory& category : ModuleCategory::all(true))
         for (const ModulePtr& templ : category.modules)

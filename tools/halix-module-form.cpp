@@ -39,9 +39,10 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
-               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n",
-               stderr);
+    std::fputs(
+        "usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
+        "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n",
+        stderr);
     return 2;
 }
 
@@ -177,7 +178,8 @@ int main(int argc, char** argv)
 
     try {
         const QDir dir(siteDir);
-        models::AccountConfig document = models::AccountConfig::fromBytes(readFile(dir.filePath(QStringLiteral("pbx-config.json"))));
+        models::AccountConfig document =
+            models::AccountConfig::fromBytes(readFile(dir.filePath(QStringLiteral("pbx-config.json"))));
         if (!dialplansFile.isEmpty()) {
             const json::Json value = json::parse(readFile(dialplansFile));
             document.dialplans = value.is_array() ? Dialplans::fromJson(json::Json{{"AllDialPlans", value}})
@@ -185,10 +187,12 @@ int main(int argc, char** argv)
         }
         std::optional<models::AdminConfig> parameters;
         if (QFile::exists(dir.filePath(QStringLiteral("pbx-params.json")))) {
-            parameters = json::read<models::AdminConfig>(json::parse(readFile(dir.filePath(QStringLiteral("pbx-params.json")))));
+            parameters =
+                json::read<models::AdminConfig>(json::parse(readFile(dir.filePath(QStringLiteral("pbx-params.json")))));
             if (QFile::exists(dir.filePath(QStringLiteral("sdas.json"))))
                 parameters->allSda =
-                    json::read<models::SDAList>(json::parse(readFile(dir.filePath(QStringLiteral("sdas.json"))))).numbers;
+                    json::read<models::SDAList>(json::parse(readFile(dir.filePath(QStringLiteral("sdas.json")))))
+                        .numbers;
         }
         QList<models::OrvoMusic> musics;
         if (QFile::exists(dir.filePath(QStringLiteral("music/library.json")))) {
@@ -215,7 +219,8 @@ int main(int argc, char** argv)
         };
         ModulePtr module = moduleNow();
         if (!module) {
-            std::fprintf(stderr, "no module named %s in dialplan %s\n", qPrintable(moduleName), qPrintable(dialplanName));
+            std::fprintf(stderr, "no module named %s in dialplan %s\n", qPrintable(moduleName),
+                         qPrintable(dialplanName));
             return 1;
         }
 
@@ -260,8 +265,8 @@ int main(int argc, char** argv)
             } else {
                 value = change.value;
             }
-            ModulePtr changed =
-                ModuleFormChange::apply(form, *module, document.dialplans.allDialPlans[dialplanIndex], change.id, value);
+            ModulePtr changed = ModuleFormChange::apply(form, *module, document.dialplans.allDialPlans[dialplanIndex],
+                                                        change.id, value);
             if (!changed) {
                 std::fprintf(stderr, "change of %s refused\n", qPrintable(change.id));
                 return 1;

@@ -2,7 +2,6 @@
 
 #include "app/MenuEntries.h"
 #include "app/PageRegistry.h"
-#include "components/dialplan/WidgetModuleFormDialogs.h"
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
@@ -10,6 +9,7 @@
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
 #include "components/WidgetFileDialogs.h"
+#include "components/dialplan/WidgetModuleFormDialogs.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/LanguageController.h"

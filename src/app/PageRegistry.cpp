@@ -7,6 +7,10 @@
 #include "pages/SiteHomePage.h"
 #include "pages/UpdatePage.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/company/TreePage.h"
+#include "pages/devices/DevicesPage.h"
+#include "pages/directory/ContactsPage.h"
+#include "pages/route/DialplansPage.h"
 #include "pages/route/FavouritesPage.h"
 #include "pages/route/IncomingRoutesPage.h"
 #include "pages/route/InternalCodesPage.h"
@@ -14,13 +18,9 @@
 #include "pages/site/GlobalPage.h"
 #include "pages/site/GroupsPage.h"
 #include "pages/site/HotelPage.h"
-#include "pages/utilities/ConfigSummaryPage.h"
-#include "pages/devices/DevicesPage.h"
 #include "pages/users/UsersPage.h"
-#include "pages/company/TreePage.h"
-#include "pages/directory/ContactsPage.h"
 #include "pages/utilities/CallLogPage.h"
-#include "pages/route/DialplansPage.h"
+#include "pages/utilities/ConfigSummaryPage.h"
 
 #include <QHash>
 

@@ -27,20 +27,20 @@ inline constexpr double kDialplanBoundaryMargin = 300;
 
 // Modules drawer.
 inline constexpr int kModulesDrawerWidth = 300;
-inline constexpr QRgb kDrawerShadowColor = 0x4D636E72;       // 0xFF636E72 at alpha 0.3
-inline constexpr QRgb kDrawerHoverBorder = 0xFFDFE6E9;       // square border and text of a hovered line
-inline constexpr QRgb kDrawerGradientStart = 0xFF2D3436;     // title bars, bottom left
-inline constexpr QRgb kDrawerGradientEnd = 0xFF0984E3;       // title bars, top right
+inline constexpr QRgb kDrawerShadowColor = 0x4D636E72;   // 0xFF636E72 at alpha 0.3
+inline constexpr QRgb kDrawerHoverBorder = 0xFFDFE6E9;   // square border and text of a hovered line
+inline constexpr QRgb kDrawerGradientStart = 0xFF2D3436; // title bars, bottom left
+inline constexpr QRgb kDrawerGradientEnd = 0xFF0984E3;   // title bars, top right
 
 // Details panel.
 inline constexpr int kDetailsPanelWidth = 512;
 inline constexpr int kDetailsPanelHeight = 704;
 inline constexpr int kModuleViewWidth = 384;
-inline constexpr QRgb kDetailsPanelTint = 0xFF2D3436;        // at opacity 0.6, 0.4 by hover
-inline constexpr QRgb kDetailsEmptyTint = 0xFF636E72;        // at opacity 0.1
+inline constexpr QRgb kDetailsPanelTint = 0xFF2D3436; // at opacity 0.6, 0.4 by hover
+inline constexpr QRgb kDetailsEmptyTint = 0xFF636E72; // at opacity 0.1
 inline constexpr QRgb kModuleBodyShadow = 0xC8636E72;
 inline constexpr QRgb kStarIdleColor = 0xFFDFE6E9;
-inline constexpr QRgb kMenuBackdrop = 0x1A2D3436;            // 0xFF2D3436 at opacity 0.1
+inline constexpr QRgb kMenuBackdrop = 0x1A2D3436; // 0xFF2D3436 at opacity 0.1
 inline constexpr QRgb kDeleteLinkColor = 0xC8D63031;
 
 } // namespace halix

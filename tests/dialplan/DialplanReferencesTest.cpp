@@ -3,11 +3,11 @@
 #include "controllers/site/DialplansController.h"
 #include "controllers/site/SectionController.h"
 #include "i18n/Translation.h"
+#include "models/dialplan/StartModule.h"
 #include "models/dialplan/module/classic/macro_call/MacroCallModule.h"
 #include "models/dialplan/module/classic/set_var/SetVarModule.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "models/dialplan/module/only_out/dialplan_call/DialplanCallModule.h"
-#include "models/dialplan/StartModule.h"
 #include "utils/dialplan/DialplanDeletion.h"
 #include "utils/dialplan/DialplanUsages.h"
 
@@ -71,9 +71,8 @@ AccountConfig everywhere()
     d.context = QStringLiteral("demo");
     d.globalConfig.execBeforeOutgoingCall = N;
     d.globalConfig.execAfterOutgoingCall = N;
-    d.users.allUsers = {user("Martin", "Claire", "DialPlan2", "DialPlan2"),
-                        user("Durand", "Paul", "", "VoiceMail"), user("Petit", "Anne", "DialPlan1", "DialPlan1"),
-                        user("Roux", "Marc", "", "DialPlan2")};
+    d.users.allUsers = {user("Martin", "Claire", "DialPlan2", "DialPlan2"), user("Durand", "Paul", "", "VoiceMail"),
+                        user("Petit", "Anne", "DialPlan1", "DialPlan1"), user("Roux", "Marc", "", "DialPlan2")};
     models::IncomingRoute route;
     route.label = QStringLiteral("Standard");
     route.dialplan = N;
@@ -135,9 +134,13 @@ TEST_P(DialplanUsageCases, Rows)
 INSTANTIATE_TEST_SUITE_P(
     Scan, DialplanUsageCases,
     ::testing::Values(
-        ScanCase{"before_only", [](AccountConfig& d) { d.globalConfig.execBeforeOutgoingCall = N; }, N,
+        ScanCase{"before_only",
+                 [](AccountConfig& d) { d.globalConfig.execBeforeOutgoingCall = N; },
+                 N,
                  {"global:global.dialplan_before_outgoing_call"}},
-        ScanCase{"after_only", [](AccountConfig& d) { d.globalConfig.execAfterOutgoingCall = N; }, N,
+        ScanCase{"after_only",
+                 [](AccountConfig& d) { d.globalConfig.execAfterOutgoingCall = N; },
+                 N,
                  {"global:global.dialplan_after_outgoing_call"}},
         // A dialplan named like a fixed overflow value is never an overflow's target.
         ScanCase{"fixed_overflow",
@@ -147,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"hotel_and_calls_not_listed",
                  [](AccountConfig& d) {
                      d.hotelRoom.overflow = N;
-                     d.dialplans.allDialPlans = {dialplan(QStringLiteral("DialPlan1"), "Accueil",
-                                                          {call<MacroCallModule>("Module1", N),
-                                                           call<DialplanCallModule>("Module2", N)})};
+                     d.dialplans.allDialPlans = {
+                         dialplan(QStringLiteral("DialPlan1"), "Accueil",
+                                  {call<MacroCallModule>("Module1", N), call<DialplanCallModule>("Module2", N)})};
                  },
                  N,
                  {}},

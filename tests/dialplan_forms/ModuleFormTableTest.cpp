@@ -30,7 +30,8 @@ QMap<QString, QString> expectedForms()
 }
 
 class ModuleFormTable : public ::testing::TestWithParam<const char*>
-{};
+{
+};
 
 TEST_P(ModuleFormTable, PrintsAsWritten)
 {

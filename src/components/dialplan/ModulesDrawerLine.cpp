@@ -20,7 +20,10 @@ constexpr int kTitleHeight = 16 + 32;
 
 ModulesDrawerLine::ModulesDrawerLine(ModulePtr templ, bool isTitle, QString titleText, ModulesDrawer* drawer,
                                      QWidget* parent)
-    : QWidget(parent), m_templ(std::move(templ)), m_isTitle(isTitle), m_titleText(std::move(titleText)),
+    : QWidget(parent),
+      m_templ(std::move(templ)),
+      m_isTitle(isTitle),
+      m_titleText(std::move(titleText)),
       m_drawer(drawer)
 {
     setFixedWidth(kModulesDrawerWidth);
@@ -78,14 +81,16 @@ void ModulesDrawerLine::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor::fromRgba(kDrawerHoverBorder), 2));
         p.drawPath(path);
     }
-    const QPixmap icon = iconPixmap(m_templ->icon(), QColor::fromRgba(kColorCanvas), QSize(24, 24), devicePixelRatioF());
+    const QPixmap icon =
+        iconPixmap(m_templ->icon(), QColor::fromRgba(kColorCanvas), QSize(24, 24), devicePixelRatioF());
     p.drawPixmap(QPointF(square.center().x() - 12, square.center().y() - 12), icon);
     QFont font = appFont(16, m_hovered);
     font.setFamily(QStringLiteral("Nunito"));
     p.setFont(font);
     p.setPen(m_hovered ? QColor::fromRgba(kDrawerHoverBorder) : palette().color(QPalette::WindowText));
     const QRectF textBox(square.right() + 16, 0, width() - square.right() - 24, height());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, int(textBox.width())));
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(text(), Qt::ElideRight, int(textBox.width())));
 }
 
 void ModulesDrawerLine::enterEvent(QEnterEvent* event)
@@ -114,8 +119,8 @@ void ModulesDrawerLine::mousePressEvent(QMouseEvent* event)
 
 void ModulesDrawerLine::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton) || !squareRect().contains(m_pressPoint.toPoint())
-        || (event->position() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton) || !squareRect().contains(m_pressPoint.toPoint()) ||
+        (event->position() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressed = false;
     m_drawer->dragTemplate(this, m_pressPoint.toPoint() - squareRect().topLeft());

@@ -27,7 +27,8 @@ OrvoMultiCombobox<QString>::Values userValues(const std::shared_ptr<const models
 } // namespace
 
 DialplanDetailView::DialplanDetailView(state::Container& ref, QWidget* parent)
-    : QWidget(parent), m_selection(ref.get(dialplansSelectionControllerProvider)),
+    : QWidget(parent),
+      m_selection(ref.get(dialplansSelectionControllerProvider)),
       m_store(ref.get(accountConfigControllerProvider))
 {
     setObjectName(QStringLiteral("dialplanDetail"));
@@ -44,7 +45,8 @@ DialplanDetailView::DialplanDetailView(state::Container& ref, QWidget* parent)
     m_name = OrvoTextField::Standard(selected ? selected->label : QString(), QStringLiteral("shared.name"), options);
     m_name->setObjectName(QStringLiteral("dialplanName"));
     flow->addWidget(new OrvoContainer({m_name}, QStringLiteral("shared.name")));
-    m_users = new OrvoMultiCombobox<QString>(QStringLiteral("dialplans.allowed_users"), userValues(m_store.hasValue() ? m_store.value() : nullptr),
+    m_users = new OrvoMultiCombobox<QString>(QStringLiteral("dialplans.allowed_users"),
+                                             userValues(m_store.hasValue() ? m_store.value() : nullptr),
                                              selected ? selected->allowedUsers : QList<QString>{},
                                              [this](const QList<QString>& users) { applyUsers(users); });
     m_users->setObjectName(QStringLiteral("allowedUsers"));

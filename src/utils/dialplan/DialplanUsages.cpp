@@ -6,8 +6,8 @@ namespace halix {
 
 bool DialplanUsages::isFixedOverflow(const QString& noAnswer)
 {
-    return noAnswer == QLatin1String("VoiceMail") || noAnswer == QLatin1String("Hangup")
-           || noAnswer == QLatin1String("mobile") || noAnswer == QLatin1String("second");
+    return noAnswer == QLatin1String("VoiceMail") || noAnswer == QLatin1String("Hangup") ||
+           noAnswer == QLatin1String("mobile") || noAnswer == QLatin1String("second");
 }
 
 QList<DialplanUsage> DialplanUsages::scan(const models::AccountConfig& document, const QString& name)
@@ -34,10 +34,10 @@ QList<DialplanUsage> DialplanUsages::scan(const models::AccountConfig& document,
 
     for (const models::InternalCode& code : document.internalCodes.allCodes)
         if (code.dialplan == name)
-            rows.append({QStringLiteral("internal_codes"),
-                         code.code + QStringLiteral(" - ")
-                             + getTranslation(QStringLiteral("internal_codes.additional_codes")),
-                         false});
+            rows.append(
+                {QStringLiteral("internal_codes"),
+                 code.code + QStringLiteral(" - ") + getTranslation(QStringLiteral("internal_codes.additional_codes")),
+                 false});
     return rows;
 }
 
