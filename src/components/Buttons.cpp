@@ -62,8 +62,12 @@ void ActionWidget::connectNotify(const QMetaMethod& signal)
 
 void ActionWidget::disconnectNotify(const QMetaMethod& signal)
 {
-    followListeners(this, QMetaMethod::fromSignal(&ActionWidget::tapped), signal,
-                    isSignalConnected(QMetaMethod::fromSignal(&ActionWidget::tapped)));
+    // Qt may hold its connection lock here: look at the listeners once it is released.
+    if (signal != QMetaMethod::fromSignal(&ActionWidget::tapped))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { setEnabled(isSignalConnected(QMetaMethod::fromSignal(&ActionWidget::tapped))); },
+        Qt::QueuedConnection);
 }
 
 void ActionWidget::changeEvent(QEvent* event)
@@ -106,8 +110,12 @@ void LabeledActionButton::connectNotify(const QMetaMethod& signal)
 
 void LabeledActionButton::disconnectNotify(const QMetaMethod& signal)
 {
-    followListeners(this, QMetaMethod::fromSignal(&LabeledActionButton::tapped), signal,
-                    isSignalConnected(QMetaMethod::fromSignal(&LabeledActionButton::tapped)));
+    // Qt may hold its connection lock here: look at the listeners once it is released.
+    if (signal != QMetaMethod::fromSignal(&LabeledActionButton::tapped))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { setEnabled(isSignalConnected(QMetaMethod::fromSignal(&LabeledActionButton::tapped))); },
+        Qt::QueuedConnection);
 }
 
 void LabeledActionButton::changeEvent(QEvent* event)

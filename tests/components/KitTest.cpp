@@ -70,6 +70,7 @@ TEST(Buttons, AListenerGivesThemTheirActionUntilItGoes)
     const auto connection = QObject::connect(&labelled, &LabeledActionButton::tapped, &labelled, [&] { ++taps; });
     EXPECT_TRUE(labelled.isEnabled());
     QObject::disconnect(connection);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(labelled.isEnabled());
 }
 
