@@ -37,7 +37,8 @@ const QByteArray& replyBytes()
             c["datetime_answer"] = at.addSecs(4).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
             c["phonehangup"] = at.addSecs(4 + i % 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
             c["callerid"] = QStringLiteral("06%1").arg(10000000 + i * 37 % 9000000).toStdString();
-            c["callername"] = i % 3 ? Json(QStringLiteral("Émile Martin %1").arg(i % 500).toStdString()) : Json(nullptr);
+            c["callername"] =
+                i % 3 ? Json(QStringLiteral("Émile Martin %1").arg(i % 500).toStdString()) : Json(nullptr);
             c["destid"] = QString::number(200 + i % 90).toStdString();
             c["destname"] = QStringLiteral("Poste %1").arg(i % 90).toStdString();
             c["status"] = statuses[i % 4].toStdString();
@@ -108,9 +109,8 @@ void BM_SortByDate(benchmark::State& state)
     std::vector<int> order(static_cast<std::size_t>(r.size()));
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date); });
         benchmark::DoNotOptimize(order.data());
     }
 }

@@ -134,7 +134,8 @@ int main(int argc, char** argv)
 
     try {
         const QDir dir(siteDir);
-        models::AccountConfig document = models::AccountConfig::fromBytes(readFile(dir.filePath(QStringLiteral("pbx-config.json"))));
+        models::AccountConfig document =
+            models::AccountConfig::fromBytes(readFile(dir.filePath(QStringLiteral("pbx-config.json"))));
         if (!dialplansFile.isEmpty()) {
             const json::Json value = json::parse(readFile(dialplansFile));
             document.dialplans = value.is_array() ? Dialplans::fromJson(json::Json{{"AllDialPlans", value}})
@@ -142,10 +143,12 @@ int main(int argc, char** argv)
         }
         std::optional<models::AdminConfig> parameters;
         if (QFile::exists(dir.filePath(QStringLiteral("pbx-params.json")))) {
-            parameters = json::read<models::AdminConfig>(json::parse(readFile(dir.filePath(QStringLiteral("pbx-params.json")))));
+            parameters =
+                json::read<models::AdminConfig>(json::parse(readFile(dir.filePath(QStringLiteral("pbx-params.json")))));
             if (QFile::exists(dir.filePath(QStringLiteral("sdas.json"))))
                 parameters->allSda =
-                    json::read<models::SDAList>(json::parse(readFile(dir.filePath(QStringLiteral("sdas.json"))))).numbers;
+                    json::read<models::SDAList>(json::parse(readFile(dir.filePath(QStringLiteral("sdas.json")))))
+                        .numbers;
         }
         QList<models::OrvoMusic> musics;
         if (QFile::exists(dir.filePath(QStringLiteral("music/library.json")))) {
@@ -172,7 +175,8 @@ int main(int argc, char** argv)
         };
         ModulePtr module = moduleNow();
         if (!module) {
-            std::fprintf(stderr, "no module named %s in dialplan %s\n", qPrintable(moduleName), qPrintable(dialplanName));
+            std::fprintf(stderr, "no module named %s in dialplan %s\n", qPrintable(moduleName),
+                         qPrintable(dialplanName));
             return 1;
         }
 
@@ -203,8 +207,8 @@ int main(int argc, char** argv)
             } else {
                 value = change.value;
             }
-            ModulePtr changed =
-                ModuleFormChange::apply(form, *module, document.dialplans.allDialPlans[dialplanIndex], change.id, value);
+            ModulePtr changed = ModuleFormChange::apply(form, *module, document.dialplans.allDialPlans[dialplanIndex],
+                                                        change.id, value);
             if (!changed) {
                 std::fprintf(stderr, "change of %s refused\n", qPrintable(change.id));
                 return 1;

@@ -75,8 +75,8 @@ Flag rangeFlag(double value, double medium, double bad)
 int CallLog::getAlertLevel() const
 {
     const Flag flags[] = {
-        lossFlag(lostPacket, rxCount),           lossFlag(rlp, txCount),
-        rangeFlag(txJitter * 1000, 20, 35),      rangeFlag(rxJitter * 1000, 20, 35),
+        lossFlag(lostPacket, rxCount),      lossFlag(rlp, txCount),
+        rangeFlag(txJitter * 1000, 20, 35), rangeFlag(rxJitter * 1000, 20, 35),
         rangeFlag(maxRtt * 1000, 150, 400),
     };
     bool medium = false;

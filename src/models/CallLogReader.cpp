@@ -13,8 +13,27 @@ using json::ReadError;
 namespace {
 
 enum Field : int {
-    fCallDate, fAnswerDate, fHangupDate, fCallerId, fCallerName, fDestId, fDestName, fStatus, fDuration, fBillsec,
-    fRxCount, fLostPacket, fRxJitter, fTxCount, fRlp, fTxJitter, fMaxRtt, fSipIp, fSipFrom, fSipTo, fSipTrunk,
+    fCallDate,
+    fAnswerDate,
+    fHangupDate,
+    fCallerId,
+    fCallerName,
+    fDestId,
+    fDestName,
+    fStatus,
+    fDuration,
+    fBillsec,
+    fRxCount,
+    fLostPacket,
+    fRxJitter,
+    fTxCount,
+    fRlp,
+    fTxJitter,
+    fMaxRtt,
+    fSipIp,
+    fSipFrom,
+    fSipTo,
+    fSipTrunk,
     fieldCount,
     fUnknown = -1,
 };
@@ -28,17 +47,13 @@ struct FieldInfo
 };
 
 constexpr FieldInfo kFields[fieldCount] = {
-    {"datetime_call", Kind::requiredText}, {"datetime_answer", Kind::optionalText},
-    {"phonehangup", Kind::optionalText},   {"callerid", Kind::requiredText},
-    {"callername", Kind::optionalText},    {"destid", Kind::requiredText},
-    {"destname", Kind::optionalText},      {"status", Kind::optionalText},
-    {"duration", Kind::requiredInteger},   {"billsec", Kind::requiredInteger},
-    {"rxcount", Kind::defaultedReal},      {"lostpacket", Kind::defaultedReal},
-    {"rxjitter", Kind::defaultedReal},     {"txcount", Kind::defaultedReal},
-    {"rlp", Kind::defaultedReal},          {"txjitter", Kind::defaultedReal},
-    {"maxrtt", Kind::defaultedReal},       {"sip_ip", Kind::optionalText},
-    {"sip_from", Kind::optionalText},      {"sip_to", Kind::optionalText},
-    {"sip_trunk", Kind::optionalText},
+    {"datetime_call", Kind::requiredText}, {"datetime_answer", Kind::optionalText}, {"phonehangup", Kind::optionalText},
+    {"callerid", Kind::requiredText},      {"callername", Kind::optionalText},      {"destid", Kind::requiredText},
+    {"destname", Kind::optionalText},      {"status", Kind::optionalText},          {"duration", Kind::requiredInteger},
+    {"billsec", Kind::requiredInteger},    {"rxcount", Kind::defaultedReal},        {"lostpacket", Kind::defaultedReal},
+    {"rxjitter", Kind::defaultedReal},     {"txcount", Kind::defaultedReal},        {"rlp", Kind::defaultedReal},
+    {"txjitter", Kind::defaultedReal},     {"maxrtt", Kind::defaultedReal},         {"sip_ip", Kind::optionalText},
+    {"sip_from", Kind::optionalText},      {"sip_to", Kind::optionalText},          {"sip_trunk", Kind::optionalText},
 };
 
 int fieldOf(std::string_view key)
@@ -52,26 +67,40 @@ int fieldOf(std::string_view key)
 QString* textOf(CallLog& r, int field)
 {
     switch (field) {
-    case fCallDate: return &r.callDate;
-    case fCallerId: return &r.callerID;
-    case fDestId: return &r.destinationID;
-    default: return nullptr;
+    case fCallDate:
+        return &r.callDate;
+    case fCallerId:
+        return &r.callerID;
+    case fDestId:
+        return &r.destinationID;
+    default:
+        return nullptr;
     }
 }
 
 std::optional<QString>* optionalTextOf(CallLog& r, int field)
 {
     switch (field) {
-    case fAnswerDate: return &r.answerDate;
-    case fHangupDate: return &r.hangupDate;
-    case fCallerName: return &r.callerName;
-    case fDestName: return &r.destinationName;
-    case fStatus: return &r.status;
-    case fSipIp: return &r.sipIp;
-    case fSipFrom: return &r.sipFrom;
-    case fSipTo: return &r.sipTo;
-    case fSipTrunk: return &r.sipTrunk;
-    default: return nullptr;
+    case fAnswerDate:
+        return &r.answerDate;
+    case fHangupDate:
+        return &r.hangupDate;
+    case fCallerName:
+        return &r.callerName;
+    case fDestName:
+        return &r.destinationName;
+    case fStatus:
+        return &r.status;
+    case fSipIp:
+        return &r.sipIp;
+    case fSipFrom:
+        return &r.sipFrom;
+    case fSipTo:
+        return &r.sipTo;
+    case fSipTrunk:
+        return &r.sipTrunk;
+    default:
+        return nullptr;
     }
 }
 
@@ -83,14 +112,22 @@ qint64* integerOf(CallLog& r, int field)
 double* realOf(CallLog& r, int field)
 {
     switch (field) {
-    case fRxCount: return &r.rxCount;
-    case fLostPacket: return &r.lostPacket;
-    case fRxJitter: return &r.rxJitter;
-    case fTxCount: return &r.txCount;
-    case fRlp: return &r.rlp;
-    case fTxJitter: return &r.txJitter;
-    case fMaxRtt: return &r.maxRtt;
-    default: return nullptr;
+    case fRxCount:
+        return &r.rxCount;
+    case fLostPacket:
+        return &r.lostPacket;
+    case fRxJitter:
+        return &r.rxJitter;
+    case fTxCount:
+        return &r.txCount;
+    case fRlp:
+        return &r.rlp;
+    case fTxJitter:
+        return &r.txJitter;
+    case fMaxRtt:
+        return &r.maxRtt;
+    default:
+        return nullptr;
     }
 }
 
@@ -197,7 +234,9 @@ private:
 
     ReadError fieldError(const QString& reason) const
     {
-        return ReadError({}, reason).under(QString::fromLatin1(kFields[m_field].key.data(), kFields[m_field].key.size())).at(records.size());
+        return ReadError({}, reason)
+            .under(QString::fromLatin1(kFields[m_field].key.data(), kFields[m_field].key.size()))
+            .at(records.size());
     }
 
     ReadError typeError() const

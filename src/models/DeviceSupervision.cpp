@@ -7,10 +7,8 @@ using namespace json;
 const Fields<DeviceSupervision>& DeviceSupervision::jsonFields()
 {
     static const Fields<DeviceSupervision> f{
-        optional("event", &DeviceSupervision::event),
-        optional("device", &DeviceSupervision::device),
-        optional("status", &DeviceSupervision::status),
-        optional("action", &DeviceSupervision::action),
+        optional("event", &DeviceSupervision::event),   optional("device", &DeviceSupervision::device),
+        optional("status", &DeviceSupervision::status), optional("action", &DeviceSupervision::action),
         optional("result", &DeviceSupervision::result),
     };
     return f;

@@ -123,8 +123,7 @@ public:
     // of at most `maxBytes`, and any network error (a cut connection, a short body) fails it.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                                std::optional<json::Json> data,
-                                                qint64 maxBytes = kMaxJsonAnswerBytes);
+                                                std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
     // else "Error <status> - <body>". Writes the matching console line. `body` is the text a

@@ -202,8 +202,8 @@ bool CallLogRow::matches(const QString& needle) const
 {
     if (needle.isEmpty())
         return true;
-    for (const QString* text : {&dateSearchText, &timeText, &pickedUpText, &hungUpText, &sourceText,
-                                &destinationText, &durationText, &billText, &statusText})
+    for (const QString* text : {&dateSearchText, &timeText, &pickedUpText, &hungUpText, &sourceText, &destinationText,
+                                &durationText, &billText, &statusText})
         if (text->contains(needle, Qt::CaseInsensitive))
             return true;
     return false;

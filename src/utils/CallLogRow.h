@@ -27,7 +27,7 @@ enum class CallLogColumn {
 struct CallLogRow
 {
     int level = 0;
-    qint64 dateValue = 0; // the local date and time as one ordered number; a date that does not read sorts first
+    qint64 dateValue = 0;   // the local date and time as one ordered number; a date that does not read sorts first
     QString dateText;       // "DD/MM/YYYY"
     QString dateSearchText; // "DD/MM/YYYY - HH:MM:SS"
     QString timeText;

@@ -14,10 +14,12 @@ using Type = VelmiraDialplanResponseType;
 TEST(VelmiraResponseType, FromCodeTable)
 {
     const std::vector<std::pair<int, Type>> cases{
-        {1, Type::SendToLLM},          {2, Type::ReceivingResponse},       {3, Type::CreateOrEditModule},
-        {4, Type::DialplanCreationDone}, {10, Type::TimeoutChangingLLM},   {11, Type::DialplanGenerationRetry},
-        {0, Type::AllLLMsOutOfOrder},  {-1, Type::AllLLMsOutOfOrder},      {5, Type::AllLLMsOutOfOrder},
-        {9, Type::AllLLMsOutOfOrder},  {12, Type::AllLLMsOutOfOrder},
+        {1, Type::SendToLLM},           {2, Type::ReceivingResponse},
+        {3, Type::CreateOrEditModule},  {4, Type::DialplanCreationDone},
+        {10, Type::TimeoutChangingLLM}, {11, Type::DialplanGenerationRetry},
+        {0, Type::AllLLMsOutOfOrder},   {-1, Type::AllLLMsOutOfOrder},
+        {5, Type::AllLLMsOutOfOrder},   {9, Type::AllLLMsOutOfOrder},
+        {12, Type::AllLLMsOutOfOrder},
     };
     for (const auto& [code, type] : cases)
         EXPECT_EQ(VelmiraDialplanResponseTypeExtension::fromCode(code), type) << code;
@@ -30,17 +32,18 @@ TEST(VelmiraResponse, ReadsAndWritesAllKeys)
     EXPECT_EQ(read.messageType, 3);
     EXPECT_EQ(read.moduleType, QStringLiteral("Wait"));
     EXPECT_FALSE(read.sessionId);
-    EXPECT_EQ(json::dump(read.toJson()),
-              R"({"messageType":3,"sessionId":null,"answer":"a","dialog":null,"dialplanName":"D","moduleType":"Wait","moduleName":null})");
+    EXPECT_EQ(
+        json::dump(read.toJson()),
+        R"({"messageType":3,"sessionId":null,"answer":"a","dialog":null,"dialplanName":"D","moduleType":"Wait","moduleName":null})");
     EXPECT_EQ(VelmiraDialplanResponse::fromJson(read.toJson()), read);
 }
 
 TEST(VelmiraResponse, RefusesMalformedEvents)
 {
-    for (const char* text : {R"([])", R"({"answer": "a", "dialplanName": "D"})",
-                             R"({"messageType": "4", "answer": "a", "dialplanName": "D"})",
-                             R"({"messageType": 4, "dialplanName": "D"})", R"({"messageType": 4, "answer": "a"})",
-                             R"({"messageType": 4, "answer": 1, "dialplanName": "D"})"})
+    for (const char* text :
+         {R"([])", R"({"answer": "a", "dialplanName": "D"})",
+          R"({"messageType": "4", "answer": "a", "dialplanName": "D"})", R"({"messageType": 4, "dialplanName": "D"})",
+          R"({"messageType": 4, "answer": "a"})", R"({"messageType": 4, "answer": 1, "dialplanName": "D"})"})
         EXPECT_THROW(VelmiraDialplanResponse::fromJson(json::parse(std::string_view(text))), json::ReadError) << text;
 }
 
@@ -63,11 +66,13 @@ TEST(VelmiraUrl, QueryValuesArriveWhole)
         EXPECT_EQ(url.path(), QStringLiteral("/api/v1/velmira/createOrUpdateDialplan"));
         const QUrlQuery query(url.query(QUrl::FullyEncoded));
         EXPECT_EQ(query.queryItemValue(QStringLiteral("request"), QUrl::FullyDecoded), c.request);
-        EXPECT_EQ(query.allQueryItemValues(QStringLiteral("sessionID"), QUrl::FullyDecoded).size(), c.sessionSent ? 1 : 0);
+        EXPECT_EQ(query.allQueryItemValues(QStringLiteral("sessionID"), QUrl::FullyDecoded).size(),
+                  c.sessionSent ? 1 : 0);
         if (c.sessionSent) {
             EXPECT_EQ(query.queryItemValue(QStringLiteral("sessionID"), QUrl::FullyDecoded), *c.session);
         }
-        EXPECT_EQ(query.queryItemValue(QStringLiteral("dialplanName"), QUrl::FullyDecoded), QStringLiteral("Dial & Plan"));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("dialplanName"), QUrl::FullyDecoded),
+                  QStringLiteral("Dial & Plan"));
         const QString raw = url.query(QUrl::FullyEncoded);
         EXPECT_TRUE(raw.startsWith(QStringLiteral("stream=yes&request="))) << raw.toStdString();
         EXPECT_TRUE(raw.endsWith(QStringLiteral("&forceChange=yes"))) << raw.toStdString();
@@ -109,7 +114,8 @@ TEST_F(AssistantTest, RequestArrivesWholeWithBearerAcceptAndBlankSecrets)
         EXPECT_TRUE(group.emailPass.isEmpty());
     EXPECT_TRUE(body.globalConfig.voicemailPassword.isEmpty());
     EXPECT_EQ(json::parse(sent->body)["dialPlans"], dialplansBefore);
-    EXPECT_FALSE(console.contains(QStringLiteral("Event data Data: ") + QString::fromUtf8(velmiraProposal("DialPlan1"))));
+    EXPECT_FALSE(
+        console.contains(QStringLiteral("Event data Data: ") + QString::fromUtf8(velmiraProposal("DialPlan1"))));
 }
 
 TEST_F(AssistantTest, EventEffectsTable)
@@ -126,9 +132,9 @@ TEST_F(AssistantTest, EventEffectsTable)
         std::optional<QString> shown;
     };
     const std::vector<Case> cases{
-        {1, {}, std::nullopt},          {2, {}, std::nullopt},          {3, QStringLiteral("Wait"), wait},
-        {3, {}, std::nullopt},          {10, {}, timeout},              {11, {}, timeout},
-        {0, {}, outOfOrder},            {5, {}, outOfOrder},            {9, {}, outOfOrder},
+        {1, {}, std::nullopt}, {2, {}, std::nullopt}, {3, QStringLiteral("Wait"), wait},
+        {3, {}, std::nullopt}, {10, {}, timeout},     {11, {}, timeout},
+        {0, {}, outOfOrder},   {5, {}, outOfOrder},   {9, {}, outOfOrder},
         {12, {}, outOfOrder},
     };
     for (const Case& c : cases) {
@@ -176,7 +182,8 @@ TEST_F(AssistantTest, SpeechToTextOutcomes)
         writer.append(QByteArray(16000, '\0'));
         ASSERT_TRUE(writer.finalise());
     }
-    EXPECT_EQ(runTask(ai().speechToText(wavPath())), QStringLiteral(" %1 (500 ms)").arg(velmiraSentence(QStringLiteral("fr"))));
+    EXPECT_EQ(runTask(ai().speechToText(wavPath())),
+              QStringLiteral(" %1 (500 ms)").arg(velmiraSentence(QStringLiteral("fr"))));
     EXPECT_EQ(server.lastRequestTo(transcribePath())->method, "GET");
 
     const QString bad = tempDir.filePath(QStringLiteral("bad.wav"));

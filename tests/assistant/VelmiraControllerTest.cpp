@@ -62,17 +62,21 @@ TEST_F(AssistantTest, FailuresRunTheErrorProcessThatThenClears)
     };
     const QByteArray progress = velmiraEvent(1, QStringLiteral("DialPlan1"), QStringLiteral("x"));
     const std::vector<Case> cases{
-        {"both refused", [](FakeOperator& s) { s.respond("POST", streamPath(), FakeResponse::error(500, QStringLiteral("down")), 2); }},
-        {"dropped", [progress](FakeOperator& s) {
+        {"both refused",
+         [](FakeOperator& s) { s.respond("POST", streamPath(), FakeResponse::error(500, QStringLiteral("down")), 2); }},
+        {"dropped",
+         [progress](FakeOperator& s) {
              s.respondOnce("POST", streamPath(),
                            FakeResponse::text(200, progress + progress, "text/event-stream")
                                .splitBodyAt({qsizetype(progress.size())})
                                .endWith(FakeResponse::Ending::Drop));
          }},
-        {"ended without proposal", [progress](FakeOperator& s) {
+        {"ended without proposal",
+         [progress](FakeOperator& s) {
              s.respondOnce("POST", streamPath(), FakeResponse::text(200, progress, "text/event-stream"));
          }},
-        {"out of order then end", [](FakeOperator& s) {
+        {"out of order then end",
+         [](FakeOperator& s) {
              s.respondOnce("POST", streamPath(),
                            FakeResponse::text(200, velmiraEvent(0, QStringLiteral("DialPlan1"), QStringLiteral("x")),
                                               "text/event-stream"));
@@ -120,9 +124,10 @@ TEST_F(AssistantTest, LateEventsChangeNothing)
         ASSERT_TRUE(velmira().hasStream()) << c.name;
         c.interrupt();
         const QString fresh = QStringLiteral("fresh-%1").arg(++round);
-        server.respondOnce("POST", streamPath(),
-                           FakeResponse::text(200, velmiraStream(QStringLiteral("DialPlan1"), fresh), "text/event-stream")
-                               .withDelay(400));
+        server.respondOnce(
+            "POST", streamPath(),
+            FakeResponse::text(200, velmiraStream(QStringLiteral("DialPlan1"), fresh), "text/event-stream")
+                .withDelay(400));
         send(QStringLiteral("fresh"));
         ASSERT_TRUE(waitUntil([&] { return status().sessionID == fresh; })) << c.name;
         EXPECT_FALSE(console.contains(QStringLiteral("sessionID: late"))) << c.name;
@@ -208,7 +213,8 @@ TEST_F(AssistantTest, ClosingOrResettingDropsTheRecording)
     velmira().toggleTalkingMode(true, wavPath());
     velmira().toggleTalkingMode(false, wavPath());
     ASSERT_TRUE(waitUntil([&] { return !status().userRequest.isEmpty(); }));
-    EXPECT_EQ(status().userRequest, QLatin1Char(' ') + velmiraSentence(QStringLiteral("fr")) + QStringLiteral(" (1000 ms)"));
+    EXPECT_EQ(status().userRequest,
+              QLatin1Char(' ') + velmiraSentence(QStringLiteral("fr")) + QStringLiteral(" (1000 ms)"));
 }
 
 TEST_F(AssistantTest, RecorderThatCannotStartShowsTheError)

@@ -56,7 +56,10 @@ protected:
     }
     // Tasks the test left running (a logo still loading after sign-in) end while the
     // holders, the service and the store they use are still there.
-    void TearDown() override { waitUntil([] { return detachedTasksRunning() == 0; }, 3000); }
+    void TearDown() override
+    {
+        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+    }
 
     LoginController& login() { return container.get(loginControllerProvider); }
     QString domain() const { return QString::fromLatin1(sample::kDomain); }

@@ -27,8 +27,8 @@ struct Env
 // A GET of `path` decoded as bytes.
 QCoro::Task<> download(Env& e, QString path, Headers headers = {}, qint64 maxBytes = kMaxJsonAnswerBytes)
 {
-    co_await ApiUtils::get(e.domain, path,
-                           GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withMaxBytes(maxBytes));
+    co_await ApiUtils::get(
+        e.domain, path, GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withMaxBytes(maxBytes));
 }
 
 QString api(const char* path)
@@ -367,9 +367,10 @@ const std::vector<Row>& rows()
          }},
         {"sign_in_answer_with_a_line_break_in_its_token",
          [](Env& e) {
-             e.server.respond("POST", api("public/getToken"),
-                              FakeResponse::json(json::parse(std::string_view(
-                                  R"({"token_type":4,"token":"t\r\nX-Injected: 1","refresh_token":"r","client":false})"))));
+             e.server.respond(
+                 "POST", api("public/getToken"),
+                 FakeResponse::json(json::parse(std::string_view(
+                     R"({"token_type":4,"token":"t\r\nX-Injected: 1","refresh_token":"r","client":false})"))));
          },
          [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, true); },
          {},

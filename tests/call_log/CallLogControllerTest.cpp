@@ -1,8 +1,8 @@
 // The call log holders against the local operator service.
+#include "controllers/site/CallLogController.h"
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
-#include "controllers/site/CallLogController.h"
 #include "controllers/site/CallLogSearchController.h"
 #include "models/CallLog.h"
 #include "state/Container.h"
@@ -94,9 +94,8 @@ TEST_F(CallLogControllerTest, FirstQueryCoversTheMonthFromDayOneAtMidnight)
     ASSERT_TRUE(request);
     const QDate today = QDate::currentDate();
     const QString monthStart = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
-    EXPECT_TRUE(request->query.startsWith(("extended=true&from=" + monthStart + "T00:00:00.000Z&to=" +
-                                           today.toString(Qt::ISODate) + "T")
-                                              .toUtf8()))
+    EXPECT_TRUE(request->query.startsWith(
+        ("extended=true&from=" + monthStart + "T00:00:00.000Z&to=" + today.toString(Qt::ISODate) + "T").toUtf8()))
         << request->query.toStdString();
     EXPECT_TRUE(request->query.endsWith("Z&limit=50"));
     EXPECT_EQ(request->bearerToken(), container.get(loginControllerProvider).siteState()->token);
@@ -116,7 +115,8 @@ TEST_F(CallLogControllerTest, AFilterReachesTheServerAsOneValue)
     CallLogController& logs = observeLogs();
     for (const QString& filter : {QStringLiteral("a&b=c#d é"), QStringLiteral("+336"), QStringLiteral("Émile")}) {
         SCOPED_TRACE(filter.toStdString());
-        runTask(logs.searchAndUpdate(everything().copyWith(std::nullopt, std::nullopt, std::optional<QString>(filter))));
+        runTask(
+            logs.searchAndUpdate(everything().copyWith(std::nullopt, std::nullopt, std::optional<QString>(filter))));
         const auto request = server.lastRequestTo(kCdrPath);
         EXPECT_EQ(request->queryItems().queryItemValue(QStringLiteral("filter"), QUrl::FullyDecoded), filter);
         EXPECT_EQ(logs.get().value->size(), 1);
@@ -151,7 +151,8 @@ TEST_F(CallLogControllerTest, AFailedSearchIsReportedAndKeepsTheRows)
     container.get(callLogSearchControllerProvider).search();
     ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
     EXPECT_EQ(notifications.keys(), QStringList{"notifications.error"});
-    EXPECT_TRUE(console.contains(QStringLiteral("CallLogSearchController.search error : APIUtils (pbx/getCdr?extended=true&from=")))
+    EXPECT_TRUE(console.contains(
+        QStringLiteral("CallLogSearchController.search error : APIUtils (pbx/getCdr?extended=true&from=")))
         << console.all().toStdString();
     EXPECT_EQ(shownDates(), before);
     EXPECT_FALSE(container.get(callLogControllerProvider).get().error);
@@ -162,8 +163,8 @@ TEST_F(CallLogControllerTest, SearchSendsTheFormsQuery)
     observeLogs();
     auto& search = container.get(callLogSearchControllerProvider);
     const QDate day = QDate::currentDate();
-    search.set(search.get().copyWith(CallLogSearchData::startOfDay(day), CallLogSearchData::endOfDay(day),
-                                     std::nullopt, 100));
+    search.set(
+        search.get().copyWith(CallLogSearchData::startOfDay(day), CallLogSearchData::endOfDay(day), std::nullopt, 100));
     search.search();
     ASSERT_TRUE(server.waitForRequests(kCdrPath, 2));
     const QString d = day.toString(Qt::ISODate);
@@ -176,7 +177,8 @@ TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)
     server.respondOnce("GET", kCdrPath, FakeResponse::json(json::parse(std::string_view(R"([{"callerid":"1"}])"))));
     CallLogController& logs = observeLogs();
     ASSERT_TRUE(logs.get().error);
-    EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?"))) << logs.get().error->toStdString();
+    EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?")))
+        << logs.get().error->toStdString();
     EXPECT_TRUE(logs.get().error->contains(QStringLiteral("[0].datetime_call")));
 }
 
@@ -194,8 +196,8 @@ TEST_F(CallLogControllerTest, SelectingTheSameCallAgainClosesTheDetail)
         CallLog pick;
         bool selected;
     };
-    for (const Step& step : {Step{first, true}, Step{second, true}, Step{first, true}, Step{sameCall, false},
-                             Step{second, true}}) {
+    for (const Step& step :
+         {Step{first, true}, Step{second, true}, Step{first, true}, Step{sameCall, false}, Step{second, true}}) {
         selection.selectCallLog(step.pick);
         EXPECT_EQ(selection.hasSelection(), step.selected);
         if (step.selected) {

@@ -22,7 +22,8 @@ json::Json parse(const char* text)
     return json::parse(std::string_view(text));
 }
 
-const char* kMinimal = R"({"datetime_call":"2026-03-17 15:42:07","callerid":"0612","destid":"201","duration":12,"billsec":7})";
+const char* kMinimal =
+    R"({"datetime_call":"2026-03-17 15:42:07","callerid":"0612","destid":"201","duration":12,"billsec":7})";
 
 json::Json withFigures(const char* figures)
 {
@@ -114,17 +115,24 @@ TEST_P(ReadFaultTest, OneBadElementFailsTheWholeReply)
 #define GOOD R"({"datetime_call":"2026-03-01 00:10:00","callerid":"1","destid":"2","duration":1,"billsec":1})"
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReadFaultTest,
-    testing::Values(ReadFault{"NoCallerId", "[" GOOD R"(,{"datetime_call":"x","destid":"2","duration":1,"billsec":1}])", "[1].callerid"},
-                    ReadFault{"NullDate", R"([{"datetime_call":null,"callerid":"1","destid":"2","duration":1,"billsec":1}])", "[0].datetime_call"},
-                    ReadFault{"NoDestination", R"([{"datetime_call":"x","callerid":"1","duration":1,"billsec":1}])", "[0].destid"},
-                    ReadFault{"NoDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","billsec":1}])", "[0].duration"},
-                    ReadFault{"TextDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":"1","billsec":1}])", "[0].duration"},
-                    ReadFault{"NoBillsec", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":1}])", "[0].billsec"},
-                    ReadFault{"NumberCaller", R"([{"datetime_call":"x","callerid":6,"destid":"2","duration":1,"billsec":1}])", "[0].callerid"},
-                    ReadFault{"TextFigure", "[" GOOD R"(,{"datetime_call":"x","callerid":"1","destid":"2","duration":1,"billsec":1,"rxcount":"9"}])", "[1].rxcount"},
-                    ReadFault{"NotAnObject", "[" GOOD ",3]", "[1]"},
-                    ReadFault{"NotAnArray", GOOD, ""},
-                    ReadFault{"Malformed", "[" GOOD, ""}),
+    testing::Values(
+        ReadFault{"NoCallerId", "[" GOOD R"(,{"datetime_call":"x","destid":"2","duration":1,"billsec":1}])",
+                  "[1].callerid"},
+        ReadFault{"NullDate", R"([{"datetime_call":null,"callerid":"1","destid":"2","duration":1,"billsec":1}])",
+                  "[0].datetime_call"},
+        ReadFault{"NoDestination", R"([{"datetime_call":"x","callerid":"1","duration":1,"billsec":1}])", "[0].destid"},
+        ReadFault{"NoDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","billsec":1}])", "[0].duration"},
+        ReadFault{"TextDuration", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":"1","billsec":1}])",
+                  "[0].duration"},
+        ReadFault{"NoBillsec", R"([{"datetime_call":"x","callerid":"1","destid":"2","duration":1}])", "[0].billsec"},
+        ReadFault{"NumberCaller", R"([{"datetime_call":"x","callerid":6,"destid":"2","duration":1,"billsec":1}])",
+                  "[0].callerid"},
+        ReadFault{"TextFigure",
+                  "[" GOOD
+                  R"(,{"datetime_call":"x","callerid":"1","destid":"2","duration":1,"billsec":1,"rxcount":"9"}])",
+                  "[1].rxcount"},
+        ReadFault{"NotAnObject", "[" GOOD ",3]", "[1]"}, ReadFault{"NotAnArray", GOOD, ""},
+        ReadFault{"Malformed", "[" GOOD, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef GOOD
 
@@ -143,10 +151,11 @@ TEST(CallLogTest, ReadsAndWritesTheTwentyOneKeysInOrder)
     std::vector<std::string> keys;
     for (auto it = out.begin(); it != out.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"datetime_call", "datetime_answer", "phonehangup", "callerid", "callername",
-                                               "destid", "destname", "status", "duration", "billsec", "rxcount",
-                                               "lostpacket", "rxjitter", "txcount", "rlp", "txjitter", "maxrtt", "sip_ip",
-                                               "sip_from", "sip_to", "sip_trunk"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "datetime_call", "datetime_answer", "phonehangup", "callerid", "callername", "destid",
+                        "destname",      "status",          "duration",    "billsec",  "rxcount",    "lostpacket",
+                        "rxjitter",      "txcount",         "rlp",         "txjitter", "maxrtt",     "sip_ip",
+                        "sip_from",      "sip_to",          "sip_trunk"}));
     EXPECT_EQ(json::dump(out["duration"]), "12");
     EXPECT_EQ(json::dump(out["rxcount"]), "100.0");
     EXPECT_TRUE(out["destname"].is_null());
@@ -229,20 +238,21 @@ TEST_P(QueryPathTest, ExactPath)
     d.from = CallLogSearchData::startOfDay(QDate(2025, 3, 1));
     d.to = CallLogSearchData::endOfDay(QDate(2025, 3, 17));
     d.filter = GetParam().filter;
-    EXPECT_EQ(CallLogController::queryPath(d),
-              QStringLiteral("pbx/getCdr?extended=true&from=2025-03-01T00:00:00.000Z&to=2025-03-17T23:59:59.999Z&limit=50") +
-                  QString::fromLatin1(GetParam().tail));
+    EXPECT_EQ(
+        CallLogController::queryPath(d),
+        QStringLiteral("pbx/getCdr?extended=true&from=2025-03-01T00:00:00.000Z&to=2025-03-17T23:59:59.999Z&limit=50") +
+            QString::fromLatin1(GetParam().tail));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, QueryPathTest,
-    testing::Values(PathCase{"None", std::nullopt, ""}, PathCase{"Empty", QString(), ""},
-                    PathCase{"Digits", QStringLiteral("0612"), "&filter=0612"},
-                    PathCase{"Delimiters", QStringLiteral("a&b=c#d"), "&filter=a%26b%3Dc%23d"},
-                    PathCase{"PlusAndBlanks", QStringLiteral("+33 6 12"), "&filter=%2B33%206%2012"},
-                    PathCase{"Accent", QStringLiteral("é"), "&filter=%C3%A9"},
-                    PathCase{"Percent", QStringLiteral("100%"), "&filter=100%25"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filters, QueryPathTest,
+                         testing::Values(PathCase{"None", std::nullopt, ""}, PathCase{"Empty", QString(), ""},
+                                         PathCase{"Digits", QStringLiteral("0612"), "&filter=0612"},
+                                         PathCase{"Delimiters", QStringLiteral("a&b=c#d"), "&filter=a%26b%3Dc%23d"},
+                                         PathCase{"PlusAndBlanks", QStringLiteral("+33 6 12"),
+                                                  "&filter=%2B33%206%2012"},
+                                         PathCase{"Accent", QStringLiteral("é"), "&filter=%C3%A9"},
+                                         PathCase{"Percent", QStringLiteral("100%"), "&filter=100%25"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryPathTest, KeepsTheTimeOfDayAndTheLimit)
 {
@@ -251,7 +261,8 @@ TEST(QueryPathTest, KeepsTheTimeOfDayAndTheLimit)
     d.to = d.from;
     d.limit = 2000;
     EXPECT_EQ(CallLogController::queryPath(d),
-              QStringLiteral("pbx/getCdr?extended=true&from=2025-03-01T15:42:07.250Z&to=2025-03-01T15:42:07.250Z&limit=2000"));
+              QStringLiteral(
+                  "pbx/getCdr?extended=true&from=2025-03-01T15:42:07.250Z&to=2025-03-01T15:42:07.250Z&limit=2000"));
 }
 
 // ---- table rows ---------------------------------------------------------------------
@@ -305,8 +316,8 @@ TEST(CallLogRowTest, DurationsSortBySeconds)
 {
     CallLog shortCall = logAt("2026-01-01 00:00:00");
     CallLog longCall = shortCall;
-    shortCall.callDuration = 59;       // "00:00:59"
-    longCall.callDuration = 360000;    // "100:00:00" sorts before "00:00:59" as text
+    shortCall.callDuration = 59;    // "00:00:59"
+    longCall.callDuration = 360000; // "100:00:00" sorts before "00:00:59" as text
     const CallLogRow a = CallLogRow::of(shortCall);
     const CallLogRow b = CallLogRow::of(longCall);
     EXPECT_TRUE(CallLogRow::lessThan(a, b, CallLogColumn::callDuration));

@@ -30,7 +30,8 @@ protected:
     std::shared_ptr<const AccountConfig> document() { return *store().get(); }
 
     state::Container container;
-    const ContactGroup sales{QStringLiteral("sales"), QStringLiteral("Ventes"),
+    const ContactGroup sales{QStringLiteral("sales"),
+                             QStringLiteral("Ventes"),
                              {ContactGroupUser{QStringLiteral("user1"), QStringLiteral("rw")}}};
     const ContactGroup support{QStringLiteral("support"), QStringLiteral("Support"), {}};
 };

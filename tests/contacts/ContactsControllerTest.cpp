@@ -47,7 +47,8 @@ TEST_F(ContactsControllerTest, AFailedPhotoLeavesTheOthers)
 {
     directory().contacts[2]["photourl"] = "bernard.png";
     directory().photos.insert(QStringLiteral("bernard.png"), fakePng(0xFFD63031));
-    server.respond("GET", apiPath("contact/getContactPhoto/claire.png"), FakeResponse::error(500, QStringLiteral("boom")));
+    server.respond("GET", apiPath("contact/getContactPhoto/claire.png"),
+                   FakeResponse::error(500, QStringLiteral("boom")));
     ContactsController& contacts = observeContacts();
     const auto& list = *contacts.get().value;
     EXPECT_FALSE(list[0].photo.isNull());
@@ -93,13 +94,13 @@ TEST_P(PhotoReferenceTest, TheReferenceIsOnePathSegment)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    References, PhotoReferenceTest,
-    testing::Values(ReferenceCase{"SlashAndBlank", "a/b c.jpg", "a%2Fb%20c.jpg"},
-                    ReferenceCase{"QueryAndFragment", "x?y#z", "x%3Fy%23z"},
-                    ReferenceCase{"Accent", "é.png", "%C3%A9.png"}, ReferenceCase{"Parent", "..", ""},
-                    ReferenceCase{"Current", ".", ""}, ReferenceCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(References, PhotoReferenceTest,
+                         testing::Values(ReferenceCase{"SlashAndBlank", "a/b c.jpg", "a%2Fb%20c.jpg"},
+                                         ReferenceCase{"QueryAndFragment", "x?y#z", "x%3Fy%23z"},
+                                         ReferenceCase{"Accent", "é.png", "%C3%A9.png"},
+                                         ReferenceCase{"Parent", "..", ""}, ReferenceCase{"Current", ".", ""},
+                                         ReferenceCase{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- list operations ----------------------------------------------------------------
 
@@ -126,8 +127,9 @@ protected:
         unknown.id = 77;
         switch (op) {
         case Op::add:
-            return [](ContactsController& c, Contact n) -> QCoro::Task<> { co_await c.addContact(n); }(
-                contacts, newContact(QStringLiteral("Nouveau")));
+            return [](ContactsController& c, Contact n) -> QCoro::Task<> {
+                co_await c.addContact(n);
+            }(contacts, newContact(QStringLiteral("Nouveau")));
         case Op::update:
             return contacts.updateContact(second);
         case Op::updateUnknown:
@@ -193,19 +195,22 @@ TEST_P(ListOperationTest, InTheErrorStateItPrintsAndFails)
                    }()));
     const auto run = [&] {
         if (c.op == Op::add)
-            return [](ContactsController& h) -> QCoro::Task<> { co_await h.addContact(newContact(QStringLiteral("x"))); }(
-                contacts);
+            return [](ContactsController& h) -> QCoro::Task<> {
+                co_await h.addContact(newContact(QStringLiteral("x")));
+            }(contacts);
         if (c.op == Op::removeAll)
             return contacts.deleteAll();
         Contact any = newContact(QStringLiteral("x"));
         any.id = 2;
-        return c.op == Op::update || c.op == Op::updateUnknown ? contacts.updateContact(any) : contacts.deleteContact(any);
+        return c.op == Op::update || c.op == Op::updateUnknown ? contacts.updateContact(any)
+                                                               : contacts.deleteContact(any);
     };
     EXPECT_THROW(runTask(run()), std::exception);
-    const char* line = c.op == Op::add                                      ? "ContactsController.addContact() -> state -> error : "
-                       : c.op == Op::update || c.op == Op::updateUnknown ? "ContactsController.updateContact() -> state -> error : "
-                       : c.op == Op::removeAll                            ? "ContactsController.deleteAllContact() -> state -> error : "
-                                                                          : "ContactsController.deleteContact() -> state -> error : ";
+    const char* line = c.op == Op::add ? "ContactsController.addContact() -> state -> error : "
+                       : c.op == Op::update || c.op == Op::updateUnknown
+                           ? "ContactsController.updateContact() -> state -> error : "
+                       : c.op == Op::removeAll ? "ContactsController.deleteAllContact() -> state -> error : "
+                                               : "ContactsController.deleteContact() -> state -> error : ";
     EXPECT_TRUE(console.contains(QString::fromLatin1(line) + QStringLiteral("APIUtils (contact/getAllContact)")))
         << console.all().toStdString();
     EXPECT_TRUE(contacts.get().error.has_value());
@@ -239,7 +244,8 @@ TEST_F(ContactsControllerTest, AnAddReplyWithoutAnIntegerIdFails)
     ContactsController& contacts = observeContacts();
     for (const char* reply : {R"({})", R"({"id":"12"})", R"({"id":12.5})", R"({"id":null})"}) {
         SCOPED_TRACE(reply);
-        server.respondOnce("POST", apiPath("contact/createContact"), FakeResponse::json(json::parse(std::string_view(reply))));
+        server.respondOnce("POST", apiPath("contact/createContact"),
+                           FakeResponse::json(json::parse(std::string_view(reply))));
         const auto before = contacts.get();
         EXPECT_THROW(runTask(contacts.addContact(newContact(QStringLiteral("x")))), ApiError);
         EXPECT_EQ(contacts.get(), before);

@@ -66,7 +66,7 @@ TEST_F(ContactsFilesTest, ARefusedImportFailsWithTheStatusAndReason)
     ContactsController& contacts = observeContacts();
     dialogs->chosenFile = writeFile(QStringLiteral("a.csv"), "x");
     for (const auto& [status, text] : {std::pair{500, "Error uploading file: 500 - Internal Server Error"},
-                                      std::pair{400, "Error uploading file: 400 - Bad Request"}}) {
+                                       std::pair{400, "Error uploading file: 400 - Bad Request"}}) {
         server.respondOnce("POST", apiPath("contact/importContactCSV"), FakeResponse::text(status, "no"));
         try {
             runTask(contacts.csvImport());

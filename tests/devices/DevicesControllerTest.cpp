@@ -1,5 +1,5 @@
-#include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/site/devices/DevicesController.h"
+#include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/site/devices/DevicesRefreshController.h"
 #include "devices/DevicesFixture.h"
 #include "utils/mac/MacUtils.h"

@@ -21,7 +21,8 @@ struct CallCase
 };
 
 class ProvisioningCallsTest : public DevicesServiceTest, public testing::WithParamInterface<CallCase>
-{};
+{
+};
 
 TEST_P(ProvisioningCallsTest, SendsOneRequestAndReports)
 {
@@ -57,24 +58,23 @@ TEST_P(ProvisioningCallsTest, SendsOneRequestAndReports)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, ProvisioningCallsTest,
-    testing::Values(
-        CallCase{"register_one", ZeroTouchCall::RegisterPhone, "SIP_demo_paris_1", Script::Ok, "POST",
-                 "pbx/registerPhoneZTP/SIP_demo_paris_1", 1, true},
-        CallCase{"register_one_slash", ZeroTouchCall::RegisterPhone, "a/b", Script::Ok, "POST",
-                 "pbx/registerPhoneZTP/a%2Fb", 1, true},
-        CallCase{"remove_one_hash_blank", ZeroTouchCall::UnregisterPhone, "a#b c", Script::Ok, "DELETE",
-                 "pbx/unregisterPhoneZTP/a%23b%20c", 1, true},
-        CallCase{"register_all", ZeroTouchCall::RegisterAllPhones, "", Script::Ok, "POST", "pbx/registerPhonesZTP", 1,
-                 true},
-        CallCase{"remove_all", ZeroTouchCall::UnregisterAllPhones, "", Script::Ok, "DELETE",
-                 "pbx/unregisterPhonesZTP", 1, true},
-        CallCase{"server_error_keeps_dialog", ZeroTouchCall::RegisterAllPhones, "", Script::Error500, "POST",
-                 "pbx/registerPhonesZTP", 1, false},
-        CallCase{"refused_once_then_repeated", ZeroTouchCall::UnregisterPhone, "SIP_demo_paris_2",
-                 Script::UnauthorizedOnce, "DELETE", "pbx/unregisterPhoneZTP/SIP_demo_paris_2", 2, true}),
-    [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, ProvisioningCallsTest,
+                         testing::Values(CallCase{"register_one", ZeroTouchCall::RegisterPhone, "SIP_demo_paris_1",
+                                                  Script::Ok, "POST", "pbx/registerPhoneZTP/SIP_demo_paris_1", 1, true},
+                                         CallCase{"register_one_slash", ZeroTouchCall::RegisterPhone, "a/b", Script::Ok,
+                                                  "POST", "pbx/registerPhoneZTP/a%2Fb", 1, true},
+                                         CallCase{"remove_one_hash_blank", ZeroTouchCall::UnregisterPhone, "a#b c",
+                                                  Script::Ok, "DELETE", "pbx/unregisterPhoneZTP/a%23b%20c", 1, true},
+                                         CallCase{"register_all", ZeroTouchCall::RegisterAllPhones, "", Script::Ok,
+                                                  "POST", "pbx/registerPhonesZTP", 1, true},
+                                         CallCase{"remove_all", ZeroTouchCall::UnregisterAllPhones, "", Script::Ok,
+                                                  "DELETE", "pbx/unregisterPhonesZTP", 1, true},
+                                         CallCase{"server_error_keeps_dialog", ZeroTouchCall::RegisterAllPhones, "",
+                                                  Script::Error500, "POST", "pbx/registerPhonesZTP", 1, false},
+                                         CallCase{"refused_once_then_repeated", ZeroTouchCall::UnregisterPhone,
+                                                  "SIP_demo_paris_2", Script::UnauthorizedOnce, "DELETE",
+                                                  "pbx/unregisterPhoneZTP/SIP_demo_paris_2", 2, true}),
+                         [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevicesServiceTest, ARetryPressAfterAFailureClosesTheDialog)
 {

@@ -18,7 +18,8 @@ struct EventCase
 };
 
 class SupervisionEventsTest : public DevicesStoreTest, public testing::WithParamInterface<EventCase>
-{};
+{
+};
 
 TEST_P(SupervisionEventsTest, MapAndChips)
 {
@@ -40,30 +41,39 @@ TEST_P(SupervisionEventsTest, MapAndChips)
 
 INSTANTIATE_TEST_SUITE_P(
     Events, SupervisionEventsTest,
-    testing::Values(
-        EventCase{"ringing_upper_case", {R"({"device": "SIP_CTX_1", "status": 6})"},
-                  {{"SIP_CTX_1", DeviceStatus::Ringing}}, 1},
-        EventCase{"lower_case_key_is_another_key", {R"({"device": "sip_ctx_1", "status": 6})"},
-                  {{"SIP_CTX_1", DeviceStatus::Unknown}, {"sip_ctx_1", DeviceStatus::Ringing}}, 1},
-        EventCase{"no_device_only_redraws", {R"({"status": 2})"}, {{"SIP_CTX_1", DeviceStatus::Unknown}}, 1},
-        EventCase{"statuses_9_11_0_unknown_10_zzz",
-                  {R"({"device": "A", "status": 9})", R"({"device": "B", "status": 11})",
-                   R"({"device": "C", "status": 10})", R"({"device": "D", "status": 0})",
-                   R"({"device": "E", "status": 8.0})"},
-                  {{"A", DeviceStatus::Unknown},
-                   {"B", DeviceStatus::Unknown},
-                   {"C", DeviceStatus::SoftphoneZZZ},
-                   {"D", DeviceStatus::Unknown},
-                   {"E", DeviceStatus::OnHold}},
-                  5},
-        EventCase{"second_event_replaces_first",
-                  {R"({"device": "A", "status": 2})", R"({"device": "A", "event": "x"})"},
-                  {{"A", DeviceStatus::Unknown}}, 2},
-        EventCase{"not_json_skipped", {R"({"device": "A", "status": 3})", "not json", "[1,2]"},
-                  {{"A", DeviceStatus::Busy}}, 1},
-        EventCase{"wrong_types_skipped", {R"({"device": "A", "status": 3})", R"({"device": 5, "status": 1})",
-                                          R"({"device": "A", "status": "1"})"},
-                  {{"A", DeviceStatus::Busy}}, 1}),
+    testing::Values(EventCase{"ringing_upper_case",
+                              {R"({"device": "SIP_CTX_1", "status": 6})"},
+                              {{"SIP_CTX_1", DeviceStatus::Ringing}},
+                              1},
+                    EventCase{"lower_case_key_is_another_key",
+                              {R"({"device": "sip_ctx_1", "status": 6})"},
+                              {{"SIP_CTX_1", DeviceStatus::Unknown}, {"sip_ctx_1", DeviceStatus::Ringing}},
+                              1},
+                    EventCase{
+                        "no_device_only_redraws", {R"({"status": 2})"}, {{"SIP_CTX_1", DeviceStatus::Unknown}}, 1},
+                    EventCase{"statuses_9_11_0_unknown_10_zzz",
+                              {R"({"device": "A", "status": 9})", R"({"device": "B", "status": 11})",
+                               R"({"device": "C", "status": 10})", R"({"device": "D", "status": 0})",
+                               R"({"device": "E", "status": 8.0})"},
+                              {{"A", DeviceStatus::Unknown},
+                               {"B", DeviceStatus::Unknown},
+                               {"C", DeviceStatus::SoftphoneZZZ},
+                               {"D", DeviceStatus::Unknown},
+                               {"E", DeviceStatus::OnHold}},
+                              5},
+                    EventCase{"second_event_replaces_first",
+                              {R"({"device": "A", "status": 2})", R"({"device": "A", "event": "x"})"},
+                              {{"A", DeviceStatus::Unknown}},
+                              2},
+                    EventCase{"not_json_skipped",
+                              {R"({"device": "A", "status": 3})", "not json", "[1,2]"},
+                              {{"A", DeviceStatus::Busy}},
+                              1},
+                    EventCase{"wrong_types_skipped",
+                              {R"({"device": "A", "status": 3})", R"({"device": 5, "status": 1})",
+                               R"({"device": "A", "status": "1"})"},
+                              {{"A", DeviceStatus::Busy}},
+                              1}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 TEST(SupervisionAddress, FollowsTheApiSettingOutsideTheApiPath)

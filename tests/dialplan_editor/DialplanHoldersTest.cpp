@@ -151,7 +151,8 @@ TEST(DialplanHolders, EditsWriteOneDocumentAndTheSelectionFollows)
     EXPECT_TRUE(h.modules()[2]->shared);
     h.selection.toggleFav(QStringLiteral("Module2"));
     EXPECT_FALSE(h.modules()[2]->shared);
-    EXPECT_EQ(placesText(firstDocument->dialplans.allDialPlans[0].modules), QStringLiteral("Module0 60,1 | Module1 60,4"))
+    EXPECT_EQ(placesText(firstDocument->dialplans.allDialPlans[0].modules),
+              QStringLiteral("Module0 60,1 | Module1 60,4"))
         << "an earlier document is never changed";
 
     // A change made elsewhere (another holder writing the list) reaches the selection.

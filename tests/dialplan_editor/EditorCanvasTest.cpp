@@ -1,4 +1,6 @@
 #include "EditorStatesText.h"
+#include "components/Buttons.h"
+#include "components/OrvoDialog.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditor.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
@@ -6,8 +8,6 @@
 #include "components/dialplan/DialplanEditorOpener.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
-#include "components/Buttons.h"
-#include "components/OrvoDialog.h"
 #include "controllers/site/DialplansController.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
@@ -15,12 +15,12 @@
 #include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +105,13 @@ TEST_P(HitIndex, FindsTheTopmostItem)
         what = layout.modules()[hit.index].module->name;
         break;
     case Kind::PathCell:
-        what = QStringLiteral("%1,%2").arg(layout.pathCells()[hit.index].cell.x()).arg(layout.pathCells()[hit.index].cell.y());
+        what = QStringLiteral("%1,%2")
+                   .arg(layout.pathCells()[hit.index].cell.x())
+                   .arg(layout.pathCells()[hit.index].cell.y());
         break;
     case Kind::AddTile:
-        what = QStringLiteral("%1,%2").arg(layout.addTiles()[hit.index].tile.x).arg(layout.addTiles()[hit.index].tile.y);
+        what =
+            QStringLiteral("%1,%2").arg(layout.addTiles()[hit.index].tile.x).arg(layout.addTiles()[hit.index].tile.y);
         break;
     case Kind::None:
         break;
@@ -157,9 +160,9 @@ constexpr QRgb kBlue = 0xFF0000FF;
 TEST(PixelProbes, CrossingShowsTheHorizontalPathOverAGap)
 {
     for (double m : {1.0, 3.0}) {
-        const QImage image = paintedCell({link(DialplanPathDirection::horizontal, 0, 28, kBlue),
-                                          link(DialplanPathDirection::vertical, 28, 0, kRed)},
-                                         m);
+        const QImage image = paintedCell(
+            {link(DialplanPathDirection::horizontal, 0, 28, kBlue), link(DialplanPathDirection::vertical, 28, 0, kRed)},
+            m);
         EXPECT_EQ(image.width(), int(64 * m));
         const auto at = [&](double x, double y) { return image.pixel(int(x * m), int(y * m)); };
         EXPECT_EQ(at(32, 10), kRed) << "vertical bar above the crossing, m=" << m;
@@ -232,8 +235,8 @@ struct CanvasFixture
     {
         const QPointF p = at(canvasPoint);
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, p, canvas().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          buttons, Qt::NoModifier);
+        QMouseEvent event(type, p, canvas().mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(&canvas(), &event);
         QCoreApplication::processEvents();
     }
@@ -322,8 +325,8 @@ TEST(CanvasDrag, ClickAndHoverGoThroughTheStates)
     EXPECT_EQ(statesText(f.states.get()), QString());
     f.mouse(QEvent::MouseButtonPress, centreOf({60, 2}));
     f.mouse(QEvent::MouseButtonRelease, centreOf({60, 2}));
-    EXPECT_EQ(statesText(f.states.get()), QStringLiteral("Path(60,2,click,link=%1)")
-                                              .arg(f.canvas().layout().pathCells()[0].links[0].pathKey));
+    EXPECT_EQ(statesText(f.states.get()),
+              QStringLiteral("Path(60,2,click,link=%1)").arg(f.canvas().layout().pathCells()[0].links[0].pathKey));
 }
 
 struct DropCase
@@ -343,8 +346,7 @@ TEST_P(CanvasDrop, PlacesOrRefuses)
     const DropCase& c = GetParam();
     CanvasFixture f;
     NotificationRecorder notes;
-    const auto change =
-        DialplanEditorReducer::templateDragStarted(f.states.get(), f.current(), wait("Template", 0, 0));
+    const auto change = DialplanEditorReducer::templateDragStarted(f.states.get(), f.current(), wait("Template", 0, 0));
     f.states.apply(change, f.selection);
     f.canvas().setToggleDraggingModule(true, nullptr);
     f.drop(c.point);
@@ -358,17 +360,18 @@ TEST_P(CanvasDrop, PlacesOrRefuses)
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, CanvasDrop,
-    ::testing::Values(
-        DropCase{"free_cell", centreOf({90, 20}),
-                 "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4 Module4@90,20",
-                 "dialplans.editor.create_module_success"},
-        DropCase{"blocked_cell", centreOf({61, 5}), "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
-                 "dialplans.editor.invalid_placement"},
-        DropCase{"out_of_bounds", centreOf({0, 20}), "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
-                 "dialplans.editor.invalid_placement"},
-        DropCase{"add_tile", centreOf({60, 7}),
-                 "Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7",
-                 "dialplans.editor.create_module_success"}),
+    ::testing::Values(DropCase{"free_cell", centreOf({90, 20}),
+                               "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4 Module4@90,20",
+                               "dialplans.editor.create_module_success"},
+                      DropCase{"blocked_cell", centreOf({61, 5}),
+                               "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
+                               "dialplans.editor.invalid_placement"},
+                      DropCase{"out_of_bounds", centreOf({0, 20}),
+                               "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4",
+                               "dialplans.editor.invalid_placement"},
+                      DropCase{"add_tile", centreOf({60, 7}),
+                               "Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7",
+                               "dialplans.editor.create_module_success"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasMenu, FavouritesTwiceRestoresTheFlag)
@@ -390,8 +393,8 @@ TEST(CanvasMenu, FavouritesTwiceRestoresTheFlag)
 TEST(CanvasMenu, DeletingAModuleTwoOthersLeadToUnlinksBoth)
 {
     EnglishTable english;
-    CanvasFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module3"), dayNight("Module2", 70, 4, "Module3"),
-                     hangup("Module3", 64, 10)});
+    CanvasFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module3"),
+                     dayNight("Module2", 70, 4, "Module3"), hangup("Module3", 64, 10)});
     f.states.apply(DialplanEditorReducer::clickModule({}, f.current(), f.current().modules[3]), f.selection);
     auto* dialog = ui::DialplanEditorDialogs::moduleDeleteConfirmation(f.container, f.current().modules[3], &f.editor);
     EXPECT_EQ(ui::DialplanEditorDialogs::moduleDeleteMessage(*f.current().modules[3]),

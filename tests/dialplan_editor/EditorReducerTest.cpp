@@ -76,8 +76,8 @@ TEST(EditorStateList, AddRemoveAndQuery)
     const Dialplan d = fixture();
     // A new module panel goes last; the waiting link stays first.
     auto states = statesOf("M1c B", d);
-    states = L::addState<ModuleDetailDES>(states,
-                                          std::make_shared<const ModuleDetailDES>(false, moduleOf(d, "Module2"), 1));
+    states =
+        L::addState<ModuleDetailDES>(states, std::make_shared<const ModuleDetailDES>(false, moduleOf(d, "Module2"), 1));
     EXPECT_EQ(statesText(states), QStringLiteral("Bound(Module2,onTrue) Module(Module2,click,1)"));
 
     EXPECT_EQ(statesText(L::removeState<AbstractDetailsDES>(statesOf("Pc B M1c U", d))),
@@ -92,7 +92,8 @@ TEST(EditorStateList, AddRemoveAndQuery)
     EXPECT_FALSE(L::getState<AbstractDetailsDES>(statesOf("B N U", d)));
 
     // The same object added twice is kept once, last.
-    const auto waiting = std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next"));
+    const auto waiting =
+        std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next"));
     states = L::addState<SelectBoundModuleDES>(L::addState<SelectBoundModuleDES>({}, waiting), waiting);
     EXPECT_EQ(states.size(), 1);
 }
@@ -218,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unavailable", kUnchanged, ""},
         EventCase{"enter_free_canvas_click", "M1c", [](auto& s, auto&) { return R::enterFreeCanvas(s, false); }, "=",
                   kUnchanged, ""},
-        EventCase{"enter_free_canvas_dragging", "M1h", [](auto& s, auto&) { return R::enterFreeCanvas(s, true); },
-                  "=", kUnchanged, ""},
+        EventCase{"enter_free_canvas_dragging", "M1h", [](auto& s, auto&) { return R::enterFreeCanvas(s, true); }, "=",
+                  kUnchanged, ""},
         EventCase{"click_add_tile_waits_for_target", "M1c",
                   [](auto& s, auto& d) { return R::clickAddTile(s, d, tile(60, 7, "Module1", "next")); },
                   "Module(Module1,click,0) Bound(Module1,next)", kUnchanged, ""},
@@ -231,32 +232,34 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"click_add_tile_outside_grid", "N",
                   [](auto& s, auto& d) { return R::clickAddTile(s, d, tile(60, 99, "Module1", "next")); }, "=",
                   kUnchanged, "warning:dialplans.editor.invalid_placement"},
-        EventCase{"drop_on_add_tile", "N U",
-                  [](auto& s, auto& d) { return R::dropOnAddTile(s, d, tile(60, 7, "Module1", "next"), newTemplate()); },
-                  "Unavailable Module(Module9,click,0)",
-                  "Module0@60,1>Module1 Module1@60,4>Module9 Module2@70,4>/ Module3@80,4 Module9@60,7",
-                  "success:dialplans.editor.create_module_success"},
+        EventCase{
+            "drop_on_add_tile", "N U",
+            [](auto& s, auto& d) { return R::dropOnAddTile(s, d, tile(60, 7, "Module1", "next"), newTemplate()); },
+            "Unavailable Module(Module9,click,0)",
+            "Module0@60,1>Module1 Module1@60,4>Module9 Module2@70,4>/ Module3@80,4 Module9@60,7",
+            "success:dialplans.editor.create_module_success"},
         EventCase{"drop_on_add_tile_outside_grid", "N U",
                   [](auto& s, auto& d) { return R::dropOnAddTile(s, d, tile(0, 7, "Module1", "next"), newTemplate()); },
                   "Unavailable", kUnchanged, "warning:dialplans.editor.invalid_placement"},
-        EventCase{"drop_on_add_tile_without_new", "",
-                  [](auto& s, auto& d) { return R::dropOnAddTile(s, d, tile(60, 7, "Module1", "next"), newTemplate()); },
-                  "=", kUnchanged, ""},
-        EventCase{"drag_over_add_tile_moves_and_links", "U",
-                  [](auto& s, auto& d) {
-                      return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module3"));
-                  },
-                  "=", "Module0@60,1>Module1 Module1@60,4>Module3 Module2@70,4>/ Module3@60,7", ""},
-        EventCase{"drag_over_own_add_tile", "U",
-                  [](auto& s, auto& d) {
-                      return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module1"));
-                  },
-                  "=", kUnchanged, ""},
-        EventCase{"drag_over_add_tile_while_new_waits", "N U",
-                  [](auto& s, auto& d) {
-                      return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module3"));
-                  },
-                  "=", kUnchanged, ""},
+        EventCase{
+            "drop_on_add_tile_without_new", "",
+            [](auto& s, auto& d) { return R::dropOnAddTile(s, d, tile(60, 7, "Module1", "next"), newTemplate()); }, "=",
+            kUnchanged, ""},
+        EventCase{
+            "drag_over_add_tile_moves_and_links", "U",
+            [](auto& s,
+               auto& d) { return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module3")); },
+            "=", "Module0@60,1>Module1 Module1@60,4>Module3 Module2@70,4>/ Module3@60,7", ""},
+        EventCase{
+            "drag_over_own_add_tile", "U",
+            [](auto& s,
+               auto& d) { return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module1")); },
+            "=", kUnchanged, ""},
+        EventCase{
+            "drag_over_add_tile_while_new_waits", "N U",
+            [](auto& s,
+               auto& d) { return R::dragOverAddTile(s, d, tile(60, 7, "Module1", "next"), moduleOf(d, "Module3")); },
+            "=", kUnchanged, ""},
         EventCase{"drop_new_on_free_cell", "N U", [](auto& s, auto& d) { return R::dropNewModule(s, d, {90, 10}); },
                   "Module(Module4,click,0)",
                   "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4 Module4@90,10",
@@ -293,12 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"delete_missing_module", "M1c",
                   [](auto& s, auto& d) { return R::deleteModule(s, d, QStringLiteral("Module7")); }, "=", kUnchanged,
                   "delete_error"},
-        EventCase{"delete_link", "Pc",
-                  [](auto& s, auto& d) {
-                      return R::deleteLink(s, d, QStringLiteral("Module0"), QStringLiteral("Module1"));
-                  },
-                  "", "Module0@60,1 Module1@60,4 Module2@70,4>/ Module3@80,4",
-                  "success:dialplans.editor.delete_link_success"},
+        EventCase{
+            "delete_link", "Pc",
+            [](auto& s, auto& d) { return R::deleteLink(s, d, QStringLiteral("Module0"), QStringLiteral("Module1")); },
+            "", "Module0@60,1 Module1@60,4 Module2@70,4>/ Module3@80,4",
+            "success:dialplans.editor.delete_link_success"},
         EventCase{"turn_page", "B M1c", [](auto& s, auto&) { return R::turnPage(s, 2); },
                   "Bound(Module2,onTrue) Module(Module1,click,2)", kUnchanged, ""},
         EventCase{"open_module_from_path_panel", "Pc",
@@ -307,9 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"close_module_panel", "M1c B", [](auto& s, auto&) { return R::closeModulePanel(s); },
                   "Bound(Module2,onTrue)", kUnchanged, ""},
         EventCase{"close_path_panel", "Pc", [](auto& s, auto&) { return R::closePathPanel(s); }, "", kUnchanged, ""},
-        EventCase{"favourite", "",
-                  [](auto& s, auto& d) { return R::toggleFavourite(s, d, QStringLiteral("Module3")); }, "=",
-                  "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4*", ""},
+        EventCase{"favourite", "", [](auto& s, auto& d) { return R::toggleFavourite(s, d, QStringLiteral("Module3")); },
+                  "=", "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@80,4*", ""},
         EventCase{"reset", "M1c B U", [](auto& s, auto&) { return R::reset(s); }, "", kUnchanged, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -398,18 +399,22 @@ TEST_P(CanvasMoves, AcceptOrIgnore)
 
 INSTANTIATE_TEST_SUITE_P(
     Reducer, CanvasMoves,
-    ::testing::Values(
-        MoveCase{"free_cell", "Module3", "U", {90, 20}, std::nullopt, true,
-                 "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@90,20"},
-        MoveCase{"own_cell", "Module3", "U", {80, 4}, {{90, 20}}, true, ""},
-        MoveCase{"last_cell_again", "Module3", "U", {90, 20}, {{90, 20}}, false, ""},
-        MoveCase{"next_to_module", "Module3", "U", {71, 5}, std::nullopt, false, ""},
-        MoveCase{"reserved_cells_touch_module", "Module1", "U", {70, 1}, std::nullopt, false, ""},
-        MoveCase{"column_0", "Module3", "U", {0, 20}, std::nullopt, false, ""},
-        MoveCase{"column_120", "Module3", "U", {120, 20}, std::nullopt, false, ""},
-        MoveCase{"row_0", "Module3", "U", {90, 0}, std::nullopt, false, ""},
-        MoveCase{"reserved_below_grid", "Module3", "U", {90, 99}, std::nullopt, false, ""},
-        MoveCase{"while_new_waits", "Module3", "N U", {90, 20}, std::nullopt, false, ""}),
+    ::testing::Values(MoveCase{"free_cell",
+                               "Module3",
+                               "U",
+                               {90, 20},
+                               std::nullopt,
+                               true,
+                               "Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@90,20"},
+                      MoveCase{"own_cell", "Module3", "U", {80, 4}, {{90, 20}}, true, ""},
+                      MoveCase{"last_cell_again", "Module3", "U", {90, 20}, {{90, 20}}, false, ""},
+                      MoveCase{"next_to_module", "Module3", "U", {71, 5}, std::nullopt, false, ""},
+                      MoveCase{"reserved_cells_touch_module", "Module1", "U", {70, 1}, std::nullopt, false, ""},
+                      MoveCase{"column_0", "Module3", "U", {0, 20}, std::nullopt, false, ""},
+                      MoveCase{"column_120", "Module3", "U", {120, 20}, std::nullopt, false, ""},
+                      MoveCase{"row_0", "Module3", "U", {90, 0}, std::nullopt, false, ""},
+                      MoveCase{"reserved_below_grid", "Module3", "U", {90, 99}, std::nullopt, false, ""},
+                      MoveCase{"while_new_waits", "Module3", "N U", {90, 20}, std::nullopt, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A random walk over the events: a module panel and a path panel never coexist, and hovering
@@ -426,22 +431,58 @@ TEST(EditorReducerWalk, PanelsStayConsistent)
         DialplanEditorChange change;
         const bool hoverEvent = kind <= 5;
         switch (kind) {
-        case 0: change = R::enterModule(states, module, dragging); break;
-        case 1: change = R::leaveModule(states); break;
-        case 2: change = R::enterPathCell(states, pathCell(), dragging); break;
-        case 3: change = R::leavePathCell(states); break;
-        case 4: change = R::enterFreeCanvas(states, dragging); break;
-        case 5: change = R::enterLink(states, pathLink("p2")); break;
-        case 6: change = R::clickModule(states, d, module); break;
-        case 7: change = R::clickPathCell(states, pathCell()); break;
-        case 8: change = R::clickAddTile(states, d, DialplanAddModuleTile{60, 7, "Module1", "next"}); break;
-        case 9: change = R::moduleDragStarted(states); dragging = true; break;
-        case 10: change = R::moduleDragEnded(states); dragging = false; break;
-        case 11: change = R::templateDragStarted(states, d, newTemplate()); dragging = true; break;
-        case 12: change = R::templateDragEnded(states); dragging = false; break;
-        case 13: change = R::clickTemplate(states, d, newTemplate()); break;
-        case 14: change = R::cancelSelection(states); break;
-        default: change = R::tapModule(states, d, module); break;
+        case 0:
+            change = R::enterModule(states, module, dragging);
+            break;
+        case 1:
+            change = R::leaveModule(states);
+            break;
+        case 2:
+            change = R::enterPathCell(states, pathCell(), dragging);
+            break;
+        case 3:
+            change = R::leavePathCell(states);
+            break;
+        case 4:
+            change = R::enterFreeCanvas(states, dragging);
+            break;
+        case 5:
+            change = R::enterLink(states, pathLink("p2"));
+            break;
+        case 6:
+            change = R::clickModule(states, d, module);
+            break;
+        case 7:
+            change = R::clickPathCell(states, pathCell());
+            break;
+        case 8:
+            change = R::clickAddTile(states, d, DialplanAddModuleTile{60, 7, "Module1", "next"});
+            break;
+        case 9:
+            change = R::moduleDragStarted(states);
+            dragging = true;
+            break;
+        case 10:
+            change = R::moduleDragEnded(states);
+            dragging = false;
+            break;
+        case 11:
+            change = R::templateDragStarted(states, d, newTemplate());
+            dragging = true;
+            break;
+        case 12:
+            change = R::templateDragEnded(states);
+            dragging = false;
+            break;
+        case 13:
+            change = R::clickTemplate(states, d, newTemplate());
+            break;
+        case 14:
+            change = R::cancelSelection(states);
+            break;
+        default:
+            change = R::tapModule(states, d, module);
+            break;
         }
         const auto clickPanel = L::getState<AbstractDetailsDES>(states);
         if (change.states)

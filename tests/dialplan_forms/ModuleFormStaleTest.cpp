@@ -11,20 +11,22 @@ namespace {
 
 ModulePtr userCall()
 {
-    return DialplanModule::fromJson(parseText(
-        R"({"ModuleType":"CallUser","name":"U","UserToCall":"u101","CallOnDevice":"OnPhone","MaxTime":10})"));
+    return DialplanModule::fromJson(
+        parseText(R"({"ModuleType":"CallUser","name":"U","UserToCall":"u101","CallOnDevice":"OnPhone","MaxTime":10})"));
 }
 
 TEST(ModuleFormStale, ChangesMadeElsewhereAreKept)
 {
     const auto context = fixtureContext();
     const ModulePtr built = userCall();
-    Dialplan dialplan = dialplanOf({DialplanModule::fromJson(parseText(R"({"ModuleType":"Hangup","name":"H"})")), built});
+    Dialplan dialplan =
+        dialplanOf({DialplanModule::fromJson(parseText(R"({"ModuleType":"Hangup","name":"H"})")), built});
     const ModuleConfig form = built->getConfig(context);
 
     // Elsewhere: a link drawn in the editor, then another control of the same form.
     put(dialplan, std::static_pointer_cast<const ClassicModule>(built)->withNext(QStringLiteral("H")));
-    ModulePtr changed = ModuleFormChange::apply(form, *built, dialplan, QStringLiteral("maxTime"), QStringLiteral("30"));
+    ModulePtr changed =
+        ModuleFormChange::apply(form, *built, dialplan, QStringLiteral("maxTime"), QStringLiteral("30"));
     ASSERT_TRUE(changed);
     put(dialplan, changed);
 

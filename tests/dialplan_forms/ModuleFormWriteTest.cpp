@@ -24,7 +24,8 @@ std::ostream& operator<<(std::ostream& os, const WriteCase& c)
 }
 
 class ModuleFormWrite : public ::testing::TestWithParam<WriteCase>
-{};
+{
+};
 
 TEST_P(ModuleFormWrite, WritesTheModule)
 {
@@ -49,16 +50,37 @@ QString s(const char* text)
 }
 
 // Modules written in full so the expected JSON shows every key.
-#define WAIT(t) R"({"ModuleType":"Wait","name":"W","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":"X","WaitTime":")" t R"("})"
-#define CID(n) R"({"ModuleType":"AlterCID","name":"A","label":"L","xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":"ChangeCid","CallerIdName":)" n R"(,"CallerIdNumber":null})"
-#define CONF(a, m) R"({"ModuleType":"Conference","name":"C","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"ConferenceNumber":"0","IsAdmin":)" a R"(,"IsMarked":)" m R"(,"Quiet":false,"WaitMarked":false,"EndMarked":false,"AnnounceJoinQuit":true,"PlayDTMF":false,"Pin":null,"MohEmpty":null})"
-#define RN(t, v) R"({"ModuleType":"SayNumber","name":"R","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Type":")" t R"(","Variable":)" v R"(,"Mode":"ReadNumber"})"
-#define UC(u, t, m) R"({"ModuleType":"CallUser","name":"U","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"UserToCall":)" u R"(,"CallOnDevice":"OnPhone","MaxTime":)" t R"(,"Moh":)" m R"(,"OntimeOut":null})"
-#define ANON(a, l) R"({"ModuleType":"AnonymousCall","name":"N","label":)" l R"(,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":")" a R"("})"
-#define RSF(f) R"({"ModuleType":"ReadSoundFile","name":"F","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"File":)" f R"(})"
-#define MCALL(d) R"({"ModuleType":"FncGosub","name":"M","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"DialPlan":)" d R"(})"
-#define VMAIL(d) R"({"ModuleType":"VoiceMail","name":"V","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Message":"Unavailable","Destination":")" d R"("})"
-#define FORK(p) R"({"ModuleType":"PersonnalForking","name":"P","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"CallPhone":)" p R"(,"CallMobile":true,"CallSecond":true,"TimeOut":25})"
+#define WAIT(t)                                                                                                                  \
+    R"({"ModuleType":"Wait","name":"W","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":"X","WaitTime":")" t \
+    R"("})"
+#define CID(n)                                                                                                                                               \
+    R"({"ModuleType":"AlterCID","name":"A","label":"L","xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":"ChangeCid","CallerIdName":)" n \
+    R"(,"CallerIdNumber":null})"
+#define CONF(a, m)                                                                                                                               \
+    R"({"ModuleType":"Conference","name":"C","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"ConferenceNumber":"0","IsAdmin":)" a \
+    R"(,"IsMarked":)" m                                                                                                                          \
+    R"(,"Quiet":false,"WaitMarked":false,"EndMarked":false,"AnnounceJoinQuit":true,"PlayDTMF":false,"Pin":null,"MohEmpty":null})"
+#define RN(t, v)                                                                                                                   \
+    R"({"ModuleType":"SayNumber","name":"R","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Type":")" t \
+    R"(","Variable":)" v R"(,"Mode":"ReadNumber"})"
+#define UC(u, t, m)                                                                                                        \
+    R"({"ModuleType":"CallUser","name":"U","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"UserToCall":)" u \
+    R"(,"CallOnDevice":"OnPhone","MaxTime":)" t R"(,"Moh":)" m R"(,"OntimeOut":null})"
+#define ANON(a, l)                                                                                                     \
+    R"({"ModuleType":"AnonymousCall","name":"N","label":)" l                                                           \
+    R"(,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":")" a R"("})"
+#define RSF(f)                                                                                                                        \
+    R"({"ModuleType":"ReadSoundFile","name":"F","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"File":)" f \
+    R"(})"
+#define MCALL(d)                                                                                                                     \
+    R"({"ModuleType":"FncGosub","name":"M","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"DialPlan":)" d \
+    R"(})"
+#define VMAIL(d)                                                                                                                                      \
+    R"({"ModuleType":"VoiceMail","name":"V","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Message":"Unavailable","Destination":")" d \
+    R"("})"
+#define FORK(p)                                                                                                                               \
+    R"({"ModuleType":"PersonnalForking","name":"P","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"CallPhone":)" p \
+    R"(,"CallMobile":true,"CallSecond":true,"TimeOut":25})"
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, ModuleFormWrite,
@@ -68,11 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"WaitOffListRefused", WAIT("5"), "waitTime", s("7"), nullptr},
         WriteCase{"ClearedTextIsEmptyNotNull", CID(R"("Shop")"), "callerIDName", s(""), CID(R"("")")},
         WriteCase{"TypedTextKeptAsTyped", CID("null"), "callerIDName", s(" Shop "), CID(R"(" Shop ")")},
-        WriteCase{"ClearedLabelIsEmpty", CID("null"), "label", s(""),
-                  R"({"ModuleType":"AlterCID","name":"A","label":"","xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":"ChangeCid","CallerIdName":null,"CallerIdNumber":null})"},
+        WriteCase{
+            "ClearedLabelIsEmpty", CID("null"), "label", s(""),
+            R"({"ModuleType":"AlterCID","name":"A","label":"","xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":null,"Action":"ChangeCid","CallerIdName":null,"CallerIdNumber":null})"},
         WriteCase{"LabelOverTwentySixRefused", CID("null"), "label", s("abcdefghijklmnopqrstuvwxyz0"), nullptr},
-        WriteCase{"NoteOnAnyType", WAIT("5"), "note", s("line"),
-                  R"({"ModuleType":"Wait","name":"W","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":"line","Next":"X","WaitTime":"5"})"},
+        WriteCase{
+            "NoteOnAnyType", WAIT("5"), "note", s("line"),
+            R"({"ModuleType":"Wait","name":"W","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":"line","Next":"X","WaitTime":"5"})"},
         WriteCase{"OrganizerOnAdministratorSetsBothFlags", CONF("true", "false"), "userType", s("Organizer"),
                   CONF("false", "true")},
         WriteCase{"AttendeeClearsBothFlags", CONF("true", "true"), "userType", s("Attendee"), CONF("false", "false")},
@@ -83,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   RN("DialedNumber", R"("")")},
         WriteCase{"StaticVarKeepsVariable", RN("Number", R"("123")"), "type", s("StaticVar"),
                   RN("StaticVar", R"("123")")},
-        WriteCase{"NumberKeepsAbsentVariable", RN("CallerIdNumber", "null"), "type", s("Number"),
-                  RN("Number", "null")},
+        WriteCase{"NumberKeepsAbsentVariable", RN("CallerIdNumber", "null"), "type", s("Number"), RN("Number", "null")},
         WriteCase{"UserNoneIsEmpty", UC(R"("u101")", "0", "null"), "user", s(""), UC(R"("")", "0", "null")},
         WriteCase{"UserFromList", UC("null", "0", "null"), "user", s("u102"), UC(R"("u102")", "0", "null")},
         WriteCase{"UserOutsideListRefused", UC("null", "0", "null"), "user", s("ghost"), nullptr},
@@ -118,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ModuleFormVisibility, CallerNumberHidesTheFieldAndNumberShowsItEmpty)
 {
-    auto module = DialplanModule::fromJson(parseText(R"({"ModuleType":"SayNumber","name":"R","Type":"Number","Variable":"42","Mode":"ReadNumber"})"));
+    auto module = DialplanModule::fromJson(
+        parseText(R"({"ModuleType":"SayNumber","name":"R","Type":"Number","Variable":"42","Mode":"ReadNumber"})"));
     Dialplan dialplan = dialplanOf({module});
     const auto context = fixtureContext();
 

@@ -16,7 +16,8 @@ struct SelectionCase
 };
 
 class UserSelectionTable : public ::testing::TestWithParam<SelectionCase>
-{};
+{
+};
 
 TEST_P(UserSelectionTable, TapsGiveTheList)
 {
@@ -51,7 +52,9 @@ TEST(UserSelection, KeptMembersKeepTheirFlags)
     const QList<Member> stored{{QStringLiteral("B"), true}};
     const auto out = UserSelection::toggle(
         users, stored, QStringLiteral("A"), [](const Member& m) { return m.name; },
-        [](const QString& n) { return Member{n, false}; });
+        [](const QString& n) {
+            return Member{n, false};
+        });
     EXPECT_EQ(out, (QList<Member>{{QStringLiteral("B"), true}, {QStringLiteral("A"), false}}));
 }
 

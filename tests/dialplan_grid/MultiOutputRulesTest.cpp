@@ -265,48 +265,46 @@ TEST_P(SetNextWithCoordinatesTest, TheModulesOwnOperationAgrees)
 
 INSTANTIATE_TEST_SUITE_P(
     Spread, SetNextWithCoordinatesTest,
-    ::testing::Values(PlaceCase{"status_busy", [] { return status("P", 10, 4); }, "busy", "9,6", "busy=New idle="},
-                      PlaceCase{"status_available", [] { return status("P", 10, 4); }, "available", "7,6",
-                                "busy= idle=New"},
-                      PlaceCase{"menu_choice",
-                                [] {
-                                    return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}}, 5);
-                                },
-                                "2", "10,7", "1> 2>New timeout>"},
-                      PlaceCase{"menu_timeout",
-                                [] {
-                                    return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}}, 5);
-                                },
-                                "onTimeout", "12,7", "1> 2> timeout>New"},
-                      PlaceCase{"menu_timeout_without_choice", [] { return voiceMenu("R", 10, 4, {}, 5); }, "onTimeout",
-                                "10,7", " timeout>New"},
-                      // A choice key that no choice holds: returned unlinked, nothing written, no error.
-                      PlaceCase{"menu_unknown_choice",
-                                [] {
-                                    return voiceMenu("R", 10, 4, {{"1", ""}}, 0);
-                                },
-                                "7", "", ""},
-                      PlaceCase{"smart_choice",
-                                [] {
-                                    return smartMenu("S", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}});
-                                },
-                                "1", "8,7", "1>New 2> 3>"},
-                      PlaceCase{"status_unavailable", [] { return status("P", 10, 4); }, "unavailable", "13,6",
-                                "busy= idle="},
-                      PlaceCase{"menu_first_of_three",
-                                [] {
-                                    return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}}, 0);
-                                },
-                                "1", "8,7", "1>New 2> 3> timeout>"},
-                      PlaceCase{"read_keys_true", [] { return readKeys("K", 10, 4, 5); }, "onTrue", "8,6",
-                                "true=New false="},
-                      PlaceCase{"simple_queue_false", [] { return simpleQueue("Q", 10, 4, 30, 3); }, "onFalse",
-                                "12,6", "true= false=New"},
-                      PlaceCase{"smart_unknown_choice",
-                                [] {
-                                    return smartMenu("S", 10, 4, {{"1", ""}});
-                                },
-                                "onTimeout", "", ""}),
+    ::testing::Values(
+        PlaceCase{"status_busy", [] { return status("P", 10, 4); }, "busy", "9,6", "busy=New idle="},
+        PlaceCase{"status_available", [] { return status("P", 10, 4); }, "available", "7,6", "busy= idle=New"},
+        PlaceCase{"menu_choice",
+                  [] {
+                      return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}}, 5);
+                  },
+                  "2", "10,7", "1> 2>New timeout>"},
+        PlaceCase{"menu_timeout",
+                  [] {
+                      return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}}, 5);
+                  },
+                  "onTimeout", "12,7", "1> 2> timeout>New"},
+        PlaceCase{"menu_timeout_without_choice", [] { return voiceMenu("R", 10, 4, {}, 5); }, "onTimeout", "10,7",
+                  " timeout>New"},
+        // A choice key that no choice holds: returned unlinked, nothing written, no error.
+        PlaceCase{"menu_unknown_choice",
+                  [] {
+                      return voiceMenu("R", 10, 4, {{"1", ""}}, 0);
+                  },
+                  "7", "", ""},
+        PlaceCase{"smart_choice",
+                  [] {
+                      return smartMenu("S", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}});
+                  },
+                  "1", "8,7", "1>New 2> 3>"},
+        PlaceCase{"status_unavailable", [] { return status("P", 10, 4); }, "unavailable", "13,6", "busy= idle="},
+        PlaceCase{"menu_first_of_three",
+                  [] {
+                      return voiceMenu("R", 10, 4, {{"1", ""}, {"2", ""}, {"3", ""}}, 0);
+                  },
+                  "1", "8,7", "1>New 2> 3> timeout>"},
+        PlaceCase{"read_keys_true", [] { return readKeys("K", 10, 4, 5); }, "onTrue", "8,6", "true=New false="},
+        PlaceCase{"simple_queue_false", [] { return simpleQueue("Q", 10, 4, 30, 3); }, "onFalse", "12,6",
+                  "true= false=New"},
+        PlaceCase{"smart_unknown_choice",
+                  [] {
+                      return smartMenu("S", 10, 4, {{"1", ""}});
+                  },
+                  "onTimeout", "", ""}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(SetNextWithCoordinatesTest, KeysWithoutAPlaceRaiseAndWriteNothing)

@@ -24,7 +24,8 @@ OrderedMap<int> filled(int count)
 } // namespace
 
 class OrderedMapSizes : public ::testing::TestWithParam<int>
-{};
+{
+};
 
 TEST_P(OrderedMapSizes, InsertReplaceRemoveKeepOrderAndLookups)
 {

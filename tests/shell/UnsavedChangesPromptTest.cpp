@@ -113,18 +113,18 @@ TEST_P(UnsavedPrompt, AsksAndActsOnTheAnswer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnsavedPrompt,
-    testing::Values(PromptCase{"sign_out_save", Step::signOut, UnsavedChoice::save, true, 1},
-                    PromptCase{"sign_out_discard", Step::signOut, UnsavedChoice::discard, true, 0},
-                    PromptCase{"sign_out_stay", Step::signOut, UnsavedChoice::stay, false, 0},
-                    PromptCase{"other_site_save", Step::otherSite, UnsavedChoice::save, true, 1},
-                    PromptCase{"other_site_discard", Step::otherSite, UnsavedChoice::discard, true, 0},
-                    PromptCase{"other_site_stay", Step::otherSite, UnsavedChoice::stay, false, 0},
-                    PromptCase{"close_save", Step::close, UnsavedChoice::save, true, 1},
-                    PromptCase{"close_discard", Step::close, UnsavedChoice::discard, true, 0},
-                    PromptCase{"close_stay", Step::close, UnsavedChoice::stay, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, UnsavedPrompt,
+                         testing::Values(PromptCase{"sign_out_save", Step::signOut, UnsavedChoice::save, true, 1},
+                                         PromptCase{"sign_out_discard", Step::signOut, UnsavedChoice::discard, true, 0},
+                                         PromptCase{"sign_out_stay", Step::signOut, UnsavedChoice::stay, false, 0},
+                                         PromptCase{"other_site_save", Step::otherSite, UnsavedChoice::save, true, 1},
+                                         PromptCase{"other_site_discard", Step::otherSite, UnsavedChoice::discard, true,
+                                                    0},
+                                         PromptCase{"other_site_stay", Step::otherSite, UnsavedChoice::stay, false, 0},
+                                         PromptCase{"close_save", Step::close, UnsavedChoice::save, true, 1},
+                                         PromptCase{"close_discard", Step::close, UnsavedChoice::discard, true, 0},
+                                         PromptCase{"close_stay", Step::close, UnsavedChoice::stay, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Without edits nothing is asked and the window closes at once.
 TEST_F(ShellTest, WithoutEditsClosingAsksNothing)

@@ -596,7 +596,8 @@ void FakeOperator::webSocketRoute(const QString& path, FakeWebSocketHandler hand
     d->webSocketRoutes.insert(path, std::move(handler));
 }
 
-const FakeWebSocketHandler* FakeOperator::findWebSocketRoute(const QString& path, QHash<QString, QString>* captures) const
+const FakeWebSocketHandler* FakeOperator::findWebSocketRoute(const QString& path,
+                                                             QHash<QString, QString>* captures) const
 {
     if (auto exact = d->webSocketRoutes.constFind(path); exact != d->webSocketRoutes.constEnd())
         return &*exact;

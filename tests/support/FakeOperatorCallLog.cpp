@@ -33,9 +33,10 @@ QList<json::Json> sampleCalls()
                                 QStringLiteral("noanswer")};
     for (int day : {3, 8, 15, 22, 27}) {
         const QDate date = lastMonth.addDays(day - 1);
-        calls.append(fakeCall(QDateTime(date, QTime(10 + day % 7, day, 5)), QStringLiteral("01450000%1").arg(day, 2, 10, QLatin1Char('0')),
-                              QStringLiteral("Client %1").arg(day), QStringLiteral("202"), QStringLiteral("Claire Durand"),
-                              statuses[day % 4], 30 + day));
+        calls.append(fakeCall(QDateTime(date, QTime(10 + day % 7, day, 5)),
+                              QStringLiteral("01450000%1").arg(day, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("Client %1").arg(day), QStringLiteral("202"),
+                              QStringLiteral("Claire Durand"), statuses[day % 4], 30 + day));
     }
     const QDateTime now = QDateTime::currentDateTime();
     for (QDate date = monthStart; date <= today; date = date.addDays(1)) {
@@ -43,7 +44,8 @@ QList<json::Json> sampleCalls()
         // no call from the future: today's comes only once its hour has passed
         if (QDateTime(date, QTime(9, 15, d % 60)) > now)
             break;
-        calls.append(fakeCall(QDateTime(date, QTime(9, 15, d % 60)), d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
+        calls.append(fakeCall(QDateTime(date, QTime(9, 15, d % 60)),
+                              d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
                               d % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
                               QStringLiteral("Support"), statuses[d % 4], 12 * d));
     }
@@ -91,8 +93,9 @@ json::Json fakeCall(const QDateTime& at, const QString& callerId, const QString&
     const bool answered = status == QLatin1String("answered");
     json::Json c = json::Json::object();
     c["datetime_call"] = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-    c["datetime_answer"] = answered ? json::Json(at.addSecs(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString())
-                                    : json::Json(nullptr);
+    c["datetime_answer"] = answered
+                               ? json::Json(at.addSecs(5).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString())
+                               : json::Json(nullptr);
     c["phonehangup"] = at.addSecs(duration).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     c["callerid"] = callerId.toStdString();
     c["callername"] = text(callerName);

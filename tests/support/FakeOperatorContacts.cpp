@@ -142,8 +142,11 @@ QByteArray fakeContactsCsv(const FakeContactDirectory& directory)
 {
     QByteArray out = kCsvHeader + "\r\n";
     for (const json::Json& c : directory.contacts) {
-        const QStringList fields{textOf(c, "name"),  textOf(c, "firstname"),          textOf(c, "entrepriserealname"),
-                                 textOf(c, "email"), listOf(c.value("phones", json::Json())).join(u'|'),
+        const QStringList fields{textOf(c, "name"),
+                                 textOf(c, "firstname"),
+                                 textOf(c, "entrepriserealname"),
+                                 textOf(c, "email"),
+                                 listOf(c.value("phones", json::Json())).join(u'|'),
                                  listOf(c.value("mobiles", json::Json())).join(u'|')};
         out += fields.join(u';').toUtf8() + "\r\n";
     }
@@ -155,7 +158,8 @@ void registerContactRoutes(FakeOperator& server)
     FakeOperator* s = &server;
     const auto directoryOf = [s](FakeSite& site) -> FakeContactDirectory& { return fakeContacts(*s, site.sandbox); };
 
-    server.apiRoute("GET", QStringLiteral("contact/getAllContact"), forSite([directoryOf](FakeSite& site, const FakeRequest&) {
+    server.apiRoute("GET", QStringLiteral("contact/getAllContact"),
+                    forSite([directoryOf](FakeSite& site, const FakeRequest&) {
                         json::Json out = json::Json::object();
                         out["contacts"] = json::Json::array();
                         for (const json::Json& c : directoryOf(site).contacts)
@@ -220,7 +224,8 @@ void registerContactRoutes(FakeOperator& server)
                         return FakeResponse::json(message(QStringLiteral("Contacts deleted")));
                     }));
 
-    server.apiRoute("GET", QStringLiteral("contact/getContactCSV"), forSite([directoryOf](FakeSite& site, const FakeRequest&) {
+    server.apiRoute("GET", QStringLiteral("contact/getContactCSV"),
+                    forSite([directoryOf](FakeSite& site, const FakeRequest&) {
                         return FakeResponse::text(200, fakeContactsCsv(directoryOf(site)), "text/csv; charset=utf-8");
                     }));
 

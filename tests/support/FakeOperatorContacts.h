@@ -12,10 +12,10 @@ namespace halix::test {
 // The shared contact directory of one site, as the local operator service keeps it.
 struct FakeContactDirectory
 {
-    QList<json::Json> contacts;         // in list order, with the server's keys
-    QHash<QString, QByteArray> photos;  // by photo reference
+    QList<json::Json> contacts;        // in list order, with the server's keys
+    QHash<QString, QByteArray> photos; // by photo reference
     qint64 nextId = 100;
-    QList<QByteArray> imports;          // the files received by the import, in order
+    QList<QByteArray> imports; // the files received by the import, in order
 };
 
 // The directory of a site, made from the sample directory on first use.

@@ -86,12 +86,13 @@ void registerDeviceRoutes(FakeOperator& server)
     server.apiRoute("DELETE", QStringLiteral("pbx/unregisterPhonesZTP"), ok);
     server.apiRoute("POST", QStringLiteral("pbx/reloadPhoneConfig/{sip}"), ok);
 
-    server.apiRoute("GET", QStringLiteral("admin/getDriverList"), forSite([](FakeSite&, const FakeRequest&) {
-                        json::Json drivers = json::Json::array();
-                        drivers.push_back({{"name", "Yealink T54W"}, {"label", "Yealink T54W"}, {"small_img", kSmallPng}});
-                        drivers.push_back({{"name", "Panasonic KX"}, {"label", "Panasonic KX-HDV"}, {"small_img", nullptr}});
-                        return FakeResponse::json({{"drivers_infos", drivers}});
-                    }));
+    server.apiRoute(
+        "GET", QStringLiteral("admin/getDriverList"), forSite([](FakeSite&, const FakeRequest&) {
+            json::Json drivers = json::Json::array();
+            drivers.push_back({{"name", "Yealink T54W"}, {"label", "Yealink T54W"}, {"small_img", kSmallPng}});
+            drivers.push_back({{"name", "Panasonic KX"}, {"label", "Panasonic KX-HDV"}, {"small_img", nullptr}});
+            return FakeResponse::json({{"drivers_infos", drivers}});
+        }));
     server.apiRoute("GET", QStringLiteral("custom/getDriverImg/{name}"), forSite([](FakeSite&, const FakeRequest& r) {
                         const QString name = r.captures.value(QStringLiteral("name"));
                         if (name != QLatin1String("SoftphoneVD") && name != QLatin1String("SoftphoneVM"))

@@ -12,10 +12,9 @@ struct Commune
 };
 
 constexpr Commune kCommunes[] = {
-    {"75056", "Paris"},           {"69123", "Lyon"},          {"13055", "Marseille"},
-    {"33063", "Bordeaux"},        {"2A004", "Ajaccio"},       {"2B033", "Bastia"},
-    {"44109", "Nantes"},          {"97411", "Saint-Denis"},   {"93066", "Saint-Denis"},
-    {"67482", "Strasbourg"},      {"38185", "Grenoble"},      {"01053", "Bourg-en-Bresse"},
+    {"75056", "Paris"},       {"69123", "Lyon"},       {"13055", "Marseille"}, {"33063", "Bordeaux"},
+    {"2A004", "Ajaccio"},     {"2B033", "Bastia"},     {"44109", "Nantes"},    {"97411", "Saint-Denis"},
+    {"93066", "Saint-Denis"}, {"67482", "Strasbourg"}, {"38185", "Grenoble"},  {"01053", "Bourg-en-Bresse"},
 };
 
 } // namespace

@@ -72,7 +72,8 @@ AccountConfig everywhereUser2()
     test->users = {"User2"};
     auto usersGroup = module<UsersGroupModule>("Module8");
     usersGroup->allChild = {"User1", "User2"};
-    Dialplan d1{"DialPlan1", "One", {call, callNobody, vm, vmOther, queue, group, test, usersGroup}, {"User2", "User1"}};
+    Dialplan d1{
+        "DialPlan1", "One", {call, callNobody, vm, vmOther, queue, group, test, usersGroup}, {"User2", "User1"}};
     Dialplan d2{"DialPlan2", "Two", {vmOther}, {"User1"}};
     doc.dialplans.allDialPlans = {d1, d2};
 

@@ -1,5 +1,5 @@
-#include "controllers/selection/site/UsersSelectionController.h"
 #include "controllers/site/users/UsersController.h"
+#include "controllers/selection/site/UsersSelectionController.h"
 #include "users/UsersFixture.h"
 #include "utils/users/UsersUtils.h"
 
@@ -99,8 +99,10 @@ TEST_F(UsersControllerTest, NewUserHasTheDefaultsAndIsAppended)
     EXPECT_EQ(made.name, "User3");
     EXPECT_EQ(made.firstname, "New");
     EXPECT_EQ(made.userLogin, "User3.New");
-    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{11}$").match(made.userPassword).hasMatch()) << made.userPassword.toStdString();
-    EXPECT_TRUE(QRegularExpression("^[0-9]{4}$").match(made.voicemailPswd).hasMatch()) << made.voicemailPswd.toStdString();
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{11}$").match(made.userPassword).hasMatch())
+        << made.userPassword.toStdString();
+    EXPECT_TRUE(QRegularExpression("^[0-9]{4}$").match(made.voicemailPswd).hasMatch())
+        << made.voicemailPswd.toStdString();
     EXPECT_EQ(made.language, "nl");
     EXPECT_EQ(made.ringTime, "15");
     EXPECT_EQ(made.noAnswer, "VoiceMail");
@@ -113,9 +115,9 @@ TEST_F(UsersControllerTest, NewUserHasTheDefaultsAndIsAppended)
     ASSERT_EQ(made.blfKeys.size(), 10);
     for (const auto& k : made.blfKeys)
         EXPECT_EQ(k, key(0, "", ""));
-    for (const QString& text : {made.logo, made.email, made.mobile, made.second, made.userCIDName, made.sdaIn,
-                                made.sdaOut, made.voicemailUna, made.voicemailBusy, made.forceDialplan, made.insee,
-                                made.fennixId, made.lastInternalNum.value_or("unset")})
+    for (const QString& text :
+         {made.logo, made.email, made.mobile, made.second, made.userCIDName, made.sdaIn, made.sdaOut, made.voicemailUna,
+          made.voicemailBusy, made.forceDialplan, made.insee, made.fennixId, made.lastInternalNum.value_or("unset")})
         EXPECT_EQ(text, "");
 
     ASSERT_EQ(document().users.allUsers.size(), 3);

@@ -177,8 +177,9 @@ QCoro::Task<QByteArray> MusicController::downloadMusic(state::Container& contain
     Headers headers = ApiUtils::getAuthorizationHeader(siteToken(container, "readMusic"));
     const QString path = kDownloadPath + QString::number(musicId);
     const auto call = [path](QString domain, Headers sent, bool) {
-        return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxMusicBytes));
+        return ApiUtils::get(
+            std::move(domain), path,
+            GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxMusicBytes));
     };
     auto download = SessionApi::callWithRefresh(container, call, headers);
     const ApiResponse answer = co_await std::move(download);

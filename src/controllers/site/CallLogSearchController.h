@@ -12,8 +12,7 @@ class CallLogSearchController : public state::Holder<models::CallLogSearchData>
 public:
     explicit CallLogSearchController(state::Container& container)
         : Holder(models::CallLogSearchData::Default()), m_root(container)
-    {
-    }
+    {}
 
     // Runs the query held now without waiting for it. A failure is written to the console
     // and notified; the listed calls stay.

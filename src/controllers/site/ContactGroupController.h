@@ -17,8 +17,7 @@ public:
         : DerivedHolder(container.get(contactGrpsControllerProvider),
                         [](const models::ContactGrps& section) { return section.listeGroupes; }),
           m_section(container.get(contactGrpsControllerProvider))
-    {
-    }
+    {}
 
     // Replaces the list in a copy of the section and writes it. False without a document.
     bool updateState(QList<models::ContactGroup> groups)

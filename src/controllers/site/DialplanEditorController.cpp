@@ -1,7 +1,7 @@
 #include "controllers/site/DialplanEditorController.h"
 
-#include "controllers/selection/site/DialplansSelectionController.h"
 #include "constants/Theme.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
 #include "utils/NotificationUtils.h"
 
 namespace halix {

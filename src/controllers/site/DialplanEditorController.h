@@ -1,9 +1,9 @@
 #pragma once
 
-#include "utils/dialplan/editor/DialplanEditorReducer.h"
-#include "utils/dialplan/editor/DialplanEditorStateList.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "utils/dialplan/editor/DialplanEditorReducer.h"
+#include "utils/dialplan/editor/DialplanEditorStateList.h"
 
 namespace halix {
 
@@ -41,7 +41,7 @@ private:
     }
 };
 
-inline const state::Provider<DialplanEditorController> dialplanEditorControllerProvider{
-    .name = "dialplanEditorController"};
+inline const state::Provider<DialplanEditorController> dialplanEditorControllerProvider{.name =
+                                                                                            "dialplanEditorController"};
 
 } // namespace halix

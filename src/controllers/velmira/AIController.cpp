@@ -97,9 +97,8 @@ models::AccountConfig AIController::withoutSecrets(models::AccountConfig config)
     return config;
 }
 
-QCoro::Task<std::unique_ptr<SSESubscription>> AIController::createOrUpdateDialplan(models::AccountConfig config,
-                                                                                   QString request,
-                                                                                   std::optional<QString> sessionID)
+QCoro::Task<std::unique_ptr<SSESubscription>>
+AIController::createOrUpdateDialplan(models::AccountConfig config, QString request, std::optional<QString> sessionID)
 {
     state::Container* root = &m_root;
     std::unique_ptr<SSESubscription> subscription;
@@ -110,8 +109,8 @@ QCoro::Task<std::unique_ptr<SSESubscription>> AIController::createOrUpdateDialpl
             throw std::runtime_error("no dialplan is selected");
         const QString dialplanName = selected->name;
         const QString token = co_await root->get(loginControllerProvider).refreshAndGetToken();
-        const QUrl url = requestUrl(kApiUrl(root->get(domainControllerProvider).get()), request, sessionID,
-                                    dialplanName);
+        const QUrl url =
+            requestUrl(kApiUrl(root->get(domainControllerProvider).get()), request, sessionID, dialplanName);
         Headers headers;
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
         headers.insert(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));

@@ -25,8 +25,7 @@ public:
     // its head came with a 2xx status; its events then act on the assistant. Throws
     // std::runtime_error "createOrUpdateDialplan error : ..." when no dialplan is selected,
     // the token cannot be refreshed or the stream does not open.
-    QCoro::Task<std::unique_ptr<SSESubscription>> createOrUpdateDialplan(models::AccountConfig config,
-                                                                         QString request,
+    QCoro::Task<std::unique_ptr<SSESubscription>> createOrUpdateDialplan(models::AccountConfig config, QString request,
                                                                          std::optional<QString> sessionID = {});
     // The transcription of a WAV recording. Throws std::runtime_error with the failure text.
     QCoro::Task<QString> speechToText(QString filePath);

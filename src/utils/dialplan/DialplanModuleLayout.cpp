@@ -23,10 +23,11 @@ struct Status
     int offset;
     ModuleIcon icon;
 };
-constexpr std::array<Status, 4> kStatuses{{{"available", PersonalStatusModule::kColumnOffsets[0], ModuleIcons::check},
-                                           {"busy", PersonalStatusModule::kColumnOffsets[1], ModuleIcons::customer_support},
-                                           {"ringing", PersonalStatusModule::kColumnOffsets[2], ModuleIcons::phone_ringing},
-                                           {"unavailable", PersonalStatusModule::kColumnOffsets[3], ModuleIcons::phone_cross}}};
+constexpr std::array<Status, 4> kStatuses{
+    {{"available", PersonalStatusModule::kColumnOffsets[0], ModuleIcons::check},
+     {"busy", PersonalStatusModule::kColumnOffsets[1], ModuleIcons::customer_support},
+     {"ringing", PersonalStatusModule::kColumnOffsets[2], ModuleIcons::phone_ringing},
+     {"unavailable", PersonalStatusModule::kColumnOffsets[3], ModuleIcons::phone_cross}}};
 
 const QString kNext = QStringLiteral("next");
 const QString kOnTrue = QStringLiteral("onTrue");

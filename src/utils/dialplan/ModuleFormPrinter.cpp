@@ -66,15 +66,24 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
 QString ModuleFormPrinter::kindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Text: return QStringLiteral("text");
-    case ControlKind::Choice: return QStringLiteral("choice");
-    case ControlKind::Switch: return QStringLiteral("switch");
-    case ControlKind::MultipleChoice: return QStringLiteral("multiple");
-    case ControlKind::Music: return QStringLiteral("music");
-    case ControlKind::Language: return QStringLiteral("language");
-    case ControlKind::Button: return QStringLiteral("button");
-    case ControlKind::Row: return QStringLiteral("row");
-    case ControlKind::RowList: return QStringLiteral("rowlist");
+    case ControlKind::Text:
+        return QStringLiteral("text");
+    case ControlKind::Choice:
+        return QStringLiteral("choice");
+    case ControlKind::Switch:
+        return QStringLiteral("switch");
+    case ControlKind::MultipleChoice:
+        return QStringLiteral("multiple");
+    case ControlKind::Music:
+        return QStringLiteral("music");
+    case ControlKind::Language:
+        return QStringLiteral("language");
+    case ControlKind::Button:
+        return QStringLiteral("button");
+    case ControlKind::Row:
+        return QStringLiteral("row");
+    case ControlKind::RowList:
+        return QStringLiteral("rowlist");
     }
     return QStringLiteral("?");
 }

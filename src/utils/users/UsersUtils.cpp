@@ -130,10 +130,9 @@ AccountConfig UsersUtils::withoutUser(const AccountConfig& document, const QStri
 
     // 3. Contact groups.
     const auto member = [&](const ContactGroupUser& u) { return u.username == name; };
-    if (std::any_of(document.contactGrps.listeGroupes.begin(), document.contactGrps.listeGroupes.end(),
-                    [&](const ContactGroup& g) {
-                        return std::any_of(g.listUsers.begin(), g.listUsers.end(), member);
-                    })) {
+    if (std::any_of(
+            document.contactGrps.listeGroupes.begin(), document.contactGrps.listeGroupes.end(),
+            [&](const ContactGroup& g) { return std::any_of(g.listUsers.begin(), g.listUsers.end(), member); })) {
         QList<ContactGroup> groups = document.contactGrps.listeGroupes;
         for (ContactGroup& group : groups)
             if (std::any_of(std::as_const(group.listUsers).begin(), std::as_const(group.listUsers).end(), member))

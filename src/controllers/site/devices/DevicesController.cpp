@@ -1,5 +1,5 @@
-#include "controllers/SessionApi.h"
 #include "controllers/site/devices/DevicesController.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "controllers/site/devices/DevicesRefreshController.h"
@@ -15,8 +15,7 @@ namespace halix {
 
 using namespace models;
 
-DevicesController::DevicesController(state::Container& container) : SectionController(container), m_root(container)
-{}
+DevicesController::DevicesController(state::Container& container) : SectionController(container), m_root(container) {}
 
 bool DevicesController::updateState(QList<Device> devices)
 {
@@ -57,7 +56,8 @@ Device DevicesController::addNewDevice()
 
     Device device;
     device.name = QStringLiteral("Device") + QString::number(firstFreeDeviceNumber(list));
-    device.sip = QStringLiteral("SIP_") + context + QLatin1Char('_') + QString::number(firstFreeSipNumber(list, context));
+    device.sip =
+        QStringLiteral("SIP_") + context + QLatin1Char('_') + QString::number(firstFreeSipNumber(list, context));
     device.label = getTranslation(QStringLiteral("devices.new"));
     device.password = PasswordUtils::generatePassword(11);
     device.activated = true;
@@ -183,8 +183,8 @@ QCoro::Task<> DevicesController::send(QString method, QString path)
 QCoro::Task<> DevicesController::reloadDeviceConfig(Device device)
 {
     try {
-        const QString path = QStringLiteral("pbx/reloadPhoneConfig/") +
-                             QString::fromLatin1(QUrl::toPercentEncoding(device.sip));
+        const QString path =
+            QStringLiteral("pbx/reloadPhoneConfig/") + QString::fromLatin1(QUrl::toPercentEncoding(device.sip));
         auto request = send(QStringLiteral("post"), path);
         co_await std::move(request);
     } catch (const std::exception& e) {

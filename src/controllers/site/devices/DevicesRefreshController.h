@@ -12,7 +12,7 @@ public:
     void toggle() { set(!get()); }
 };
 
-inline const state::Provider<DevicesRefreshController> devicesRefreshControllerProvider{
-    .name = "devicesRefreshController"};
+inline const state::Provider<DevicesRefreshController> devicesRefreshControllerProvider{.name =
+                                                                                            "devicesRefreshController"};
 
 } // namespace halix

@@ -21,7 +21,10 @@ struct FormText
     bool shortForm = false;
 
     static FormText plain(QString text) { return {Kind::Plain, std::move(text), {}, 0, false}; }
-    static FormText key(QString key, QString suffix = {}) { return {Kind::Key, std::move(key), std::move(suffix), 0, false}; }
+    static FormText key(QString key, QString suffix = {})
+    {
+        return {Kind::Key, std::move(key), std::move(suffix), 0, false};
+    }
     static FormText duration(qint64 seconds, bool shortForm) { return {Kind::Duration, {}, {}, seconds, shortForm}; }
 
     friend bool operator==(const FormText&, const FormText&) = default;

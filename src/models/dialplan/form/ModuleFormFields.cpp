@@ -21,11 +21,12 @@ ModuleControl textControl(QString id, QString labelKey, QString value, ModuleWri
 
 ModuleControl ModuleFormFields::labelField(const DialplanModule& module)
 {
-    auto control = textControl(QStringLiteral("label"), QStringLiteral("shared.label"), module.label.value_or(QString()),
-                               [](const DialplanModule& current, const ControlValue& value) -> ModulePtr {
-                                   const QString* text = std::get_if<QString>(&value);
-                                   return text ? current.withLabel(*text) : nullptr;
-                               });
+    auto control =
+        textControl(QStringLiteral("label"), QStringLiteral("shared.label"), module.label.value_or(QString()),
+                    [](const DialplanModule& current, const ControlValue& value) -> ModulePtr {
+                        const QString* text = std::get_if<QString>(&value);
+                        return text ? current.withLabel(*text) : nullptr;
+                    });
     control.maxLength = kLabelMaxLength;
     return control;
 }
@@ -103,8 +104,8 @@ ModuleControl ModuleFormFields::musicChoice(QString id, QString labelKey, const 
     const QString name = stored.value_or(QString());
     const bool known = std::any_of(context.musics.begin(), context.musics.end(),
                                    [&](const models::OrvoMusic& m) { return m.name == name; });
-    ModuleControl control = choice(std::move(id), std::move(labelKey), entries.take(), known ? name : QString(), true,
-                                   std::move(write));
+    ModuleControl control =
+        choice(std::move(id), std::move(labelKey), entries.take(), known ? name : QString(), true, std::move(write));
     control.kind = ControlKind::Music;
     return control;
 }

@@ -53,8 +53,8 @@ public:
                                    ModuleWrite write);
 
     // A choice selecting `value`; a value outside the entries shows `ownText`.
-    static ModuleControl choice(QString id, QString labelKey, QList<ControlEntry> entries, QString value,
-                                bool search, ModuleWrite write, std::optional<FormText> ownText = std::nullopt);
+    static ModuleControl choice(QString id, QString labelKey, QList<ControlEntry> entries, QString value, bool search,
+                                ModuleWrite write, std::optional<FormText> ownText = std::nullopt);
 
     // Every value of an enumeration wrapper in order, `fromName(stored)` selected, no search.
     template <class Wrapper>

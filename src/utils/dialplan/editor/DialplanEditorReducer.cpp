@@ -49,8 +49,8 @@ Change createError()
 
 States openModulePanel(const States& states, const ModulePtr& module, bool hover)
 {
-    return L::addState<ModuleDetailDES>(
-        states, std::make_shared<const ModuleDetailDES>(hover, module, DialplanEditorReducer::initialPageIndex(*module)));
+    return L::addState<ModuleDetailDES>(states, std::make_shared<const ModuleDetailDES>(
+                                                    hover, module, DialplanEditorReducer::initialPageIndex(*module)));
 }
 
 States openPathPanel(const States& states, const DialplanPathCell& cell, bool hover)
@@ -72,8 +72,8 @@ bool clickPanelOpen(const States& states)
 // object with the same content).
 bool sameContent(const Dialplan& a, const Dialplan& b)
 {
-    if (a.name != b.name || a.label != b.label || a.allowedUsers != b.allowedUsers
-        || a.modules.size() != b.modules.size())
+    if (a.name != b.name || a.label != b.label || a.allowedUsers != b.allowedUsers ||
+        a.modules.size() != b.modules.size())
         return false;
     for (qsizetype i = 0; i < a.modules.size(); ++i) {
         if (a.modules[i] != b.modules[i] && a.modules[i]->toJson() != b.modules[i]->toJson())
@@ -197,9 +197,8 @@ Change DialplanEditorReducer::clickAddTile(const States& states, const MaybeDial
     const auto pending = L::getState<SelectNewModuleDES>(states);
     const States cleared = L::removeState<AbstractSelectDES>(states);
     if (!pending)
-        return statesOnly(
-            L::addState<SelectBoundModuleDES>(cleared, std::make_shared<const SelectBoundModuleDES>(tile.moduleName,
-                                                                                                    tile.outputKey)));
+        return statesOnly(L::addState<SelectBoundModuleDES>(
+            cleared, std::make_shared<const SelectBoundModuleDES>(tile.moduleName, tile.outputKey)));
     if (!dialplan)
         return createError();
     const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
@@ -270,8 +269,7 @@ DialplanEditorReducer::Move DialplanEditorReducer::moveModule(const States& stat
         return m;
     DialplanValueRef scratch(*dialplan);
     const ModulePtr current = DialplanModuleUtils::findExistingModule(scratch, dragged->name);
-    if (!current
-        || DialplanEditorPlacement::check(dialplan->modules, *current, cell) != PlacementRefusal::None)
+    if (!current || DialplanEditorPlacement::check(dialplan->modules, *current, cell) != PlacementRefusal::None)
         return m;
     m.acceptedCell = cell;
     if (DialplanMatrixUtils::moduleCell(*current) == cell)
@@ -328,8 +326,7 @@ Change DialplanEditorReducer::templateDragEnded(const States& states)
     return statesOnly(L::removeState<ShowUnavailableTilesDES>(L::removeState<SelectNewModuleDES>(states)));
 }
 
-Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDialplan& dialplan,
-                                            const ModulePtr& templ)
+Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDialplan& dialplan, const ModulePtr& templ)
 {
     DialplanValueRef scratch(dialplan);
     const ModulePtr named = templ->withName(DialplanModuleUtils::findNewModuleName(scratch));

@@ -4,10 +4,10 @@
 // states, the changed dialplan (written once by the caller) and the notifications to show.
 // An action that fails changes nothing.
 
-#include "utils/dialplan/editor/DialplanEditorState.h"
-#include "utils/dialplan/editor/DialplanEditorPlacement.h"
 #include "models/dialplan/Dialplan.h"
 #include "utils/dialplan/OutputIndicator.h"
+#include "utils/dialplan/editor/DialplanEditorPlacement.h"
+#include "utils/dialplan/editor/DialplanEditorState.h"
 
 #include <optional>
 

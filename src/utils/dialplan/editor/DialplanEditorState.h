@@ -51,8 +51,13 @@ struct PathDetailDES final : AbstractDetailsDES
 {
     PathDetailDES(bool isHover, QList<DialplanPath> paths, QList<DialplanLink> links, std::optional<DialplanLink> link,
                   bool isPathHover, int x, int y)
-        : AbstractDetailsDES(isHover), paths(std::move(paths)), links(std::move(links)), link(std::move(link)),
-          isPathHover(isPathHover), x(x), y(y)
+        : AbstractDetailsDES(isHover),
+          paths(std::move(paths)),
+          links(std::move(links)),
+          link(std::move(link)),
+          isPathHover(isPathHover),
+          x(x),
+          y(y)
     {}
     const QList<DialplanPath> paths;
     const QList<DialplanLink> links;

@@ -31,7 +31,8 @@ public:
     }
 
     // Replaces any state that is a T by `state`, appended last; repeated objects kept once.
-    template <class T> static DialplanEditorStates addState(const DialplanEditorStates& states, std::shared_ptr<const T> state)
+    template <class T>
+    static DialplanEditorStates addState(const DialplanEditorStates& states, std::shared_ptr<const T> state)
     {
         const DialplanEditorStates base = getState<T>(states) ? removeState<T>(states) : states;
         DialplanEditorStates out;

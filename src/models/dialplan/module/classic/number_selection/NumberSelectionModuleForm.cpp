@@ -8,8 +8,9 @@ ModuleConfig NumberSelectionModule::getConfig(const ModuleFormContext&) const
 {
     using F = ModuleFormFields;
     using M = NumberSelectionModule;
-    auto prefix = F::switchField(QStringLiteral("usePrefix"), QStringLiteral("dialplans.modules.number_selection.use_prefix"),
-                                 usePrefix, writeAs<M, bool>([](M& m, bool v) { m.usePrefix = v; }));
+    auto prefix =
+        F::switchField(QStringLiteral("usePrefix"), QStringLiteral("dialplans.modules.number_selection.use_prefix"),
+                       usePrefix, writeAs<M, bool>([](M& m, bool v) { m.usePrefix = v; }));
     // The switch stands on the general page; the form opens on the empty second page.
     return {{{QStringLiteral("shared.general"), true, {F::labelField(*this), prefix, F::noteField(*this, 3)}},
              {QStringLiteral("shared.configuration"), true, {}}},

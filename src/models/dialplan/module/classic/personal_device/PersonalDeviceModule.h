@@ -2,8 +2,8 @@
 
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
-#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 

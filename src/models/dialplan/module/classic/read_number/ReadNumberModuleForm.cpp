@@ -16,8 +16,9 @@ ModuleConfig ReadNumberModule::getConfig(const ModuleFormContext&) const
 {
     using F = ModuleFormFields;
     using M = ReadNumberModule;
-    auto variableField = F::textField(QStringLiteral("variable"), QStringLiteral("dialplans.modules.external_call.number_var"),
-                                      variable, writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }));
+    auto variableField =
+        F::textField(QStringLiteral("variable"), QStringLiteral("dialplans.modules.external_call.number_var"), variable,
+                     writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }));
     variableField.visible = !needsNoVariable(type);
     QList<ModuleControl> configuration{
         F::enumChoice<ReadNumberType>(QStringLiteral("type"), QStringLiteral("shared.type"), type,

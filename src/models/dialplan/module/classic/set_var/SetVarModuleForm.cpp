@@ -8,13 +8,12 @@ ModuleConfig SetVarModule::getConfig(const ModuleFormContext&) const
 {
     using F = ModuleFormFields;
     using M = SetVarModule;
-    auto variableRow = F::row(
-        QStringLiteral("variableRow"),
-        {F::enumChoice<set_var::VarType>(QStringLiteral("variableType"), QStringLiteral("shared.variable_type"),
-                                         variableType,
-                                         writeAs<M, QString>([](M& m, const QString& v) { m.variableType = v; })),
-         F::textField(QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
-                      writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }))});
+    auto variableRow = F::row(QStringLiteral("variableRow"),
+                              {F::enumChoice<set_var::VarType>(
+                                   QStringLiteral("variableType"), QStringLiteral("shared.variable_type"), variableType,
+                                   writeAs<M, QString>([](M& m, const QString& v) { m.variableType = v; })),
+                               F::textField(QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
+                                            writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }))});
     QList<ModuleControl> controls{
         F::labelField(*this),
         variableRow,

@@ -8,13 +8,12 @@ ModuleConfig VariableCallModule::getConfig(const ModuleFormContext& context) con
 {
     using F = ModuleFormFields;
     using M = VariableCallModule;
-    auto variableRow = F::row(
-        QStringLiteral("variableRow"),
-        {F::enumChoice<variable_call::VarType>(QStringLiteral("variableType"), QStringLiteral("shared.variable_type"),
-                                               variableType,
-                                               writeAs<M, QString>([](M& m, const QString& v) { m.variableType = v; })),
-         F::textField(QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
-                      writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }))});
+    auto variableRow = F::row(QStringLiteral("variableRow"),
+                              {F::enumChoice<variable_call::VarType>(
+                                   QStringLiteral("variableType"), QStringLiteral("shared.variable_type"), variableType,
+                                   writeAs<M, QString>([](M& m, const QString& v) { m.variableType = v; })),
+                               F::textField(QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
+                                            writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }))});
     DurationSpec duration;
     duration.min = 0;
     duration.max = 235;

@@ -2,8 +2,8 @@
 
 #include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
-#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/DialplanSelectionRef.h"
+#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/module/conditional/ChoiceKeys.h"
 
 namespace halix {
@@ -86,7 +86,7 @@ void RAIModule::removeNext(DialplanSelectionRef& ref, const QString& name) const
 }
 
 ModulePtr RAIModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
-                                  const ModulePtr& newModule) const
+                                            const ModulePtr& newModule) const
 {
     const int count = static_cast<int>(allChoices.size());
     const bool hasTimeoutOutput = timeout > 0;

@@ -2,8 +2,8 @@
 
 #include "models/dialplan/DialplanLayoutError.h"
 #include "models/dialplan/DialplanModuleUtils.h"
-#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/DialplanSelectionRef.h"
+#include "models/dialplan/ModuleSpread.h"
 #include "models/dialplan/module/conditional/ChoiceKeys.h"
 
 namespace halix {
@@ -92,7 +92,7 @@ void SmartRAIModule::removeNext(DialplanSelectionRef& ref, const QString& name) 
 }
 
 ModulePtr SmartRAIModule::setNextWithCoordinates(DialplanSelectionRef& ref, const QString& key,
-                                  const ModulePtr& newModule) const
+                                                 const ModulePtr& newModule) const
 {
     const int count = static_cast<int>(choices.size());
     int index = -1;

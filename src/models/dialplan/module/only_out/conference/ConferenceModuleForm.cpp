@@ -23,7 +23,8 @@ ModuleConfig ConferenceModule::getConfig(const ModuleFormContext& context) const
     using M = ConferenceModule;
     QList<ControlEntry> rooms;
     for (int n = 0; n <= 9; ++n)
-        rooms.append({QString::number(n), FormText::key(QStringLiteral("conferences.channel"), QStringLiteral(" %1").arg(n))});
+        rooms.append(
+            {QString::number(n), FormText::key(QStringLiteral("conferences.channel"), QStringLiteral(" %1").arg(n))});
     QList<ModuleControl> general{
         F::labelField(*this),
         F::choice(QStringLiteral("number"), QStringLiteral("conferences.channel"), rooms, number, false,
@@ -37,8 +38,8 @@ ModuleConfig ConferenceModule::getConfig(const ModuleFormContext& context) const
             const auto chosen = ConferenceUserType::fromName(v).value();
             m.isAdmin = chosen == ConferenceUserTypeEnum::Administrator ||
                         chosen == ConferenceUserTypeEnum::OrganizerAdministrator;
-            m.isMarked = chosen == ConferenceUserTypeEnum::Organizer ||
-                         chosen == ConferenceUserTypeEnum::OrganizerAdministrator;
+            m.isMarked =
+                chosen == ConferenceUserTypeEnum::Organizer || chosen == ConferenceUserTypeEnum::OrganizerAdministrator;
         }));
     auto pinField = F::textField(QStringLiteral("pin"), QStringLiteral("dialplans.modules.conference.pin_code"), pin,
                                  writeAs<M, QString>([](M& m, const QString& v) { m.pin = v; }));
@@ -55,12 +56,13 @@ ModuleConfig ConferenceModule::getConfig(const ModuleFormContext& context) const
     QList<ModuleControl> configuration{
         F::switchField(QStringLiteral("waitMarked"), QStringLiteral("dialplans.modules.conference.wait_marked"),
                        waitMarked, writeAs<M, bool>([](M& m, bool v) { m.waitMarked = v; })),
-        F::switchField(QStringLiteral("endMarked"), QStringLiteral("dialplans.modules.conference.end_marked"), endMarked,
-                       writeAs<M, bool>([](M& m, bool v) { m.endMarked = v; })),
-        F::switchField(QStringLiteral("announceJoinQuit"), QStringLiteral("dialplans.modules.conference.announce_join_quit"),
-                       announceJoinQuit, writeAs<M, bool>([](M& m, bool v) { m.announceJoinQuit = v; })),
-        F::switchField(QStringLiteral("playDTMF"), QStringLiteral("dialplans.modules.conference.forward_dtmf"), playDTMF,
-                       writeAs<M, bool>([](M& m, bool v) { m.playDTMF = v; })),
+        F::switchField(QStringLiteral("endMarked"), QStringLiteral("dialplans.modules.conference.end_marked"),
+                       endMarked, writeAs<M, bool>([](M& m, bool v) { m.endMarked = v; })),
+        F::switchField(QStringLiteral("announceJoinQuit"),
+                       QStringLiteral("dialplans.modules.conference.announce_join_quit"), announceJoinQuit,
+                       writeAs<M, bool>([](M& m, bool v) { m.announceJoinQuit = v; })),
+        F::switchField(QStringLiteral("playDTMF"), QStringLiteral("dialplans.modules.conference.forward_dtmf"),
+                       playDTMF, writeAs<M, bool>([](M& m, bool v) { m.playDTMF = v; })),
     };
     return {{{QStringLiteral("shared.general"), true, general},
              {QStringLiteral("users.user"), true, user},

@@ -8,8 +8,8 @@ ModuleConfig DialplanCallModule::getConfig(const ModuleFormContext& context) con
 {
     using F = ModuleFormFields;
     using M = DialplanCallModule;
-    auto picker = F::choice(QStringLiteral("dialplan"), QStringLiteral("dialplans.dialplan"), F::dialplanEntries(context),
-                            dialplan.value_or(QString()), true,
+    auto picker = F::choice(QStringLiteral("dialplan"), QStringLiteral("dialplans.dialplan"),
+                            F::dialplanEntries(context), dialplan.value_or(QString()), true,
                             writeAs<M, QString>([](M& m, const QString& v) { m.dialplan = v; }));
     return {{{QStringLiteral("shared.general"), true, {F::labelField(*this), picker, F::noteField(*this, 3)}}}, 0};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/dialplan/ModuleFields.h"
-#include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/OnlyOutModule.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
