@@ -1,7 +1,13 @@
 // Shared main of the test programs: a QApplication on the offscreen platform.
+#include "utils/Tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -9,5 +15,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tasks a test left running end while the application is still there.
+    QDeadlineTimer deadline(3000);
+    while (halix::detachedTasksRunning() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The process ends here: the holders that static storage keeps (secure storage, network
+    // manager) are not torn down after the application they belong to.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(result);
 }
