@@ -39,7 +39,7 @@ void BM_ComboboxBuild(benchmark::State& state)
     application();
     const Values values = entries();
     for (auto _ : state) {
-        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("numbers"), {}, values[7].first);
+        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("numbers"), values[7].first);
         benchmark::DoNotOptimize(box);
         state.PauseTiming();
         delete box;
@@ -54,7 +54,7 @@ void BM_ComboboxOpen(benchmark::State& state)
     const Values values = entries();
     for (auto _ : state) {
         state.PauseTiming();
-        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("numbers"), {}, values[7].first);
+        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("numbers"), values[7].first);
         box->show();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -148,10 +148,8 @@ struct Shown
     }
     ui::TablePageView<BenchUser>* view() const
     {
-        for (QWidget* child : host->findChildren<QWidget*>())
-            if (auto* found = dynamic_cast<ui::TablePageView<BenchUser>*>(child))
-                return found;
-        return nullptr;
+        // The only page view under the host; the template has no meta-object of its own.
+        return static_cast<ui::TablePageView<BenchUser>*>(host->findChild<ui::ListPageView*>());
     }
 };
 

@@ -53,7 +53,7 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), {}, this);
+    m_appBar = OrvoAppBar::String(SVGIcon::home, QString(), this);
     m_appBar->setObjectName(QStringLiteral("appBar"));
     m_appBar->hide();
     column->addWidget(m_appBar);
@@ -103,7 +103,8 @@ void MyApp::closeEvent(QCloseEvent* event)
         return;
     m_closeAsked = true;
     // Asked after this close has ended: a close started from inside it would be dropped.
-    QMetaObject::invokeMethod(this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { startDetached(closeAfterGuard(), this); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MyApp::closeAfterGuard()

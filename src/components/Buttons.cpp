@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMetaMethod>
 
 namespace halix::ui {
 
@@ -25,10 +26,16 @@ QIcon sameInEveryMode(const Icon& icon, const QColor& color, QSize size)
     result.addPixmap(pixmap, QIcon::Active);
     return result;
 }
+// Enables a button while something listens to its tap.
+void followListeners(QAbstractButton* button, const QMetaMethod& tapped, const QMetaMethod& changed, bool connected)
+{
+    if (changed == tapped)
+        button->setEnabled(connected);
+}
 } // namespace
 
-ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString& tooltipKey,
-                           std::function<void()> onTap, QWidget* parent, int iconSize, int padding)
+ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString& tooltipKey, QWidget* parent,
+                           int iconSize, int padding)
     : QToolButton(parent), m_tooltipKey(tooltipKey)
 {
     setAutoRaise(true);
@@ -44,17 +51,19 @@ ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString&
                        "QToolButton:hover:enabled { background: %2; }")
             .arg((iconSize + 2 * padding) / 2)
             .arg(rgba(hover)));
-    connect(this, &QToolButton::clicked, this, [this] {
-        if (m_onTap)
-            m_onTap();
-    });
-    setOnTap(std::move(onTap));
+    connect(this, &QToolButton::clicked, this, &ActionWidget::tapped);
+    setEnabled(false);
 }
 
-void ActionWidget::setOnTap(std::function<void()> onTap)
+void ActionWidget::connectNotify(const QMetaMethod& signal)
 {
-    m_onTap = std::move(onTap);
-    setEnabled(bool(m_onTap));
+    followListeners(this, QMetaMethod::fromSignal(&ActionWidget::tapped), signal, true);
+}
+
+void ActionWidget::disconnectNotify(const QMetaMethod& signal)
+{
+    followListeners(this, QMetaMethod::fromSignal(&ActionWidget::tapped), signal,
+                    isSignalConnected(QMetaMethod::fromSignal(&ActionWidget::tapped)));
 }
 
 void ActionWidget::changeEvent(QEvent* event)
@@ -65,7 +74,7 @@ void ActionWidget::changeEvent(QEvent* event)
 }
 
 LabeledActionButton::LabeledActionButton(const QString& label, bool translateLabel, const std::optional<Icon>& icon,
-                                         const QColor& color, std::function<void()> onPressed, QWidget* parent)
+                                         const QColor& color, QWidget* parent)
     : QPushButton(parent), m_label(label), m_translate(translateLabel)
 {
     setText(translateLabel ? translate(label) : label);
@@ -86,17 +95,19 @@ LabeledActionButton::LabeledActionButton(const QString& label, bool translateLab
                                  "QPushButton:disabled { color: %4; }")
                       .arg(rgba(color), rgba(tint), rgba(tintHover),
                            rgba(QColor(color.red(), color.green(), color.blue(), 110))));
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (m_onPressed)
-            m_onPressed();
-    });
-    setOnPressed(std::move(onPressed));
+    connect(this, &QPushButton::clicked, this, &LabeledActionButton::tapped);
+    setEnabled(false);
 }
 
-void LabeledActionButton::setOnPressed(std::function<void()> onPressed)
+void LabeledActionButton::connectNotify(const QMetaMethod& signal)
 {
-    m_onPressed = std::move(onPressed);
-    setEnabled(bool(m_onPressed));
+    followListeners(this, QMetaMethod::fromSignal(&LabeledActionButton::tapped), signal, true);
+}
+
+void LabeledActionButton::disconnectNotify(const QMetaMethod& signal)
+{
+    followListeners(this, QMetaMethod::fromSignal(&LabeledActionButton::tapped), signal,
+                    isSignalConnected(QMetaMethod::fromSignal(&LabeledActionButton::tapped)));
 }
 
 void LabeledActionButton::changeEvent(QEvent* event)
@@ -111,12 +122,17 @@ ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidg
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (labelled)
-        m_button = new LabeledActionButton(
-            QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy), color(colors::primary), [this] { copy(); }, this);
-    else
-        m_button = new ActionWidget(
-            SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), [this] { copy(); }, this, 24, 4);
+    if (labelled) {
+        auto* button = new LabeledActionButton(QStringLiteral("shared.copy"), true, Icon(SVGIcon::copy),
+                                               color(colors::primary), this);
+        connect(button, &LabeledActionButton::tapped, this, &ClipboardButton::copy);
+        m_button = button;
+    } else {
+        auto* button =
+            new ActionWidget(SVGIcon::copy, color(colors::primary), QStringLiteral("shared.copy"), this, 24, 4);
+        connect(button, &ActionWidget::tapped, this, &ClipboardButton::copy);
+        m_button = button;
+    }
     layout->addWidget(m_button);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -5,49 +5,59 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <functional>
-
 namespace halix::ui {
 
-// An icon button under a tooltip, for row actions and field tails. Without a tap action it
-// is drawn but does nothing.
+// An icon button under a tooltip, for row actions and field tails. It emits `tapped` when
+// clicked, and is enabled only while `tapped` is connected: without an action it is drawn but
+// does nothing.
 class ActionWidget : public QToolButton
 {
-public:
-    ActionWidget(const Icon& icon, const QColor& color, const QString& tooltipKey = {},
-                 std::function<void()> onTap = {}, QWidget* parent = nullptr, int iconSize = 24, int padding = 8);
+    Q_OBJECT
 
-    void setOnTap(std::function<void()> onTap);
+public:
+    ActionWidget(const Icon& icon, const QColor& color, const QString& tooltipKey = {}, QWidget* parent = nullptr,
+                 int iconSize = 24, int padding = 8);
+
+Q_SIGNALS:
+    void tapped();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     QString m_tooltipKey;
-    std::function<void()> m_onTap;
 };
 
-// A raised button with an icon and a label, in one colour. Disabled without a press action.
+// A raised button with an icon and a label, in one colour. It emits `tapped` when clicked
+// (Qt's own `pressed` fires on mouse-down) and is disabled while `tapped` is not connected.
 class LabeledActionButton : public QPushButton
 {
+    Q_OBJECT
+
 public:
     LabeledActionButton(const QString& label, bool translateLabel, const std::optional<Icon>& icon, const QColor& color,
-                        std::function<void()> onPressed, QWidget* parent = nullptr);
+                        QWidget* parent = nullptr);
 
-    void setOnPressed(std::function<void()> onPressed);
+Q_SIGNALS:
+    void tapped();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     QString m_label;
     bool m_translate;
-    std::function<void()> m_onPressed;
 };
 
 // Copies a text to the clipboard and says so.
 class ClipboardButton : public QWidget
 {
+    Q_OBJECT
+
 public:
     ClipboardButton(bool labelled, const QString& textToCopy, QWidget* parent = nullptr);
 

@@ -112,8 +112,7 @@ void ComboboxPopup::choose(int index)
         return;
     if (!m_keepOpen)
         hide();
-    if (m_onChosen)
-        m_onChosen(index);
+    Q_EMIT chosen(index);
 }
 
 void ComboboxPopup::applySearch()
@@ -162,8 +161,7 @@ void ComboboxPopup::hideEvent(QHideEvent* event)
     if (m_search)
         m_search->clear();
     QFrame::hideEvent(event);
-    if (m_onClosed)
-        m_onClosed();
+    Q_EMIT closed();
 }
 
 void ComboboxPopup::paintEvent(QPaintEvent*)

@@ -17,6 +17,8 @@ namespace halix::ui {
 // made when the list is first opened (or read), not when the entries are set.
 class ComboboxPopup : public QFrame
 {
+    Q_OBJECT
+
 public:
     ComboboxPopup(bool withSearch, QWidget* parent);
 
@@ -25,8 +27,6 @@ public:
                     const std::function<QWidget*(int index, QWidget* view)>& decorate = {});
     void openBelow(QWidget* anchor);
 
-    void setOnChosen(std::function<void(int)> onChosen) { m_onChosen = std::move(onChosen); }
-    void setOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
     QLineEdit* searchField() const { return m_search; }
@@ -38,6 +38,11 @@ public:
     QList<int> visibleIndices() const;
     void choose(int index);
     void retranslate();
+
+Q_SIGNALS:
+    // A line was chosen, by its index in the entries.
+    void chosen(int index);
+    void closed();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -54,8 +59,6 @@ private:
     std::function<QWidget*(int index, QWidget* view)> m_decorate;
     bool m_built = true;
     QList<QString> m_texts;
-    std::function<void(int)> m_onChosen;
-    std::function<void()> m_onClosed;
     bool m_keepOpen = false;
 };
 

@@ -14,6 +14,8 @@ namespace halix::ui {
 // holder loads or after it failed.
 class CompanyLogoView : public QWidget
 {
+    Q_OBJECT
+
 public:
     CompanyLogoView(state::Container& ref, int height, QWidget* parent = nullptr);
     bool showsImage() const { return m_image; }

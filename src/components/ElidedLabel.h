@@ -7,6 +7,8 @@ namespace halix::ui {
 // A one-line plain-text label that cuts its text with an ellipsis when it is too narrow.
 class ElidedLabel : public QLabel
 {
+    Q_OBJECT
+
 public:
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
 

@@ -10,6 +10,8 @@ namespace halix::ui {
 // items, and items of different heights align at the top of their row.
 class FlowLayout : public QLayout
 {
+    Q_OBJECT
+
 public:
     enum class Spread { SpaceAround, SpaceEvenly };
 

@@ -10,6 +10,8 @@ namespace halix::ui {
 // blue (top right) instead of its own colour.
 class GradientIcon : public QWidget
 {
+    Q_OBJECT
+
 public:
     GradientIcon(SVGIcon icon, int size, QWidget* parent = nullptr);
 

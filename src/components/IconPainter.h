@@ -17,6 +17,8 @@ QString iconPath(const Icon& icon);
 // A label that shows one tinted icon.
 class IconLabel : public QLabel
 {
+    Q_OBJECT
+
 public:
     IconLabel(const Icon& icon, const QColor& color, QSize size, QWidget* parent = nullptr);
     void setIcon(const Icon& icon, const QColor& color);

@@ -24,12 +24,10 @@ QPixmap languageFlag(Language language, QSize size)
 }
 
 LanguagePicker::LanguagePicker(Language language, const std::optional<QString>& labelKey,
-                               std::function<void(std::optional<Language>)> onChanged, const QList<Language>& languages,
-                               bool compact, QWidget* parent)
+                               const QList<Language>& languages, bool compact, QWidget* parent)
     : ComboboxField(labelKey.value_or(QString()), true, false, compact ? 96 : 450, {}, parent),
       m_language(language),
       m_languages(languages),
-      m_onChanged(std::move(onChanged)),
       m_compact(compact)
 {
     rebuild();
@@ -78,8 +76,7 @@ void LanguagePicker::onChosen(int index)
 {
     m_language = m_languages[index];
     setLanguage(m_language);
-    if (m_onChanged)
-        m_onChanged(m_language);
+    Q_EMIT changed();
 }
 
 void LanguagePicker::changeEvent(QEvent* event)

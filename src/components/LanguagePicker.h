@@ -5,12 +5,14 @@
 
 namespace halix::ui {
 
-// Picks a language; each line shows the translated name (unless compact) and the flag.
+// Picks a language; each line shows the translated name (unless compact) and the flag. A
+// choice emits `changed`; `language()` then holds it.
 class LanguagePicker : public ComboboxField
 {
+    Q_OBJECT
+
 public:
-    LanguagePicker(Language language, const std::optional<QString>& labelKey,
-                   std::function<void(std::optional<Language>)> onChanged, const QList<Language>& languages,
+    LanguagePicker(Language language, const std::optional<QString>& labelKey, const QList<Language>& languages,
                    bool compact, QWidget* parent = nullptr);
 
     void setLanguage(Language language);
@@ -26,7 +28,6 @@ private:
 
     Language m_language;
     QList<Language> m_languages;
-    std::function<void(std::optional<Language>)> m_onChanged;
     bool m_compact;
 };
 

@@ -10,8 +10,7 @@
 
 namespace halix::ui {
 
-OrvoAppBar::OrvoAppBar(const QList<QWidget*>& children, bool withPreferences, std::function<void()> openPreferences,
-                       QWidget* parent)
+OrvoAppBar::OrvoAppBar(const QList<QWidget*>& children, bool withPreferences, QWidget* parent)
     : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setFixedHeight(57);
@@ -22,14 +21,12 @@ OrvoAppBar::OrvoAppBar(const QList<QWidget*>& children, bool withPreferences, st
         m_row->addWidget(child);
     m_row->addStretch(1);
     if (withPreferences) {
-        m_preferences = new ActionWidget(SVGIcon::cog, color(colors::lightGrey), QStringLiteral("preferences"),
-                                         std::move(openPreferences), this);
+        m_preferences = new ActionWidget(SVGIcon::cog, color(colors::lightGrey), QStringLiteral("preferences"), this);
         m_row->addWidget(m_preferences);
     }
 }
 
-OrvoAppBar* OrvoAppBar::String(const Icon& icon, const QString& title, std::function<void()> openPreferences,
-                               QWidget* parent)
+OrvoAppBar* OrvoAppBar::String(const Icon& icon, const QString& title, QWidget* parent)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -43,7 +40,7 @@ OrvoAppBar* OrvoAppBar::String(const Icon& icon, const QString& title, std::func
         QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
     layout->addWidget(iconLabel);
     layout->addWidget(titleLabel);
-    auto* bar = new OrvoAppBar({row}, true, std::move(openPreferences), parent);
+    auto* bar = new OrvoAppBar({row}, true, parent);
     bar->m_title = titleLabel;
     bar->m_icon = iconLabel;
     return bar;

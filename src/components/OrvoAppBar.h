@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QHBoxLayout;
 class QLabel;
 
@@ -14,16 +12,16 @@ namespace halix::ui {
 class ActionWidget;
 
 // The bar across the top of every signed-in page: its children on the left and, when asked,
-// the preferences button (cog) at the right end.
+// the preferences button (cog) at the right end; connect its `tapped` to give it an action.
 class OrvoAppBar : public QWidget
 {
+    Q_OBJECT
+
 public:
-    OrvoAppBar(const QList<QWidget*>& children, bool withPreferences, std::function<void()> openPreferences,
-               QWidget* parent = nullptr);
+    OrvoAppBar(const QList<QWidget*>& children, bool withPreferences, QWidget* parent = nullptr);
 
     // The page's icon and its title (shown as given) with the preferences button.
-    static OrvoAppBar* String(const Icon& icon, const QString& title, std::function<void()> openPreferences,
-                              QWidget* parent = nullptr);
+    static OrvoAppBar* String(const Icon& icon, const QString& title, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {800, 57}; }
     ActionWidget* preferencesButton() const { return m_preferences; }

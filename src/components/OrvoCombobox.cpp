@@ -67,8 +67,8 @@ ComboboxField::ComboboxField(const QString& label, bool translateLabel, bool wit
     m_frame->box()->setFocusPolicy(Qt::StrongFocus);
 
     m_popup = new ComboboxPopup(withSearch, this);
-    m_popup->setOnChosen([this](int index) { onChosen(index); });
-    m_popup->setOnClosed([this] {
+    connect(m_popup, &ComboboxPopup::chosen, this, [this](int index) { onChosen(index); });
+    connect(m_popup, &ComboboxPopup::closed, this, [this] {
         m_frame->setFocused(false);
         m_arrow->setUp(false);
     });
@@ -212,7 +212,7 @@ void setCheckLineTicked(QWidget* line, bool ticked)
 {
     if (!line)
         return;
-    if (auto* mark = dynamic_cast<CheckMark*>(line->findChild<QWidget*>(QStringLiteral("checkMark"))))
+    if (auto* mark = line->findChild<CheckMark*>(QStringLiteral("checkMark")))
         mark->setTicked(ticked);
 }
 

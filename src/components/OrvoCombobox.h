@@ -17,9 +17,12 @@ namespace halix::ui {
 class OutlinedField;
 
 // The outlined closed field of the selection controls with its drop-down list. It works on
-// positions in the list of choices; the typed comboboxes map them to keys.
+// positions in the list of choices; the typed comboboxes map them to keys. A choice made by
+// the user emits `changed` once the new value is in place (read it from the typed box).
 class ComboboxField : public QWidget
 {
+    Q_OBJECT
+
 public:
     ComboboxField(const QString& label, bool translateLabel, bool withSearch, int width,
                   const QList<QWidget*>& tailWidgets, QWidget* parent);
@@ -35,6 +38,9 @@ public:
     // The text form of what the closed field shows.
     QString shownText() const { return m_shownText; }
     bool isOpen() const;
+
+Q_SIGNALS:
+    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,19 +97,18 @@ template <class T> struct OrvoComboboxOptions
 };
 
 // Picks one key of an ordered list of choices, with an optional search in its list. The
-// choice lives with the owner: it is reported through `onChanged` and given back with
-// `setValue`. A value that is not among the choices is shown as text.
+// choice lives with the owner: it is reported through `changed` (then `value()`) and given
+// back with `setValue`. A value that is not among the choices is shown as text.
 template <class T> class OrvoCombobox : public ComboboxField
 {
 public:
     using Values = QList<std::pair<T, ComboboxValue>>;
     using Options = OrvoComboboxOptions<T>;
 
-    OrvoCombobox(Values values, const QString& label, std::function<void(std::optional<T>)> onChanged,
-                 std::optional<T> value, const Options& options = {}, QWidget* parent = nullptr)
+    OrvoCombobox(Values values, const QString& label, std::optional<T> value, const Options& options = {},
+                 QWidget* parent = nullptr)
         : ComboboxField(label, options.translateLabel, options.withSearch, options.width.value_or(450),
-                        options.tailWidgets, parent),
-          m_onChanged(std::move(onChanged))
+                        options.tailWidgets, parent)
     {
         setVisible(options.visible);
         if (!options.visible)
@@ -112,15 +117,15 @@ public:
         setValue(std::move(value));
     }
 
-    static OrvoCombobox* Standard(Values values, const QString& label, std::function<void(std::optional<T>)> onChanged,
-                                  std::optional<T> value, bool translateLabel = true, std::optional<int> width = {},
-                                  bool withSearch = true, QWidget* parent = nullptr)
+    static OrvoCombobox* Standard(Values values, const QString& label, std::optional<T> value,
+                                  bool translateLabel = true, std::optional<int> width = {}, bool withSearch = true,
+                                  QWidget* parent = nullptr)
     {
         Options options;
         options.translateLabel = translateLabel;
         options.width = width;
         options.withSearch = withSearch;
-        return new OrvoCombobox(std::move(values), label, std::move(onChanged), std::move(value), options, parent);
+        return new OrvoCombobox(std::move(values), label, std::move(value), options, parent);
     }
 
     // Equal choices change nothing.
@@ -151,8 +156,7 @@ protected:
     {
         m_value = m_values[index].first;
         refresh();
-        if (m_onChanged)
-            m_onChanged(m_value);
+        Q_EMIT changed();
     }
 
 private:
@@ -175,19 +179,19 @@ private:
     Values m_values;
     std::optional<T> m_value;
     bool m_refreshed = false;
-    std::function<void(std::optional<T>)> m_onChanged;
 };
 
 // Picks any number of keys, ticking them in a list that stays open. The closed field shows
-// the texts of the chosen keys in list order; `onChanged` receives the keys in tap order.
+// the texts of the chosen keys in list order; after `changed`, `selected()` holds the keys in
+// tap order.
 template <class T> class OrvoMultiCombobox : public ComboboxField
 {
 public:
     using Values = QList<std::pair<T, ComboboxValue>>;
 
-    OrvoMultiCombobox(const QString& labelKey, Values values, QList<T> selected,
-                      std::function<void(const QList<T>&)> onChanged, bool withSearch = true, QWidget* parent = nullptr)
-        : ComboboxField(labelKey, true, withSearch, 450, {}, parent), m_onChanged(std::move(onChanged))
+    OrvoMultiCombobox(const QString& labelKey, Values values, QList<T> selected, bool withSearch = true,
+                      QWidget* parent = nullptr)
+        : ComboboxField(labelKey, true, withSearch, 450, {}, parent)
     {
         m_popup->setKeepOpen(true);
         m_selected = std::move(selected);
@@ -228,8 +232,7 @@ protected:
             m_selected.append(key);
         updateMark(index);
         refresh();
-        if (m_onChanged)
-            m_onChanged(m_selected);
+        Q_EMIT changed();
     }
 
     QWidget* decorate(int index, QWidget* view) override { return checkLine(index, view); }
@@ -249,12 +252,13 @@ private:
 
     Values m_values;
     QList<T> m_selected;
-    std::function<void(const QList<T>&)> m_onChanged;
 };
 
 // The check mark of a multiple-choice line.
 class CheckMark : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit CheckMark(bool ticked, QWidget* parent = nullptr);
     void setTicked(bool ticked);

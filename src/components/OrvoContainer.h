@@ -11,6 +11,8 @@ namespace halix::ui {
 // followed by 16 of space.
 class OrvoContainer : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr int kFullWidth = 0; // take the whole available width
 
@@ -31,6 +33,8 @@ private:
 // The bar drawn above a titled container: 48 high, a gradient from dark slate to primary blue.
 class TitleBar : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit TitleBar(QWidget* parent = nullptr);
 

@@ -17,32 +17,31 @@ QString dateText(const QDate& date)
     return date.isValid() ? DateTimeUtils::dateTimeToString(QDateTime(date, QTime(0, 0)), true, false) : QString();
 }
 
-OrvoDatePicker::OrvoDatePicker(const QString& labelKey, TextAction onChanged, const QList<Validator>& validators,
-                               const QDate& initialDate, int width, QWidget* parent)
-    : QWidget(parent), m_onChanged(std::move(onChanged)), m_selected(initialDate), m_made(QDateTime::currentDateTime())
+OrvoDatePicker::OrvoDatePicker(const QString& labelKey, const QList<Validator>& validators, const QDate& initialDate,
+                               int width, QWidget* parent)
+    : QWidget(parent), m_selected(initialDate), m_made(QDateTime::currentDateTime())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new ActionWidget(
-        SVGIcon::calendar, color(colors::primary), {}, [this] { openCalendar(); }, nullptr, 24, 4);
+    m_button = new ActionWidget(SVGIcon::calendar, color(colors::primary), {}, nullptr, 24, 4);
+    connect(m_button, &ActionWidget::tapped, this, [this] { openCalendar(); });
     OrvoTextField::Options options;
     options.label = labelKey;
     options.width = width;
     options.validators = validators;
     options.tailWidgets = {m_button};
-    options.onChanged = [this](const QString& value) {
+    m_field = new OrvoTextField(dateText(m_selected), options, this);
+    connect(m_field, &OrvoTextField::changed, this, [this](const QString& value) {
         if (const auto date = DateTimeUtils::stringToDate(value))
             select(*date, false);
-    };
-    m_field = new OrvoTextField(dateText(m_selected), options, this);
+    });
     layout->addWidget(m_field);
     setFixedWidth(width);
 }
 
-OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, TextAction onChanged, const QDate& initialDate,
-                                         int width, QWidget* parent)
+OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, const QDate& initialDate, int width, QWidget* parent)
 {
-    return new OrvoDatePicker(labelKey, std::move(onChanged),
+    return new OrvoDatePicker(labelKey,
                               {dateValidator(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime::currentDateTime())},
                               initialDate, width, parent);
 }
@@ -54,8 +53,7 @@ void OrvoDatePicker::select(const QDate& date, bool fromCalendar)
     m_selected = date;
     if (fromCalendar)
         m_field->setValue(dateText(date));
-    if (m_onChanged)
-        m_onChanged(dateText(date));
+    Q_EMIT changed(dateText(date));
 }
 
 void OrvoDatePicker::openCalendar(const std::function<void(QDialog*, QCalendarWidget*)>& prepare)

@@ -15,6 +15,8 @@ class IconLabel;
 // The light-grey cross that closes a dialog.
 class CloseButton : public QAbstractButton
 {
+    Q_OBJECT
+
 public:
     explicit CloseButton(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {32, 32}; }
@@ -26,6 +28,8 @@ protected:
 // Frameless dialog with its own rounded shape; subclasses lay out the inside.
 class RoundedDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit RoundedDialog(int radius, QWidget* parent = nullptr);
 
@@ -38,6 +42,8 @@ protected:
 // shown as given (usually already translated).
 class OrvoDialog : public RoundedDialog
 {
+    Q_OBJECT
+
 public:
     OrvoDialog(QWidget* content, const QString& title, const Icon& icon, bool rounded = true,
                QWidget* parent = nullptr);
@@ -55,6 +61,8 @@ private:
 // A short question with action buttons under a coloured title bar.
 class ConfirmationDialog : public RoundedDialog
 {
+    Q_OBJECT
+
 public:
     ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message, const QList<QWidget*>& actions,
                        const QColor& color = ui::color(colors::primary), QWidget* parent = nullptr);

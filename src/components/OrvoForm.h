@@ -10,6 +10,8 @@ namespace halix::ui {
 // validates by itself; keyboard focus moves through the fields in the order of the children.
 class OrvoForm : public QWidget
 {
+    Q_OBJECT
+
 public:
     using Spread = FlowLayout::Spread;
 

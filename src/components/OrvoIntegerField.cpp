@@ -44,9 +44,7 @@ OrvoIntegerField::OrvoIntegerField(std::optional<qint64> value, const QString& l
                                                .enabled = o.enabled,
                                                .readOnly = o.readOnly,
                                                .mandatory = o.mandatory,
-                                               .validators = o.validators,
-                                               .onChanged = o.onChanged,
-                                               .onFieldSubmitted = o.onFieldSubmitted},
+                                               .validators = o.validators},
                           true},
                     parent),
       m_filter(new DigitFilter(this)),
@@ -59,12 +57,11 @@ OrvoIntegerField::OrvoIntegerField(std::optional<qint64> value, const QString& l
     setValue(value);
 }
 
-OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const QString& labelKey, TextAction onChanged,
-                                             Options options, QWidget* parent)
+OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const QString& labelKey, Options options,
+                                             QWidget* parent)
 {
     options.readOnly = false;
     options.withHelper = true;
-    options.onChanged = std::move(onChanged);
     if (options.validators.isEmpty())
         options.validators = {integerValidator(options.minValue, options.maxValue)};
     return new OrvoIntegerField(value, labelKey, options, parent);

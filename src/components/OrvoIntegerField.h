@@ -12,8 +12,6 @@ struct OrvoIntegerFieldOptions
     QList<Validator> validators;
     std::optional<qint64> minValue;
     std::optional<qint64> maxValue;
-    TextAction onChanged;
-    TextAction onFieldSubmitted;
     bool withHelper = false;
     bool withUnlimited = false;
 };
@@ -22,6 +20,8 @@ struct OrvoIntegerFieldOptions
 // with the bounds as helper text when asked.
 class OrvoIntegerField : public OrvoFieldBase
 {
+    Q_OBJECT
+
 public:
     using Options = OrvoIntegerFieldOptions;
 
@@ -30,8 +30,8 @@ public:
 
     // Never read-only, always with the helper text; without validators, the integer rule
     // with the bounds.
-    static OrvoIntegerField* Standard(std::optional<qint64> value, const QString& labelKey, TextAction onChanged,
-                                      Options options = {}, QWidget* parent = nullptr);
+    static OrvoIntegerField* Standard(std::optional<qint64> value, const QString& labelKey, Options options = {},
+                                      QWidget* parent = nullptr);
 
     void setValue(std::optional<qint64> value);
 

@@ -15,8 +15,7 @@ void TransformationController::setValue(const QTransform& value)
     if (value == m_value)
         return;
     m_value = value;
-    if (m_onChanged)
-        m_onChanged();
+    Q_EMIT changed();
 }
 
 QTransform clampViewerScale(const QTransform& t, double minScale, double maxScale)
@@ -49,13 +48,13 @@ OrvoInteractiveViewer::OrvoInteractiveViewer(QWidget* child, std::unique_ptr<Tra
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing);
-    m_controller->setOnChanged([this] { apply(); });
+    connect(m_controller.get(), &TransformationController::changed, this, &OrvoInteractiveViewer::apply);
     apply();
 }
 
 OrvoInteractiveViewer::~OrvoInteractiveViewer()
 {
-    m_controller->setOnChanged({});
+    m_controller->disconnect(this);
 }
 
 void OrvoInteractiveViewer::apply()

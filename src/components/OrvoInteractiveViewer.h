@@ -3,24 +3,28 @@
 #include <QGraphicsView>
 #include <QTransform>
 
-#include <functional>
 #include <memory>
 
 class QGraphicsProxyWidget;
 
 namespace halix::ui {
 
-// Holds the pan and zoom of an interactive viewer as a matrix.
-class TransformationController
+// Holds the pan and zoom of an interactive viewer as a matrix; `changed` follows a new value.
+class TransformationController : public QObject
 {
+    Q_OBJECT
+
 public:
+    using QObject::QObject;
+
     const QTransform& value() const { return m_value; }
     void setValue(const QTransform& value);
-    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+
+Q_SIGNALS:
+    void changed();
 
 private:
     QTransform m_value;
-    std::function<void()> m_onChanged;
 };
 
 // The rule applied after every change: a scale outside 0.5..1.5 becomes a pure scale at the
@@ -31,6 +35,8 @@ QTransform clampViewerScale(const QTransform& transform, double minScale = 0.5, 
 // past its edges; the wheel zooms, a trackpad pans. It owns the controller it is given.
 class OrvoInteractiveViewer : public QGraphicsView
 {
+    Q_OBJECT
+
 public:
     OrvoInteractiveViewer(QWidget* child, std::unique_ptr<TransformationController> controller,
                           QWidget* parent = nullptr);

@@ -11,6 +11,8 @@ namespace halix::ui {
 // the middle.
 class OrvoRadialGauge : public QWidget
 {
+    Q_OBJECT
+
 public:
     struct Range
     {

@@ -45,9 +45,9 @@ private:
     OrvoSwitch* m_owner;
 };
 
-OrvoSwitch::OrvoSwitch(const QString& label, bool value, std::function<void(bool)> onChanged, bool translateLabel,
-                       bool expanded, bool enabled, QWidget* parent)
-    : QWidget(parent), m_labelKey(label), m_translate(translateLabel), m_value(value), m_onChanged(std::move(onChanged))
+OrvoSwitch::OrvoSwitch(const QString& label, bool value, bool translateLabel, bool expanded, bool enabled,
+                       QWidget* parent)
+    : QWidget(parent), m_labelKey(label), m_translate(translateLabel), m_value(value)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4 + 8, 12, 4 + 8);
@@ -87,8 +87,7 @@ void OrvoSwitch::toggle()
         return;
     m_value = !m_value;
     m_track->update();
-    if (m_onChanged)
-        m_onChanged(m_value);
+    Q_EMIT toggled(m_value);
 }
 
 void OrvoSwitch::mouseReleaseEvent(QMouseEvent* event)

@@ -2,23 +2,27 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 
 namespace halix::ui {
 
-// A labelled on/off switch on a full-width line; the whole line toggles when enabled.
+// A labelled on/off switch on a full-width line; the whole line toggles when enabled and
+// emits `toggled` with the new value.
 class OrvoSwitch : public QWidget
 {
+    Q_OBJECT
+
 public:
-    OrvoSwitch(const QString& label, bool value, std::function<void(bool)> onChanged, bool translateLabel = true,
-               bool expanded = false, bool enabled = true, QWidget* parent = nullptr);
+    OrvoSwitch(const QString& label, bool value, bool translateLabel = true, bool expanded = false, bool enabled = true,
+               QWidget* parent = nullptr);
 
     bool value() const { return m_value; }
     // The owner's refresh.
     void setValue(bool value);
     QString labelText() const;
+
+Q_SIGNALS:
+    void toggled(bool value);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,7 +39,6 @@ private:
     QString m_labelKey;
     bool m_translate;
     bool m_value;
-    std::function<void(bool)> m_onChanged;
 };
 
 } // namespace halix::ui

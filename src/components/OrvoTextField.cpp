@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QToolButton>
@@ -30,8 +31,6 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
       m_maxLength(s.maxLength),
       m_minLines(std::max(1, s.minLines)),
       m_maxLines(std::max(std::max(1, s.minLines), s.maxLines)),
-      m_onChanged(s.onChanged),
-      m_onSubmitted(s.onFieldSubmitted),
       m_alwaysValidate(s.alwaysValidate)
 {
     auto* layout = new QVBoxLayout(this);
@@ -153,7 +152,7 @@ void OrvoFieldBase::onEdited(const QString& value)
         m_debounce.cancel();
         return;
     }
-    if (m_onChanged) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&OrvoFieldBase::changed))) {
         m_pending = value;
         m_debounce.run([this] { fire(); });
     }
@@ -163,8 +162,8 @@ void OrvoFieldBase::onSubmit()
 {
     m_touched = true;
     revalidate();
-    if (!m_errorKey && m_onSubmitted)
-        m_onSubmitted(text());
+    if (!m_errorKey)
+        Q_EMIT submitted(text());
 }
 
 void OrvoFieldBase::flushPendingReport()
@@ -179,8 +178,7 @@ void OrvoFieldBase::fire()
 {
     afterReport();
     m_dirty = false;
-    if (m_onChanged)
-        m_onChanged(m_pending);
+    Q_EMIT changed(m_pending);
 }
 
 void OrvoFieldBase::setRawText(const QString& value)
@@ -271,7 +269,7 @@ OrvoTextField* OrvoTextField::Standard(const std::optional<QString>& value, cons
 }
 
 OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& value, const QString& label,
-                                                  std::function<void()> onRefresh, bool isMandatory, QWidget* parent)
+                                                  bool isMandatory, QWidget* parent)
 {
     Options options;
     options.label = label;
@@ -279,9 +277,11 @@ OrvoTextField* OrvoTextField::PasswordWithRefresh(const std::optional<QString>& 
     options.obscureText = true;
     if (isMandatory)
         options.validators = {mandatoryValidator()};
-    options.tailWidgets = {
-        new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {}, std::move(onRefresh), nullptr, 24, 4)};
-    return new OrvoTextField(value, options, parent);
+    auto* refresh = new ActionWidget(SVGIcon::lock_rotation, color(colors::primary), {}, nullptr, 24, 4);
+    options.tailWidgets = {refresh};
+    auto* field = new OrvoTextField(value, options, parent);
+    connect(refresh, &ActionWidget::tapped, field, &OrvoTextField::refreshRequested);
+    return field;
 }
 
 void OrvoTextField::setValue(const std::optional<QString>& value)

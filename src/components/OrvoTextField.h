@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -16,8 +15,6 @@ class QToolButton;
 namespace halix::ui {
 
 class OutlinedField;
-
-using TextAction = std::function<void(const QString&)>;
 
 struct OrvoTextFieldOptions
 {
@@ -32,14 +29,13 @@ struct OrvoTextFieldOptions
     std::optional<int> maxLength;
     int minLines = 1;
     int maxLines = 1;
-    TextAction onChanged;
-    TextAction onFieldSubmitted;
     QList<QWidget*> tailWidgets;
 };
 
 // Shared behaviour of the text and integer fields: the validator chain (mandatory first), the
-// error line, the 300 ms report of valid text and the report on Enter. Its owner gives it the
-// value at every refresh; a field that has focus and an edit not yet reported keeps its text.
+// error line, the 300 ms report of valid text (`changed`) and the report on Enter
+// (`submitted`). Its owner gives it the value at every refresh; a field that has focus and an
+// edit not yet reported keeps its text. Edits are debounced only while `changed` is connected.
 class OrvoFieldBase : public QWidget
 {
     Q_OBJECT
@@ -58,8 +54,9 @@ public:
     // Delivers a report still waiting for its quiet period at once.
     void flushPendingReport();
 
-    void setOnChanged(TextAction action) { m_onChanged = std::move(action); }
-    void setOnFieldSubmitted(TextAction action) { m_onSubmitted = std::move(action); }
+Q_SIGNALS:
+    void changed(const QString& text);
+    void submitted(const QString& text);
 
 protected:
     struct Setup : OrvoTextFieldOptions
@@ -99,8 +96,6 @@ protected:
     std::optional<int> m_maxLength;
     int m_minLines;
     int m_maxLines;
-    TextAction m_onChanged;
-    TextAction m_onSubmitted;
     bool m_alwaysValidate;
     bool m_touched = false;
     bool m_dirty = false;
@@ -111,6 +106,8 @@ protected:
 // The text field.
 class OrvoTextField : public OrvoFieldBase
 {
+    Q_OBJECT
+
 public:
     using Options = OrvoTextFieldOptions;
 
@@ -120,13 +117,15 @@ public:
     static OrvoTextField* Standard(const std::optional<QString>& value, const QString& label, Options options = {},
                                    QWidget* parent = nullptr);
     // A read-only, masked field for generated passwords, with a reveal button and a button
-    // that runs `onRefresh`.
+    // that emits `refreshRequested`.
     static OrvoTextField* PasswordWithRefresh(const std::optional<QString>& value, const QString& label,
-                                              std::function<void()> onRefresh, bool mandatory = false,
-                                              QWidget* parent = nullptr);
+                                              bool mandatory = false, QWidget* parent = nullptr);
 
     // The owner's refresh: shows `value` unless the user is editing the field.
     void setValue(const std::optional<QString>& value);
+
+Q_SIGNALS:
+    void refreshRequested();
 
 protected:
     void afterReport() override;

@@ -12,6 +12,8 @@ namespace halix::ui {
 // under it. The label rests inside the frame while the field is empty and unfocused.
 class OutlinedField : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit OutlinedField(QWidget* parent = nullptr);
 

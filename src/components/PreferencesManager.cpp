@@ -97,15 +97,12 @@ PreferencesManager::~PreferencesManager() = default;
 QWidget* PreferencesManager::buildContent()
 {
     auto* form = new OrvoForm({}, OrvoForm::Spread::SpaceAround, 8);
-    m_picker = new LanguagePicker(
-        Language::fr, QStringLiteral("shared.language"),
-        [this](std::optional<Language> language) {
-            if (!language)
-                return;
-            m_container.get(languageControllerProvider).setLanguage(*language);
-            Localization::instance().setLanguage(languageName(*language));
-        },
-        interfaceLanguages(), false);
+    m_picker = new LanguagePicker(Language::fr, QStringLiteral("shared.language"), interfaceLanguages(), false);
+    connect(m_picker, &LanguagePicker::changed, this, [this] {
+        const Language language = m_picker->language();
+        m_container.get(languageControllerProvider).setLanguage(language);
+        Localization::instance().setLanguage(languageName(language));
+    });
 
     auto* logoBox = m_logoBox = new OutlinedField;
     logoBox->setLabel(translate(QStringLiteral("shared.image")));
@@ -118,10 +115,10 @@ QWidget* PreferencesManager::buildContent()
     auto* slotLayout = new QVBoxLayout(m_logoSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_logoSlot, 0, Qt::AlignHCenter);
-    column->addWidget(new LabeledActionButton(
-                          QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary),
-                          [this] { editImage(); }, inside),
-                      0, Qt::AlignHCenter);
+    auto* edit =
+        new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary), inside);
+    connect(edit, &LabeledActionButton::tapped, this, [this] { editImage(); });
+    column->addWidget(edit, 0, Qt::AlignHCenter);
     logoBox->row()->addWidget(inside);
 
     form->addChild(new OrvoContainer({m_picker, logoBox}, {}, 450));

@@ -20,6 +20,8 @@ class OutlinedField;
 // The preferences dialog: the interface language and the company logo with its upload.
 class PreferencesManager : public OrvoDialog
 {
+    Q_OBJECT
+
 public:
     // Asks for the PNG file to upload; an empty path means cancelled.
     using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;

@@ -67,9 +67,11 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackView& view, SaveFee
     auto* row = new QHBoxLayout;
     row->addWidget(new ClipboardButton(true, view.copyText, content));
     row->addStretch(1);
-    row->addWidget(new LabeledActionButton(
-        QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary), [self] { self->accept(); },
-        content));
+    auto* done =
+        new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary), content);
+    // The dialog is still being built here: the button, which it owns, is the context.
+    QObject::connect(done, &LabeledActionButton::tapped, done, [self] { self->accept(); });
+    row->addWidget(done);
     layout->addLayout(row);
     return content;
 }

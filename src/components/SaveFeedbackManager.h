@@ -28,6 +28,8 @@ struct SaveFeedbackView
 // the error and warning lines, a copy button and a done button.
 class SaveFeedbackManager : public OrvoDialog
 {
+    Q_OBJECT
+
 public:
     explicit SaveFeedbackManager(const SaveFeedbackView& view, QWidget* parent = nullptr);
 

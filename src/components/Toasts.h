@@ -11,6 +11,8 @@ namespace halix::ui {
 // One notification bar: the icon and the text on the notification's colour.
 class Toast : public QWidget
 {
+    Q_OBJECT
+
 public:
     Toast(const Notification& notification, QWidget* window);
     QString text() const { return m_text; }

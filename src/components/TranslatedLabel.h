@@ -9,6 +9,8 @@ namespace halix::ui {
 // A label that shows the text of a translation key and follows the interface language.
 class TranslatedLabel : public QLabel
 {
+    Q_OBJECT
+
 public:
     explicit TranslatedLabel(QString key, QWidget* parent = nullptr);
     // The text is made from the translation at each language change.

@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/CompanyLogoView.h"
 #include "components/ElidedLabel.h"
+#include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/SaveFeedbackManager.h"
@@ -43,7 +44,6 @@ void showUnsavedState(QWidget* footer, state::Container& ref)
     if (auto* indicator = footer->findChild<QWidget*>(QStringLiteral("unsavedIndicator")))
         indicator->setVisible(ref.get(accountConfigControllerProvider).hasUnsavedChanges());
 }
-
 
 constexpr QRgb kMenuBackground = 0xFF2D3436;
 constexpr QRgb kMenuText = 0xFFDFE6E9;
@@ -341,15 +341,15 @@ QWidget* VerticalMenu::makeSiteFooter()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     column->addLayout(row);
-    auto* apply = ButtonUtils::generateIconButton(
-        SVGIcon::cloud_check, [this] { saveAndApply(); }, QStringLiteral("shared.save_and_apply"));
+    auto* apply = ButtonUtils::generateIconButton(SVGIcon::cloud_check, QStringLiteral("shared.save_and_apply"));
     apply->setObjectName(QStringLiteral("saveAndApplyButton"));
-    auto* saveButton = ButtonUtils::generateIconButton(
-        SVGIcon::floppy_disk, [this] { startDetached(save(), this); }, QStringLiteral("shared.save"));
+    connect(apply, &IconButton::tapped, this, [this] { saveAndApply(); });
+    auto* saveButton = ButtonUtils::generateIconButton(SVGIcon::floppy_disk, QStringLiteral("shared.save"));
     saveButton->setObjectName(QStringLiteral("saveButton"));
-    auto* logoutButton = ButtonUtils::generateIconButton(
-        SVGIcon::logout, [this] { logout(); }, QStringLiteral("shared.logout"));
+    connect(saveButton, &IconButton::tapped, this, [this] { startDetached(save(), this); });
+    auto* logoutButton = ButtonUtils::generateIconButton(SVGIcon::logout, QStringLiteral("shared.logout"));
     logoutButton->setObjectName(QStringLiteral("logoutButton"));
+    connect(logoutButton, &IconButton::tapped, this, [this] { logout(); });
     row->addWidget(apply);
     row->addStretch(1);
     row->addWidget(saveButton);
@@ -397,8 +397,7 @@ QCoro::Task<> VerticalMenu::save()
 void VerticalMenu::saveAndApply()
 {
     const QColor blue = color(colors::primary);
-    auto* action =
-        new LabeledActionButton(QStringLiteral("shared.save_and_apply"), true, SVGIcon::cloud_check, blue, {});
+    auto* action = new LabeledActionButton(QStringLiteral("shared.save_and_apply"), true, SVGIcon::cloud_check, blue);
     action->setObjectName(QStringLiteral("confirmSaveAndApply"));
     auto* dialog =
         ConfirmationDialog::Text({action}, new IconLabel(SVGIcon::cloud_check, color(colors::lightGrey), {24, 24}),
@@ -408,7 +407,8 @@ void VerticalMenu::saveAndApply()
     dialog->setObjectName(QStringLiteral("saveAndApplyDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    action->setOnPressed([this, guard] { startDetached(confirmedSaveAndApply(guard.data()), this); });
+    connect(action, &LabeledActionButton::tapped, this,
+            [this, guard] { startDetached(confirmedSaveAndApply(guard.data()), this); });
     dialog->open();
 }
 
@@ -463,7 +463,6 @@ void VerticalMenu::logout()
 {
     startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref), this);
 }
-
 
 void VerticalMenu::paintEvent(QPaintEvent*)
 {

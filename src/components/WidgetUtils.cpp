@@ -1,6 +1,7 @@
 #include "components/WidgetUtils.h"
 
 #include "components/ElidedLabel.h"
+#include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoForm.h"
 
@@ -17,42 +18,6 @@
 namespace halix::ui {
 
 namespace {
-
-class IconButtonBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().bottomLeft(), rect().topRight());
-        gradient.setColorAt(0, color(colors::translucentDarkSlate));
-        gradient.setColorAt(1, color(colors::primary));
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 20, 20);
-        painter.fillPath(path, gradient);
-    }
-};
-
-class TranslatedTip : public QToolButton
-{
-public:
-    TranslatedTip(const QString& key, QWidget* parent) : QToolButton(parent), m_key(key) { setToolTip(translate(key)); }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            setToolTip(translate(m_key));
-        QToolButton::changeEvent(event);
-    }
-
-private:
-    QString m_key;
-};
 
 class Banner : public QWidget
 {
@@ -133,26 +98,9 @@ QWidget* TabUtils::getTabContent(const QList<QWidget*>& children, QWidget* paren
     return scroll;
 }
 
-QWidget* ButtonUtils::generateIconButton(const Icon& icon, std::function<void()> onPressed, const QString& labelKey,
-                                         QWidget* parent)
+IconButton* ButtonUtils::generateIconButton(const Icon& icon, const QString& labelKey, QWidget* parent)
 {
-    auto* box = new IconButtonBox(parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* button = new TranslatedTip(labelKey, box);
-    button->setIcon(tintedIcon(icon, color(colors::lightGrey), QSize(16, 16)));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(48, 48);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(223, 230, 233, 10); }"));
-    QObject::connect(button, &QToolButton::clicked, box, [onPressed = std::move(onPressed)] {
-        if (onPressed)
-            onPressed();
-    });
-    layout->addWidget(button);
-    box->setFixedSize(48, 48);
-    return box;
+    return new IconButton(icon, labelKey, parent);
 }
 
 QString BannerUtils::bannerText()

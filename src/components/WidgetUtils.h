@@ -4,10 +4,9 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace halix::ui {
 
+class IconButton;
 class OrvoForm;
 
 // Tab headers and tab contents.
@@ -18,10 +17,9 @@ QWidget* getTab(const Icon& icon, const QString& text, QWidget* parent = nullptr
 QWidget* getTabContent(const QList<QWidget*>& children, QWidget* parent = nullptr);
 } // namespace TabUtils
 
-// The rounded icon button of the menu footer.
+// The rounded icon button of the menu footer; it emits `tapped`.
 namespace ButtonUtils {
-QWidget* generateIconButton(const Icon& icon, std::function<void()> onPressed, const QString& labelKey,
-                            QWidget* parent = nullptr);
+IconButton* generateIconButton(const Icon& icon, const QString& labelKey, QWidget* parent = nullptr);
 } // namespace ButtonUtils
 
 // The child with the version banner at its bottom end.

@@ -22,14 +22,11 @@ namespace halix::ui {
 
 namespace {
 
-OrvoTextField* makeField(const std::optional<QString>& value, const QString& labelKey, bool hidden, TextAction changed,
-                         TextAction submitted)
+OrvoTextField* makeField(const std::optional<QString>& value, const QString& labelKey, bool hidden)
 {
     OrvoTextField::Options options;
     options.label = labelKey;
     options.obscureText = hidden;
-    options.onChanged = std::move(changed);
-    options.onFieldSubmitted = std::move(submitted);
     return new OrvoTextField(value, options);
 }
 
@@ -55,37 +52,33 @@ public:
             change(data);
             holder.set(data);
         };
-        m_domain = makeField(
-            domainText(), QStringLiteral("login.domain"), false,
-            [update](const QString& text) { update([&](LoginData& d) { d.domain = text; }); },
-            [this](const QString&) { m_user->lineEdit()->setFocus(); });
+        m_domain = makeField(domainText(), QStringLiteral("login.domain"), false);
         m_domain->setObjectName(QStringLiteral("domainField"));
-        m_user = makeField(
-            form.get().user.value_or(QString()), QStringLiteral("login.username"), false,
-            [update](const QString& text) { update([&](LoginData& d) { d.user = text; }); },
-            [this](const QString&) { m_password->lineEdit()->setFocus(); });
+        m_user = makeField(form.get().user.value_or(QString()), QStringLiteral("login.username"), false);
         m_user->setObjectName(QStringLiteral("userField"));
-        m_password = makeField(
-            form.get().password.value_or(QString()), QStringLiteral("login.password"), true,
-            [update](const QString& text) { update([&](LoginData& d) { d.password = text; }); },
-            [this, update](const QString& text) {
-                update([&](LoginData& d) { d.password = text; });
-                signIn();
-            });
+        m_password = makeField(form.get().password.value_or(QString()), QStringLiteral("login.password"), true);
         m_password->setObjectName(QStringLiteral("passwordField"));
+        connect(m_domain, &OrvoTextField::changed, this,
+                [update](const QString& text) { update([&](LoginData& d) { d.domain = text; }); });
+        connect(m_domain, &OrvoTextField::submitted, this, [this] { m_user->lineEdit()->setFocus(); });
+        connect(m_user, &OrvoTextField::changed, this,
+                [update](const QString& text) { update([&](LoginData& d) { d.user = text; }); });
+        connect(m_user, &OrvoTextField::submitted, this, [this] { m_password->lineEdit()->setFocus(); });
+        connect(m_password, &OrvoTextField::changed, this,
+                [update](const QString& text) { update([&](LoginData& d) { d.password = text; }); });
+        connect(m_password, &OrvoTextField::submitted, this, [this, update](const QString& text) {
+            update([&](LoginData& d) { d.password = text; });
+            signIn();
+        });
         for (QWidget* field :
              {static_cast<QWidget*>(m_domain), static_cast<QWidget*>(m_user), static_cast<QWidget*>(m_password)})
             column->addWidget(field, 0, Qt::AlignHCenter);
 
         auto* options = new QHBoxLayout;
         options->setContentsMargins(0, 0, 0, 0);
-        m_picker = new LanguagePicker(
-            currentLanguage(), std::nullopt,
-            [&ref](std::optional<Language> language) {
-                if (language)
-                    ref.get(languageControllerProvider).setLanguage(*language);
-            },
-            interfaceLanguages(), true);
+        m_picker = new LanguagePicker(currentLanguage(), std::nullopt, interfaceLanguages(), true);
+        connect(m_picker, &LanguagePicker::changed, this,
+                [this, &ref] { ref.get(languageControllerProvider).setLanguage(m_picker->language()); });
         m_picker->setObjectName(QStringLiteral("languagePicker"));
         options->addWidget(m_picker);
         options->addStretch(1);
@@ -103,8 +96,8 @@ public:
         column->addWidget(optionsBox, 0, Qt::AlignHCenter);
         column->addStretch(1);
 
-        m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary),
-                                           [this] { signIn(); });
+        m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary));
+        connect(m_signIn, &LabeledActionButton::tapped, this, [this] { signIn(); });
         m_signIn->setObjectName(QStringLiteral("signInButton"));
         m_signIn->setFixedWidth(450);
         column->addWidget(m_signIn, 0, Qt::AlignHCenter);

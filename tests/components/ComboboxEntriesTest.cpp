@@ -33,11 +33,11 @@ Made make(Kind kind, Values values)
 {
     Made made;
     if (kind == Kind::multiple) {
-        auto* box = new OrvoMultiCombobox<QString>(QStringLiteral("users"), values, {QStringLiteral("k1")}, {});
+        auto* box = new OrvoMultiCombobox<QString>(QStringLiteral("users"), values, {QStringLiteral("k1")});
         made.field.reset(box);
         made.setValues = [box](Values v) { box->setValues(std::move(v)); };
     } else {
-        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("users"), {}, QStringLiteral("k1"), true,
+        auto* box = OrvoCombobox<QString>::Standard(values, QStringLiteral("users"), QStringLiteral("k1"), true,
                                                     std::nullopt, kind == Kind::searchable);
         made.field.reset(box);
         made.setValues = [box](Values v) { box->setValues(std::move(v)); };

@@ -47,7 +47,7 @@ TEST_F(PreferencesFixture, OffersTheSixInterfaceLanguagesWithTheCurrentOneSelect
 TEST_F(PreferencesFixture, ChoosingALanguageRetranslatesTheWindowAtOnce)
 {
     QWidget window;
-    auto* bar = OrvoAppBar::String(SVGIcon::user, QStringLiteral("Users"), {}, &window);
+    auto* bar = OrvoAppBar::String(SVGIcon::user, QStringLiteral("Users"), &window);
     auto* dialog = new PreferencesManager(container, &window);
     window.show();
     const QString englishTip = bar->preferencesButton()->toolTip();

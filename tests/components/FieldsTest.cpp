@@ -26,9 +26,10 @@ struct TextFieldFixture : ::testing::Test
 
     OrvoTextField* makeField(const std::optional<QString>& value, OrvoTextField::Options options = {})
     {
-        options.onChanged = [this](const QString& text) { changed.append(text); };
-        options.onFieldSubmitted = [this](const QString& text) { submitted.append(text); };
         auto* field = new OrvoTextField(value, options, &window);
+        QObject::connect(field, &OrvoTextField::changed, field, [this](const QString& text) { changed.append(text); });
+        QObject::connect(field, &OrvoTextField::submitted, field,
+                         [this](const QString& text) { submitted.append(text); });
         test::showActive(&window);
         field->lineEdit()->setFocus();
         return field;
@@ -150,8 +151,9 @@ TEST(TextFieldStandard, MandatoryWithoutValidatorsRefusesOnlyTheEmptyText)
 TEST(PasswordField, IsMaskedReadOnlyAndRevealedByItsButton)
 {
     int refreshed = 0;
-    std::unique_ptr<OrvoTextField> field(OrvoTextField::PasswordWithRefresh(
-        QStringLiteral("s3cret"), QStringLiteral("shared.password"), [&] { ++refreshed; }));
+    std::unique_ptr<OrvoTextField> field(
+        OrvoTextField::PasswordWithRefresh(QStringLiteral("s3cret"), QStringLiteral("shared.password")));
+    QObject::connect(field.get(), &OrvoTextField::refreshRequested, field.get(), [&] { ++refreshed; });
     EXPECT_TRUE(field->lineEdit()->isReadOnly());
     EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
     auto buttons = field->findChildren<QToolButton*>();
@@ -174,9 +176,9 @@ struct IntegerFieldFixture : ::testing::Test
 
     OrvoIntegerField* makeField(std::optional<qint64> value, OrvoIntegerField::Options options = {})
     {
-        auto* field = OrvoIntegerField::Standard(
-            value, QStringLiteral("users.extension"), [this](const QString& text) { changed.append(text); }, options,
-            &window);
+        auto* field = OrvoIntegerField::Standard(value, QStringLiteral("users.extension"), options, &window);
+        QObject::connect(field, &OrvoIntegerField::changed, field,
+                         [this](const QString& text) { changed.append(text); });
         test::showActive(&window);
         field->lineEdit()->setFocus();
         return field;
@@ -253,7 +255,7 @@ TEST(IntegerFieldHelper, ShowsTheBoundsThatAreGiven)
         options.maxValue = c.max;
         options.withUnlimited = c.withUnlimited;
         std::unique_ptr<OrvoIntegerField> field(
-            OrvoIntegerField::Standard(5, QStringLiteral("users.extension"), {}, options));
+            OrvoIntegerField::Standard(5, QStringLiteral("users.extension"), options));
         EXPECT_EQ(field->messageText(), c.expected);
     }
 }
@@ -263,9 +265,8 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
     test::EnglishTable table;
     QWidget window;
     QStringList changed;
-    auto* picker = OrvoDatePicker::Standard(
-        QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2020, 1, 1), 450,
-        &window);
+    auto* picker = OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2020, 1, 1), 450, &window);
+    QObject::connect(picker, &OrvoDatePicker::changed, picker, [&](const QString& text) { changed.append(text); });
     test::showActive(&window);
     QLineEdit* edit = picker->textField()->lineEdit();
     edit->setFocus();
@@ -301,8 +302,9 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
 TEST(DatePicker, CalendarOffersNoDateBefore1950OrAfterTodayAndReportsAPick)
 {
     QStringList changed;
-    std::unique_ptr<OrvoDatePicker> picker(OrvoDatePicker::Standard(
-        QStringLiteral("shared.date"), [&](const QString& text) { changed.append(text); }, QDate(2000, 5, 6)));
+    std::unique_ptr<OrvoDatePicker> picker(OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2000, 5, 6)));
+    QObject::connect(picker.get(), &OrvoDatePicker::changed, picker.get(),
+                     [&](const QString& text) { changed.append(text); });
     picker->openCalendar([](QDialog* dialog, QCalendarWidget* calendar) {
         EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
         EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
@@ -321,8 +323,8 @@ TEST(Switch, TogglesOnlyWhenEnabled)
 {
     for (const bool enabled : {true, false}) {
         QList<bool> reported;
-        OrvoSwitch sw(
-            QStringLiteral("shared.active"), false, [&](bool v) { reported.append(v); }, true, false, enabled);
+        OrvoSwitch sw(QStringLiteral("shared.active"), false, true, false, enabled);
+        QObject::connect(&sw, &OrvoSwitch::toggled, &sw, [&](bool v) { reported.append(v); });
         sw.resize(450, 56);
         QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(20, 28));
         EXPECT_EQ(sw.value(), enabled);

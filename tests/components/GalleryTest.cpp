@@ -52,7 +52,13 @@ TEST(Gallery, DrawsEveryControl)
         window.resize(1000, 1400);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(OrvoAppBar::String(SVGIcon::user, getTranslation(QStringLiteral("preferences")), [] {}));
+        const auto withAction = [](auto* button) {
+            QObject::connect(button, &std::remove_pointer_t<decltype(button)>::tapped, button, [] {});
+            return button;
+        };
+        auto* bar = OrvoAppBar::String(SVGIcon::user, getTranslation(QStringLiteral("preferences")));
+        withAction(bar->preferencesButton());
+        layout->addWidget(bar);
 
         OrvoTextField::Options mandatoryOptions;
         mandatoryOptions.mandatory = true;
@@ -66,21 +72,21 @@ TEST(Gallery, DrawsEveryControl)
             {QStringLiteral("a"), ComboboxValue::Simple(QStringLiteral("Morning jazz"))},
             {QStringLiteral("b"), ComboboxValue::Simple(QStringLiteral("my abc tune"))},
             {QStringLiteral("c"), ComboboxValue::Simple(QStringLiteral("Rain"))}};
-        auto* combo = new OrvoCombobox<QString>(tunes, QStringLiteral("shared.search"), {}, QStringLiteral("b"));
+        auto* combo = new OrvoCombobox<QString>(tunes, QStringLiteral("shared.search"), QStringLiteral("b"));
         auto* multi = new OrvoMultiCombobox<QString>(QStringLiteral("shared.problems"), tunes,
-                                                     {QStringLiteral("c"), QStringLiteral("a")}, {});
+                                                     {QStringLiteral("c"), QStringLiteral("a")});
         auto* gauge =
             new OrvoRadialGauge(QStringLiteral("shared.image"),
                                 {color(colors::success), color(colors::amber), color(colors::error)}, {15, 35}, 50, 20);
         auto* buttons = new QWidget;
         auto* row = new QHBoxLayout(buttons);
-        row->addWidget(new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.copy"), [] {}));
-        row->addWidget(new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::pencil,
-                                               color(colors::primary), [] {}));
+        row->addWidget(
+            withAction(new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.copy"))));
+        row->addWidget(withAction(
+            new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary))));
         row->addWidget(new ClipboardButton(true, QStringLiteral("x")));
         row->addWidget(new ClipboardButton(false, QStringLiteral("x")));
-        row->addWidget(ButtonUtils::generateIconButton(
-            SVGIcon::logout, [] {}, QStringLiteral("shared.done")));
+        row->addWidget(ButtonUtils::generateIconButton(SVGIcon::logout, QStringLiteral("shared.done")));
         auto* tabs = new QWidget;
         tabs->setStyleSheet(QStringLiteral("background: #2D3436;"));
         auto* tabRow = new QHBoxLayout(tabs);
@@ -91,15 +97,15 @@ TEST(Gallery, DrawsEveryControl)
         auto* form = new OrvoForm({}, OrvoForm::Spread::SpaceAround);
         form->addChild(new OrvoContainer(
             {OrvoTextField::Standard(QStringLiteral("Alice Martin"), QStringLiteral("shared.language")), emptied,
-             OrvoTextField::PasswordWithRefresh(QStringLiteral("s3cretPass99"), QStringLiteral("shared.image"), [] {}),
-             OrvoIntegerField::Standard(100, QStringLiteral("shared.search"), {}, bounds),
-             OrvoDatePicker::Standard(QStringLiteral("shared.done"), {}, QDate(2024, 2, 29))},
+             OrvoTextField::PasswordWithRefresh(QStringLiteral("s3cretPass99"), QStringLiteral("shared.image")),
+             OrvoIntegerField::Standard(100, QStringLiteral("shared.search"), bounds),
+             OrvoDatePicker::Standard(QStringLiteral("shared.done"), QDate(2024, 2, 29))},
             QStringLiteral("preferences")));
         form->addChild(new OrvoContainer(
-            {new OrvoSwitch(QStringLiteral("shared.save_and_apply"), true, {}),
-             new OrvoSwitch(QStringLiteral("shared.show_password"), false, {}, true, false, false), combo, multi,
-             new LanguagePicker(Language::nl_PE, QStringLiteral("shared.language"), {}, allLanguages(), false),
-             new LanguagePicker(Language::fr, std::nullopt, {}, interfaceLanguages(), true), buttons, tabs, gauge}));
+            {new OrvoSwitch(QStringLiteral("shared.save_and_apply"), true),
+             new OrvoSwitch(QStringLiteral("shared.show_password"), false, true, false, false), combo, multi,
+             new LanguagePicker(Language::nl_PE, QStringLiteral("shared.language"), allLanguages(), false),
+             new LanguagePicker(Language::fr, std::nullopt, interfaceLanguages(), true), buttons, tabs, gauge}));
         layout->addWidget(BannerUtils::getWithBanner(form), 1);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -125,8 +131,8 @@ TEST(Gallery, DrawsEveryControl)
         NotificationUtils::setPresenter(previousPresenter);
 
         auto* message = ConfirmationDialog::Text(
-            {new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary),
-                                     [] {})},
+            {withAction(
+                new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary)))},
             new IconLabel(SVGIcon::lock_rotation, color(colors::lightGrey), QSize(24, 24)),
             QStringLiteral("<b>Regenerate</b> the password \"SIP\"?"), getTranslation(QStringLiteral("shared.edit")));
         message->show();

@@ -41,7 +41,7 @@ TEST(Buttons, WithoutAnActionTheyDoNothing)
     ActionWidget action(SVGIcon::trash, Qt::red);
     EXPECT_FALSE(action.isEnabled());
     EXPECT_EQ(action.toolTip(), QString());
-    LabeledActionButton raw(QStringLiteral("Verbatim text"), false, std::nullopt, Qt::blue, {});
+    LabeledActionButton raw(QStringLiteral("Verbatim text"), false, std::nullopt, Qt::blue);
     EXPECT_EQ(raw.text(), QStringLiteral("Verbatim text"));
     EXPECT_FALSE(raw.isEnabled());
 }

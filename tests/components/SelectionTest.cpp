@@ -22,9 +22,8 @@ Values tunes()
 TEST(Combobox, EmptyUntilAChoiceThenShowsTheChosenItem)
 {
     QList<std::optional<QString>> reported;
-    OrvoCombobox<QString> box(
-        tunes(), QStringLiteral("shared.music"), [&](std::optional<QString> key) { reported.append(key); },
-        std::nullopt);
+    OrvoCombobox<QString> box(tunes(), QStringLiteral("shared.music"), std::nullopt);
+    QObject::connect(&box, &ComboboxField::changed, &box, [&] { reported.append(box.value()); });
     EXPECT_EQ(box.shownText(), QString());
     box.popup()->choose(2);
     ASSERT_EQ(reported.size(), 1);
@@ -34,16 +33,16 @@ TEST(Combobox, EmptyUntilAChoiceThenShowsTheChosenItem)
 
 TEST(Combobox, ValueOutsideTheChoicesIsShownAsText)
 {
-    OrvoCombobox<QString> text(tunes(), QStringLiteral("shared.music"), {}, QStringLiteral("deleted.mp3"));
+    OrvoCombobox<QString> text(tunes(), QStringLiteral("shared.music"), QStringLiteral("deleted.mp3"));
     EXPECT_EQ(text.shownText(), QStringLiteral("deleted.mp3"));
-    OrvoCombobox<qint64> number({{30, ComboboxValue::Simple(QStringLiteral("30 s"))}}, QStringLiteral("x"), {}, 45);
+    OrvoCombobox<qint64> number({{30, ComboboxValue::Simple(QStringLiteral("30 s"))}}, QStringLiteral("x"), 45);
     EXPECT_EQ(number.shownText(), QStringLiteral("45"));
 }
 
 TEST(Combobox, SearchKeepsTheChoicesWhoseTextContainsItInAnyCase)
 {
     QWidget window;
-    auto& box = *new OrvoCombobox<QString>(tunes(), QStringLiteral("shared.music"), {}, std::nullopt, {}, &window);
+    auto& box = *new OrvoCombobox<QString>(tunes(), QStringLiteral("shared.music"), std::nullopt, {}, &window);
     test::showActive(&window);
     box.openPopup();
     ASSERT_NE(box.popup()->searchField(), nullptr);
@@ -69,7 +68,7 @@ TEST(Combobox, SearchKeepsTheChoicesWhoseTextContainsItInAnyCase)
 TEST(Combobox, WithoutSearchTheListHasNoSearchField)
 {
     std::unique_ptr<OrvoCombobox<QString>> box(
-        OrvoCombobox<QString>::Standard(tunes(), QStringLiteral("x"), {}, std::nullopt, true, 300, false));
+        OrvoCombobox<QString>::Standard(tunes(), QStringLiteral("x"), std::nullopt, true, 300, false));
     EXPECT_EQ(box->popup()->searchField(), nullptr);
     EXPECT_EQ(box->width(), 300);
 }
@@ -79,7 +78,7 @@ TEST(Combobox, HiddenComboboxTakesNoSpace)
     OrvoCombobox<QString>::Options options;
     options.visible = false;
     QWidget window;
-    auto* box = new OrvoCombobox<QString>(tunes(), QStringLiteral("x"), {}, std::nullopt, options, &window);
+    auto* box = new OrvoCombobox<QString>(tunes(), QStringLiteral("x"), std::nullopt, options, &window);
     window.show();
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(box->maximumSize(), QSize(0, 0));
@@ -92,9 +91,8 @@ TEST(MultiCombobox, ShowsTextsInListOrderAndReportsInTapOrder)
                                               {QStringLiteral("B"), ComboboxValue::Simple(QStringLiteral("B"))},
                                               {QStringLiteral("C"), ComboboxValue::Simple(QStringLiteral("C"))}};
     QWidget window;
-    auto& box = *new OrvoMultiCombobox<QString>(
-        QStringLiteral("shared.filter"), values, {}, [&](const QList<QString>& selected) { reports.append(selected); },
-        true, &window);
+    auto& box = *new OrvoMultiCombobox<QString>(QStringLiteral("shared.filter"), values, {}, true, &window);
+    QObject::connect(&box, &ComboboxField::changed, &box, [&] { reports.append(box.selected()); });
     test::showActive(&window);
     box.openPopup();
     box.popup()->choose(1);
@@ -113,16 +111,16 @@ TEST(MultiCombobox, ShowsTextsInListOrderAndReportsInTapOrder)
 TEST(LanguagePicker, CompactShowsFlagsOnlyAndFullShowsNames)
 {
     test::EnglishTable table;
-    LanguagePicker compact(Language::fr, std::nullopt, {}, interfaceLanguages(), true);
-    LanguagePicker full(Language::de, QStringLiteral("shared.language"), {}, interfaceLanguages(), false);
+    LanguagePicker compact(Language::fr, std::nullopt, interfaceLanguages(), true);
+    LanguagePicker full(Language::de, QStringLiteral("shared.language"), interfaceLanguages(), false);
     EXPECT_EQ(compact.width(), 96);
     EXPECT_EQ(full.width(), 450);
     EXPECT_TRUE(compact.findChildren<QLabel*>().size() >= 1);
     EXPECT_EQ(full.shownText(), getLanguageFullName(Language::de));
 
     std::optional<Language> chosen;
-    LanguagePicker picker(
-        Language::fr, std::nullopt, [&](std::optional<Language> l) { chosen = l; }, interfaceLanguages(), true);
+    LanguagePicker picker(Language::fr, std::nullopt, interfaceLanguages(), true);
+    QObject::connect(&picker, &LanguagePicker::changed, &picker, [&] { chosen = picker.language(); });
     picker.popup()->choose(int(interfaceLanguages().indexOf(Language::it)));
     EXPECT_EQ(chosen, Language::it);
 }

@@ -75,8 +75,8 @@ protected:
 TEST_F(MusicWidgetsTest, PickerEntriesAndSearch)
 {
     std::optional<OrvoMusic> chosen = OrvoMusic{};
-    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), std::nullopt,
-                           [&](std::optional<OrvoMusic> music) { chosen = music; });
+    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), std::nullopt);
+    QObject::connect(&picker, &ui::MusicPicker::changed, &picker, [&] { chosen = picker.value(); });
     ASSERT_TRUE(waitUntil([&] { return picker.combobox()->popup()->list()->count() == 3; }));
     EXPECT_EQ(picker.combobox()->shownText(), QStringLiteral("None"));
     EXPECT_EQ(visibleTexts(picker), (QStringList{"None", "my abc tune.mp3", "intro.mp3"}));
@@ -113,7 +113,7 @@ TEST_F(MusicWidgetsTest, PickerEntriesAndSearch)
 TEST_F(MusicWidgetsTest, PickerShowsNoneForAnUnknownNameAndOpensTheLibrary)
 {
     const auto stored = MusicController::getMusicFromName(container, QStringLiteral("gone.mp3"));
-    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), stored, {});
+    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), stored);
     EXPECT_EQ(picker.combobox()->shownText(), QStringLiteral("None"));
     int opened = 0;
     picker.setOpenManager([&](ui::MusicPicker&) { ++opened; });

@@ -271,18 +271,19 @@ TEST_F(TableRowsTest, ANarrowTableScrollsToItsMinimumWidth)
 // as that user is when the report fires.
 class FirstNameDetail : public QWidget
 {
+    Q_OBJECT
+
 public:
     FirstNameDetail(state::Container& ref, QString key) : m_ref(ref), m_key(std::move(key))
     {
-        ui::OrvoTextField::Options options;
-        options.onChanged = [&ref, key = m_key](const QString& text) {
+        field = ui::OrvoTextField::Standard(current().firstname, QStringLiteral("shared.search"), {}, this);
+        connect(field, &ui::OrvoTextField::changed, this, [&ref, key = m_key](const QString& text) {
             setUsers(ref, [&](auto& users) {
                 for (auto& user : users)
                     if (user.name == key)
                         user.firstname = text;
             });
-        };
-        field = ui::OrvoTextField::Standard(current().firstname, QStringLiteral("shared.search"), options, this);
+        });
         m_document = ref.get(accountConfigControllerProvider).listen([this] { field->setValue(current().firstname); });
     }
 
@@ -393,3 +394,5 @@ TEST_F(DetailTest, ClosingThePageLeavesASearchTextStillWaitingUndelivered)
 
 } // namespace
 } // namespace halix::test
+
+#include "TableRowsTest.moc"

@@ -12,15 +12,20 @@
 
 namespace halix::test {
 
-// The first widget below `root` of a class that has no meta-object of its own.
+// The first widget of type W below `root`. Page views are templates over their record with no
+// meta-object of their own: they are found as list page views, then told apart by record type.
 template <class W> W* findView(QObject* root)
 {
     if (!root)
         return nullptr;
-    for (QWidget* child : root->findChildren<QWidget*>())
-        if (auto* view = dynamic_cast<W*>(child))
-            return view;
-    return nullptr;
+    if constexpr (std::is_base_of_v<ui::ListPageView, W>) {
+        for (ui::ListPageView* child : root->findChildren<ui::ListPageView*>())
+            if (auto* view = dynamic_cast<W*>(child))
+                return view;
+        return nullptr;
+    } else {
+        return root->findChild<W*>();
+    }
 }
 
 // The selected user of the test pages, by name.

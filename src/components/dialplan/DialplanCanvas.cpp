@@ -29,7 +29,9 @@ using R = DialplanEditorReducer;
 const QString DialplanCanvas::kModuleMimeType = QStringLiteral("application/x-halix-dialplan-module");
 
 DialplanCanvas::DialplanCanvas(state::Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_selection(container.get(dialplansSelectionControllerProvider)),
+    : QWidget(parent),
+      m_container(container),
+      m_selection(container.get(dialplansSelectionControllerProvider)),
       m_editor(container.get(dialplanEditorControllerProvider)),
       m_refresh(container.get(dialplanRefreshControllerProvider))
 {
@@ -42,7 +44,7 @@ DialplanCanvas::DialplanCanvas(state::Container& container, QWidget* parent)
         m_layoutOf.reset();
         onDialplanChanged();
     });
-    m_transform.setOnChanged([this] { update(); });
+    connect(&m_transform, &TransformationController::changed, this, [this] { update(); });
     flushLayout();
 }
 
@@ -126,8 +128,8 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
     if (dragging) {
         m_lastCell.reset();
         const auto d = dialplan();
-        m_unavailable = d ? DialplanMatrixUtils::getUnavailablePositions(d->modules, m_draggedModule.get())
-                          : QList<DialplanCell>();
+        m_unavailable =
+            d ? DialplanMatrixUtils::getUnavailablePositions(d->modules, m_draggedModule.get()) : QList<DialplanCell>();
     } else {
         m_unavailable.clear();
     }
@@ -200,8 +202,8 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
             whole = whole.united(*item.bar);
         if (whole.intersects(exposed)) {
             DialplanTilePainter::paintModuleTile(painter, item.tile.topLeft(), *item.module);
-            const bool highlighted = (moduleDetail && moduleDetail->module->name == item.module->name)
-                                     || (bound && bound->moduleName == item.module->name);
+            const bool highlighted = (moduleDetail && moduleDetail->module->name == item.module->name) ||
+                                     (bound && bound->moduleName == item.module->name);
             if (highlighted)
                 DialplanTilePainter::paintHoveredModuleFrame(painter, item.tile.topLeft(), item.module->color());
             if (item.bar)
@@ -223,8 +225,8 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
 
 ModulePtr DialplanCanvas::moduleOfHit(const Hit& hit) const
 {
-    if ((hit.kind == HitKind::Module || hit.kind == HitKind::Label) && hit.index >= 0
-        && hit.index < m_layout.modules().size())
+    if ((hit.kind == HitKind::Module || hit.kind == HitKind::Label) && hit.index >= 0 &&
+        hit.index < m_layout.modules().size())
         return m_layout.modules()[hit.index].module;
     return nullptr;
 }

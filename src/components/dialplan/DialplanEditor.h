@@ -14,6 +14,8 @@ class DialplanEditorHelperUI;
 
 class DialplanEditor : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit DialplanEditor(state::Container& container, QWidget* parent = nullptr);
 

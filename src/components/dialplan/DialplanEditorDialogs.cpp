@@ -15,15 +15,14 @@ ConfirmationDialog* confirmation(const Icon& icon, const QString& message, std::
                                  QWidget* parent)
 {
     const QColor red = color(colors::error);
-    auto dialogRef = std::make_shared<QPointer<ConfirmationDialog>>();
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, icon, red, [dialogRef, action] {
-        if (action() && *dialogRef)
-            (*dialogRef)->close();
-    });
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, icon, red);
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(icon, color(colors::lightGrey), QSize(24, 24)),
                                             message, getTranslation(QStringLiteral("shared.deletion")), red, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    *dialogRef = dialog;
+    QObject::connect(button, &LabeledActionButton::tapped, dialog, [dialog, action] {
+        if (action())
+            dialog->close();
+    });
     return dialog;
 }
 

@@ -87,8 +87,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { m_press = event->position(); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!(event->buttons() & Qt::LeftButton) || !m_owner->m_module
-            || (event->position() - m_press).manhattanLength() < QApplication::startDragDistance())
+        if (!(event->buttons() & Qt::LeftButton) || !m_owner->m_module ||
+            (event->position() - m_press).manhattanLength() < QApplication::startDragDistance())
             return;
         const ModulePtr module = m_owner->m_module;
         auto* drag = new QDrag(this);
@@ -119,7 +119,8 @@ private:
 };
 
 DialplanEditorHelperUI::DialplanEditorHelperUI(state::Container& container, QWidget* parent)
-    : QWidget(parent), m_editor(container.get(dialplanEditorControllerProvider)),
+    : QWidget(parent),
+      m_editor(container.get(dialplanEditorControllerProvider)),
       m_selection(container.get(dialplansSelectionControllerProvider))
 {
     auto* column = new QVBoxLayout(this);
@@ -143,8 +144,8 @@ DialplanEditorHelperUI::DialplanEditorHelperUI(state::Container& container, QWid
     }
     row->addLayout(lines);
     auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt,
-                                           QColor::fromRgba(kColorMidGreyTranslucent), [this] { Q_EMIT cancelled(); },
-                                           m_bar);
+                                           QColor::fromRgba(kColorMidGreyTranslucent), m_bar);
+    connect(cancel, &LabeledActionButton::tapped, this, &DialplanEditorHelperUI::cancelled);
     m_cancel = cancel;
     row->addWidget(cancel);
     column->addWidget(m_bar, 0, Qt::AlignHCenter);

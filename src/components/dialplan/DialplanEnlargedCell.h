@@ -12,6 +12,8 @@ namespace halix::ui {
 
 class DialplanEnlargedCell : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr double kMultiplier = 3;
 

@@ -9,6 +9,8 @@ namespace halix::ui {
 // A disk of `radius` in the background colour holding the icon, inside a circular border.
 class SvgIconDisk : public QWidget
 {
+    Q_OBJECT
+
 public:
     SvgIconDisk(const Icon& icon, QRgb iconColor, QRgb background, double radius, int iconSize, QRgb borderColor,
                 double borderWidth, QWidget* parent = nullptr);

@@ -9,6 +9,8 @@ namespace halix::ui {
 // A rounded square of `tileSize` in the background colour with the icon centred.
 class SvgIconTile : public QWidget
 {
+    Q_OBJECT
+
 public:
     SvgIconTile(const Icon& icon, QRgb iconColor, QRgb background, int iconHeight = 40, int tileSize = 64,
                 QWidget* parent = nullptr);

@@ -70,10 +70,10 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     column->addWidget(m_playerView);
 
     auto* buttons = new QHBoxLayout;
-    m_add = new LabeledActionButton(
-        QStringLiteral("shared.add"), true, Icon::add, color(colors::success), [this] { addMusic(); }, body);
-    m_delete = new LabeledActionButton(
-        QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), [this] { deleteSelected(); }, body);
+    m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success), body);
+    connect(m_add, &LabeledActionButton::tapped, this, [this] { addMusic(); });
+    m_delete = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), body);
+    connect(m_delete, &LabeledActionButton::tapped, this, [this] { deleteSelected(); });
     buttons->addWidget(m_add);
     buttons->addStretch();
     buttons->addWidget(m_delete);

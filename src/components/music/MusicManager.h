@@ -22,6 +22,8 @@ class OrvoMusicPlayer;
 // below it, an add button and a delete button. A row tap selects its file and plays it.
 class MusicManager : public OrvoDialog
 {
+    Q_OBJECT
+
 public:
     // `dialogs` defaults to the windows over this dialog; `audio` to the platform player.
     explicit MusicManager(state::Container& container, QWidget* parent = nullptr,

@@ -12,8 +12,8 @@ namespace halix::ui {
 using models::OrvoMusic;
 
 MusicPicker::MusicPicker(state::Container& container, const QString& label, std::optional<OrvoMusic> value,
-                         OnChanged onChanged, QWidget* parent)
-    : QWidget(parent), m_root(container), m_onChanged(std::move(onChanged))
+                         QWidget* parent)
+    : QWidget(parent), m_root(container)
 {
     m_openManager = [](MusicPicker& picker) {
         auto* manager = new MusicManager(picker.m_root, picker.window());
@@ -21,19 +21,14 @@ MusicPicker::MusicPicker(state::Container& container, const QString& label, std:
         manager->open();
     };
     setFixedWidth(450);
-    m_playlist = new ActionWidget(
-        Icon::playlist, color(colors::primary), {}, [this] { m_openManager(*this); }, this, 32, 4);
+    m_playlist = new ActionWidget(Icon::playlist, color(colors::primary), {}, this, 32, 4);
+    connect(m_playlist, &ActionWidget::tapped, this, [this] { m_openManager(*this); });
 
     OrvoCombobox<MusicChoice>::Options options;
     options.withSearch = true;
     options.width = 450 - m_playlist->width() - 8;
-    m_combobox = new OrvoCombobox<MusicChoice>(
-        {}, label,
-        [this](std::optional<MusicChoice> choice) {
-            if (m_onChanged)
-                m_onChanged(choice ? choice->music : std::nullopt);
-        },
-        MusicChoice{std::move(value)}, options, this);
+    m_combobox = new OrvoCombobox<MusicChoice>({}, label, MusicChoice{std::move(value)}, options, this);
+    connect(m_combobox, &ComboboxField::changed, this, &MusicPicker::changed);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -23,17 +23,18 @@ struct MusicChoice
 };
 
 // Chooses a music for a form: a none entry and every file of the library, with a search,
-// and a button that opens the library dialog. It stores nothing: the form gets the chosen
-// record (or none) through `onChanged` and gives the current one back with setValue().
+// and a button that opens the library dialog. It stores nothing: after `changed` the form
+// reads the chosen record (or none) with value() and gives the current one back with setValue().
 class MusicPicker : public QWidget
 {
+    Q_OBJECT
+
 public:
-    using OnChanged = std::function<void(std::optional<models::OrvoMusic>)>;
     // Opens the library dialog; replaceable by tests.
     using OpenManager = std::function<void(MusicPicker&)>;
 
     MusicPicker(state::Container& container, const QString& label, std::optional<models::OrvoMusic> value,
-                OnChanged onChanged, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
     void setValue(std::optional<models::OrvoMusic> value);
     std::optional<models::OrvoMusic> value() const;
@@ -42,11 +43,13 @@ public:
     ActionWidget* playlistButton() const { return m_playlist; }
     void setOpenManager(OpenManager open) { m_openManager = std::move(open); }
 
+Q_SIGNALS:
+    void changed();
+
 private:
     void rebuild();
 
     state::Container& m_root;
-    OnChanged m_onChanged;
     OpenManager m_openManager;
     state::Subscription m_musics;
     OrvoCombobox<MusicChoice>* m_combobox;

@@ -14,6 +14,8 @@ namespace halix::ui {
 // An icon button drawn blue while enabled and grey while disabled.
 class PlayerButton : public QToolButton
 {
+    Q_OBJECT
+
 public:
     PlayerButton(const Icon& icon, QWidget* parent);
     void setActive(bool active);
@@ -27,6 +29,8 @@ private:
 // dialog owns.
 class OrvoMusicPlayer : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr int kSliderSteps = 1000;
 

@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "utils/Tasks.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
@@ -51,7 +52,7 @@ QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std:
 {
     const QColor red = color(colors::error);
     const bool inUse = !prompt.usage.isEmpty();
-    auto* action = new LabeledActionButton(inUse ? kConfirmDeleteKey : kDeleteKey, true, Icon::trash, red, {});
+    auto* action = new LabeledActionButton(inUse ? kConfirmDeleteKey : kDeleteKey, true, Icon::trash, red);
     auto* icon = new IconLabel(inUse ? Icon::trash : Icon::check, color(colors::lightGrey), QSize(24, 24));
     ConfirmationDialog* dialog =
         inUse ? new ConfirmationDialog(icon, translate(kInUseKey), usageList(prompt.usage), {action}, red, m_parent)
@@ -60,13 +61,13 @@ QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std:
                                          translate(kDeletionKey), red, m_parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard = dialog;
-    action->setOnPressed([guard, action, confirm] {
+    QObject::connect(action, &LabeledActionButton::tapped, dialog, [guard, action, confirm] {
         action->setEnabled(false);
-        [](QPointer<ConfirmationDialog> dialog, LabeledActionButton* button,
-           std::function<QCoro::Task<bool>()> run) -> QCoro::Task<> {
+        auto run = [](QPointer<ConfirmationDialog> dialog, LabeledActionButton* button,
+                      std::function<QCoro::Task<bool>()> remove) -> QCoro::Task<> {
             bool done = false;
             try {
-                done = co_await run();
+                done = co_await remove();
             } catch (...) {
                 done = false;
             }
@@ -76,7 +77,8 @@ QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std:
                 dialog->accept();
             else
                 button->setEnabled(true);
-        }(guard, action, confirm);
+        };
+        startDetached(run(guard, action, confirm), guard.data());
     });
     dialog->open();
     co_await qCoro(dialog, &QDialog::finished);

@@ -1,9 +1,10 @@
-#include "controllers/SessionApi.h"
 #include "controllers/site/CallLogController.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
 
 #include <QUrl>
 
@@ -31,14 +32,13 @@ CallLogController::CallLogController(state::Container& container) : m_root(conta
 
 CallLogController::~CallLogController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 QString CallLogController::queryPath(const CallLogSearchData& search)
 {
-    QString path = QStringLiteral("pbx/getCdr?extended=true&from=") + isoText(search.from) +
-                   QStringLiteral("Z&to=") + isoText(search.to) + QStringLiteral("Z&limit=") +
-                   QString::number(search.limit);
+    QString path = QStringLiteral("pbx/getCdr?extended=true&from=") + isoText(search.from) + QStringLiteral("Z&to=") +
+                   isoText(search.to) + QStringLiteral("Z&limit=") + QString::number(search.limit);
     if (search.filter && !search.filter->isEmpty())
         path += QStringLiteral("&filter=") + QString::fromLatin1(QUrl::toPercentEncoding(*search.filter));
     return path;
@@ -52,8 +52,9 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
     Headers headers = ApiUtils::getAuthorizationHeader(site->token);
     const QString path = queryPath(search);
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
+        return ApiUtils::get(
+            std::move(domain), path,
+            GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
     };
     auto querying = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(querying);
@@ -69,7 +70,7 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
 
 QCoro::Task<> CallLogController::searchAndUpdate(CallLogSearchData search)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 ticket = ++m_latestSearch;
     QList<CallLog> list = co_await getCallLogs(std::move(search));
     if (alive.expired() || ticket != m_latestSearch)

@@ -4,6 +4,7 @@
 #include "models/CallLogSearchData.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -34,11 +35,10 @@ public:
 private:
     state::Container& m_root;
     quint64 m_latestSearch = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<CallLogController> callLogControllerProvider{
-    .name = "callLogController",
-    .create = [](state::Container& c) { return std::make_unique<CallLogController>(c); }};
+    .name = "callLogController", .create = [](state::Container& c) { return std::make_unique<CallLogController>(c); }};
 
 } // namespace halix

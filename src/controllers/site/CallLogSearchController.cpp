@@ -4,6 +4,7 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
+#include "utils/Tasks.h"
 
 namespace halix {
 
@@ -14,8 +15,8 @@ QCoro::Task<> reported(QCoro::Task<> search)
     try {
         co_await std::move(search);
     } catch (const std::exception& e) {
-        const QString text = dynamic_cast<const ApiError*>(&e) ? static_cast<const ApiError&>(e).text()
-                                                               : QString::fromUtf8(e.what());
+        const QString text =
+            dynamic_cast<const ApiError*>(&e) ? static_cast<const ApiError&>(e).text() : QString::fromUtf8(e.what());
         Console::write(QStringLiteral("CallLogSearchController.search error : ") + text);
         NotificationUtils::displayError();
     }

@@ -1,5 +1,5 @@
-#include "controllers/SessionApi.h"
 #include "controllers/site/ContactsController.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "controllers/selection/site/ContactsSelectionController.h"
@@ -7,6 +7,7 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
+#include "utils/Tasks.h"
 
 #include <QSaveFile>
 #include <QUrl>
@@ -88,12 +89,12 @@ ContactsController::ContactsController(state::Container& container) : m_root(con
 
 ContactsController::~ContactsController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 QCoro::Task<> ContactsController::firstRead()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 sequence = ++m_readSequence;
     std::optional<QList<Contact>> list;
     QString failure;
@@ -121,7 +122,7 @@ QCoro::Task<> ContactsController::firstRead()
 
 QCoro::Task<QList<Contact>> ContactsController::getContacts()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     auto reading = request(root, QStringLiteral("get"), kListPath, APIResponseType::map);
     const ApiResponse answer = co_await std::move(reading);
@@ -155,7 +156,7 @@ QCoro::Task<QImage> ContactsController::getContactImage(QString photoURL)
 
 QCoro::Task<> ContactsController::refresh()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const quint64 sequence = ++m_readSequence;
     QList<Contact> list = co_await getContacts();
     if (alive.expired() || sequence != m_readSequence)
@@ -184,13 +185,14 @@ void ContactsController::applyChange(const QString& errorLine, Change change)
 
 QCoro::Task<Contact> ContactsController::addContact(Contact contact)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     auto adding = request(m_root, QStringLiteral("post"), kCreatePath, APIResponseType::map, json::write(contact));
     const ApiResponse answer = co_await std::move(adding);
     const json::Json& reply = answer.json();
     const auto id = reply.find("id");
     if (id == reply.end() || !id->is_number_integer()) {
-        const QString text = QStringLiteral("APIUtils (") + kCreatePath + QStringLiteral("): the answer has no integer \"id\"");
+        const QString text =
+            QStringLiteral("APIUtils (") + kCreatePath + QStringLiteral("): the answer has no integer \"id\"");
         Console::write(text);
         throw ApiError(text);
     }
@@ -206,7 +208,7 @@ QCoro::Task<Contact> ContactsController::addContact(Contact contact)
 
 QCoro::Task<> ContactsController::updateContact(Contact contact)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     auto updating = request(m_root, QStringLiteral("post"), kUpdatePath, APIResponseType::raw, json::write(contact));
     co_await std::move(updating);
     if (!alive.expired())
@@ -219,7 +221,7 @@ QCoro::Task<> ContactsController::updateContact(Contact contact)
 
 QCoro::Task<> ContactsController::deleteContact(Contact contact)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const QString path = kDeletePath + QString::number(contact.id);
     auto deleting = request(m_root, QStringLiteral("delete"), path, APIResponseType::raw);
     co_await std::move(deleting);
@@ -234,7 +236,7 @@ QCoro::Task<> ContactsController::deleteContact(Contact contact)
 
 QCoro::Task<> ContactsController::deleteAll()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     auto deleting = request(m_root, QStringLiteral("delete"), kDeleteAllPath, APIResponseType::raw);
     co_await std::move(deleting);
     if (!alive.expired())
@@ -243,7 +245,7 @@ QCoro::Task<> ContactsController::deleteAll()
 
 QCoro::Task<bool> ContactsController::csvImport()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     root.get(contactsSelectionControllerProvider).resetSelection();
     const std::shared_ptr<FileDialogs> dialogs = root.get(fileDialogsProvider).get();
@@ -269,7 +271,7 @@ QCoro::Task<bool> ContactsController::csvImport()
 
 QCoro::Task<bool> ContactsController::csvExport()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     auto download = request(root, QStringLiteral("get"), kExportPath, APIResponseType::bytes);
     const ApiResponse answer = co_await std::move(download);

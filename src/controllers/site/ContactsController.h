@@ -3,6 +3,7 @@
 #include "models/Contact.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -60,7 +61,7 @@ private:
     bool m_firstReadDone = false;
     QList<Change> m_pendingChanges;
     quint64 m_readSequence = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<ContactsController> contactsControllerProvider{

@@ -48,7 +48,7 @@ ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& 
                                      std::function<QCoro::Task<>(QWidget*)> remove)
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red);
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(SVGIcon::trash, color(colors::lightGrey), {24, 24}),
                                             getTranslation(QStringLiteral("shared.confirm_delete_of")) +
                                                 QLatin1Char(' ') + itemText,
@@ -57,7 +57,7 @@ ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<LabeledActionButton> buttonGuard(button);
-    button->setOnPressed([guard, buttonGuard, remove] {
+    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, buttonGuard, remove] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
         startDetached(runDeletion(guard, buttonGuard, remove), guard.data());

@@ -6,6 +6,7 @@
 #include "components/TableCellDelegate.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
+#include "pages/abstract/SearchFilters.h"
 #include "pages/abstract/TableSearch.h"
 
 #include <QHBoxLayout>
@@ -235,10 +236,9 @@ void ListPageView::refreshSearch()
             m_sideArea->setContentsMargins(0, show ? 8 : 16, 16, 16);
     } else if (show) {
         // The chosen columns follow the state (the box reports its own changes there).
-        for (QWidget* child : m_searchBar->findChildren<QWidget*>(QStringLiteral("searchFilters")))
-            if (auto* filters = dynamic_cast<OrvoMultiCombobox<QString>*>(child))
-                if (QStringList(filters->selected()) != state.columns)
-                    filters->setSelected(state.columns);
+        for (SearchFilters* filters : m_searchBar->findChildren<SearchFilters*>())
+            if (QStringList(filters->selected()) != state.columns)
+                filters->setSelected(state.columns);
     }
     // Only the text and the columns filter; the bar's visibility does not.
     const SearchData filter{false, state.search, state.columns};
@@ -286,19 +286,23 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
     row->setSpacing(16);
     if (m_shape.searchable) {
         auto* button = new LabeledActionButton(QStringLiteral("shared.search"), true, SVGIcon::magnifying_glass,
-                                               color(colors::primary), std::move(search), footer);
+                                               color(colors::primary), footer);
         button->setObjectName(QStringLiteral("searchButton"));
+        if (search)
+            connect(button, &LabeledActionButton::tapped, this, std::move(search));
         row->addWidget(button);
     }
     if (m_shape.editable) {
-        auto* addButton = new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add,
-                                                  color(colors::success), std::move(add), footer);
+        auto* addButton =
+            new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success), footer);
         addButton->setObjectName(QStringLiteral("addButton"));
+        if (add)
+            connect(addButton, &LabeledActionButton::tapped, this, std::move(add));
         row->addWidget(addButton);
-        auto* remove = new LabeledActionButton(
-            QStringLiteral("shared.delete"), true, SVGIcon::trash, color(colors::error), [this] { deletePressed(); },
-            footer);
+        auto* remove = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash,
+                                               color(colors::error), footer);
         remove->setObjectName(QStringLiteral("deleteButton"));
+        connect(remove, &LabeledActionButton::tapped, this, [this] { deletePressed(); });
         row->addWidget(remove);
     }
     for (QWidget* widget : extra)

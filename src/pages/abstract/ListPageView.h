@@ -50,6 +50,8 @@ struct ColumnShape
 // another record or the page closes. The record-typed part lives in DataPageView<T>.
 class ListPageView : public QWidget
 {
+    Q_OBJECT
+
 public:
     ~ListPageView() override;
 

@@ -4,6 +4,7 @@
 #include "components/WidgetUtils.h"
 #include "pages/abstract/DataPageView.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include <QHBoxLayout>
 
@@ -60,24 +61,22 @@ public:
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(8);
         auto self = std::static_pointer_cast<const SplitPage<T>>(this->shared_from_this());
-        auto* add = new LabeledActionButton(
-            QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success),
-            [self, context] {
-                auto run = [](std::shared_ptr<const SplitPage<T>> p, PageContext c) -> QCoro::Task<> {
-                    co_await p->addAction(c);
-                };
-                startDetached(run(self, context));
-            },
-            footer);
+        auto* add =
+            new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success), footer);
         add->setObjectName(QStringLiteral("addButton"));
-        auto* remove = new LabeledActionButton(
-            QStringLiteral("shared.delete"), true, SVGIcon::trash, color(colors::error),
-            [self, context] {
-                if (auto selected = self->selectedRow(context.container()))
-                    self->confirmDelete(context, *selected);
-            },
-            footer);
+        QObject::connect(add, &LabeledActionButton::tapped, footer, [self, context, footer] {
+            auto run = [](std::shared_ptr<const SplitPage<T>> p, PageContext c) -> QCoro::Task<> {
+                co_await p->addAction(c);
+            };
+            startDetached(run(self, context), footer);
+        });
+        auto* remove = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash,
+                                               color(colors::error), footer);
         remove->setObjectName(QStringLiteral("deleteButton"));
+        QObject::connect(remove, &LabeledActionButton::tapped, footer, [self, context] {
+            if (auto selected = self->selectedRow(context.container()))
+                self->confirmDelete(context, *selected);
+        });
         row->addStretch(1);
         row->addWidget(add);
         row->addStretch(1);

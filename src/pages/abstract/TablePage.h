@@ -5,6 +5,7 @@
 #include "pages/abstract/DataPageView.h"
 #include "pages/abstract/TableSearch.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include <QVBoxLayout>
 
@@ -40,11 +41,12 @@ protected:
     {
         auto page = this->m_page;
         PageContext context = this->context();
-        auto add = [page, context] {
+        QObject* view = this;
+        auto add = [page, context, view] {
             auto run = [](std::shared_ptr<const TablePage<T>> p, PageContext c) -> QCoro::Task<> {
                 co_await p->addAction(c);
             };
-            startDetached(run(page, context));
+            startDetached(run(page, context), view);
         };
         return this->tableFooter(page->searchAction(context), add, page->getFooterWidgets(context));
     }

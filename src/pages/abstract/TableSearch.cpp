@@ -5,6 +5,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "controllers/TablePageSearchController.h"
+#include "pages/abstract/SearchFilters.h"
 #include "pages/abstract/TableRowModel.h"
 #include "state/Container.h"
 
@@ -53,12 +54,12 @@ QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searc
 
     OrvoTextField::Options options;
     options.width = 300;
-    options.onChanged = [&ref](const QString& text) {
-        auto& search = ref.get(tablePageSearchControllerProvider);
-        search.set(search.get().copyWith(std::nullopt, text));
-    };
     auto* field = OrvoTextField::Standard(state.search, QStringLiteral("shared.search"), options);
     field->setObjectName(QStringLiteral("searchField"));
+    QObject::connect(field, &OrvoTextField::changed, field, [&ref](const QString& text) {
+        auto& search = ref.get(tablePageSearchControllerProvider);
+        search.set(search.get().copyWith(std::nullopt, text));
+    });
 
     OrvoMultiCombobox<QString>::Values values;
     QStringList chosen;
@@ -67,22 +68,22 @@ QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searc
         if (state.columns.contains(label))
             chosen.append(label);
     }
-    auto* filters = new OrvoMultiCombobox<QString>(
-        QStringLiteral("shared.filters"), values, chosen,
-        [&ref](const QList<QString>& labels) {
-            auto& search = ref.get(tablePageSearchControllerProvider);
-            search.set(search.get().copyWith(QStringList(labels)));
-        },
-        false);
+    auto* filters = new SearchFilters(values, chosen);
     filters->setObjectName(QStringLiteral("searchFilters"));
+    QObject::connect(filters, &ComboboxField::changed, filters, [&ref, filters] {
+        auto& search = ref.get(tablePageSearchControllerProvider);
+        search.set(search.get().copyWith(QStringList(filters->selected())));
+    });
 
     const QColor blue = color(colors::primary);
-    auto* erase = new LabeledActionButton(QStringLiteral("shared.erase_search"), true, SVGIcon::delete_, blue,
-                                          [&ref] { ref.get(tablePageSearchControllerProvider).resetSearch(); });
+    auto* erase = new LabeledActionButton(QStringLiteral("shared.erase_search"), true, SVGIcon::delete_, blue);
     erase->setObjectName(QStringLiteral("eraseSearch"));
-    auto* done = new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, blue,
-                                         [&ref] { ref.get(tablePageSearchControllerProvider).toggleOff(); });
+    QObject::connect(erase, &LabeledActionButton::tapped, erase,
+                     [&ref] { ref.get(tablePageSearchControllerProvider).resetSearch(); });
+    auto* done = new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, blue);
     done->setObjectName(QStringLiteral("doneSearch"));
+    QObject::connect(done, &LabeledActionButton::tapped, done,
+                     [&ref] { ref.get(tablePageSearchControllerProvider).toggleOff(); });
     return {field, filters, erase, done};
 }
 

@@ -18,7 +18,7 @@ QCoro::Task<> ContactsSelectionController::validateChanges()
 {
     if (!hasSelection())
         throw std::runtime_error("ContactsSelectionController.validateChanges: no contact is selected");
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const models::Contact contact = *get();
     auto updating = m_root.get(contactsControllerProvider).updateContact(contact);
     co_await std::move(updating);

@@ -3,6 +3,7 @@
 #include "models/Contact.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 
@@ -17,7 +18,7 @@ class ContactsSelectionController : public state::Holder<std::optional<models::C
 {
 public:
     explicit ContactsSelectionController(state::Container& container) : m_root(container) {}
-    ~ContactsSelectionController() override { m_alive.reset(); }
+    ~ContactsSelectionController() override { m_alive.end(); }
 
     bool hasSelection() const { return get().has_value(); }
 
@@ -30,7 +31,7 @@ public:
 
 private:
     state::Container& m_root;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<ContactsSelectionController> contactsSelectionControllerProvider{

@@ -61,7 +61,6 @@ private:
     QCoro::Task<> send(QString method, QString path);
 
     state::Container& m_root;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 inline const state::Provider<DevicesController> devicesControllerProvider{

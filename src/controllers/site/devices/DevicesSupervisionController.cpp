@@ -6,6 +6,7 @@
 #include "controllers/site/devices/DevicesRefreshController.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
 
 #include <QWebSocket>
 
@@ -37,7 +38,7 @@ DevicesSupervisionController::DevicesSupervisionController(state::Container& con
 
 DevicesSupervisionController::~DevicesSupervisionController()
 {
-    m_alive.reset();
+    m_alive.end();
     if (m_socket) {
         QObject::disconnect(m_socket.get(), nullptr, nullptr, nullptr);
         m_socket->abort();
@@ -53,8 +54,7 @@ QUrl DevicesSupervisionController::socketUrl(const QString& domain, const QStrin
     url.setScheme(base.scheme().toLower() == QLatin1String("http") ? QStringLiteral("ws") : QStringLiteral("wss"));
     url.setHost(base.host());
     url.setPort(base.port());
-    url.setPath(QStringLiteral("/wss/pbx/") + QString::fromLatin1(QUrl::toPercentEncoding(token)),
-                QUrl::StrictMode);
+    url.setPath(QStringLiteral("/wss/pbx/") + QString::fromLatin1(QUrl::toPercentEncoding(token)), QUrl::StrictMode);
     return url;
 }
 
@@ -107,7 +107,7 @@ void DevicesSupervisionController::handleMessage(const QString& message)
 
 QCoro::Task<> DevicesSupervisionController::open()
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     QUrl url;
     try {
@@ -135,10 +135,11 @@ QCoro::Task<> DevicesSupervisionController::open()
                      [this](const QString& message) { handleMessage(message); });
     QObject::connect(socket, &QWebSocket::connected, socket,
                      [socket] { socket->sendTextMessage(QString::fromLatin1(kWatchMessage)); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
-        Console::write(QStringLiteral("DevicesSupervisionController error : ") +
-                       redacted(socket->errorString(), m_token));
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         Console::write(QStringLiteral("DevicesSupervisionController error : ") +
+                                        redacted(socket->errorString(), m_token));
+                     });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this] {
         Console::write(QStringLiteral("Supervision déconnectée"));
         clear();

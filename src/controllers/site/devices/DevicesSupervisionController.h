@@ -3,6 +3,7 @@
 #include "models/DeviceSupervision.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -56,7 +57,7 @@ private:
     QString m_token; // kept only to take it out of error texts
     QHash<QString, models::DeviceSupervision> m_events;
     QSet<QString> m_changed;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<DevicesSupervisionController> devicesSupervisionControllerProvider{

@@ -1,9 +1,10 @@
-#include "controllers/SessionApi.h"
 #include "controllers/site/devices/DriversResumeController.h"
+#include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
 
 namespace halix {
 
@@ -16,7 +17,7 @@ DriversResumeController::DriversResumeController(state::Container& container) : 
 
 DriversResumeController::~DriversResumeController()
 {
-    m_alive.reset();
+    m_alive.end();
 }
 
 QList<DriverDataResume> DriversResumeController::consoleEntries()
@@ -54,12 +55,13 @@ void DriversResumeController::initSoftphoneImages(const QString& token)
 
 QCoro::Task<> DriversResumeController::downloadImage(QString token, QString path, bool desktop)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
     Headers headers = ApiUtils::getAuthorizationHeader(token);
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), path,
-                             GetOptions(std::move(sent)).withFirstTry(firstTry).withResponseType(APIResponseType::bytes));
+        return ApiUtils::get(
+            std::move(domain), path,
+            GetOptions(std::move(sent)).withFirstTry(firstTry).withResponseType(APIResponseType::bytes));
     };
     QByteArray bytes;
     try {

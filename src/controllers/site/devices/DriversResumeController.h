@@ -3,6 +3,7 @@
 #include "models/DriverDataResume.h"
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
+#include "state/LifetimeGuard.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -46,7 +47,7 @@ private:
     std::optional<QByteArray> m_softphoneVDImage;
     std::optional<QByteArray> m_softphoneVMImage;
     mutable quint64 m_reportedGeneration = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<DriversResumeController> driversResumeControllerProvider{

@@ -50,7 +50,7 @@ QCoro::Task<bool> InseeController::search(QString text, QString department)
 QCoro::Task<bool> InseeController::loadData(QString name, QString department)
 {
     const quint64 sequence = ++m_sequence;
-    std::weak_ptr<bool> alive = m_alive;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
     const QString path = queryOf(name, department);
     std::optional<QUrl> url;
     try {

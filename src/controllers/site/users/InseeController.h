@@ -3,6 +3,7 @@
 #include "models/InseeData.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "state/LifetimeGuard.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -17,7 +18,7 @@ class InseeController : public state::Holder<models::InseeDataList>
 {
 public:
     InseeController() = default;
-    ~InseeController() override { m_alive.reset(); }
+    ~InseeController() override { m_alive.end(); }
 
     // A search shorter than this sends nothing.
     static constexpr int kMinSearchLength = 3;
@@ -42,7 +43,7 @@ public:
 
 private:
     quint64 m_sequence = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    state::LifetimeGuard m_alive;
 };
 
 inline const state::Provider<InseeController> inseeControllerProvider{.name = "inseeController"};
