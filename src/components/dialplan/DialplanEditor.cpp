@@ -10,7 +10,9 @@
 namespace halix::ui {
 
 DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_canvas(new DialplanCanvas(container, this)),
+    : QWidget(parent),
+      m_container(container),
+      m_canvas(new DialplanCanvas(container, this)),
       m_helper(new DialplanEditorHelperUI(container, this))
 {
     connect(m_helper, &DialplanEditorHelperUI::cancelled, this, [this] {

@@ -24,7 +24,8 @@ void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& 
     try {
         DialplanUtils::updateToNewVersion(laidOut);
     } catch (const std::runtime_error& e) {
-        Console::write(QStringLiteral("Dialplan ") + dialplan.name + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
+        Console::write(QStringLiteral("Dialplan ") + dialplan.name + QStringLiteral(" : ") +
+                       QString::fromUtf8(e.what()));
         return;
     }
     selection.updateState(laidOut);
@@ -38,9 +39,9 @@ OrvoDialog* DialplanEditorOpener::openDialplanEditor(state::Container& container
     auto* dialog = new OrvoDialog(editor, dialplan.label, SVGIcon::hierarchy, false, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QWidget* window = parent ? parent->window() : nullptr;
-    const QSize size = window ? window->size()
-                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
-                                                                  : QSize(1920, 1080));
+    const QSize size =
+        window ? window->size()
+               : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080));
     dialog->resize(size);
     dialog->open();
     return dialog;

@@ -10,7 +10,8 @@ namespace halix::ui {
 using R = DialplanEditorReducer;
 
 DialplanEnlargedCell::DialplanEnlargedCell(state::Container& container, QWidget* parent)
-    : QWidget(parent), m_editor(container.get(dialplanEditorControllerProvider)),
+    : QWidget(parent),
+      m_editor(container.get(dialplanEditorControllerProvider)),
       m_selection(container.get(dialplansSelectionControllerProvider))
 {
     setFixedSize(int(64 * kMultiplier), int(64 * kMultiplier));
@@ -34,8 +35,8 @@ std::optional<DialplanLink> DialplanEnlargedCell::linkAt(QPointF point) const
         for (auto it = path->links.crbegin(); it != path->links.crend(); ++it) {
             const bool horizontal = it->direction == DialplanPathDirection::horizontal;
             const bool vertical = it->direction == DialplanPathDirection::vertical;
-            if ((direction == 0 && !horizontal) || (direction == 1 && !vertical)
-                || (direction == 2 && (horizontal || vertical)))
+            if ((direction == 0 && !horizontal) || (direction == 1 && !vertical) ||
+                (direction == 2 && (horizontal || vertical)))
                 continue;
             const QRectF r = DialplanTilePainter::linkRect(*it, m);
             if (!r.contains(point))

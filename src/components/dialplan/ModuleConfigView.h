@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QScrollArea;
 
@@ -92,7 +93,7 @@ private:
     QHash<QString, std::shared_ptr<ModuleControlWidget>> m_widgets;
 
     state::Coalescer m_coalescer;
-    QList<state::Subscription> m_subscriptions;
+    std::vector<state::Subscription> m_subscriptions;
     bool m_closing = false;
 };
 

@@ -23,7 +23,8 @@ void OutputIndicatorPainter::paint(QPainter& painter, const OutputIndicator& ind
     const double childSize = indicator.childSize * scale;
     if (indicator.childKind == OutputIndicator::ChildKind::Icon) {
         const int side = std::max(1, int(std::lround(childSize)));
-        const QPixmap pixmap = iconPixmap(indicator.icon, child, QSize(side, side), painter.device()->devicePixelRatioF());
+        const QPixmap pixmap =
+            iconPixmap(indicator.icon, child, QSize(side, side), painter.device()->devicePixelRatioF());
         painter.drawPixmap(QPointF(centre.x() - side / 2.0, centre.y() - side / 2.0), pixmap);
     } else {
         QFont font(kFontFamily);

@@ -10,8 +10,14 @@ namespace halix::ui {
 
 SvgIconDisk::SvgIconDisk(const Icon& icon, QRgb iconColor, QRgb background, double radius, int iconSize,
                          QRgb borderColor, double borderWidth, QWidget* parent)
-    : QWidget(parent), m_icon(icon), m_iconColor(iconColor), m_background(background), m_radius(radius),
-      m_iconSize(iconSize), m_borderColor(borderColor), m_borderWidth(borderWidth)
+    : QWidget(parent),
+      m_icon(icon),
+      m_iconColor(iconColor),
+      m_background(background),
+      m_radius(radius),
+      m_iconSize(iconSize),
+      m_borderColor(borderColor),
+      m_borderWidth(borderWidth)
 {
     const int side = int(std::ceil(2 * (radius + borderWidth)));
     setFixedSize(side, side);

@@ -16,7 +16,7 @@ QString quoted(const QString& text)
 void printControl(QString& out, const ModuleControl& control, const QString& indent)
 {
     out += indent + control.id + QLatin1Char(' ') + ModuleFormPrinter::kindName(control.kind);
-    if (control.kind != ControlKind::Row && control.kind != ControlKind::RowList)
+    if ((control.kind != ControlKind::Row && control.kind != ControlKind::RowList) || !control.label.isEmpty())
         out += QLatin1Char(' ') + (control.translateLabel ? control.label : quoted(control.label));
     switch (control.kind) {
     case ControlKind::Text:
@@ -66,15 +66,26 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
 QString ModuleFormPrinter::kindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Text: return QStringLiteral("text");
-    case ControlKind::Choice: return QStringLiteral("choice");
-    case ControlKind::Switch: return QStringLiteral("switch");
-    case ControlKind::MultipleChoice: return QStringLiteral("multiple");
-    case ControlKind::Music: return QStringLiteral("music");
-    case ControlKind::Language: return QStringLiteral("language");
-    case ControlKind::Button: return QStringLiteral("button");
-    case ControlKind::Row: return QStringLiteral("row");
-    case ControlKind::RowList: return QStringLiteral("rowlist");
+    case ControlKind::Text:
+        return QStringLiteral("text");
+    case ControlKind::Choice:
+        return QStringLiteral("choice");
+    case ControlKind::Switch:
+        return QStringLiteral("switch");
+    case ControlKind::MultipleChoice:
+        return QStringLiteral("multiple");
+    case ControlKind::Music:
+        return QStringLiteral("music");
+    case ControlKind::Language:
+        return QStringLiteral("language");
+    case ControlKind::Button:
+        return QStringLiteral("button");
+    case ControlKind::Row:
+        return QStringLiteral("row");
+    case ControlKind::RowList:
+        return QStringLiteral("rowlist");
+    case ControlKind::Table:
+        return QStringLiteral("table");
     }
     return QStringLiteral("?");
 }

@@ -13,13 +13,17 @@
 
 namespace halix {
 
-enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList };
+// Table: a table of check boxes; `entries` are its check columns (with their icons), and
+// each child is a row (its label the row's text) holding one switch per column.
+enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList, Table };
 
 // One entry of a choice: the key a choice stores and the text it shows.
 struct ControlEntry
 {
     QString key;
     FormText text;
+    // A table column's heading icon (its text is the tooltip).
+    std::optional<ModuleIcon> icon;
 
     friend bool operator==(const ControlEntry&, const ControlEntry&) = default;
 };

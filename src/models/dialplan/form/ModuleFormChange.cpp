@@ -28,6 +28,7 @@ bool fits(const ModuleControl& control, const ControlValue& value)
         return true;
     case ControlKind::Row:
     case ControlKind::RowList:
+    case ControlKind::Table:
         return false;
     }
     return false;

@@ -21,11 +21,12 @@ ModuleControl textControl(QString id, QString labelKey, QString value, ModuleWri
 
 ModuleControl ModuleFormFields::labelField(const DialplanModule& module)
 {
-    auto control = textControl(QStringLiteral("label"), QStringLiteral("shared.label"), module.label.value_or(QString()),
-                               [](const DialplanModule& current, const ControlValue& value) -> ModulePtr {
-                                   const QString* text = std::get_if<QString>(&value);
-                                   return text ? current.withLabel(*text) : nullptr;
-                               });
+    auto control =
+        textControl(QStringLiteral("label"), QStringLiteral("shared.label"), module.label.value_or(QString()),
+                    [](const DialplanModule& current, const ControlValue& value) -> ModulePtr {
+                        const QString* text = std::get_if<QString>(&value);
+                        return text ? current.withLabel(*text) : nullptr;
+                    });
     control.maxLength = kLabelMaxLength;
     return control;
 }
@@ -103,8 +104,8 @@ ModuleControl ModuleFormFields::musicChoice(QString id, QString labelKey, const 
     const QString name = stored.value_or(QString());
     const bool known = std::any_of(context.musics.begin(), context.musics.end(),
                                    [&](const models::OrvoMusic& m) { return m.name == name; });
-    ModuleControl control = choice(std::move(id), std::move(labelKey), entries.take(), known ? name : QString(), true,
-                                   std::move(write));
+    ModuleControl control =
+        choice(std::move(id), std::move(labelKey), entries.take(), known ? name : QString(), true, std::move(write));
     control.kind = ControlKind::Music;
     return control;
 }
@@ -136,6 +137,46 @@ ModuleControl ModuleFormFields::row(QString id, QList<ModuleControl> children)
     control.id = std::move(id);
     control.children = std::move(children);
     return control;
+}
+
+ModuleControl ModuleFormFields::numberChoice(QString id, QString labelKey, qint64 from, qint64 to, qint64 value,
+                                             const QString& zeroKey, ModuleWrite write)
+{
+    QList<ControlEntry> entries;
+    for (qint64 n = from; n <= to; ++n)
+        entries.append({QString::number(n),
+                        n == 0 && !zeroKey.isEmpty() ? FormText::key(zeroKey) : FormText::plain(QString::number(n))});
+    return choice(std::move(id), std::move(labelKey), std::move(entries), QString::number(value), false,
+                  std::move(write));
+}
+
+ModuleControl ModuleFormFields::usersChoiceControl(QString id, QString labelKey, const QStringList& stored,
+                                                   const ModuleFormContext& context)
+{
+    ModuleControl control;
+    control.kind = ControlKind::MultipleChoice;
+    control.id = std::move(id);
+    control.label = std::move(labelKey);
+    control.search = true;
+    ControlEntries entries;
+    for (const auto& user : context.users) {
+        if (entries.contains(user.username))
+            continue;
+        entries.add(user.username, FormText::plain(user.toString()));
+        if (stored.contains(user.username))
+            control.selected.append(user.username);
+    }
+    control.entries = entries.take();
+    return control;
+}
+
+QSet<QString> ModuleFormFields::usernames(const ModuleFormContext& context)
+{
+    QSet<QString> out;
+    out.reserve(context.users.size());
+    for (const auto& user : context.users)
+        out.insert(user.username);
+    return out;
 }
 
 } // namespace halix
