@@ -91,7 +91,7 @@ AccountConfig generatedSite()
         c.users.allUsers.append(u);
     }
     for (int i = 0; i < 50; ++i) {
-        Group g = Group::Empty(n("Group", i), n("Équipe ", i));
+        Group g = Group::Empty(n("Group", i), n("Équipe ", i), n("mail", i));
         for (int k = 0; k < 40; ++k)
             g.users.append(n("user", (i * 40 + k) % 2000));
         c.groups.allGroups.append(g);
@@ -181,7 +181,7 @@ BENCHMARK(BM_WriteSite)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A site whose "functionKey" holds `count` entries (the ordered map searches its keys in order).
+// A site whose "functionKey" holds `count` entries: reading stays linear past the map's index bound.
 QByteArray siteWithFunctionKeys(qint64 count)
 {
     AccountConfig c;
@@ -214,7 +214,7 @@ void BM_ReadFunctionKeys(benchmark::State& state)
         benchmark::DoNotOptimize(AccountConfig::fromBytes(bytes));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadFunctionKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFunctionKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_ReadUnknownKeys(benchmark::State& state)
 {

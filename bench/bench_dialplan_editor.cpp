@@ -11,6 +11,7 @@
 #include "components/dialplan/DialplanCanvas.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/site/DialplansController.h"
+#include "controllers/velmira/VelmiraController.h"
 #include "models/AccountConfig.h"
 #include "utils/Console.h"
 #include "utils/dialplan/editor/DialplanEditorLayout.h"
@@ -125,7 +126,8 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 void BM_HoverStep(benchmark::State& state)
 {
     Editor e(1);
-    const auto& modules = e.selection.selectedDialplan()->modules;
+    const auto dialplan = e.selection.selectedDialplan();
+    const auto& modules = dialplan->modules;
     const QPointF a(modules[1]->xPos * 64 + 32, modules[1]->yPos * 64 + 32);
     const QPointF b(modules[2]->xPos * 64 + 32, modules[2]->yPos * 64 + 32);
     bool toA = true;
@@ -149,3 +151,28 @@ void BM_LayoutWithHitIndex(benchmark::State& state)
 BENCHMARK(BM_LayoutWithHitIndex)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// An assistant proposal of the crowded dialplan in an old layout (start module at column
+// 160) applied: decode, auto-layout, write through the selection, canvas layout.
+void BM_ApplyProposal(benchmark::State& state)
+{
+    Editor e(1);
+    Dialplan proposal;
+    proposal.name = QStringLiteral("DialPlan1");
+    proposal.label = QStringLiteral("Proposal");
+    proposal.modules = crowded();
+    json::Json text = proposal.toJson();
+    text["modules"][0]["xPos"] = 160.0;
+    VelmiraDialplanResponse event;
+    event.messageType = 4;
+    event.dialplanName = proposal.name;
+    event.answer = QString::fromUtf8(json::dump(text));
+    auto& velmira = e.container.get(velmiraControllerProvider);
+    auto keep = velmira.listen([] {});
+    for (auto _ : state) {
+        velmira.processDialplan(event, proposal.name);
+        e.canvas.flushLayout();
+    }
+    state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
+}
+BENCHMARK(BM_ApplyProposal)->Unit(benchmark::kMillisecond);

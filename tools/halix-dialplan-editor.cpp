@@ -134,7 +134,8 @@ int main(int argc, char** argv)
     editor.resize(1920, 1080);
     editor.show();
     if (pendingLink) {
-        const auto& modules = container.get(dialplansSelectionControllerProvider).selectedDialplan()->modules;
+        const auto dialplan = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        const auto& modules = dialplan->modules;
         if (modules.size() > 1)
             container.get(dialplanEditorControllerProvider)
                 .addState<SelectBoundModuleDES>(

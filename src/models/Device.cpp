@@ -93,7 +93,7 @@ const Fields<Device>& Device::jsonFields()
         required("label", &Device::label),
         required("activate", &Device::activated),
         required("sip", &Device::sip),
-        required("password", &Device::password),
+        secret(required("password", &Device::password)),
         carried(required("connectionType", &Device::connectionType)),
         required("transport", &Device::transport),
         required("dtmf", &Device::dtmf),

@@ -15,7 +15,7 @@ const Fields<GlobalAccountConfig>& GlobalAccountConfig::jsonFields()
         required("musicParking", &G::musicParking),
         required("maxParkingTime", &G::maxParkingTime),
         required("email", &G::email),
-        required("voiceMailPassword", &G::voicemailPassword),
+        secret(required("voiceMailPassword", &G::voicemailPassword)),
         carried(required("VoiceMailEmail", &G::voiceMailEmail)),
         required("entrepriseIp", &G::entrepriseIP),
         required("reduceTo10Digit", &G::reduceToTenDigit),

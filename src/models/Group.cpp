@@ -20,7 +20,7 @@ const Fields<Group>& Group::jsonFields()
         carried(required("callRecording", &Group::callRecording)),
         required("moh", &Group::moh),
         required("email", &Group::email),
-        required("emailPass", &Group::emailPass),
+        secret(required("emailPass", &Group::emailPass)),
         required("sendVoiceMail", &Group::sendVoicemail),
         required("deleteVoiceMail", &Group::deleteVoicemail),
         required("readCallerNumber", &Group::readCallerNumber),

@@ -5,8 +5,8 @@ namespace halix {
 const json::Fields<LoginPreferences>& LoginPreferences::jsonFields()
 {
     static const json::Fields<LoginPreferences> fields{
-        json::required("token", &LoginPreferences::token),
-        json::required("refreshToken", &LoginPreferences::refreshToken),
+        json::secret(json::required("token", &LoginPreferences::token)),
+        json::secret(json::required("refreshToken", &LoginPreferences::refreshToken)),
         json::required("tokenType", &LoginPreferences::tokenType),
         json::defaulted("isClient", &LoginPreferences::isClient, false),
     };

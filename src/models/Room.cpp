@@ -10,7 +10,7 @@ const Fields<Room>& Room::jsonFields()
         required("number", &Room::number),
         required("language", &Room::language),
         required("sip", &Room::sip),
-        required("pass", &Room::pass),
+        secret(required("pass", &Room::pass)),
         required("driver", &Room::driver),
         required("mac", &Room::mac),
         carried(required("macID", &Room::macID)),

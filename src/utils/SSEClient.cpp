@@ -95,25 +95,28 @@ void SSESubscription::close()
         Qt::QueuedConnection);
 }
 
-void SSESubscription::onHead()
+bool SSESubscription::onHead()
 {
     if (m_headSeen || !m_reply)
-        return;
+        return true;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        return;
+        return true;
     m_headSeen = true;
     if (!isSuccess(status)) {
         const QString error = QStringLiteral("HTTP ") + QString::number(status.toInt()) + QLatin1Char(' ') +
                               m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         fail(QStringLiteral("SSEClient error 1 : ") + error, error);
+        return true;
     }
+    QPointer<SSESubscription> self(this);
+    Q_EMIT opened();
+    return !self.isNull();
 }
 
 void SSESubscription::onReadyRead()
 {
-    onHead();
-    if (!m_reply)
+    if (!onHead() || !m_reply)
         return;
     const QByteArray bytes = m_reply->readAll();
     const QList<SSEModel> events = m_parser.feed(bytes);
@@ -135,8 +138,7 @@ void SSESubscription::onFinished()
 {
     if (!m_reply)
         return;
-    onHead();
-    if (!m_reply)
+    if (!onHead() || !m_reply)
         return;
     if (m_reply->error() != QNetworkReply::NoError) {
         const QString error = m_reply->errorString();

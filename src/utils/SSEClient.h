@@ -34,6 +34,8 @@ public:
     bool isActive() const { return m_reply != nullptr; }
 
 Q_SIGNALS:
+    // The answer's head came with a 2xx status; events may follow.
+    void opened();
     void event(const halix::SSEModel& event);
     // The server ended the answer (an event without its closing empty line is dropped).
     void finished();
@@ -45,7 +47,8 @@ private:
     friend class SSEClient;
     explicit SSESubscription(QNetworkReply* reply);
 
-    void onHead();
+    // False when a listener of `opened` destroyed the subscription.
+    bool onHead();
     void onReadyRead();
     void onFinished();
     void fail(const QString& consoleLine, const QString& error);

@@ -1,17 +1,16 @@
 #include "utils/SecretMask.h"
 
+#include "models/json/SecretKeys.h"
+
 
 namespace halix {
 
-const std::set<std::string>& SecretMask::secretKeys()
+bool SecretMask::isSecretKey(std::string_view key)
 {
-    // The secret fields of the records: users ("userPass", "passVoicemail"), devices and tree
-    // nodes ("password", "userpass"), hotel rooms ("pass"), groups ("emailPass"), the stored
-    // token set ("token", "refreshToken"), and the sign-in and refresh bodies ("password",
-    // "token", "refresh_token").
-    static const std::set<std::string> keys{"userPass", "passVoicemail", "password", "userpass", "pass",
-                                            "emailPass", "token", "refreshToken", "refresh_token"};
-    return keys;
+    // The fields marked secret in the record tables, and the secrets of the sign-in and
+    // refresh bodies, which are not records.
+    static const std::set<std::string, std::less<>> requestKeys{"password", "token", "refresh_token"};
+    return json::isSecretKey(key) || requestKeys.find(key) != requestKeys.end();
 }
 
 SecretMask::SecretMask(const Headers& headers, const std::optional<json::Json>& data)
@@ -33,7 +32,7 @@ void SecretMask::collect(const json::Json& value)
 {
     if (value.is_object()) {
         for (const auto& [key, v] : value.get_ref<const json::Json::object_t&>()) {
-            if (v.is_string() && secretKeys().contains(key)) {
+            if (v.is_string() && isSecretKey(key)) {
                 const QString secret = json::toQString(v.get_ref<const std::string&>());
                 if (!secret.isEmpty())
                     m_values.append(secret);
@@ -52,7 +51,7 @@ void SecretMask::mask(json::Json& value) const
     if (value.is_object()) {
         for (auto& [key, v] : value.get_ref<json::Json::object_t&>()) {
             if ((v.is_string() && !v.get_ref<const std::string&>().empty()) || v.is_number()) {
-                if (secretKeys().contains(key))
+                if (isSecretKey(key))
                     v = kMask.toStdString();
                 else
                     mask(v);

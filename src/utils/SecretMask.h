@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace halix {
 
@@ -24,9 +25,9 @@ public:
     // The longest body text a console line holds; longer ones are clipped.
     static constexpr qsizetype kMaxBodyText = 8000;
 
-    // The JSON keys of the secret fields of the documents the console exchanges, and of the
-    // sign-in and refresh bodies.
-    static const std::set<std::string>& secretKeys();
+    // A JSON key of a secret field of the documents the console exchanges (marked in the
+    // record tables), or of the sign-in and refresh bodies.
+    static bool isSecretKey(std::string_view key);
 
     SecretMask() = default;
     // The secrets of one request: its bearer token and the values under secret keys of its body.

@@ -3,7 +3,28 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 
+#include <atomic>
+
 namespace halix {
+
+namespace {
+std::atomic<int> running{0};
+} // namespace
+
+int detachedTasksRunning()
+{
+    return running.load();
+}
+
+detail::DetachedCount::DetachedCount()
+{
+    ++running;
+}
+
+detail::DetachedCount::~DetachedCount()
+{
+    --running;
+}
 
 void reportDetachedFailure(std::exception_ptr failure)
 {

@@ -13,7 +13,21 @@ namespace halix {
 // written by the REST client and is not written twice.
 void reportDetachedFailure(std::exception_ptr failure);
 
+// How many tasks started with startDetached have not ended yet (the tests wait for them to
+// end before the holders they use go away).
+int detachedTasksRunning();
+
 namespace detail {
+// Counts a detached task from its start to its end.
+class DetachedCount
+{
+public:
+    DetachedCount();
+    ~DetachedCount();
+    DetachedCount(const DetachedCount&) = delete;
+    DetachedCount& operator=(const DetachedCount&) = delete;
+};
+
 template <class T> struct DetachedThenOf
 {
     using type = std::function<void(T)>;
@@ -27,6 +41,7 @@ template <class T> using DetachedThen = typename DetachedThenOf<T>::type;
 template <class T>
 QCoro::Task<> runDetached(QCoro::Task<T> task, QPointer<QObject> context, bool hasContext, DetachedThen<T> then)
 {
+    const DetachedCount counted;
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/Tasks.h"
+
 #include "support/QtPrinters.h"
 
 #include "controllers/DomainController.h"
@@ -52,6 +54,9 @@ protected:
         m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
         container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
     }
+    // Tasks the test left running (a logo still loading after sign-in) end while the
+    // holders, the service and the store they use are still there.
+    void TearDown() override { waitUntil([] { return detachedTasksRunning() == 0; }, 3000); }
 
     LoginController& login() { return container.get(loginControllerProvider); }
     QString domain() const { return QString::fromLatin1(sample::kDomain); }

@@ -289,10 +289,10 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
 
 namespace {
 
-// Every value under one of the four secret keys of a site document, anywhere in `value`.
+// Every value under one of the secret keys of a site document, anywhere in `value`.
 void collectUnder(const json::Json& value, QStringList& out)
 {
-    static const std::set<std::string> keys{"userPass", "pass", "emailPass", "passVoicemail"};
+    static const std::set<std::string> keys{"userPass", "pass", "emailPass", "passVoicemail", "voiceMailPassword"};
     if (value.is_object()) {
         for (const auto& [key, v] : value.items()) {
             if (keys.contains(key) && v.is_string())
@@ -308,13 +308,13 @@ void collectUnder(const json::Json& value, QStringList& out)
 
 } // namespace
 
-// A save refused by a server that echoes the document: the four secret fields are masked
+// A save refused by a server that echoes the document: the secret fields are masked
 // where they stand and nothing else of the line changes, even with a one-letter password.
 TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStand)
 {
     signIn(sample::kSiteUser, sample::kSitePassword);
     auto& store = container.get(accountConfigControllerProvider);
-    // a small document holding each of the four secret fields, so the echo fits one line
+    // a small document holding each of the secret fields, so the echo fits one line
     auto changed = std::make_shared<models::AccountConfig>(*store.value());
     ASSERT_FALSE(changed->users.allUsers.isEmpty());
     ASSERT_FALSE(changed->groups.allGroups.isEmpty());
@@ -340,10 +340,11 @@ TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStan
     QStringList secrets;
     collectUnder(sent, secrets);
     ASSERT_TRUE(secrets.contains(QStringLiteral("e")));
-    ASSERT_GE(secrets.size(), 4);
+    ASSERT_GE(secrets.size(), 5);
     const QStringList lines = console.lines().filter(QStringLiteral("Error 500 - "));
     ASSERT_FALSE(lines.isEmpty()) << console.all().toStdString();
-    for (const QString& line : QStringList(lines) << *failure) {
+    const QStringList shownLines = QStringList(lines) << *failure;
+    for (const QString& line : shownLines) {
         const json::Json echoed = json::parse(line.mid(line.indexOf(QLatin1Char('{'))).toUtf8());
         QStringList shown;
         collectUnder(echoed, shown);

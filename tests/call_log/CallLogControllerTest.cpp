@@ -114,7 +114,7 @@ TEST_F(CallLogControllerTest, AFilterReachesTheServerAsOneValue)
     calls().append(fakeCall(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("+33612"),
                             QStringLiteral("a&b=c#d é"), QStringLiteral("201"), QString(), QStringLiteral("busy"), 3));
     CallLogController& logs = observeLogs();
-    for (const QString filter : {QStringLiteral("a&b=c#d é"), QStringLiteral("+336"), QStringLiteral("Émile")}) {
+    for (const QString& filter : {QStringLiteral("a&b=c#d é"), QStringLiteral("+336"), QStringLiteral("Émile")}) {
         SCOPED_TRACE(filter.toStdString());
         runTask(logs.searchAndUpdate(everything().copyWith(std::nullopt, std::nullopt, std::optional<QString>(filter))));
         const auto request = server.lastRequestTo(kCdrPath);
@@ -198,8 +198,9 @@ TEST_F(CallLogControllerTest, SelectingTheSameCallAgainClosesTheDetail)
                              Step{second, true}}) {
         selection.selectCallLog(step.pick);
         EXPECT_EQ(selection.hasSelection(), step.selected);
-        if (step.selected)
+        if (step.selected) {
             EXPECT_EQ(selection.get()->compareTo(step.pick), 0);
+        }
     }
 }
 

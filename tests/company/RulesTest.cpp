@@ -168,8 +168,9 @@ TEST_P(DefaultLinePassword, ComesFromTheSettingElseIsGenerated)
         EXPECT_NE(*first.password, *second.password); // new for each line (a clash is 1 in 10^9)
     }
     EXPECT_EQ(console.contains(QStringLiteral("HALIX_EXTERNAL_LINE_PASSWORD ignored")), GetParam().ignoredLine);
-    if (GetParam().setting)
+    if (GetParam().setting) {
         EXPECT_FALSE(console.contains(QString::fromLatin1(GetParam().setting)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DefaultLinePassword,

@@ -3,6 +3,8 @@
 #include "components/OrvoCombobox.h"
 #include "components/OutlinedField.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -93,6 +95,8 @@ TEST_P(ComboboxEntriesTest, EqualEntriesKeepTheLinesAndTheShownValue)
     Values renamed = names(5);
     renamed[2].second = ComboboxValue::Simple(QStringLiteral("Renamed"));
     made.setValues(renamed);
+    // the view drops the line widgets of its old items later
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(line);
     ASSERT_EQ(popup->list()->count(), 5);
     popup->hide();

@@ -304,8 +304,9 @@ TEST_F(ContactsControllerTest, SelectingTheEditedContactAgainClosesTheForm)
     for (const Step& step : steps) {
         selection().selectContact(step.pick);
         EXPECT_EQ(selection().hasSelection(), step.selected.has_value());
-        if (step.selected)
+        if (step.selected) {
             EXPECT_EQ(selection().get()->id, *step.selected);
+        }
     }
 }
 

@@ -52,8 +52,9 @@ TEST_P(ProvisioningCallsTest, SendsOneRequestAndReports)
     }
     EXPECT_EQ(notifications.keys(),
               QStringList{c.closed ? QStringLiteral("notifications.success") : QStringLiteral("notifications.error")});
-    if (!c.closed)
+    if (!c.closed) {
         EXPECT_TRUE(console.contains("DevicesController.zeroTouch error : "));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

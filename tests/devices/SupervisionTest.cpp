@@ -104,11 +104,13 @@ protected:
     void expectNoSecretOnConsole()
     {
         EXPECT_FALSE(console.contains("/wss/pbx/"));
-        if (const auto state = login().siteState())
+        if (const auto state = login().siteState()) {
             EXPECT_FALSE(console.contains(state->token));
+        }
         for (const auto& r : server.requests())
-            if (r.path.startsWith("/wss/pbx/"))
+            if (r.path.startsWith("/wss/pbx/")) {
                 EXPECT_FALSE(console.contains(r.path.mid(9)));
+            }
     }
 
     state::Subscription m_keep;

@@ -384,8 +384,9 @@ TEST_P(CanvasMoves, AcceptOrIgnore)
     const Dialplan d = fixture();
     const auto move = R::moveModule(statesOf(c.before, d), d, moduleOf(d, c.module), c.cell, c.lastCell);
     EXPECT_EQ(move.acceptedCell.has_value(), c.accepted);
-    if (c.accepted)
+    if (c.accepted) {
         EXPECT_EQ(*move.acceptedCell, c.cell);
+    }
     EXPECT_FALSE(move.change.states);
     if (!*c.dialplan)
         EXPECT_FALSE(move.change.dialplan);

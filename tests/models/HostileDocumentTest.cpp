@@ -136,6 +136,15 @@ const HostileCase kCases[] = {
          const Json sample = json::parse(fixtureBytes(QStringLiteral("account_config.json")));
          EXPECT_EQ(json::parse(config.toBytes()), sample); // unknown keys are dropped
      }},
+    {"hundred_thousand_function_keys",
+     [] { return splice(sampleWith([](Json& doc) { doc["functionKey"] = "@@"; }), manyKeys(100000, "fk", "\"*1\"")); },
+     {},
+     {},
+     [](const AccountConfig& config, const QByteArray&) {
+         ASSERT_EQ(config.functionKeys.size(), 100000);
+         EXPECT_EQ(config.functionKeys.entries().last().first, QStringLiteral("fk99999"));
+         EXPECT_EQ(config.functionKeys.value(QStringLiteral("fk51234")), QStringLiteral("*1"));
+     }},
     {"repeated_key_in_a_large_object_keeps_its_place",
      [] {
          std::string keys = manyKeys(100, "fk", "\"*1\"");
@@ -169,8 +178,9 @@ TEST_P(HostileDocument, EndsInAReadErrorOrACorrectValue)
         } catch (const json::ReadError& e) {
             EXPECT_TRUE(e.path().startsWith(c.errorPathPrefix)) << e.path().left(200).toStdString();
             EXPECT_TRUE(e.reason().contains(c.errorReasonPart)) << e.reason().toStdString();
-            if (!c.errorPathPrefix.isEmpty())
+            if (!c.errorPathPrefix.isEmpty()) {
                 EXPECT_LE(e.path().count(QLatin1Char('[')), 512 + 4);
+            }
         }
         return;
     }

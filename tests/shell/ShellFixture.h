@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/Tasks.h"
+
 #include "app/MyApp.h"
 #include "components/OrvoAppBar.h"
 #include "components/VerticalMenu.h"
@@ -46,6 +48,7 @@ protected:
     {
         app.reset();
         processEvents();
+        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
     }
 
     // Makes the window and waits until the release check has been handled.

@@ -108,8 +108,9 @@ TEST_P(UnsavedPrompt, AsksAndActsOnTheAnswer)
     }
     EXPECT_EQ(dialog->asked, 1);
     EXPECT_EQ(int(server.requestsTo(savePath()).size()), c.saves);
-    if (!c.goesOn)
+    if (!c.goesOn) {
         EXPECT_EQ(store().value()->context, QStringLiteral("edited")); // the edits stay
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

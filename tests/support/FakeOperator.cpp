@@ -31,6 +31,7 @@ void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
     registerReleaseRoutes(server);
     registerInstallerRoutes(server);
     registerMusicRoutes(server);
+    registerVelmiraRoutes(server);
     registerInseeRoutes(server);
     registerDeviceRoutes(server);
     registerContactRoutes(server);

@@ -37,8 +37,12 @@ QList<json::Json> sampleCalls()
                               QStringLiteral("Client %1").arg(day), QStringLiteral("202"), QStringLiteral("Claire Durand"),
                               statuses[day % 4], 30 + day));
     }
+    const QDateTime now = QDateTime::currentDateTime();
     for (QDate date = monthStart; date <= today; date = date.addDays(1)) {
         const int d = date.day();
+        // no call from the future: today's comes only once its hour has passed
+        if (QDateTime(date, QTime(9, 15, d % 60)) > now)
+            break;
         calls.append(fakeCall(QDateTime(date, QTime(9, 15, d % 60)), d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
                               d % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
                               QStringLiteral("Support"), statuses[d % 4], 12 * d));

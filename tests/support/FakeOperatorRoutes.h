@@ -19,6 +19,7 @@ void registerSiteRoutes(FakeOperator& server);      // pbx/...
 void registerReleaseRoutes(FakeOperator& server);   // provisioning service
 void registerInstallerRoutes(FakeOperator& server); // provisioning service files
 void registerMusicRoutes(FakeOperator& server);   // pbx/... music library
+void registerVelmiraRoutes(FakeOperator& server); // velmira/... assistant
 void registerInseeRoutes(FakeOperator& server);   // /communes/ (the geographic service, outside /api/v1)
 void registerDeviceRoutes(FakeOperator& server);  // pbx/... phone provisioning, admin/getDriverList, supervision
 void registerContactRoutes(FakeOperator& server); // contact/...

@@ -4,6 +4,7 @@
 #include "components/dialplan/DialplanEditor.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
+#include "controllers/velmira/VelmiraController.h"
 #include "utils/Console.h"
 #include "utils/dialplan/DialplanUtils.h"
 
@@ -16,7 +17,8 @@ void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& 
 {
     auto& selection = container.get(dialplansSelectionControllerProvider);
     selection.selectDialplan(dialplan);
-    // The assistant's reset comes with its holder.
+    // A new conversation with the assistant.
+    container.get(velmiraControllerProvider).reset();
     container.get(dialplanEditorControllerProvider).resetStates();
     if (!DialplanUtils::isDialplanOldVersion(dialplan))
         return;
@@ -38,6 +40,11 @@ OrvoDialog* DialplanEditorOpener::openDialplanEditor(state::Container& container
     auto* editor = new DialplanEditor(container);
     auto* dialog = new OrvoDialog(editor, dialplan.label, SVGIcon::hierarchy, false, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the editor ends the assistant's request in flight.
+    QObject::connect(dialog, &QDialog::finished, dialog, [&container] {
+        if (container.exists(velmiraControllerProvider))
+            container.get(velmiraControllerProvider).cancelStream();
+    });
     const QWidget* window = parent ? parent->window() : nullptr;
     const QSize size =
         window ? window->size()

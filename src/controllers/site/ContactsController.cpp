@@ -21,11 +21,11 @@ using models::Contacts;
 
 namespace {
 
-const QString kListPath = QStringLiteral("contact/getAllContact");
+const QString kContactListPath = QStringLiteral("contact/getAllContact");
 const QString kPhotoPath = QStringLiteral("contact/getContactPhoto/");
 const QString kCreatePath = QStringLiteral("contact/createContact");
 const QString kUpdatePath = QStringLiteral("contact/updateContact");
-const QString kDeletePath = QStringLiteral("contact/deleteContact/");
+const QString kContactDeletePath = QStringLiteral("contact/deleteContact/");
 const QString kDeleteAllPath = QStringLiteral("contact/deleteAllContact");
 const QString kExportPath = QStringLiteral("contact/getContactCSV");
 const QString kImportPath = QStringLiteral("contact/importContactCSV");
@@ -35,7 +35,7 @@ const QString kAddError = QStringLiteral("ContactsController.addContact() -> sta
 const QString kUpdateError = QStringLiteral("ContactsController.updateContact() -> state -> error : ");
 const QString kDeleteError = QStringLiteral("ContactsController.deleteContact() -> state -> error : ");
 const QString kDeleteAllError = QStringLiteral("ContactsController.deleteAllContact() -> state -> error : ");
-const QString kUploadError = QStringLiteral("Error uploading file: ");
+const QString kContactUploadError = QStringLiteral("Error uploading file: ");
 const QString kGone = QStringLiteral("the contact directory is gone");
 
 QString siteToken(state::Container& container)
@@ -124,7 +124,7 @@ QCoro::Task<QList<Contact>> ContactsController::getContacts()
 {
     state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
-    auto reading = request(root, QStringLiteral("get"), kListPath, APIResponseType::map);
+    auto reading = request(root, QStringLiteral("get"), kContactListPath, APIResponseType::map);
     const ApiResponse answer = co_await std::move(reading);
     QList<Contact> list = json::read<Contacts>(answer.json()).contacts;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -222,7 +222,7 @@ QCoro::Task<> ContactsController::updateContact(Contact contact)
 QCoro::Task<> ContactsController::deleteContact(Contact contact)
 {
     state::LifetimeGuard::Watch alive = m_alive.watch();
-    const QString path = kDeletePath + QString::number(contact.id);
+    const QString path = kContactDeletePath + QString::number(contact.id);
     auto deleting = request(m_root, QStringLiteral("delete"), path, APIResponseType::raw);
     co_await std::move(deleting);
     const qint64 id = contact.id;
@@ -263,7 +263,7 @@ QCoro::Task<bool> ContactsController::csvImport()
     auto upload = SessionApi::uploadWithFreshToken(root, kImportPath, fields);
     const MultipartResponse answer = co_await std::move(upload);
     if (answer.status != 200)
-        throw ApiError(kUploadError + QString::number(answer.status) + QStringLiteral(" - ") + answer.reasonPhrase);
+        throw ApiError(kContactUploadError + QString::number(answer.status) + QStringLiteral(" - ") + answer.reasonPhrase);
     if (!alive.expired())
         startDetached(refresh());
     co_return true;

@@ -33,6 +33,7 @@
 #include "models/json/Json.h"
 #include "models/json/OrderedMap.h"
 #include "models/json/OrderedTextMap.h"
+#include "models/json/SecretKeys.h"
 #include "models/json/TextWriter.h"
 
 #include <QList>
@@ -252,6 +253,8 @@ template <class R> struct FieldSpec
     bool replaceable = true;
     // Writes the field's value as JSON text; when empty, `write` is used.
     std::function<void(std::string&, const R&)> writeText;
+    // True for a password, code or token: masked wherever the console shows a document.
+    bool secret = false;
 };
 
 namespace detail {
@@ -356,6 +359,13 @@ template <class R> FieldSpec<R> carried(FieldSpec<R> spec)
     return spec;
 }
 
+// A field holding a password, code or token (see json::isSecretKey).
+template <class R> FieldSpec<R> secret(FieldSpec<R> spec)
+{
+    spec.secret = true;
+    return spec;
+}
+
 // A key that is read but never written (writeFn empty).
 template <class R> FieldSpec<R> readOnly(FieldSpec<R> spec)
 {
@@ -433,6 +443,8 @@ private:
     {
         for (std::size_t i = 0; i < m_specs.size(); ++i) {
             m_index.emplace(m_specs[i].key, static_cast<int>(i));
+            if (m_specs[i].secret)
+                markSecretKey(m_specs[i].key);
             std::string keyText = ",";
             text::writeString(keyText, QString::fromUtf8(m_specs[i].key));
             keyText.push_back(':');

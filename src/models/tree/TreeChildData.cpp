@@ -19,7 +19,7 @@ const json::Fields<TreeChildPBXUser>& TreeChildPBXUser::jsonFields()
 {
     static const json::Fields<TreeChildPBXUser> fields{
         json::optional("login", &TreeChildPBXUser::login),
-        json::optional("password", &TreeChildPBXUser::password),
+        json::secret(json::optional("password", &TreeChildPBXUser::password)),
         json::optional("sda", &TreeChildPBXUser::sda),
     };
     return fields;
@@ -48,7 +48,7 @@ const json::Fields<TreeChildTrunk>& TreeChildTrunk::jsonFields()
         json::optional("dtmf", &TreeChildTrunk::dtmf),
         json::defaulted("UseCredentials", &TreeChildTrunk::useCredentials, false),
         json::optional("username", &TreeChildTrunk::username),
-        json::optional("password", &TreeChildTrunk::password),
+        json::secret(json::optional("password", &TreeChildTrunk::password)),
         json::defaulted("register", &TreeChildTrunk::registered, false),
     };
     return fields;
@@ -60,8 +60,8 @@ const json::Fields<TreeChildData>& TreeChildData::jsonFields()
         json::defaulted("pbx_type", &TreeChildData::type, qint64(5)),
         json::required("label", &TreeChildData::label),
         json::required("login", &TreeChildData::login),
-        json::required("password", &TreeChildData::password),
-        json::required("userpass", &TreeChildData::userpass),
+        json::secret(json::required("password", &TreeChildData::password)),
+        json::secret(json::required("userpass", &TreeChildData::userpass)),
         json::optional("options", &TreeChildData::options),
         json::optional("extension_limit", &TreeChildData::maxUsers),
         json::defaulted("external_call_limit", &TreeChildData::externalCallLimit, qint64(0)),

@@ -14,7 +14,7 @@ ModuleFieldList<ConferenceModule> ConferenceModule::ownFields()
         json::defaulted<M>("EndMarked", &M::endMarked, false),
         json::defaulted<M>("AnnounceJoinQuit", &M::announceJoinQuit, true),
         json::defaulted<M>("PlayDTMF", &M::playDTMF, false),
-        json::optional<M>("Pin", &M::pin),
+        json::secret(json::optional<M>("Pin", &M::pin)),
         json::optional<M>("MohEmpty", &M::mohEmpty),
     };
 }

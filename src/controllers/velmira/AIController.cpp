@@ -1,0 +1,218 @@
+#include "controllers/velmira/AIController.h"
+
+#include "constants/Api.h"
+#include "controllers/DomainController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/LoginController.h"
+#include "controllers/SessionApi.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/velmira/VelmiraController.h"
+#include "i18n/Translation.h"
+#include "models/dialplan/DialplanModuleUtils.h"
+#include "models/velmira/VelmiraDialplanResponseType.h"
+#include "utils/ApiUtils.h"
+#include "utils/Console.h"
+
+#include <coroutine>
+#include <stdexcept>
+
+namespace halix {
+
+namespace {
+
+// Waits until a stream opened (true) or failed before opening (false, with its error).
+struct OpenAwaiter
+{
+    SSESubscription* subscription;
+    struct Outcome
+    {
+        bool done = false;
+        bool opened = false;
+        QString error;
+    };
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto finish = [outcome = outcome, handle](bool opened, const QString& error) {
+            if (outcome->done)
+                return;
+            outcome->done = true;
+            outcome->opened = opened;
+            outcome->error = error;
+            handle.resume();
+        };
+        QObject::connect(subscription, &SSESubscription::opened, subscription, [finish] { finish(true, {}); });
+        QObject::connect(subscription, &SSESubscription::failed, subscription,
+                         [finish](const QString& error) { finish(false, error); });
+        QObject::connect(subscription, &SSESubscription::finished, subscription,
+                         [finish] { finish(false, QStringLiteral("the stream ended before it opened")); });
+    }
+    Outcome await_resume() const { return *outcome; }
+};
+
+// Ends a subscription outside of its own signals.
+void discard(std::unique_ptr<SSESubscription>& subscription)
+{
+    if (!subscription)
+        return;
+    subscription->cancel();
+    subscription.release()->deleteLater();
+}
+
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
+QUrl AIController::requestUrl(const QUrl& apiBase, const QString& request, const std::optional<QString>& sessionID,
+                              const QString& dialplanName)
+{
+    QString query = QStringLiteral("stream=yes&request=") + encoded(request);
+    if (sessionID && !sessionID->isEmpty())
+        query += QStringLiteral("&sessionID=") + encoded(*sessionID);
+    query += QStringLiteral("&dialplanName=") + encoded(dialplanName) + QStringLiteral("&forceChange=yes");
+    QUrl url = apiBase;
+    url.setPath(url.path() + QStringLiteral("/velmira/createOrUpdateDialplan"));
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
+}
+
+models::AccountConfig AIController::withoutSecrets(models::AccountConfig config)
+{
+    for (auto& user : config.users.allUsers) {
+        user.userPassword.clear();
+        user.voicemailPswd.clear();
+    }
+    for (auto& device : config.devices.allDevices)
+        device.password.clear();
+    for (auto& room : config.hotelRoom.allRooms)
+        room.pass.clear();
+    for (auto& group : config.groups.allGroups)
+        group.emailPass.clear();
+    config.globalConfig.voicemailPassword.clear();
+    return config;
+}
+
+QCoro::Task<std::unique_ptr<SSESubscription>> AIController::createOrUpdateDialplan(models::AccountConfig config,
+                                                                                   QString request,
+                                                                                   std::optional<QString> sessionID)
+{
+    state::Container* root = &m_root;
+    std::unique_ptr<SSESubscription> subscription;
+    QString failure;
+    try {
+        const std::optional<Dialplan> selected = root->get(dialplansSelectionControllerProvider).selectedDialplan();
+        if (!selected)
+            throw std::runtime_error("no dialplan is selected");
+        const QString dialplanName = selected->name;
+        const QString token = co_await root->get(loginControllerProvider).refreshAndGetToken();
+        const QUrl url = requestUrl(kApiUrl(root->get(domainControllerProvider).get()), request, sessionID,
+                                    dialplanName);
+        Headers headers;
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+        headers.insert(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));
+        const json::Json body = json::parse(withoutSecrets(std::move(config)).toBytes());
+        subscription = SSEClient::subscribeToSSE(body, headers, url.toString(QUrl::FullyEncoded));
+        QObject::connect(subscription.get(), &SSESubscription::event, subscription.get(),
+                         [root, dialplanName](const SSEModel& event) { handleEvent(*root, event.data, dialplanName); });
+        QObject::connect(subscription.get(), &SSESubscription::failed, subscription.get(),
+                         [](const QString& error) { Console::write(QStringLiteral("Error subscribe : ") + error); });
+        const OpenAwaiter::Outcome outcome = co_await OpenAwaiter{subscription.get()};
+        if (!outcome.opened)
+            throw std::runtime_error(outcome.error.toStdString());
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isNull()) {
+        discard(subscription);
+        throw std::runtime_error((QStringLiteral("createOrUpdateDialplan error : ") + failure).toStdString());
+    }
+    co_return subscription;
+}
+
+void AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName)
+{
+    VelmiraDialplanResponse response;
+    try {
+        response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("Event data Data: ") + data);
+        Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    const VelmiraDialplanResponseType type = VelmiraDialplanResponseTypeExtension::fromCode(response.messageType);
+    if (type == VelmiraDialplanResponseType::DialplanCreationDone) {
+        // The proposal may hold PINs: only its length goes to the console.
+        VelmiraDialplanResponse shown = response;
+        shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
+        Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
+    } else {
+        Console::write(QStringLiteral("Event data Data: ") + data);
+    }
+    VelmiraController& velmira = container.get(velmiraControllerProvider);
+    switch (type) {
+    case VelmiraDialplanResponseType::SendToLLM:
+    case VelmiraDialplanResponseType::ReceivingResponse:
+        break;
+    case VelmiraDialplanResponseType::CreateOrEditModule:
+        if (!response.moduleType)
+            break;
+        velmira.progressText(getTranslation(QStringLiteral("velmira.module_treatment")) + QLatin1Char(' ') +
+                             getTranslation(QStringLiteral("dialplans.modules.") +
+                                            DialplanModuleUtils::getDefaultLabel(*response.moduleType)));
+        break;
+    case VelmiraDialplanResponseType::DialplanCreationDone:
+        velmira.processDialplan(response, dialplanName);
+        break;
+    case VelmiraDialplanResponseType::TimeoutChangingLLM:
+    case VelmiraDialplanResponseType::DialplanGenerationRetry:
+        velmira.progressText(getTranslation(QStringLiteral("velmira.timeout_changing_llm")));
+        break;
+    case VelmiraDialplanResponseType::AllLLMsOutOfOrder:
+        velmira.progressText(getTranslation(QStringLiteral("velmira.out_of_order")));
+        break;
+    }
+}
+
+QCoro::Task<QString> AIController::speechToText(QString filePath)
+{
+    state::Container* root = &m_root;
+    const auto& language = root->get(languageControllerProvider).get();
+    QString code = QStringLiteral("fr");
+    if (!language.loading && language.error)
+        throw std::runtime_error(language.error->toStdString());
+    if (!language.loading && language.value)
+        code = *language.value;
+    MultipartField file;
+    file.name = QStringLiteral("file");
+    file.filePath = filePath;
+    QList<MultipartField> fields{file};
+    Headers extra;
+    extra.insert(QStringLiteral("language"), code);
+    const MultipartResponse response = co_await SessionApi::uploadWithFreshToken(
+        *root, QStringLiteral("velmira/transcribeAudio"), fields, extra, QStringLiteral("GET"));
+    if (response.status != 200) {
+        const QString text = QStringLiteral("SpeechToText error: ") + QString::number(response.status) +
+                             QLatin1Char(' ') + response.reasonPhrase;
+        Console::write(text);
+        throw std::runtime_error(text.toStdString());
+    }
+    json::Json body;
+    try {
+        body = json::parse(response.body);
+    } catch (const std::exception&) {
+        throw std::runtime_error("SpeechToText error: the answer is not JSON");
+    }
+    if (!body.is_object() || !body.contains("message") || !body["message"].is_string())
+        throw std::runtime_error("SpeechToText error: the answer has no message");
+    const QString message = json::toQString(body["message"].get<std::string>());
+    if (message.startsWith(QLatin1String("{\"error")))
+        throw std::runtime_error(message.toStdString());
+    co_return message;
+}
+
+} // namespace halix

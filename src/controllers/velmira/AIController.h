@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/AccountConfig.h"
+#include "models/velmira/VelmiraDialplanResponse.h"
+#include "state/Container.h"
+#include "state/Holder.h"
+#include "utils/SSEClient.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace halix {
+
+// The assistant's two calls to the operator. Its own value is not used.
+class AIController : public state::Holder<bool>
+{
+public:
+    explicit AIController(state::Container& container) : m_root(container) {}
+
+    // Opens the event stream of a proposal for the selected dialplan and returns it once
+    // its head came with a 2xx status; its events then act on the assistant. Throws
+    // std::runtime_error "createOrUpdateDialplan error : ..." when no dialplan is selected,
+    // the token cannot be refreshed or the stream does not open.
+    QCoro::Task<std::unique_ptr<SSESubscription>> createOrUpdateDialplan(models::AccountConfig config,
+                                                                         QString request,
+                                                                         std::optional<QString> sessionID = {});
+    // The transcription of a WAV recording. Throws std::runtime_error with the failure text.
+    QCoro::Task<QString> speechToText(QString filePath);
+
+    // The stream's address below `apiBase`; each value is percent-encoded whole.
+    static QUrl requestUrl(const QUrl& apiBase, const QString& request, const std::optional<QString>& sessionID,
+                           const QString& dialplanName);
+    // A copy without the passwords of users, devices, rooms, groups and the voicemail.
+    static models::AccountConfig withoutSecrets(models::AccountConfig config);
+    // Acts on the data of one stream event of the request for `dialplanName`.
+    static void handleEvent(state::Container& container, const QString& data, const QString& dialplanName);
+
+private:
+    state::Container& m_root;
+};
+
+inline const state::Provider<AIController> aIControllerProvider{
+    .name = "aIController", .create = [](state::Container& c) { return std::make_unique<AIController>(c); }};
+
+} // namespace halix

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "assistant/FakeAudioRecorder.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/velmira/AIController.h"
+#include "controllers/velmira/VelmiraController.h"
+#include "state/Container.h"
+#include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
+#include "support/FakeOperatorSample.h"
+#include "support/FakeOperatorVelmira.h"
+#include "support/FakeSecretStore.h"
+#include "support/NotificationRecorder.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnv.h"
+#include "utils/Network.h"
+
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+
+// A local operator service, a container signed in to the sample site with "DialPlan1"
+// selected, and an observed assistant with a short error display and a fake recorder.
+class AssistantTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sharedNetworkManager().clearConnectionCache();
+        ASSERT_TRUE(server.listen());
+        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        auto& login = container.get(loginControllerProvider);
+        runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
+                            QString::fromLatin1(sample::kSitePassword), false));
+        ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+        ASSERT_TRUE(waitUntil([&] { return container.get(accountConfigControllerProvider).hasValue(); }));
+        m_observations.push_back(selection().listen([] {}));
+        m_observations.push_back(velmira().listen([] {}));
+        selection().selectDialplan(document().dialplans.allDialPlans.at(0));
+        ASSERT_TRUE(selection().selectedDialplan());
+        velmira().setErrorDisplayMs(200);
+        velmira().setRecorderFactory([this]() -> std::unique_ptr<AudioRecorder> {
+            return std::make_unique<FakeAudioRecorder>(recorderLog, recorderStarts);
+        });
+        ASSERT_TRUE(tempDir.isValid());
+    }
+
+    const models::AccountConfig& document() { return *container.get(accountConfigControllerProvider).value(); }
+    DialplansSelectionController& selection() { return container.get(dialplansSelectionControllerProvider); }
+    VelmiraController& velmira() { return container.get(velmiraControllerProvider); }
+    AIController& ai() { return container.get(aIControllerProvider); }
+    const VelmiraStatus& status() { return velmira().get(); }
+    QString selectedName() { return selection().selectedDialplan()->name; }
+    static QString streamPath() { return FakeOperator::apiPath(QStringLiteral("velmira/createOrUpdateDialplan")); }
+    static QString transcribePath() { return FakeOperator::apiPath(QStringLiteral("velmira/transcribeAudio")); }
+    QString wavPath() const { return tempDir.filePath(QStringLiteral("request.wav")); }
+
+    // Sends `request` and waits until the request ended (proposal, error or stream open).
+    void send(const QString& request)
+    {
+        VelmiraStatus s = status();
+        s.userRequest = request;
+        velmira().updateState(s);
+        runTask(velmira().sendRequest());
+    }
+
+    FakeSecureStorage storage;
+    FakeOperator server;
+    state::Container container;
+    ConsoleCapture console;
+    NotificationRecorder notifications;
+    QTemporaryDir tempDir;
+    std::shared_ptr<FakeAudioRecorder::Log> recorderLog = std::make_shared<FakeAudioRecorder::Log>();
+    bool recorderStarts = true;
+
+private:
+    std::vector<state::Subscription> m_observations;
+    std::unique_ptr<ScopedEnv> m_apiUrl;
+};
+
+} // namespace halix::test
