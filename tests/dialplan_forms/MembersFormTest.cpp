@@ -17,14 +17,6 @@ struct ListForm
     QStringList (*stored)(const DialplanModule& module);
 };
 
-std::string namesOf(const json::Json& list, const char* memberKey = nullptr)
-{
-    json::Json out = json::Json::array();
-    for (const auto& item : list)
-        out.push_back(memberKey ? item[memberKey] : item);
-    return out.dump();
-}
-
 QStringList textList(const json::Json& list, const char* memberKey = nullptr)
 {
     QStringList out;

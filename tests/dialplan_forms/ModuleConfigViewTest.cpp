@@ -62,7 +62,8 @@ struct ModuleConfigViewTest : ::testing::Test
 
     ModulePtr current(const char* name) const
     {
-        for (const ModulePtr& m : selection->selectedDialplan()->modules)
+        const std::optional<Dialplan> dialplan = selection->selectedDialplan();
+        for (const ModulePtr& m : dialplan->modules)
             if (m->name == QLatin1String(name))
                 return m;
         return nullptr;
