@@ -1,5 +1,6 @@
 // halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]
 //                   [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]
+//                   [--shots DIR [--lang fr,en]]
 //
 // Builds the configuration form of one module of a site (a folder shaped like
 // tests/fixtures/sample-site: pbx-config.json, pbx-params.json, sdas.json, music/library.json),
@@ -8,14 +9,24 @@
 // the module's JSON (--json). A button that asks first (a confirmation, a time, a file) takes
 // the next answers given with --answer, in order: yes or no, H:MM or none, a path or none;
 // its notifications are printed as "notification KEY" on standard error. A secret (the
-// conference PIN) is never printed. Exits 1 when a file cannot be read or a change is refused.
+// conference PIN) is never printed. --shots writes a picture of each page of the form view, in
+// each language of --lang, as DIR/<module>-<lang>-<page>.png (offscreen unless a display is set).
+// Exits 1 when a file cannot be read or a change is refused.
 
 // Qt's keyword macros must exist before the record engine lifts them.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
+#include "components/AppTheme.h"
+#include "components/dialplan/ModuleConfigView.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/AdminConfigController.h"
+#include "controllers/OptionsController.h"
+#include "controllers/music/MusicController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/internal_codes/FlipFlopController.h"
 #include "i18n/Translation.h"
 #include "models/AccountConfig.h"
 #include "models/AdminConfig.h"
@@ -30,7 +41,10 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 using namespace halix;
@@ -39,10 +53,10 @@ namespace {
 
 int usage()
 {
-    std::fputs(
-        "usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
-        "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n",
-        stderr);
+    std::fputs("usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
+               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n"
+               "                         [--shots DIR [--lang fr,en]]\n",
+               stderr);
     return 2;
 }
 
@@ -102,13 +116,73 @@ public:
     }
 };
 
+bool installLanguage(const QString& lang)
+{
+    AppLocalizations table(lang);
+    if (!table.load()) {
+        std::fprintf(stderr, "no translations for language %s\n", qPrintable(lang));
+        return false;
+    }
+    AppLocalizations::install(table);
+    return true;
+}
+
+// One picture per page of the module's form view, in each language.
+bool takeShots(const QString& dir, const QStringList& languages, const models::AccountConfig& document,
+               const std::optional<models::AdminConfig>& parameters, const QList<models::OrvoMusic>& musics,
+               const Dialplan& dialplan, const QString& moduleName)
+{
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(dir));
+        return false;
+    }
+    for (const QString& lang : languages) {
+        if (!installLanguage(lang))
+            return false;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        state::Container container;
+        container.get(accountConfigControllerProvider).setValue(std::make_shared<models::AccountConfig>(document));
+        if (parameters) {
+            container.get(adminConfigControllerProvider).setValue(*parameters);
+            container.get(optionsControllerProvider).setOptions(parameters->options);
+        }
+        container.get(musicControllerProvider).setValue(musics);
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        selection.selectDialplan(dialplan);
+        ui::ModuleConfigView view(container, selection, selection, moduleName);
+        view.resize(960, 720);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        for (int page = 0; page < view.pageCount(); ++page) {
+            view.setCurrentPage(page);
+            view.rebuildNow();
+            QCoreApplication::processEvents();
+            const QString path = QDir(dir).filePath(QStringLiteral("%1-%2-%3.png").arg(moduleName, lang).arg(page + 1));
+            if (!view.grab().save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return false;
+            }
+            std::printf("%s\t%s\n", qPrintable(path), qPrintable(view.pageTitle(page)));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool shots = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--shots") == 0; });
+    if (shots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        shots ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
+    if (shots)
+        ui::applyTheme(static_cast<QApplication&>(app));
     const QStringList args = app.arguments().mid(1);
-    QString siteDir, dialplansFile, dialplanName, moduleName, lang = QStringLiteral("en");
+    QString siteDir, dialplansFile, dialplanName, moduleName, lang = QStringLiteral("en"), shotsDir;
     bool print = false, json = false;
     QList<Change> changes;
     QStringList answers;
@@ -155,7 +229,9 @@ int main(int argc, char** argv)
             QString answer;
             ok = next(answer);
             answers.append(answer);
-        } else if (a == QLatin1String("--print"))
+        } else if (a == QLatin1String("--shots"))
+            ok = next(shotsDir);
+        else if (a == QLatin1String("--print"))
             print = true;
         else if (a == QLatin1String("--json"))
             json = true;
@@ -166,15 +242,13 @@ int main(int argc, char** argv)
     }
     if (siteDir.isEmpty() || dialplanName.isEmpty() || moduleName.isEmpty())
         return usage();
-    if (!print && !json)
+    if (!print && !json && shotsDir.isEmpty())
         print = true;
-
-    AppLocalizations table(lang);
-    if (!table.load()) {
-        std::fprintf(stderr, "no translations for language %s\n", qPrintable(lang));
+    const QStringList languages = lang.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (languages.isEmpty() || (shotsDir.isEmpty() && languages.size() > 1))
+        return usage();
+    if (!installLanguage(languages.first()))
         return 1;
-    }
-    AppLocalizations::install(table);
 
     try {
         const QDir dir(siteDir);
@@ -224,7 +298,12 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        auto contextNow = [&] { return ModuleFormContext::fromSite(document, parameters, musics); };
+        const QList<models::InternalCode> flipFlopCodes = FlipFlopController().get();
+        auto contextNow = [&] {
+            ModuleFormContext context = ModuleFormContext::fromSite(document, parameters, musics);
+            context.flipFlopCodes = flipFlopCodes;
+            return context;
+        };
         ModuleConfig form = module->getConfig(contextNow());
         DocumentRef ref(document, dialplanIndex);
         auto dialogs = std::make_shared<ScriptedModuleFormDialogs>(answers);
@@ -285,6 +364,9 @@ int main(int argc, char** argv)
             std::fputs(qPrintable(ModuleFormPrinter::print(form)), stdout);
         if (json)
             std::fprintf(stdout, "%s\n", shownJson(*module).dump(2).c_str());
+        if (!shotsDir.isEmpty() && !takeShots(shotsDir, languages, document, parameters, musics,
+                                              document.dialplans.allDialPlans[dialplanIndex], moduleName))
+            return 1;
     } catch (const json::ReadError& e) {
         std::fprintf(stderr, "bad input at '%s': %s\n", qPrintable(e.path()), qPrintable(e.reason()));
         return 1;

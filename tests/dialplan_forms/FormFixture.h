@@ -62,6 +62,8 @@ inline ModuleFormContext fixtureContext()
     qint64 id = 1;
     for (const auto& m : site["musics"])
         context.musics.append({id++, text(m), 3});
+    for (int n = 1; n <= 5; ++n)
+        context.flipFlopCodes.append({QStringLiteral("*5%1").arg(n), QString::number(n)});
     for (const auto& d : site["dialplans"]) {
         Dialplan dialplan;
         dialplan.name = text(d["name"]);

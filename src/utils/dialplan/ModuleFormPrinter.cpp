@@ -66,7 +66,7 @@ void printAction(QString& out, const ModuleFormAction& action)
 void printControl(QString& out, const ModuleControl& control, const QString& indent)
 {
     out += indent + control.id + QLatin1Char(' ') + ModuleFormPrinter::kindName(control.kind);
-    if (control.kind != ControlKind::Row && control.kind != ControlKind::RowList)
+    if ((control.kind != ControlKind::Row && control.kind != ControlKind::RowList) || !control.label.isEmpty())
         out += QLatin1Char(' ') + (control.translateLabel ? control.label : quoted(control.label));
     switch (control.kind) {
     case ControlKind::Text:
@@ -149,6 +149,8 @@ QString ModuleFormPrinter::kindName(ControlKind kind)
         return QStringLiteral("rowlist");
     case ControlKind::Calendar:
         return QStringLiteral("calendar");
+    case ControlKind::Table:
+        return QStringLiteral("table");
     }
     return QStringLiteral("?");
 }

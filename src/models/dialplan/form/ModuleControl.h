@@ -17,8 +17,10 @@
 
 namespace halix {
 
-// A calendar marks its selected dates and reports the date clicked (Calendar).
-enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList, Calendar };
+// Calendar: marks its selected dates and reports the date clicked.
+// Table: a table of check boxes; `entries` are its check columns (with their icons), and
+// each child is a row (its label the row's text) holding one switch per column.
+enum class ControlKind { Text, Choice, Switch, MultipleChoice, Music, Language, Button, Row, RowList, Calendar, Table };
 
 struct ModuleFormAction;
 
@@ -27,6 +29,8 @@ struct ControlEntry
 {
     QString key;
     FormText text;
+    // A table column's heading icon (its text is the tooltip).
+    std::optional<ModuleIcon> icon;
 
     friend bool operator==(const ControlEntry&, const ControlEntry&) = default;
 };

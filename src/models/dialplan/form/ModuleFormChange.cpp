@@ -36,6 +36,7 @@ bool fits(const ModuleControl& control, const ControlValue& value)
     }
     case ControlKind::Row:
     case ControlKind::RowList:
+    case ControlKind::Table:
         return false;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "models/AccountConfig.h"
 #include "models/AdminConfig.h"
 #include "models/Group.h"
+#include "models/InternalCode.h"
 #include "models/Options.h"
 #include "models/SDA.h"
 #include "models/User.h"
@@ -29,6 +30,8 @@ struct ModuleFormContext
     QList<models::OrvoMusic> musics;
     // Today's date from the clock the caller uses; fromSite sets the local date.
     QDate today;
+    // The day/night switch codes, in their fixed order (the caller takes them from their holder).
+    QList<models::InternalCode> flipFlopCodes;
 
     // The lists of a site document, its PBX parameters (none before they load) and music.
     static ModuleFormContext fromSite(const models::AccountConfig& document,

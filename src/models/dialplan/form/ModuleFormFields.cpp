@@ -139,4 +139,44 @@ ModuleControl ModuleFormFields::row(QString id, QList<ModuleControl> children)
     return control;
 }
 
+ModuleControl ModuleFormFields::numberChoice(QString id, QString labelKey, qint64 from, qint64 to, qint64 value,
+                                             const QString& zeroKey, ModuleWrite write)
+{
+    QList<ControlEntry> entries;
+    for (qint64 n = from; n <= to; ++n)
+        entries.append({QString::number(n),
+                        n == 0 && !zeroKey.isEmpty() ? FormText::key(zeroKey) : FormText::plain(QString::number(n))});
+    return choice(std::move(id), std::move(labelKey), std::move(entries), QString::number(value), false,
+                  std::move(write));
+}
+
+ModuleControl ModuleFormFields::usersChoiceControl(QString id, QString labelKey, const QStringList& stored,
+                                                   const ModuleFormContext& context)
+{
+    ModuleControl control;
+    control.kind = ControlKind::MultipleChoice;
+    control.id = std::move(id);
+    control.label = std::move(labelKey);
+    control.search = true;
+    ControlEntries entries;
+    for (const auto& user : context.users) {
+        if (entries.contains(user.username))
+            continue;
+        entries.add(user.username, FormText::plain(user.toString()));
+        if (stored.contains(user.username))
+            control.selected.append(user.username);
+    }
+    control.entries = entries.take();
+    return control;
+}
+
+QSet<QString> ModuleFormFields::usernames(const ModuleFormContext& context)
+{
+    QSet<QString> out;
+    out.reserve(context.users.size());
+    for (const auto& user : context.users)
+        out.insert(user.username);
+    return out;
+}
+
 } // namespace halix

@@ -7,6 +7,7 @@
 #include "models/dialplan/form/ControlEntries.h"
 #include "models/dialplan/form/ModuleControl.h"
 #include "models/dialplan/form/ModuleFormContext.h"
+#include "models/dialplan/form/UserSelection.h"
 
 #include <optional>
 
@@ -81,6 +82,32 @@ public:
     static QList<ControlEntry> dialplanEntries(const ModuleFormContext& context);
 
     static ModuleControl switchField(QString id, QString labelKey, bool value, ModuleWrite write);
+
+    // The whole numbers from..to keyed and shown in decimal, with 0 shown by `zeroKey` when
+    // given; no search.
+    static ModuleControl numberChoice(QString id, QString labelKey, qint64 from, qint64 to, qint64 value,
+                                      const QString& zeroKey, ModuleWrite write);
+
+    // The users multiple choice, with search: every user of the site in list order, keyed by
+    // username and shown as "name firstname"; selected, the users whose username is stored,
+    // in list order. `change(module, tapped)` toggles one user in the module's copy: each
+    // report is applied as the users tapped since the form was built (UserSelection).
+    template <class T, class F>
+    static ModuleControl usersChoice(QString id, QString labelKey, const QStringList& stored,
+                                     const ModuleFormContext& context, F change)
+    {
+        ModuleControl control = usersChoiceControl(std::move(id), std::move(labelKey), stored, context);
+        control.write =
+            writeAs<T, QStringList>([change, shown = control.selected](T& copy, const QStringList& reported) {
+                for (const QString& tapped : UserSelection::taps(shown, reported))
+                    change(copy, tapped);
+            });
+        return control;
+    }
+    static ModuleControl usersChoiceControl(QString id, QString labelKey, const QStringList& stored,
+                                            const ModuleFormContext& context);
+    // The site's usernames.
+    static QSet<QString> usernames(const ModuleFormContext& context);
 
     // Controls side by side.
     static ModuleControl row(QString id, QList<ModuleControl> children);

@@ -41,6 +41,20 @@ public:
         return out;
     }
 
+    // The users tapped between the selection a form showed and the one it reported: the
+    // ones that left it, then the ones that joined it, in the reported order.
+    static QStringList taps(const QStringList& shown, const QStringList& reported)
+    {
+        QStringList out;
+        for (const QString& name : shown)
+            if (!reported.contains(name))
+                out.append(name);
+        for (const QString& name : reported)
+            if (!shown.contains(name) && !out.contains(name))
+                out.append(name);
+        return out;
+    }
+
     // The same over plain lists of usernames.
     static QStringList toggle(const QSet<QString>& users, const QStringList& stored, const QString& tapped)
     {

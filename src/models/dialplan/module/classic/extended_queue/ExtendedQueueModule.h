@@ -3,6 +3,7 @@
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -70,6 +71,8 @@ public:
 
     // The output, only while a waiting-time or call limit is set.
     QList<ModuleOutput> getOutputs(const DialplanSelectionRef& ref, double height) const override;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<ExtendedQueueModule> ownFields();
 };

@@ -3,6 +3,7 @@
 #include "models/dialplan/ClassicModule.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -50,6 +51,8 @@ public:
     bool blockMissedCall = false;
     // The members, in order.
     QList<GroupUser> allChild;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<GroupModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -22,6 +23,8 @@ public:
 
     QString onTrueLabel() const override { return QStringLiteral("day"); }
     QString onFalseLabel() const override { return QStringLiteral("night"); }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<DayNightModule> ownFields();
 

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -17,6 +18,8 @@ public:
 
     QString onTrueLabel() const override { return QStringLiteral("internal"); }
     QString onFalseLabel() const override { return QStringLiteral("external"); }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<OriginModule> ownFields();
 };

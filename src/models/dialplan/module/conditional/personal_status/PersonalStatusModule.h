@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 #include <array>
 
@@ -25,6 +26,8 @@ public:
     std::optional<QString> onBusy;
     std::optional<QString> onRinging;
     std::optional<QString> onUnavailable;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<PersonalStatusModule> ownFields();
 

@@ -3,6 +3,7 @@
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -35,6 +36,8 @@ public:
 
     QString onTrueLabel() const override { return QStringLiteral("next"); }
     QString onFalseLabel() const override { return QStringLiteral("timeout"); }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<ReadKeysModule> ownFields();
 

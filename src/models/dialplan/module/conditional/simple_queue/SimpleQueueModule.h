@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -25,6 +26,8 @@ public:
     QRgb color() const override { return ModuleColors::kPostalDark; }
     QString onTrueLabel() const override { return QStringLiteral("next"); }
     QString onFalseLabel() const override { return QStringLiteral("timeout"); }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<SimpleQueueModule> ownFields();
 

@@ -3,6 +3,7 @@
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -29,6 +30,8 @@ public:
     QList<QString> users;
     // A wire value of TestStatusTypeEnum.
     QString type = QStringLiteral("available");
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<TestStatusModule> ownFields();
 };

@@ -2,6 +2,7 @@
 
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -20,6 +21,8 @@ public:
 
     QString onTrueLabel() const override { return QStringLiteral("included"); }
     QString onFalseLabel() const override { return QStringLiteral("not_included"); }
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<UsersGroupModule> ownFields();
 };

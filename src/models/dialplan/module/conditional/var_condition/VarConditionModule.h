@@ -3,6 +3,7 @@
 #include "models/dialplan/ConditionalModule.h"
 #include "models/dialplan/ModuleFields.h"
 #include "models/dialplan/WireEnum.h"
+#include "models/dialplan/form/ModuleConfig.h"
 
 namespace halix {
 
@@ -76,6 +77,8 @@ public:
     // A wire value of VarConditionConditionEnum.
     QString operation = QStringLiteral("Equal");
     std::optional<QString> value;
+
+    ModuleConfig getConfig(const ModuleFormContext& context) const override;
 
     static ModuleFieldList<VarConditionModule> ownFields();
 };

@@ -1,0 +1,154 @@
+// Module form view, offscreen, on a site of 2,000 users and 300 groups: opening the voicemail
+// form (2,301 destinations), and one change through a widget (apply, rebuild, view update) in
+// the voicemail and user call forms, in the agents choice of a queue with 200 agents and in a
+// check box of a 200-member group.
+
+#include "components/OrvoCombobox.h"
+#include "components/dialplan/ModuleConfigView.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "models/json/Json.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace halix;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_module_form_view";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+std::string modulesJson()
+{
+    std::string agents, members;
+    for (int i = 0; i < 200; ++i) {
+        agents += (i ? "," : "") + std::string("\"user") + std::to_string(i * 7) + "\"";
+        members += (i ? "," : "") + std::string("{\"User\":\"user") + std::to_string(i * 9) + "\"}";
+    }
+    return R"([{"ModuleType":"VoiceMail","name":"V","Destination":"user10"},)"
+           R"({"ModuleType":"CallUser","name":"U","UserToCall":"user10","CallOnDevice":"OnPhone"},)"
+           R"({"ModuleType":"ExtendedQueue","name":"Q","Agents":[)" +
+           agents + R"(]},{"ModuleType":"Group","name":"G","Strategy":"RingAll","AllChild":[)" + members + "]}]";
+}
+
+struct Site
+{
+    state::Container container;
+    DialplansSelectionController* selection = nullptr;
+
+    Site()
+    {
+        application();
+        auto document = std::make_shared<models::AccountConfig>();
+        for (int i = 0; i < 2000; ++i) {
+            models::User user;
+            user.username = QStringLiteral("user%1").arg(i);
+            user.name = QStringLiteral("Name%1").arg(i);
+            user.firstname = QStringLiteral("First%1").arg(i);
+            document->users.allUsers.append(user);
+        }
+        for (int i = 0; i < 300; ++i) {
+            models::Group group;
+            group.groupName = QStringLiteral("group%1").arg(i);
+            group.label = QStringLiteral("Group %1").arg(i);
+            document->groups.allGroups.append(group);
+        }
+        Dialplan dialplan;
+        dialplan.name = QStringLiteral("main");
+        dialplan.label = QStringLiteral("Main");
+        for (const auto& object : json::parse(QByteArray::fromStdString(modulesJson())))
+            dialplan.modules.append(DialplanModule::fromJson(object));
+        document->dialplans.allDialPlans = {dialplan};
+        container.get(accountConfigControllerProvider).setValue(document);
+        selection = &container.get(dialplansSelectionControllerProvider);
+        selection->selectDialplan(dialplan);
+    }
+
+    std::unique_ptr<ui::ModuleConfigView> open(const char* module)
+    {
+        auto view =
+            std::make_unique<ui::ModuleConfigView>(container, *selection, *selection, QString::fromLatin1(module));
+        view->resize(960, 720);
+        view->show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+};
+
+void BM_ViewOpenVoicemail(benchmark::State& state)
+{
+    Site site;
+    for (auto _ : state) {
+        auto view = site.open("V");
+        benchmark::DoNotOptimize(view.get());
+    }
+}
+BENCHMARK(BM_ViewOpenVoicemail)->Unit(benchmark::kMillisecond);
+
+// Chooses entries a and b of a choice in turn, each followed by the rebuild.
+void chooseInTurn(benchmark::State& state, const char* module, int page, const char* id, int a, int b)
+{
+    Site site;
+    auto view = site.open(module);
+    view->setCurrentPage(page);
+    auto* box = dynamic_cast<ui::ComboboxField*>(view->controlWidget(QString::fromLatin1(id)));
+    if (!box) {
+        state.SkipWithError("no choice");
+        return;
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        box->popup()->choose((flip = !flip) ? a : b);
+        view->rebuildNow();
+    }
+}
+
+void BM_ViewChangeVoicemail(benchmark::State& state)
+{
+    chooseInTurn(state, "V", 0, "destination", 3, 4);
+}
+BENCHMARK(BM_ViewChangeVoicemail)->Unit(benchmark::kMillisecond);
+
+void BM_ViewChangeUserCall(benchmark::State& state)
+{
+    chooseInTurn(state, "U", 1, "user", 3, 4);
+}
+BENCHMARK(BM_ViewChangeUserCall)->Unit(benchmark::kMillisecond);
+
+// One tap in the agents choice: a user joins, then leaves.
+void BM_ViewTapQueueAgents(benchmark::State& state)
+{
+    chooseInTurn(state, "Q", 1, "agents", 5, 5);
+}
+BENCHMARK(BM_ViewTapQueueAgents)->Unit(benchmark::kMillisecond);
+
+void BM_ViewCheckGroupMember(benchmark::State& state)
+{
+    Site site;
+    auto view = site.open("G");
+    auto* table = qobject_cast<QTableWidget*>(view->controlWidget(QStringLiteral("members")));
+    if (!table) {
+        state.SkipWithError("no members table");
+        return;
+    }
+    for (auto _ : state) {
+        QTableWidgetItem* item = table->item(100, 2);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        view->rebuildNow();
+    }
+}
+BENCHMARK(BM_ViewCheckGroupMember)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,496 @@
+#include "components/dialplan/ModuleControlWidget.h"
+
+#include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/Kit.h"
+#include "components/LanguagePicker.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+#include "components/music/MusicPicker.h"
+#include "controllers/music/MusicController.h"
+#include "utils/dialplan/ModuleFormText.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLayout>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace halix::ui {
+
+namespace {
+
+// The entries of a choice as the combobox lists them, in the language in effect.
+QList<std::pair<QString, ComboboxValue>> comboboxValues(const QList<ControlEntry>& entries)
+{
+    QList<std::pair<QString, ComboboxValue>> values;
+    values.reserve(entries.size());
+    for (const ControlEntry& entry : entries)
+        values.append({entry.key, ComboboxValue::Simple(ModuleFormText::resolve(entry.text))});
+    return values;
+}
+
+// Keys and shown texts, to tell whether the entries changed without making views.
+QStringList entrySignature(const QList<ControlEntry>& entries)
+{
+    QStringList out;
+    out.reserve(entries.size() * 2);
+    for (const ControlEntry& entry : entries) {
+        out.append(entry.key);
+        out.append(ModuleFormText::resolve(entry.text));
+    }
+    return out;
+}
+
+class TextControl : public ModuleControlWidget
+{
+public:
+    TextControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, makeField(control, parent)),
+          m_lines(control.lines),
+          m_maxLength(control.maxLength),
+          m_secret(control.secret)
+    {
+        connect(field(), &OrvoFieldBase::changed, this,
+                [this](const QString& text) { emit changed(m_id, ControlValue(text)); });
+    }
+
+protected:
+    void show(const ModuleControl& control) override { field()->setValue(control.value); }
+    bool sameShape(const ModuleControl& control) const override
+    {
+        return control.lines == m_lines && control.maxLength == m_maxLength && control.secret == m_secret;
+    }
+
+private:
+    static OrvoTextField* makeField(const ModuleControl& control, QWidget* parent)
+    {
+        OrvoTextField::Options options;
+        options.translateLabel = control.translateLabel;
+        if (control.maxLength > 0)
+            options.maxLength = control.maxLength;
+        options.minLines = control.lines;
+        options.maxLines = control.lines;
+        options.obscureText = control.secret;
+        return OrvoTextField::Standard(control.value, control.label, options, parent);
+    }
+    OrvoTextField* field() const { return static_cast<OrvoTextField*>(m_widget.data()); }
+
+    int m_lines;
+    int m_maxLength;
+    bool m_secret;
+};
+
+class ChoiceControl : public ModuleControlWidget
+{
+public:
+    using Box = OrvoCombobox<QString>;
+
+    ChoiceControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, makeBox(control, parent)), m_search(control.search)
+    {
+        connect(box(), &ComboboxField::changed, this, [this] {
+            if (const auto& key = box()->value())
+                emit changed(m_id, ControlValue(*key));
+        });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        QStringList signature = entrySignature(control.entries);
+        if (signature != m_signature) {
+            box()->setValues(comboboxValues(control.entries));
+            m_signature = std::move(signature);
+        }
+        box()->setValue(control.value);
+        if (!control.entry(control.value))
+            box()->showText(control.ownText ? ModuleFormText::resolve(*control.ownText) : control.value);
+    }
+    bool sameShape(const ModuleControl& control) const override { return control.search == m_search; }
+
+private:
+    static Box* makeBox(const ModuleControl& control, QWidget* parent)
+    {
+        return Box::Standard({}, control.label, std::nullopt, control.translateLabel, std::nullopt, control.search,
+                             parent);
+    }
+    Box* box() const { return static_cast<Box*>(m_widget.data()); }
+
+    bool m_search;
+    QStringList m_signature;
+};
+
+class SwitchControl : public ModuleControlWidget
+{
+public:
+    SwitchControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new OrvoSwitch(control.label, control.checked, control.translateLabel, false,
+                                                      control.enabled, parent))
+    {
+        connect(static_cast<OrvoSwitch*>(m_widget.data()), &OrvoSwitch::toggled, this,
+                [this](bool on) { emit changed(m_id, ControlValue(on)); });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        static_cast<OrvoSwitch*>(m_widget.data())->setValue(control.checked);
+    }
+};
+
+class MultipleChoiceControl : public ModuleControlWidget
+{
+public:
+    using Box = OrvoMultiCombobox<QString>;
+
+    MultipleChoiceControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new Box(control.label, {}, {}, control.search, parent)), m_search(control.search)
+    {
+        connect(box(), &ComboboxField::changed, this,
+                [this] { emit changed(m_id, ControlValue(QStringList(box()->selected()))); });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        QStringList signature = entrySignature(control.entries);
+        if (signature != m_signature) {
+            box()->setValues(comboboxValues(control.entries));
+            m_signature = std::move(signature);
+        }
+        const QList<QString>& shown = box()->selected();
+        const bool same =
+            shown.size() == control.selected.size() &&
+            std::all_of(shown.begin(), shown.end(), [&](const QString& k) { return control.selected.contains(k); });
+        if (!same)
+            box()->setSelected(control.selected);
+    }
+    bool sameShape(const ModuleControl& control) const override { return control.search == m_search; }
+
+private:
+    Box* box() const { return static_cast<Box*>(m_widget.data()); }
+
+    bool m_search;
+    QStringList m_signature;
+};
+
+class MusicControl : public ModuleControlWidget
+{
+public:
+    MusicControl(state::Container& container, const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new MusicPicker(container, control.label, std::nullopt, parent)),
+          m_root(container)
+    {
+        connect(picker(), &MusicPicker::changed, this, [this] {
+            const auto music = picker()->value();
+            emit changed(m_id, ControlValue(music ? music->name : QString()));
+        });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        picker()->setValue(control.value.isEmpty() ? std::nullopt
+                                                   : MusicController::getMusicFromName(m_root, control.value));
+    }
+
+private:
+    MusicPicker* picker() const { return static_cast<MusicPicker*>(m_widget.data()); }
+
+    state::Container& m_root;
+};
+
+class LanguageControl : public ModuleControlWidget
+{
+public:
+    LanguageControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, makePicker(control, parent)), m_keys(keysOf(control))
+    {
+        connect(picker(), &ComboboxField::changed, this,
+                [this] { emit changed(m_id, ControlValue(languageName(picker()->language()))); });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        if (auto language = fromLanguageName(control.value))
+            picker()->setLanguage(*language);
+    }
+    bool sameShape(const ModuleControl& control) const override { return keysOf(control) == m_keys; }
+
+private:
+    static QStringList keysOf(const ModuleControl& control)
+    {
+        QStringList keys;
+        for (const ControlEntry& entry : control.entries)
+            keys.append(entry.key);
+        return keys;
+    }
+    static LanguagePicker* makePicker(const ModuleControl& control, QWidget* parent)
+    {
+        QList<Language> languages;
+        for (const ControlEntry& entry : control.entries)
+            if (auto language = fromLanguageName(entry.key))
+                languages.append(*language);
+        const Language first = fromLanguageName(control.value).value_or(languages.value(0, Language::fr));
+        return new LanguagePicker(first, control.label, languages, false, parent);
+    }
+    LanguagePicker* picker() const { return static_cast<LanguagePicker*>(m_widget.data()); }
+
+    QStringList m_keys;
+};
+
+class ButtonControl : public ModuleControlWidget
+{
+public:
+    ButtonControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new LabeledActionButton(control.label, control.translateLabel, std::nullopt,
+                                                               color(colors::primary), parent))
+    {
+        connect(static_cast<LabeledActionButton*>(m_widget.data()), &LabeledActionButton::tapped, this,
+                [this] { emit changed(m_id, ControlValue(std::monostate{})); });
+    }
+
+protected:
+    void show(const ModuleControl&) override {}
+};
+
+// A row (side by side) or a row list (one under the other) of controls.
+class GroupControl : public ModuleControlWidget
+{
+public:
+    GroupControl(state::Container& container, const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new QWidget(parent)), m_root(container)
+    {
+        auto* layout = control.kind == ControlKind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(m_widget))
+                                                        : static_cast<QBoxLayout*>(new QVBoxLayout(m_widget));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+    }
+
+    QWidget* find(const QString& id) const override
+    {
+        if (id == m_id)
+            return m_widget;
+        for (const auto& child : m_children)
+            if (QWidget* found = child->find(id))
+                return found;
+        return nullptr;
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        const bool relay = reconcile(m_root, control.children, m_order, m_children, m_widget.data(),
+                                     [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
+        if (relay)
+            relayout(m_widget->layout(), m_order, m_children);
+    }
+
+private:
+    state::Container& m_root;
+    QList<QString> m_order;
+    Map m_children;
+};
+
+// A table of check boxes: the row texts, then one check column per entry under its icon.
+// Rows are known by position; a check reports the id of its switch.
+class TableControl : public ModuleControlWidget
+{
+public:
+    static constexpr int kHeight = 260;
+
+    TableControl(const ModuleControl& control, QWidget* parent) : ModuleControlWidget(control, new QTableWidget(parent))
+    {
+        QTableWidget* t = table();
+        t->setFixedSize(450, kHeight);
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->verticalHeader()->hide();
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        QObject::connect(t, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            const QString id = item->data(Qt::UserRole).toString();
+            if (!id.isEmpty())
+                emit changed(id, ControlValue(item->checkState() == Qt::Checked));
+        });
+    }
+
+    QWidget* find(const QString& id) const override
+    {
+        return id == m_id || m_ids.contains(id) ? m_widget.data() : nullptr;
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        QTableWidget* t = table();
+        const QSignalBlocker blocker(t);
+        const int columns = int(control.entries.size()) + 1;
+        if (t->columnCount() != columns) {
+            t->setColumnCount(columns);
+            for (int c = 1; c < columns; ++c)
+                t->setColumnWidth(c, 56);
+            t->setColumnWidth(0, 450 - 56 * (columns - 1) - 4);
+        }
+        setHeader(0, QIcon(), translate(control.label));
+        for (int c = 1; c < columns; ++c) {
+            const ControlEntry& entry = control.entries[c - 1];
+            const QIcon icon = entry.icon ? tintedIcon(*entry.icon, color(colors::darkSlate), QSize(20, 20)) : QIcon();
+            setHeader(c, icon, ModuleFormText::resolve(entry.text));
+        }
+        m_ids.clear();
+        if (control.children.isEmpty()) {
+            t->setRowCount(1);
+            cell(0, 0)->setText(translate(QStringLiteral("shared.no_data")));
+            for (int c = 1; c < columns; ++c) {
+                QTableWidgetItem* item = cell(0, c);
+                item->setData(Qt::UserRole, QString());
+                item->setData(Qt::CheckStateRole, QVariant());
+            }
+            return;
+        }
+        t->setRowCount(int(control.children.size()));
+        for (int r = 0; r < control.children.size(); ++r) {
+            const ModuleControl& row = control.children[r];
+            QTableWidgetItem* text = cell(r, 0);
+            if (text->text() != row.label)
+                text->setText(row.label);
+            for (int c = 1; c < columns; ++c) {
+                QTableWidgetItem* item = cell(r, c);
+                const ModuleControl* check = c - 1 < row.children.size() ? &row.children[c - 1] : nullptr;
+                if (!check) {
+                    item->setData(Qt::UserRole, QString());
+                    item->setData(Qt::CheckStateRole, QVariant());
+                    continue;
+                }
+                m_ids.insert(check->id);
+                item->setData(Qt::UserRole, check->id);
+                item->setFlags(check->enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+                const Qt::CheckState state = check->checked ? Qt::Checked : Qt::Unchecked;
+                if (item->data(Qt::CheckStateRole).isNull() || item->checkState() != state)
+                    item->setCheckState(state);
+            }
+        }
+    }
+
+private:
+    QTableWidget* table() const { return static_cast<QTableWidget*>(m_widget.data()); }
+
+    QTableWidgetItem* cell(int row, int column) const
+    {
+        QTableWidgetItem* item = table()->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            table()->setItem(row, column, item);
+        }
+        return item;
+    }
+
+    void setHeader(int column, const QIcon& icon, const QString& text)
+    {
+        QTableWidgetItem* item = table()->horizontalHeaderItem(column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            table()->setHorizontalHeaderItem(column, item);
+        }
+        if (icon.isNull()) {
+            item->setText(text);
+        } else {
+            item->setIcon(icon);
+            item->setToolTip(text);
+        }
+    }
+
+    QSet<QString> m_ids;
+};
+
+} // namespace
+
+ModuleControlWidget::ModuleControlWidget(const ModuleControl& control, QWidget* widget)
+    : m_id(control.id),
+      m_kind(control.kind),
+      m_label(control.label),
+      m_translateLabel(control.translateLabel),
+      m_widget(widget)
+{
+    m_widget->setObjectName(control.id);
+}
+
+ModuleControlWidget::~ModuleControlWidget()
+{
+    delete m_widget.data();
+}
+
+std::shared_ptr<ModuleControlWidget> ModuleControlWidget::create(state::Container& container,
+                                                                 const ModuleControl& control, QWidget* parent)
+{
+    switch (control.kind) {
+    case ControlKind::Text:
+        return std::make_shared<TextControl>(control, parent);
+    case ControlKind::Choice:
+        return std::make_shared<ChoiceControl>(control, parent);
+    case ControlKind::Switch:
+        return std::make_shared<SwitchControl>(control, parent);
+    case ControlKind::MultipleChoice:
+        return std::make_shared<MultipleChoiceControl>(control, parent);
+    case ControlKind::Music:
+        return std::make_shared<MusicControl>(container, control, parent);
+    case ControlKind::Language:
+        return std::make_shared<LanguageControl>(control, parent);
+    case ControlKind::Button:
+        return std::make_shared<ButtonControl>(control, parent);
+    case ControlKind::Row:
+    case ControlKind::RowList:
+        return std::make_shared<GroupControl>(container, control, parent);
+    case ControlKind::Table:
+        return std::make_shared<TableControl>(control, parent);
+    }
+    return std::make_shared<ButtonControl>(control, parent);
+}
+
+QWidget* ModuleControlWidget::find(const QString& id) const
+{
+    return id == m_id ? m_widget.data() : nullptr;
+}
+
+bool ModuleControlWidget::fits(const ModuleControl& control) const
+{
+    return m_widget && control.kind == m_kind && control.label == m_label &&
+           control.translateLabel == m_translateLabel && sameShape(control);
+}
+
+bool ModuleControlWidget::sameShape(const ModuleControl&) const
+{
+    return true;
+}
+
+void ModuleControlWidget::update(const ModuleControl& control)
+{
+    show(control);
+    m_widget->setEnabled(control.enabled);
+    m_widget->setHidden(!control.visible);
+}
+
+void ModuleControlWidget::relayout(QLayout* layout, const QList<QString>& order, const Map& widgets)
+{
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    QWidget* previous = nullptr;
+    for (const QString& id : order) {
+        const auto item = widgets.value(id);
+        if (!item || !item->widget())
+            continue;
+        layout->addWidget(item->widget());
+        if (previous)
+            QWidget::setTabOrder(previous, item->widget());
+        previous = item->widget();
+    }
+}
+
+} // namespace halix::ui

@@ -1,0 +1,155 @@
+#include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
+
+#include "i18n/Translation.h"
+#include "models/dialplan/form/ModuleFormFields.h"
+
+namespace halix {
+
+namespace {
+using F = ModuleFormFields;
+using M = ExtendedQueueModule;
+
+ModuleControl music(const char* id, const char* labelKey, const std::optional<QString>& stored,
+                    const ModuleFormContext& context, std::optional<QString> M::*field)
+{
+    return F::musicChoice(QString::fromLatin1(id), QString::fromLatin1(labelKey), stored, context,
+                          writeAs<M, QString>([field](M& m, const QString& v) { m.*field = v; }));
+}
+
+ModuleControl toggle(const char* id, const char* labelKey, bool value, bool M::*field)
+{
+    return F::switchField(QString::fromLatin1(id), QString::fromLatin1(labelKey), value,
+                          writeAs<M, bool>([field](M& m, bool v) { m.*field = v; }));
+}
+
+ModuleControl delay(const char* id, const char* labelKey, qint64 value, const char* zeroKey, qint64 M::*field)
+{
+    DurationSpec spec{.min = 0,
+                      .max = 60,
+                      .step = 1,
+                      .withUnlimited = true,
+                      .unlimitedKey = QString::fromLatin1(zeroKey),
+                      .shortForm = false,
+                      .search = false};
+    return F::durationChoice(QString::fromLatin1(id), QString::fromLatin1(labelKey), value, spec,
+                             writeAs<M, QString>([field](M& m, const QString& v) { m.*field = F::seconds(v); }));
+}
+
+DurationSpec quarterSpec(const char* zeroKey)
+{
+    return {.min = 0,
+            .max = 1185,
+            .step = 15,
+            .withUnlimited = true,
+            .unlimitedKey = QString::fromLatin1(zeroKey),
+            .shortForm = true,
+            .search = false};
+}
+
+// The exit stays while either limit is set; the other limit is read from the module as it
+// is when the change applies.
+void keepExitWhileLimited(M& m)
+{
+    if (m.maxTime == 0 && m.maxCall == 0)
+        m.next = QString();
+}
+} // namespace
+
+ModuleConfig ExtendedQueueModule::getConfig(const ModuleFormContext& context) const
+{
+    const QSet<QString> users = F::usernames(context);
+    auto limits = F::row(
+        QStringLiteral("limits"),
+        {F::durationChoice(QStringLiteral("maxTime"), QStringLiteral("shared.max_duration"), maxTime,
+                           quarterSpec("shared.unlimited"), writeAs<M, QString>([](M& m, const QString& v) {
+                               m.maxTime = F::seconds(v);
+                               keepExitWhileLimited(m);
+                           })),
+         F::numberChoice(QStringLiteral("maxCall"), QStringLiteral("dialplans.modules.simple_queue.max_calls"), 0, 50,
+                         maxCall, QStringLiteral("shared.unlimited"), writeAs<M, QString>([](M& m, const QString& v) {
+                             m.maxCall = v.toLongLong();
+                             keepExitWhileLimited(m);
+                         }))});
+    QList<ModuleControl> configuration{
+        music("predec", "global.hold_music", predec, context, &M::predec),
+        limits,
+        F::enumChoice<extended_queue::Strategy>(QStringLiteral("strategy"),
+                                                QStringLiteral("dialplans.modules.group.call_strategy"), strategy,
+                                                writeAs<M, QString>([](M& m, const QString& v) { m.strategy = v; })),
+        F::usersChoice<M>(
+            QStringLiteral("agents"), QStringLiteral("dialplans.modules.extended_queue.agents"), agents, context,
+            [users](M& m, const QString& tapped) { m.agents = UserSelection::toggle(users, m.agents, tapped); }),
+    };
+    QList<ModuleControl> delays{
+        delay("ringAgentTime", "dialplans.modules.extended_queue.agent_delay", ringAgentTime, "shared.unlimited",
+              &M::ringAgentTime),
+        delay("pause", "dialplans.modules.extended_queue.delay_before_retry", pause, "shared.none_f", &M::pause),
+        delay("pauseAfterAgentHangup", "dialplans.modules.extended_queue.delay_after_hangup", pauseAfterAgentHangup,
+              "shared.none_f", &M::pauseAfterAgentHangup),
+    };
+    QList<ModuleControl> conditions{
+        toggle("joinIfNoAgent", "dialplans.modules.extended_queue.join_if_no_agent", joinIfNoAgent, &M::joinIfNoAgent),
+        toggle("quitIfNoAgent", "dialplans.modules.extended_queue.leave_when_empty", quitIfNoAgent, &M::quitIfNoAgent),
+        toggle("agentAcceptMultipleCalls", "dialplans.modules.extended_queue.accept_multiple_calls",
+               agentAcceptMultipleCalls, &M::agentAcceptMultipleCalls),
+    };
+    QList<ModuleControl> absent{
+        toggle("agentOnPauseIsUnavailable", "dialplans.modules.extended_queue.agent_on_break",
+               agentOnPauseIsUnavailable, &M::agentOnPauseIsUnavailable),
+        toggle("agentMuteIsUnavailable", "dialplans.modules.extended_queue.after_on_break_after_acceptance",
+               agentMuteIsUnavailable, &M::agentMuteIsUnavailable),
+        toggle("agentOnCallIsUnavailable", "dialplans.modules.extended_queue.agent_online", agentOnCallIsUnavailable,
+               &M::agentOnCallIsUnavailable),
+        toggle("agentRingingIsUnavailable", "dialplans.modules.extended_queue.agent_ringing", agentRingingIsUnavailable,
+               &M::agentRingingIsUnavailable),
+    };
+    QList<ModuleControl> announcement{
+        toggle("announcePosition", "dialplans.modules.extended_queue.announce_position", announcePosition,
+               &M::announcePosition),
+        toggle("announceWaitTime", "dialplans.modules.extended_queue.announce_waiting_time", announceWaitTime,
+               &M::announceWaitTime),
+        F::durationChoice(QStringLiteral("announceFrequency"),
+                          QStringLiteral("dialplans.modules.extended_queue.announcements_frequency"), announceFrequency,
+                          quarterSpec("shared.never"),
+                          writeAs<M, QString>([](M& m, const QString& v) { m.announceFrequency = F::seconds(v); })),
+    };
+    QList<ModuleControl> acceptance{
+        music("agentMessage", "dialplans.modules.extended_queue.agent_message", agentMessage, context,
+              &M::agentMessage),
+        toggle("reportHoldTime", "dialplans.modules.extended_queue.report_hold_time", reportHoldTime,
+               &M::reportHoldTime),
+        F::textField(QStringLiteral("queueInternalNumber"),
+                     QStringLiteral("dialplans.modules.extended_queue.queue_number"), queueInternalNumber,
+                     writeAs<M, QString>([](M& m, const QString& v) { m.queueInternalNumber = v; })),
+        toggle("callRecording", "dialplans.modules.extended_queue.call_recording", callRecording, &M::callRecording),
+    };
+    QList<ModuleControl> audio1{
+        music("messageYouAreNext", "dialplans.modules.extended_queue.you_are_next", messageYouAreNext, context,
+              &M::messageYouAreNext),
+        music("messageThereAre", "dialplans.modules.extended_queue.there_are", messageThereAre, context,
+              &M::messageThereAre),
+        music("messageCallsWaiting", "dialplans.modules.extended_queue.call_waiting", messageCallsWaiting, context,
+              &M::messageCallsWaiting),
+        music("messageHoldTime", "dialplans.modules.extended_queue.estimated_waiting_time", messageHoldTime, context,
+              &M::messageHoldTime),
+    };
+    QList<ModuleControl> audio2{
+        music("messageMinutes", "dialplans.modules.extended_queue.minutes", messageMinutes, context,
+              &M::messageMinutes),
+        music("messageThankYou", "dialplans.modules.extended_queue.thank_you", messageThankYou, context,
+              &M::messageThankYou),
+    };
+    const QString audio = getTranslation(QStringLiteral("dialplans.modules.extended_queue.audio"));
+    return {{{QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
+             {QStringLiteral("shared.configuration"), true, configuration},
+             {QStringLiteral("dialplans.modules.extended_queue.delays"), true, delays},
+             {QStringLiteral("dialplans.modules.extended_queue.conditions"), true, conditions},
+             {QStringLiteral("dialplans.modules.extended_queue.is_absent"), true, absent},
+             {QStringLiteral("dialplans.modules.rai.announcement"), true, announcement},
+             {QStringLiteral("dialplans.modules.extended_queue.acceptance_system"), true, acceptance},
+             {audio + QStringLiteral(" 1"), false, audio1},
+             {audio + QStringLiteral(" 2"), false, audio2}},
+            1};
+}
+
+} // namespace halix

@@ -1,0 +1,13 @@
+#include "models/dialplan/module/conditional/personal_status/PersonalStatusModule.h"
+
+#include "models/dialplan/form/ModuleFormFields.h"
+
+namespace halix {
+
+ModuleConfig PersonalStatusModule::getConfig(const ModuleFormContext&) const
+{
+    using F = ModuleFormFields;
+    return {{{QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}}}, 0};
+}
+
+} // namespace halix

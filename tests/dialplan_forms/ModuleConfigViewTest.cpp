@@ -1,0 +1,211 @@
+// The form view, offscreen: the widgets it makes for a module's controls, changes reaching the
+// dialplan selection, widgets kept across rebuilds, pending edits kept and delivered.
+
+#include "components/dialplan/ModuleConfigView.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoSwitch.h"
+#include "components/OrvoTextField.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/DialplanRefreshController.h"
+#include "models/dialplan/module/classic/group/GroupModule.h"
+#include "models/dialplan/module/classic/wait/WaitModule.h"
+#include "support/EnglishTable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+namespace {
+
+using ui::ModuleConfigView;
+
+models::User user(const char* username, const char* name, const char* firstname)
+{
+    models::User u;
+    u.username = QString::fromLatin1(username);
+    u.name = QString::fromLatin1(name);
+    u.firstname = QString::fromLatin1(firstname);
+    return u;
+}
+
+struct ModuleConfigViewTest : ::testing::Test
+{
+    EnglishTable english;
+    state::Container container;
+    DialplansSelectionController* selection = nullptr;
+
+    void SetUp() override
+    {
+        auto wait = std::make_shared<WaitModule>(QStringLiteral("W"), 1, 1);
+        wait->waitTime = QStringLiteral("60");
+        auto group = std::make_shared<GroupModule>(QStringLiteral("G"), 2, 1);
+        group->allChild = {GroupUser{QStringLiteral("a")}, GroupUser{QStringLiteral("a")},
+                           GroupUser{QStringLiteral("b")}};
+        Dialplan dialplan;
+        dialplan.name = QStringLiteral("main");
+        dialplan.label = QStringLiteral("Main");
+        dialplan.modules = {wait, group};
+        auto document = std::make_shared<models::AccountConfig>();
+        document->users.allUsers = {user("a", "Martin", "Paul"), user("b", "Durand", "Anne"),
+                                    user("c", "Petit", "Lea")};
+        document->dialplans.allDialPlans = {dialplan};
+        container.get(accountConfigControllerProvider).setValue(document);
+        selection = &container.get(dialplansSelectionControllerProvider);
+        selection->selectDialplan(dialplan);
+    }
+
+    ModulePtr current(const char* name) const
+    {
+        const std::optional<Dialplan> dialplan = selection->selectedDialplan();
+        for (const ModulePtr& m : dialplan->modules)
+            if (m->name == QLatin1String(name))
+                return m;
+        return nullptr;
+    }
+
+    // Changes a module as another view would.
+    template <class T, class F> void changeElsewhere(const char* name, F change)
+    {
+        selection->updateModule(copyWith(dynamic_cast<const T&>(*current(name)), change));
+    }
+
+    std::unique_ptr<ModuleConfigView> open(const char* module)
+    {
+        auto view = std::make_unique<ModuleConfigView>(container, *selection, *selection, QString::fromLatin1(module));
+        view->resize(900, 600);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    static const WaitModule& asWait(const ModulePtr& m) { return dynamic_cast<const WaitModule&>(*m); }
+    static const GroupModule& asGroup(const ModulePtr& m) { return dynamic_cast<const GroupModule&>(*m); }
+};
+
+TEST_F(ModuleConfigViewTest, ShowsTheInitialPageWithOneWidgetPerControl)
+{
+    auto view = open("G");
+    ASSERT_EQ(view->pageCount(), 3);
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(view->pageTitle(0), QStringLiteral("General"));
+    EXPECT_TRUE(dynamic_cast<ui::ComboboxField*>(view->controlWidget(QStringLiteral("allChild"))));
+    auto* table = qobject_cast<QTableWidget*>(view->controlWidget(QStringLiteral("members")));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Martin Paul"));
+    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Durand Anne"));
+    EXPECT_EQ(table->item(1, 1)->checkState(), Qt::Checked);
+    EXPECT_EQ(table->item(1, 2)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(view->controlWidget(QStringLiteral("label"))) << "other pages make no widget";
+
+    view->setCurrentPage(0);
+    EXPECT_TRUE(dynamic_cast<ui::OrvoTextField*>(view->controlWidget(QStringLiteral("label"))));
+    EXPECT_FALSE(view->controlWidget(QStringLiteral("members")));
+    view->setCurrentPage(7);
+    EXPECT_FALSE(view->controlWidget(QStringLiteral("label"))) << "a page out of range shows nothing";
+}
+
+TEST_F(ModuleConfigViewTest, AChoiceReachesTheSelectionAndTogglesTheRefresh)
+{
+    auto view = open("W");
+    const bool refresh = container.get(dialplanRefreshControllerProvider).get();
+    auto* box = dynamic_cast<ui::ComboboxField*>(view->controlWidget(QStringLiteral("waitTime")));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->shownText(), QStringLiteral("1 min "));
+    box->popup()->choose(2); // 10 s
+    EXPECT_EQ(asWait(current("W")).waitTime, QStringLiteral("10"));
+    EXPECT_NE(container.get(dialplanRefreshControllerProvider).get(), refresh);
+    view->rebuildNow();
+    EXPECT_EQ(box->shownText(), QStringLiteral("10 s"));
+}
+
+TEST_F(ModuleConfigViewTest, RebuildKeepsTheWidgetsAndUnchangedEntries)
+{
+    auto view = open("W");
+    QPointer<QWidget> label = view->controlWidget(QStringLiteral("label"));
+    auto* box = dynamic_cast<ui::ComboboxField*>(view->controlWidget(QStringLiteral("waitTime")));
+    ASSERT_TRUE(label && box);
+    QPointer<QWidget> boxPointer = box;
+    box->openPopup();
+    QPointer<QWidget> line = box->popup()->list()->itemWidget(box->popup()->list()->item(3));
+    ASSERT_TRUE(line);
+    box->popup()->hide();
+
+    changeElsewhere<WaitModule>("W", [](WaitModule& m) { m.label = QStringLiteral("Renamed"); });
+    view->rebuildNow();
+    EXPECT_EQ(view->controlWidget(QStringLiteral("label")), label.data());
+    EXPECT_EQ(view->controlWidget(QStringLiteral("waitTime")), boxPointer.data());
+    EXPECT_TRUE(line) << "unchanged entries were set again";
+    EXPECT_EQ(static_cast<ui::OrvoTextField*>(label.data())->text(), QStringLiteral("Renamed"));
+}
+
+TEST_F(ModuleConfigViewTest, FocusedPendingEditSurvivesARebuildAndIsDeliveredOnClose)
+{
+    auto view = open("W");
+    auto* label = static_cast<ui::OrvoTextField*>(view->controlWidget(QStringLiteral("label")));
+    label->lineEdit()->setFocus();
+    QTest::keyClicks(label->lineEdit(), QStringLiteral("Lobby"));
+    ASSERT_TRUE(label->hasPendingReport());
+
+    changeElsewhere<WaitModule>("W", [](WaitModule& m) { m.waitTime = QStringLiteral("30"); });
+    view->rebuildNow();
+    EXPECT_EQ(label->text(), QStringLiteral("Lobby"));
+    EXPECT_FALSE(asWait(current("W")).label.has_value());
+
+    view.reset();
+    const WaitModule& after = asWait(current("W"));
+    EXPECT_EQ(after.label, QStringLiteral("Lobby"));
+    EXPECT_EQ(after.waitTime, QStringLiteral("30")) << "the change made elsewhere was kept";
+}
+
+TEST_F(ModuleConfigViewTest, ACheckBoxChangesOnlyItsRow)
+{
+    auto view = open("G");
+    auto* table = qobject_cast<QTableWidget*>(view->controlWidget(QStringLiteral("members")));
+    ASSERT_TRUE(table);
+    QPointer<QTableWidget> kept = table;
+    table->item(1, 2)->setCheckState(Qt::Checked);
+    const auto& members = asGroup(current("G")).allChild;
+    ASSERT_EQ(members.size(), 3);
+    EXPECT_FALSE(members[0].callMobile);
+    EXPECT_TRUE(members[1].callMobile);
+    EXPECT_FALSE(members[2].callMobile);
+    view->rebuildNow();
+    EXPECT_EQ(view->controlWidget(QStringLiteral("members")), kept.data());
+    EXPECT_EQ(table->item(1, 2)->checkState(), Qt::Checked);
+}
+
+TEST_F(ModuleConfigViewTest, NoMemberShowsTheNoDataRow)
+{
+    changeElsewhere<GroupModule>("G", [](GroupModule& m) { m.allChild.clear(); });
+    auto view = open("G");
+    auto* table = qobject_cast<QTableWidget*>(view->controlWidget(QStringLiteral("members")));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("No data"));
+}
+
+TEST_F(ModuleConfigViewTest, ARemovedModuleShowsNothingAndTakesNothing)
+{
+    auto view = open("W");
+    auto* label = static_cast<ui::OrvoTextField*>(view->controlWidget(QStringLiteral("label")));
+    label->lineEdit()->setFocus();
+    QTest::keyClicks(label->lineEdit(), QStringLiteral("x"));
+    selection->removeModule(QStringLiteral("W"));
+    const auto before = selection->selectedDialplan();
+    view->flushPendingReports();
+    EXPECT_EQ(selection->selectedDialplan(), before);
+    view->rebuildNow();
+    EXPECT_EQ(view->pageCount(), 0);
+    EXPECT_FALSE(view->controlWidget(QStringLiteral("label")));
+}
+
+} // namespace
+} // namespace halix::test
