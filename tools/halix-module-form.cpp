@@ -53,10 +53,11 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
-               "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n"
-               "                         [--shots DIR [--lang fr,en]]\n",
-               stderr);
+    std::fputs(
+        "usage: halix-module-form --site DIR [--dialplans FILE] --dialplan NAME --module NAME [--lang CODE]\n"
+        "                         [--set ID=VALUE] [--toggle ID=KEY] [--press ID] [--answer V] [--print] [--json]\n"
+        "                         [--shots DIR [--lang fr,en]]\n",
+        stderr);
     return 2;
 }
 

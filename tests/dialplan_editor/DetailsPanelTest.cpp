@@ -4,6 +4,7 @@
 #include "components/Buttons.h"
 #include "components/OrvoDialog.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFavIcon.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleInputView.h"
@@ -225,20 +226,23 @@ TEST(ModuleView, OnePageShowsNoArrowsAndAPageOutOfRangeShowsTheHeaderOnly)
     EXPECT_EQ(view->titleText(), QStringLiteral("Conference"));
     EXPECT_EQ(view->pageLineText(), QString());
     EXPECT_FALSE(view->nextButton()->isVisibleTo(view));
-    EXPECT_EQ(view->form()->findChildren<QScrollArea*>().size(), 0);
+    EXPECT_EQ(view->form()->view()->controlWidget(QStringLiteral("label")), nullptr);
 }
 
-TEST(ModuleView, TheFormIsBuiltAgainOnlyWhenTheModuleOrThePageChanges)
+TEST(ModuleView, TheFormKeepsItsWidgetsUntilThePageChanges)
 {
     PanelFixture f;
     f.openModule("Module5");
     ui::ModuleFormSlot* form = f.view()->form();
-    const int builds = form->builds();
+    QPointer<QWidget> label = form->view()->controlWidget(QStringLiteral("label"));
+    ASSERT_TRUE(label);
     f.selection.updateState(f.current()); // the same record written again
     f.editor.addState(std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next")));
-    EXPECT_EQ(form->builds(), builds);
+    form->view()->rebuildNow();
+    EXPECT_EQ(form->view()->controlWidget(QStringLiteral("label")), label.data());
     f.view()->nextButton()->click();
-    EXPECT_EQ(form->builds(), builds + 1);
+    EXPECT_EQ(form->shownPage(), 1);
+    EXPECT_TRUE(label.isNull());
 }
 
 // ---- inputs and outputs ---------------------------------------------------------------------

@@ -2,7 +2,10 @@
 // dialplan selection, widgets kept across rebuilds, pending edits kept and delivered.
 
 #include "components/dialplan/ModuleConfigView.h"
+#include "components/Buttons.h"
+#include "components/MultiDateCalendar.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoDialog.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "controllers/AccountConfigController.h"
@@ -10,6 +13,8 @@
 #include "controllers/site/DialplanRefreshController.h"
 #include "models/dialplan/module/classic/group/GroupModule.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
+#include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 
 #include <QApplication>
@@ -50,7 +55,10 @@ struct ModuleConfigViewTest : ::testing::Test
         Dialplan dialplan;
         dialplan.name = QStringLiteral("main");
         dialplan.label = QStringLiteral("Main");
-        dialplan.modules = {wait, group};
+        auto holidays = std::make_shared<HolidaysModule>(QStringLiteral("H"), 3, 1);
+        holidays->allDays = {QStringLiteral("1/1/2027")};
+        holidays->yearInput = QStringLiteral("2027");
+        dialplan.modules = {wait, group, holidays};
         auto document = std::make_shared<models::AccountConfig>();
         document->users.allUsers = {user("a", "Martin", "Paul"), user("b", "Durand", "Anne"),
                                     user("c", "Petit", "Lea")};
@@ -87,6 +95,7 @@ struct ModuleConfigViewTest : ::testing::Test
 
     static const WaitModule& asWait(const ModulePtr& m) { return dynamic_cast<const WaitModule&>(*m); }
     static const GroupModule& asGroup(const ModulePtr& m) { return dynamic_cast<const GroupModule&>(*m); }
+    static const HolidaysModule& asHolidays(const ModulePtr& m) { return dynamic_cast<const HolidaysModule&>(*m); }
 };
 
 TEST_F(ModuleConfigViewTest, ShowsTheInitialPageWithOneWidgetPerControl)
@@ -205,6 +214,41 @@ TEST_F(ModuleConfigViewTest, ARemovedModuleShowsNothingAndTakesNothing)
     view->rebuildNow();
     EXPECT_EQ(view->pageCount(), 0);
     EXPECT_FALSE(view->controlWidget(QStringLiteral("label")));
+}
+
+TEST_F(ModuleConfigViewTest, TheCalendarMarksTheDatesAndAClickTogglesADay)
+{
+    auto view = open("H");
+    auto* calendar = qobject_cast<ui::MultiDateCalendar*>(view->controlWidget(QStringLiteral("allDays")));
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->isMarked(QDate(2027, 1, 1)));
+    Q_EMIT calendar->clicked(QDate(2027, 1, 2));
+    EXPECT_EQ(asHolidays(current("H")).allDays,
+              (QList<QString>{QStringLiteral("1/1/2027"), QStringLiteral("2/1/2027")}));
+    view->rebuildNow();
+    EXPECT_EQ(view->controlWidget(QStringLiteral("allDays")), calendar) << "the calendar is kept";
+    EXPECT_TRUE(calendar->isMarked(QDate(2027, 1, 2)));
+    Q_EMIT calendar->clicked(QDate(2027, 1, 1));
+    EXPECT_EQ(asHolidays(current("H")).allDays, QList<QString>{QStringLiteral("2/1/2027")});
+}
+
+TEST_F(ModuleConfigViewTest, AButtonThatAsksFirstWritesOnlyWhenConfirmed)
+{
+    auto view = open("H");
+    auto* clear = qobject_cast<ui::ActionWidget*>(view->controlWidget(QStringLiteral("clear")));
+    ASSERT_TRUE(clear) << "an icon without a label is an icon button";
+    for (const bool confirm : {false, true}) {
+        clear->click();
+        ASSERT_TRUE(waitUntil([&] { return view->findChild<ui::ConfirmationDialog*>() != nullptr; }));
+        QPointer<ui::ConfirmationDialog> dialog = view->findChild<ui::ConfirmationDialog*>();
+        EXPECT_EQ(asHolidays(current("H")).allDays.size(), 1) << "nothing changes before the answer";
+        if (confirm)
+            dialog->findChildren<ui::LabeledActionButton*>().constFirst()->click();
+        else
+            dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_EQ(asHolidays(current("H")).allDays.isEmpty(), confirm);
+    }
 }
 
 } // namespace

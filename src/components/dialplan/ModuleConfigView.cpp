@@ -3,6 +3,7 @@
 #include "components/OrvoForm.h"
 #include "components/PendingReports.h"
 #include "components/dialplan/ModuleControlWidget.h"
+#include "components/dialplan/WidgetModuleFormDialogs.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/OptionsController.h"
@@ -11,6 +12,8 @@
 #include "controllers/site/internal_codes/FlipFlopController.h"
 #include "i18n/Translation.h"
 #include "models/dialplan/form/ModuleFormChange.h"
+#include "utils/Tasks.h"
+#include "utils/dialplan/ModuleFormActionRunner.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -24,6 +27,11 @@ ModuleConfigView::ModuleConfigView(state::Container& container, DialplanSelectio
           rebuild();
       })
 {
+    m_runner = std::make_unique<ModuleFormActionRunner>(m_ref, std::make_shared<WidgetModuleFormDialogs>(this), [this] {
+        m_root.get(dialplanRefreshControllerProvider).toggle();
+        if (!m_closing)
+            m_coalescer.schedule();
+    });
     m_scroller = new QScrollArea(this);
     m_scroller->setWidgetResizable(true);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -167,6 +175,10 @@ void ModuleConfigView::report(const QString& id, const ControlValue& value)
     const std::optional<Dialplan> now = m_ref.selectedDialplan();
     if (!now || !m_module)
         return;
+    if (const ModuleControl* control = m_config.findControl(id); control && control->action) {
+        startDetached(m_runner->press(m_config, m_module, id), this);
+        return;
+    }
     ModulePtr changed = ModuleFormChange::apply(m_config, *m_module, *now, id, value);
     if (!changed)
         return;

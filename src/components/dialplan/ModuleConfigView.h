@@ -14,6 +14,10 @@
 
 class QScrollArea;
 
+namespace halix {
+class ModuleFormActionRunner;
+}
+
 namespace halix::ui {
 
 class OrvoForm;
@@ -24,7 +28,8 @@ class ModuleControlWidget;
 // on the page; a rebuild updates widgets in place (a focused field with an unreported edit
 // keeps its text) and adds or removes only the controls that appear or go. A change is applied
 // to the module as it is in `ref` at that moment, handed to `updateModule`, and toggles the
-// dialplan refresh holder.
+// dialplan refresh holder. A button that asks first (a confirmation, a time, a file) opens its
+// dialog and writes the answer when it comes.
 //
 // The form follows the module (through `refHolder`, the observable behind `ref`, and the
 // document), the refresh holder, the interface language, the PBX parameters and the music
@@ -92,6 +97,7 @@ private:
     QList<QString> m_order;
     QHash<QString, std::shared_ptr<ModuleControlWidget>> m_widgets;
 
+    std::unique_ptr<ModuleFormActionRunner> m_runner;
     state::Coalescer m_coalescer;
     std::vector<state::Subscription> m_subscriptions;
     bool m_closing = false;

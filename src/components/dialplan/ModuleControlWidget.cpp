@@ -4,16 +4,20 @@
 #include "components/IconPainter.h"
 #include "components/Kit.h"
 #include "components/LanguagePicker.h"
+#include "components/MultiDateCalendar.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
+#include "models/dialplan/form/FormDate.h"
 #include "utils/dialplan/ModuleFormText.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -32,6 +36,12 @@ QList<std::pair<QString, ComboboxValue>> comboboxValues(const QList<ControlEntry
     for (const ControlEntry& entry : entries)
         values.append({entry.key, ComboboxValue::Simple(ModuleFormText::resolve(entry.text))});
     return values;
+}
+
+// The width of a field, narrow for short keys.
+int fieldWidth(const ModuleControl& control)
+{
+    return control.look.narrow ? 120 : 450;
 }
 
 // Keys and shown texts, to tell whether the entries changed without making views.
@@ -53,7 +63,8 @@ public:
         : ModuleControlWidget(control, makeField(control, parent)),
           m_lines(control.lines),
           m_maxLength(control.maxLength),
-          m_secret(control.secret)
+          m_secret(control.secret),
+          m_look(control.look)
     {
         connect(field(), &OrvoFieldBase::changed, this,
                 [this](const QString& text) { emit changed(m_id, ControlValue(text)); });
@@ -63,7 +74,8 @@ protected:
     void show(const ModuleControl& control) override { field()->setValue(control.value); }
     bool sameShape(const ModuleControl& control) const override
     {
-        return control.lines == m_lines && control.maxLength == m_maxLength && control.secret == m_secret;
+        return control.lines == m_lines && control.maxLength == m_maxLength && control.secret == m_secret &&
+               control.look == m_look;
     }
 
 private:
@@ -76,6 +88,7 @@ private:
         options.minLines = control.lines;
         options.maxLines = control.lines;
         options.obscureText = control.secret;
+        options.width = fieldWidth(control);
         return OrvoTextField::Standard(control.value, control.label, options, parent);
     }
     OrvoTextField* field() const { return static_cast<OrvoTextField*>(m_widget.data()); }
@@ -83,6 +96,7 @@ private:
     int m_lines;
     int m_maxLength;
     bool m_secret;
+    ControlLook m_look;
 };
 
 class ChoiceControl : public ModuleControlWidget
@@ -91,7 +105,7 @@ public:
     using Box = OrvoCombobox<QString>;
 
     ChoiceControl(const ModuleControl& control, QWidget* parent)
-        : ModuleControlWidget(control, makeBox(control, parent)), m_search(control.search)
+        : ModuleControlWidget(control, makeBox(control, parent)), m_search(control.search), m_look(control.look)
     {
         connect(box(), &ComboboxField::changed, this, [this] {
             if (const auto& key = box()->value())
@@ -111,17 +125,21 @@ protected:
         if (!control.entry(control.value))
             box()->showText(control.ownText ? ModuleFormText::resolve(*control.ownText) : control.value);
     }
-    bool sameShape(const ModuleControl& control) const override { return control.search == m_search; }
+    bool sameShape(const ModuleControl& control) const override
+    {
+        return control.search == m_search && control.look == m_look;
+    }
 
 private:
     static Box* makeBox(const ModuleControl& control, QWidget* parent)
     {
-        return Box::Standard({}, control.label, std::nullopt, control.translateLabel, std::nullopt, control.search,
-                             parent);
+        return Box::Standard({}, control.label, std::nullopt, control.translateLabel, fieldWidth(control),
+                             control.search, parent);
     }
     Box* box() const { return static_cast<Box*>(m_widget.data()); }
 
     bool m_search;
+    ControlLook m_look;
     QStringList m_signature;
 };
 
@@ -249,26 +267,107 @@ class ButtonControl : public ModuleControlWidget
 {
 public:
     ButtonControl(const ModuleControl& control, QWidget* parent)
-        : ModuleControlWidget(control, new LabeledActionButton(control.label, control.translateLabel, std::nullopt,
-                                                               color(colors::primary), parent))
+        : ModuleControlWidget(control, makeButton(control, parent)), m_look(control.look)
     {
-        connect(static_cast<LabeledActionButton*>(m_widget.data()), &LabeledActionButton::tapped, this,
-                [this] { emit changed(m_id, ControlValue(std::monostate{})); });
+        QWidget* button = m_widget->property("button").value<QWidget*>();
+        auto report = [this] { emit changed(m_id, ControlValue(std::monostate{})); };
+        if (auto* icon = qobject_cast<ActionWidget*>(button))
+            connect(icon, &ActionWidget::tapped, this, report);
+        else
+            connect(static_cast<LabeledActionButton*>(button), &LabeledActionButton::tapped, this, report);
     }
 
 protected:
     void show(const ModuleControl&) override {}
+    bool sameShape(const ModuleControl& control) const override { return control.look == m_look; }
+
+private:
+    static QColor toneColor(ControlLook::Tone tone)
+    {
+        switch (tone) {
+        case ControlLook::Tone::Danger:
+            return color(colors::error);
+        case ControlLook::Tone::Success:
+            return color(colors::success);
+        case ControlLook::Tone::Plain:
+            break;
+        }
+        return color(colors::primary);
+    }
+
+    // An icon alone is an icon button; a centred button sits in a line of its own.
+    static QWidget* makeButton(const ModuleControl& control, QWidget* parent)
+    {
+        const QColor tint = toneColor(control.look.tone);
+        QWidget* button = nullptr;
+        if (control.look.icon && control.label.isEmpty())
+            button = new ActionWidget(*control.look.icon, tint, {}, nullptr);
+        else
+            button = new LabeledActionButton(control.label, control.translateLabel, control.look.icon, tint);
+        QWidget* outer = button;
+        if (control.look.centered) {
+            outer = new QWidget;
+            auto* line = new QHBoxLayout(outer);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addStretch();
+            line->addWidget(button);
+            line->addStretch();
+        }
+        outer->setParent(parent);
+        outer->setProperty("button", QVariant::fromValue(button));
+        return outer;
+    }
+
+    ControlLook m_look;
 };
 
-// A row (side by side) or a row list (one under the other) of controls.
+// A calendar marking the control's dates; a click reports the day's text.
+class CalendarControl : public ModuleControlWidget
+{
+public:
+    CalendarControl(const ModuleControl& control, QWidget* parent)
+        : ModuleControlWidget(control, new MultiDateCalendar(control.firstDate, control.lastDate, parent)),
+          m_first(control.firstDate),
+          m_last(control.lastDate)
+    {
+        connect(calendar(), &MultiDateCalendar::toggled, this,
+                [this](QDate date) { emit changed(m_id, ControlValue(FormDate::text(date))); });
+    }
+
+protected:
+    void show(const ModuleControl& control) override
+    {
+        QList<QDate> dates;
+        dates.reserve(control.selected.size());
+        for (const QString& text : control.selected)
+            if (const QDate date = FormDate::parse(text); date.isValid())
+                dates.append(date);
+        calendar()->setMarkedDates(dates);
+    }
+    bool sameShape(const ModuleControl& control) const override
+    {
+        return control.firstDate == m_first && control.lastDate == m_last;
+    }
+
+private:
+    MultiDateCalendar* calendar() const { return static_cast<MultiDateCalendar*>(m_widget.data()); }
+
+    QDate m_first;
+    QDate m_last;
+};
+
+// A row (side by side) or a row list (one under the other) of controls. A framed list stands
+// in a frame, scrolling when it has a fixed height.
 class GroupControl : public ModuleControlWidget
 {
 public:
     GroupControl(state::Container& container, const ModuleControl& control, QWidget* parent)
-        : ModuleControlWidget(control, new QWidget(parent)), m_root(container)
+        : ModuleControlWidget(control, makeOuter(control, parent)), m_root(container), m_look(control.look)
     {
-        auto* layout = control.kind == ControlKind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(m_widget))
-                                                        : static_cast<QBoxLayout*>(new QVBoxLayout(m_widget));
+        m_inner = m_widget->property("inner").value<QWidget*>();
+        const bool sideBySide = control.kind == ControlKind::Row && !control.look.vertical;
+        auto* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(m_inner))
+                                  : static_cast<QBoxLayout*>(new QVBoxLayout(m_inner));
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
     }
@@ -286,14 +385,44 @@ public:
 protected:
     void show(const ModuleControl& control) override
     {
-        const bool relay = reconcile(m_root, control.children, m_order, m_children, m_widget.data(),
+        const bool relay = reconcile(m_root, control.children, m_order, m_children, m_inner.data(),
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
         if (relay)
-            relayout(m_widget->layout(), m_order, m_children);
+            relayout(m_inner->layout(), m_order, m_children);
     }
+    bool sameShape(const ModuleControl& control) const override { return control.look == m_look; }
 
 private:
+    static QWidget* makeOuter(const ModuleControl& control, QWidget* parent)
+    {
+        if (!control.look.framed) {
+            auto* plain = new QWidget(parent);
+            plain->setProperty("inner", QVariant::fromValue(plain));
+            return plain;
+        }
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(8, 8, 8, 8);
+        auto* inner = new QWidget;
+        if (control.look.height > 0) {
+            frame->setFixedHeight(control.look.height);
+            auto* scroller = new QScrollArea(frame);
+            scroller->setFrameShape(QFrame::NoFrame);
+            scroller->setWidgetResizable(true);
+            scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroller->setWidget(inner);
+            layout->addWidget(scroller);
+        } else {
+            layout->addWidget(inner);
+        }
+        frame->setProperty("inner", QVariant::fromValue(inner));
+        return frame;
+    }
+
     state::Container& m_root;
+    ControlLook m_look;
+    QPointer<QWidget> m_inner;
     QList<QString> m_order;
     Map m_children;
 };
@@ -450,6 +579,8 @@ std::shared_ptr<ModuleControlWidget> ModuleControlWidget::create(state::Containe
         return std::make_shared<GroupControl>(container, control, parent);
     case ControlKind::Table:
         return std::make_shared<TableControl>(control, parent);
+    case ControlKind::Calendar:
+        return std::make_shared<CalendarControl>(control, parent);
     }
     return std::make_shared<ButtonControl>(control, parent);
 }

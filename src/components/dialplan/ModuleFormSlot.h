@@ -6,39 +6,29 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace halix::ui {
 
-// The form page of a module view: the one place where a module's form becomes widgets. It
-// shows the controls of one page of the module's form as read-only lines, rebuilt only when
-// the module or the page changes.
+class ModuleConfigView;
+
+// The form page of a module view: the module's configuration form, one page at a time, with
+// its widgets kept while the module stays. The module view decides the module and the page.
 class ModuleFormSlot : public QWidget
 {
 public:
     ModuleFormSlot(state::Container& container, DialplanSelectionRef& ref, QWidget* parent = nullptr);
 
-    // Shows page `page` of the module's form; an index out of range shows nothing.
+    // Shows page `page` of the module's form; no module or a page out of range shows nothing.
     void show(const ModulePtr& module, int page);
 
-    const ModuleConfig& config() const { return m_config; }
-    int pageCount() const { return int(m_config.pages.size()); }
+    const ModuleConfig& config() const;
+    int pageCount() const;
     // The title of a page as shown (translated when its flag says so).
     QString pageTitle(int index) const;
-    int shownPage() const { return m_page; }
-    int builds() const { return m_builds; }
+    int shownPage() const;
+    ModuleConfigView* view() const { return m_view; }
 
 private:
-    void build();
-
-    state::Container& m_container;
-    DialplanSelectionRef& m_ref;
-    ModulePtr m_module;
-    ModuleConfig m_config;
-    int m_page = -1;
-    int m_builds = 0;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_layout;
+    ModuleConfigView* m_view;
 };
 
 } // namespace halix::ui
