@@ -173,8 +173,11 @@ void BM_HoverPanelSwitch(benchmark::State& state)
     int n = 1;
     for (const ModuleCategory& category : ModuleCategory::all(true))
         for (const ModulePtr& templ : category.modules)
-            if (wanted.contains(templ->defaultLabel()))
-                d.modules.append(templ->withName(QStringLiteral("Module%1").arg(n++))->withPosition(10 + 4 * n, 10));
+            if (wanted.contains(templ->defaultLabel())) {
+                d.modules.append(
+                    templ->withName(QStringLiteral("Module%1").arg(n))->withPosition(10 + 4 * (n + 1), 10));
+                ++n;
+            }
     auto document = std::make_shared<models::AccountConfig>();
     document->dialplans.allDialPlans = {d};
     container.get(accountConfigControllerProvider).setValue(document);

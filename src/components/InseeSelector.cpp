@@ -41,10 +41,9 @@ QWidget* InseeSelector::makeContent()
     return content;
 }
 
-InseeSelector::InseeSelector(state::Container& container, OnChosen onChosen, QWidget* parent)
+InseeSelector::InseeSelector(state::Container& container, QWidget* parent)
     : OrvoDialog(makeContent(), translate(QStringLiteral("shared.insee")), Icon::magnifying_glass, true, parent),
-      m_root(container),
-      m_onChosen(std::move(onChosen))
+      m_root(container)
 {
     setObjectName(QStringLiteral("inseeSelector"));
     m_keepController = m_root.get(inseeControllerProvider).listen([] {});
@@ -55,27 +54,29 @@ InseeSelector::InseeSelector(state::Container& container, OnChosen onChosen, QWi
     auto* row = new QHBoxLayout;
     OrvoTextField::Options options;
     options.width = 300;
-    options.onChanged = [this](const QString& text) { m_searchText = text; };
-    options.onFieldSubmitted = [this](const QString& text) {
-        m_searchText = text;
-        search();
-    };
     m_text = OrvoTextField::Standard(QString(), QStringLiteral("shared.search"), options);
     m_text->setObjectName(QStringLiteral("inseeSearchText"));
+    connect(m_text, &OrvoFieldBase::changed, this, [this](const QString& text) { m_searchText = text; });
+    connect(m_text, &OrvoFieldBase::submitted, this, [this](const QString& text) {
+        m_searchText = text;
+        search();
+    });
     row->addWidget(m_text);
     OrvoCombobox<QString>::Values departments;
     for (const QString& code : InseeController::departmentCodes())
         departments.append(
             {code, ComboboxValue::Simple(code.isEmpty() ? translate(QStringLiteral("shared.none_m")) : code)});
-    m_department = OrvoCombobox<QString>::Standard(
-        departments, QStringLiteral("shared.department"),
-        [this](std::optional<QString> code) { m_departmentCode = code.value_or(QString()); }, QString(), true, 118);
+    m_department =
+        OrvoCombobox<QString>::Standard(departments, QStringLiteral("shared.department"), QString(), true, 118);
     m_department->setObjectName(QStringLiteral("inseeDepartment"));
+    connect(m_department, &ComboboxField::changed, this,
+            [this] { m_departmentCode = m_department->value().value_or(QString()); });
     row->addWidget(m_department);
     layout->addLayout(row);
 
-    m_button = new LabeledActionButton(QStringLiteral("shared.search"), true, Icon::magnifying_glass,
-                                       color(colors::primary), [this] { search(); });
+    m_button =
+        new LabeledActionButton(QStringLiteral("shared.search"), true, Icon::magnifying_glass, color(colors::primary));
+    connect(m_button, &LabeledActionButton::tapped, this, [this] { search(); });
     m_button->setObjectName(QStringLiteral("inseeSearchButton"));
     layout->addWidget(m_button, 0, Qt::AlignLeft);
 
@@ -119,9 +120,8 @@ void InseeSelector::choose(int row)
 {
     if (row < 0 || row >= m_results.size())
         return;
-    const models::InseeData chosen = m_results[row];
-    if (m_onChosen)
-        m_onChosen(chosen);
+    const models::InseeData commune = m_results[row];
+    Q_EMIT chosen(commune);
     accept();
 }
 

@@ -4,8 +4,6 @@
 #include "models/InseeData.h"
 #include "state/Subscription.h"
 
-#include <functional>
-
 class QLabel;
 class QListWidget;
 
@@ -20,13 +18,13 @@ class OrvoTextField;
 template <class T> class OrvoCombobox;
 
 // The commune selector: a name and an optional department are looked up on the geographic
-// service; choosing a result calls `onChosen` and closes the dialog.
+// service; choosing a result emits `chosen` and closes the dialog.
 class InseeSelector : public OrvoDialog
 {
-public:
-    using OnChosen = std::function<void(const models::InseeData&)>;
+    Q_OBJECT
 
-    InseeSelector(state::Container& container, OnChosen onChosen, QWidget* parent = nullptr);
+public:
+    explicit InseeSelector(state::Container& container, QWidget* parent = nullptr);
 
     // Runs the search with the text and department shown (nothing under three characters).
     void search();
@@ -39,12 +37,14 @@ public:
     // Chooses the result at `row`, as a tap on its line does.
     void choose(int row);
 
+Q_SIGNALS:
+    void chosen(const halix::models::InseeData& commune);
+
 private:
     static QWidget* makeContent();
     void showResults(models::InseeDataList results);
 
     state::Container& m_root;
-    OnChosen m_onChosen;
     state::Subscription m_keepController;
     OrvoTextField* m_text = nullptr;
     OrvoCombobox<QString>* m_department = nullptr;

@@ -43,7 +43,7 @@ QCoro::Task<> WidgetDevicesDialogs::confirmAction(ActionPrompt prompt, std::func
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<LabeledActionButton> buttonGuard(action);
-    action->setOnPressed([guard, buttonGuard, confirm] {
+    QObject::connect(action, &LabeledActionButton::tapped, action, [guard, buttonGuard, confirm] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
         startDetached(runConfirm(guard, buttonGuard, confirm), guard.data());

@@ -56,7 +56,7 @@ public:
 // scripted dialogs, console lines and notifications of the test.
 class ContactsServiceTest : public testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         sharedNetworkManager().clearConnectionCache();

@@ -35,8 +35,9 @@ TEST(DeviceDriverChange, SwapsTheFirstSipPrefixAndKeepsTheMobileNumberOnlyForUni
         EXPECT_EQ(changed.driver, c.driver);
         EXPECT_EQ(changed.sip, c.expectedSip) << c.sip << " -> " << c.driver;
         EXPECT_EQ(changed.msisdn.has_value(), c.keepsMsisdn) << c.driver;
-        if (c.keepsMsisdn)
+        if (c.keepsMsisdn) {
             EXPECT_EQ(changed.msisdn, "0612345678");
+        }
     }
 }
 
@@ -71,8 +72,9 @@ TEST(DeviceVlan, AnEmptyValueOrAWholeNumberFromZeroTo4094)
     for (const auto& c : cases) {
         const auto error = DeviceFormUtils::vlanError(c.text);
         EXPECT_EQ(!error.has_value(), c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(DeviceFormUtils::vlanText(c.text), c.stored) << c.text;
+        }
     }
 }
 

@@ -7,17 +7,20 @@
 #include "components/TableCellDelegate.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/site/devices/DevicesSupervisionController.h"
+#include "controllers/site/users/UsersController.h"
 #include "pages/devices/DeviceDetailPanel.h"
 #include "pages/devices/DeviceDriverFields.h"
 #include "pages/devices/DevicesPage.h"
 
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 namespace halix::test {
 namespace {
 
 using models::Device;
+using ui::Icon;
 using DevicesView = ui::TablePageView<Device>;
 
 Device phone(const QString& name, const QString& sip, bool on = true, const QString& driver = {})

@@ -257,7 +257,8 @@ TEST(ModuleView, InputsShowTheModulesLeadingHereAndOpenThem)
         names << (input->input().module ? input->input().module->name : QStringLiteral("-"));
     EXPECT_EQ(names, QStringList({"Module2", "Module4"}));
     click(inputs[1], Qt::LeftButton, inputs[1]->tileBox().center());
-    EXPECT_EQ(f.states(), QStringLiteral("Module(Module4,click,0)"));
+    // A voice menu opens on its choices page.
+    EXPECT_EQ(f.states(), QStringLiteral("Module(Module4,click,1)"));
 }
 
 TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)

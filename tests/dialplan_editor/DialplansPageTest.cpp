@@ -168,7 +168,7 @@ TEST(DialplanPicker, OpensOnlyAListedDialplan)
         EXPECT_FALSE(ui::DialplanPicker::openEditor(f.container, QString::fromLatin1(name), f.host)) << name;
         EXPECT_EQ(openEditorTitle(f.container), QString()) << name;
     }
-    auto* picker = ui::DialplanPicker::Standard(f.container, {}, QStringLiteral("users.force_dialplan"), {},
+    auto* picker = ui::DialplanPicker::Standard(f.container, {}, QStringLiteral("users.force_dialplan"),
                                                 QStringLiteral("DialPlan1"), true, f.host);
     auto* open = picker->findChild<QAbstractButton*>(QStringLiteral("openDialplanButton"));
     ASSERT_TRUE(open);
@@ -202,7 +202,7 @@ TEST_P(PickerVisibility, FollowsTheDialplansRight)
     container.get(adminConfigControllerProvider).setValue(params);
     EXPECT_EQ(ui::DialplanPicker::editorAllowed(container), c.visible);
     std::unique_ptr<QWidget> picker(
-        ui::DialplanPicker::Standard(container, {}, QStringLiteral("users.force_dialplan"), {}, std::nullopt));
+        ui::DialplanPicker::Standard(container, {}, QStringLiteral("users.force_dialplan"), std::nullopt));
     EXPECT_EQ(picker->findChild<QWidget*>(QStringLiteral("openDialplanButton"))->isVisibleTo(picker.get()), c.visible);
 }
 

@@ -51,8 +51,8 @@ TEST_P(ModuleFormTable, PrintsAsWritten)
 INSTANTIATE_TEST_SUITE_P(Forms, ModuleFormTable,
                          ::testing::Values("CB", "PU", "W1", "W2", "W3", "AN", "AC", "RE", "RS", "NS", "UC", "PD", "PF",
                                            "SV", "VC", "RN", "RN2", "MC", "DC", "MR", "VM", "PV", "HU", "EC", "CF",
-                                           "RAI", "ARAI", "SRAI", "OAPI", "OH", "HOL",
-                                           "GR", "EQ", "SQ", "TS", "UG", "PS", "OR", "RK", "VQ", "DN"),
+                                           "RAI", "ARAI", "SRAI", "OAPI", "OH", "HOL", "GR", "EQ", "SQ", "TS", "UG",
+                                           "PS", "OR", "RK", "VQ", "DN"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(ModuleFormTable, EveryFixtureModuleHasAnExpectedForm)

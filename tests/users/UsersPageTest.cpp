@@ -90,9 +90,10 @@ TEST(UsersAddRules, QuotaRangeAndFooterCounter)
         EXPECT_EQ(refusal, c.refusal) << c.users << " users, " << c.rooms << " rooms, type " << c.pbxType;
         const auto& users = (*container.get(accountConfigControllerProvider).get())->users.allUsers;
         EXPECT_EQ(users.size(), c.users + (refusal.isEmpty() ? 1 : 0));
-        if (refusal.isEmpty())
+        if (refusal.isEmpty()) {
             EXPECT_EQ(container.get(usersSelectionControllerProvider).get(), users.last().username)
                 << "the new user is selected";
+        }
     }
 }
 

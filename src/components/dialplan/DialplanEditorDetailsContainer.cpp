@@ -31,13 +31,13 @@ DialplanEditorDetailsContainer::DialplanEditorDetailsContainer(state::Container&
     setObjectName(QStringLiteral("detailsPanel"));
     setFixedSize(kDetailsPanelWidth, kDetailsPanelHeight);
 
-    m_trash = new ActionWidget(SVGIcon::trash, QColor::fromRgba(kColorCanvas), {}, {}, this, 24, 4);
+    m_trash = new ActionWidget(SVGIcon::trash, QColor::fromRgba(kColorCanvas), {}, this, 24, 4);
     m_trash->setObjectName(QStringLiteral("trashButton"));
     m_close = new CloseButton(this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_star = new ModuleFavIcon(this);
 
-    connect(m_trash, &QAbstractButton::clicked, this, [this] {
+    connect(m_trash, &ActionWidget::tapped, this, [this] {
         const auto detail = m_editor.getState<ModuleDetailDES>();
         if (!detail)
             return;
@@ -167,6 +167,11 @@ void DialplanEditorDetailsContainer::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 10, 10);
     p.fillPath(path, tint());
+}
+
+QAbstractButton* DialplanEditorDetailsContainer::trashButton() const
+{
+    return m_trash;
 }
 
 } // namespace halix::ui

@@ -15,6 +15,7 @@ class DialplanRefreshController;
 
 namespace halix::ui {
 
+class ActionWidget;
 class ModuleFavIcon;
 class ModuleView;
 class PathLinkView;
@@ -34,7 +35,7 @@ public:
     bool isHoverPanel() const { return m_hover; }
     ModuleView* moduleView() const { return m_moduleView; }
     PathLinkView* pathView() const { return m_pathView; }
-    QAbstractButton* trashButton() const { return m_trash; }
+    QAbstractButton* trashButton() const;
     QAbstractButton* closeButton() const { return m_close; }
     ModuleFavIcon* star() const { return m_star; }
     // The background tint as painted.
@@ -62,7 +63,7 @@ private:
     ModuleView* m_moduleView = nullptr;
     PathLinkView* m_pathView = nullptr;
     DialplanEditorStatePtr m_pathState;
-    QAbstractButton* m_trash;
+    ActionWidget* m_trash;
     QAbstractButton* m_close;
     ModuleFavIcon* m_star;
 };

@@ -32,24 +32,19 @@ bool DialplanPicker::openEditor(state::Container& ref, const QString& name, QWid
 }
 
 OrvoCombobox<QString>* DialplanPicker::Standard(state::Container& ref, Values values, const QString& label,
-                                                std::function<void(std::optional<QString>)> onChanged,
                                                 std::optional<QString> value, bool visible, QWidget* parent)
 {
-    auto* open = new ActionWidget(SVGIcon::hierarchy, color(colors::primary), {}, {}, nullptr, 16, 8);
+    auto* open = new ActionWidget(SVGIcon::hierarchy, color(colors::primary), {}, nullptr, 16, 8);
     open->setObjectName(QStringLiteral("openDialplanButton"));
     open->setVisible(editorAllowed(ref));
     OrvoCombobox<QString>::Options options;
     options.tailWidgets = {open};
     options.visible = visible;
     options.withSearch = false;
-    auto* combo =
-        new OrvoCombobox<QString>(std::move(values), label, std::move(onChanged), std::move(value), options, parent);
-    QPointer<OrvoCombobox<QString>> guard(combo);
+    auto* combo = new OrvoCombobox<QString>(std::move(values), label, std::move(value), options, parent);
     // Opens the dialplan the picker shows when pressed.
-    open->setOnTap([&ref, guard] {
-        if (guard)
-            openEditor(ref, guard->value().value_or(QString()), guard);
-    });
+    QObject::connect(open, &ActionWidget::tapped, combo,
+                     [&ref, combo] { openEditor(ref, combo->value().value_or(QString()), combo); });
     return combo;
 }
 

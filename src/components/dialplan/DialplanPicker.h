@@ -12,8 +12,9 @@ class DialplanPicker
 public:
     using Values = OrvoCombobox<QString>::Values;
 
+    // A dialplan choice with a button that opens the shown dialplan in the editor; the choice
+    // reports through its `changed` signal.
     static OrvoCombobox<QString>* Standard(state::Container& ref, Values values, const QString& label,
-                                           std::function<void(std::optional<QString>)> onChanged,
                                            std::optional<QString> value, bool visible = true,
                                            QWidget* parent = nullptr);
 

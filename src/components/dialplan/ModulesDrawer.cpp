@@ -70,9 +70,9 @@ ModulesDrawer::ModulesDrawer(state::Container& ref, QWidget* parent)
 
     OrvoTextField::Options options;
     options.width = kModulesDrawerWidth - 32;
-    options.onChanged = [this](const QString& text) { setFilter(text); };
     m_search = OrvoTextField::Standard(QString(), QStringLiteral("shared.search"), options, this);
     m_search->setObjectName(QStringLiteral("drawerSearch"));
+    connect(m_search, &OrvoFieldBase::changed, this, [this](const QString& text) { setFilter(text); });
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 8, 16, 0);
     searchRow->addWidget(m_search);

@@ -212,13 +212,11 @@ PathLinkView::PathLinkView(state::Container& container, QList<DialplanPath>, std
         } else {
             const QString source = m_from->name;
             const QString target = m_to->name;
-            auto* remove = new LabeledActionButton(
-                QStringLiteral("dialplans.editor.delete_link"), true, SVGIcon::broken_link,
-                QColor::fromRgba(kDeleteLinkColor),
-                [this, source, target] {
-                    DialplanEditorDialogs::removeLinkConfirmation(m_container, source, target, window())->open();
-                },
-                actions);
+            auto* remove = new LabeledActionButton(QStringLiteral("dialplans.editor.delete_link"), true,
+                                                   SVGIcon::broken_link, QColor::fromRgba(kDeleteLinkColor), actions);
+            QObject::connect(remove, &LabeledActionButton::tapped, remove, [this, source, target] {
+                DialplanEditorDialogs::removeLinkConfirmation(m_container, source, target, window())->open();
+            });
             remove->setObjectName(QStringLiteral("deleteLink"));
             m_delete = remove;
             auto* line = new QHBoxLayout;

@@ -103,29 +103,29 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     OrvoTextField::Options options;
     options.maxLines = 5;
     options.width = 360;
-    options.onChanged = [this](const QString& text) {
+    m_field = OrvoTextField::Standard(m_velmira.get().userRequest, QStringLiteral("velmira.talk"), options, m_inputRow);
+    m_field->setObjectName(QStringLiteral("velmiraRequest"));
+    connect(m_field, &OrvoFieldBase::changed, this, [this](const QString& text) {
         VelmiraStatus s = m_velmira.get();
         if (s.userRequest == text)
             return;
         s.userRequest = text;
         m_velmira.updateState(std::move(s));
-    };
-    m_field = OrvoTextField::Standard(m_velmira.get().userRequest, QStringLiteral("velmira.talk"), options, m_inputRow);
-    m_field->setObjectName(QStringLiteral("velmiraRequest"));
+    });
     row->addWidget(m_field, 1);
 
     m_proposalButtons = new QWidget(m_inputRow);
     auto* proposals = new QHBoxLayout(m_proposalButtons);
     proposals->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = new LabeledActionButton(
-        QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
-        [this] { m_velmira.cancelDialplan(); }, m_proposalButtons);
-    auto* edit = new LabeledActionButton(
-        QStringLiteral("shared.edit"), true, SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary),
-        [this] { m_velmira.editDialplan(); }, m_proposalButtons);
-    auto* validate = new LabeledActionButton(
-        QStringLiteral("shared.validate"), true, SVGIcon::check, QColor::fromRgba(kColorSuccess),
-        [this] { m_velmira.validateDialplan(); }, m_proposalButtons);
+    auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
+                                           m_proposalButtons);
+    QObject::connect(cancel, &LabeledActionButton::tapped, cancel, [this] { m_velmira.cancelDialplan(); });
+    auto* edit = new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::tablet_writing,
+                                         QColor::fromRgba(kColorPrimary), m_proposalButtons);
+    QObject::connect(edit, &LabeledActionButton::tapped, edit, [this] { m_velmira.editDialplan(); });
+    auto* validate = new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check,
+                                             QColor::fromRgba(kColorSuccess), m_proposalButtons);
+    QObject::connect(validate, &LabeledActionButton::tapped, validate, [this] { m_velmira.validateDialplan(); });
     cancel->setObjectName(QStringLiteral("velmiraCancel"));
     edit->setObjectName(QStringLiteral("velmiraEdit"));
     validate->setObjectName(QStringLiteral("velmiraValidate"));

@@ -6,7 +6,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
-#include "components/PasswordRefreshDialog.h"
+#include "components/PasswordUtils.h"
 #include "components/WidgetUtils.h"
 #include "constants/Constants.h"
 #include "controllers/AdminConfigController.h"
@@ -56,61 +56,59 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
     setObjectName(QStringLiteral("deviceDriverTab"));
     DeviceDetailPanel* owner = &panel;
 
-    m_driver = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("shared.driver"),
-        [owner](std::optional<QString> driver) {
-            if (driver)
-                owner->edit([&](Device& d) { d = DeviceFormUtils::withDriver(d, *driver); });
-        },
-        device.driver);
+    m_driver = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.driver"), device.driver);
     m_driver->setObjectName(QStringLiteral("deviceDriver"));
-    m_msisdn = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("MSISDN"),
-        [owner](std::optional<QString> number) {
-            if (number)
-                owner->edit([&](Device& d) { d.msisdn = *number; });
-        },
-        device.msisdn.value_or(QString()), false);
+    connect(m_driver, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& driver = m_driver->value())
+            owner->edit([&](Device& d) { d = DeviceFormUtils::withDriver(d, *driver); });
+    });
+    m_msisdn = OrvoCombobox<QString>::Standard({}, QStringLiteral("MSISDN"), device.msisdn.value_or(QString()), false);
     m_msisdn->setObjectName(QStringLiteral("deviceMsisdn"));
+    connect(m_msisdn, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& number = m_msisdn->value())
+            owner->edit([&](Device& d) { d.msisdn = *number; });
+    });
 
     m_macRow = new QWidget;
     auto* macLine = new QHBoxLayout(m_macRow);
     macLine->setContentsMargins(0, 0, 0, 0);
-    m_macChoice = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("shared.mac"),
-        [owner](std::optional<QString> mac) {
-            if (mac)
-                owner->edit([&](Device& d) { d.mac = *mac; });
-        },
-        device.mac, true, 330, false);
+    m_macChoice = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.mac"), device.mac, true, 330, false);
     m_macChoice->setObjectName(QStringLiteral("deviceMacChoice"));
+    connect(m_macChoice, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& mac = m_macChoice->value())
+            owner->edit([&](Device& d) { d.mac = *mac; });
+    });
     OrvoTextField::Options macOptions;
     macOptions.width = 330;
     macOptions.validators = {macValidator()};
-    macOptions.onChanged = [owner](const QString& mac) { owner->edit([&](Device& d) { d.mac = mac; }); };
     m_macText = OrvoTextField::Standard(device.mac, QStringLiteral("shared.mac"), macOptions);
     m_macText->setObjectName(QStringLiteral("deviceMacText"));
-    m_customMac = new OrvoSwitch(QStringLiteral("shared.custom"), device.customMac, [owner](bool on) {
+    connect(m_macText, &OrvoFieldBase::changed, this,
+            [owner](const QString& mac) { owner->edit([&](Device& d) { d.mac = mac; }); });
+    m_customMac = new OrvoSwitch(QStringLiteral("shared.custom"), device.customMac);
+    m_customMac->setObjectName(QStringLiteral("deviceCustomMac"));
+    connect(m_customMac, &OrvoSwitch::toggled, this, [owner](bool on) {
         owner->edit([&](Device& d) {
             d.customMac = on;
             if (!on)
                 d.mac = QString();
         });
     });
-    m_customMac->setObjectName(QStringLiteral("deviceCustomMac"));
     macLine->addWidget(m_macChoice);
     macLine->addWidget(m_macText);
     macLine->addWidget(m_customMac);
 
     OrvoTextField::Options commentOptions;
     commentOptions.mandatory = true;
-    commentOptions.onChanged = [owner](const QString& text) { owner->edit([&](Device& d) { d.label = text; }); };
     m_comment = OrvoTextField::Standard(device.label, QStringLiteral("devices.comment"), commentOptions);
     m_comment->setObjectName(QStringLiteral("deviceComment"));
+    connect(m_comment, &OrvoFieldBase::changed, this,
+            [owner](const QString& text) { owner->edit([&](Device& d) { d.label = text; }); });
 
     m_passwordCopy = new ClipboardButton(false, device.password);
-    auto* reset = new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"),
-                                   [this] { confirmPasswordReset(); });
+    auto* reset =
+        new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"));
+    connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });
     reset->setObjectName(QStringLiteral("resetPassword"));
     OrvoTextField::Options passwordOptions;
     passwordOptions.readOnly = true;
@@ -121,12 +119,14 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
 
     OrvoTextField::Options vlanOptions;
     vlanOptions.validators = {[](const QString& text) { return DeviceFormUtils::vlanError(text); }};
-    vlanOptions.onChanged = [owner](const QString& text) {
-        owner->edit([&](Device& d) { d.vlan = DeviceFormUtils::vlanText(text); });
-    };
     m_vlan = OrvoTextField::Standard(device.vlan, QStringLiteral("shared.vlan"), vlanOptions);
     m_vlan->setObjectName(QStringLiteral("deviceVlan"));
-    m_dhcp = new OrvoSwitch(QStringLiteral("devices.use_dhcp"), device.useDHCP, [owner](bool on) {
+    connect(m_vlan, &OrvoFieldBase::changed, this, [owner](const QString& text) {
+        owner->edit([&](Device& d) { d.vlan = DeviceFormUtils::vlanText(text); });
+    });
+    m_dhcp = new OrvoSwitch(QStringLiteral("devices.use_dhcp"), device.useDHCP);
+    m_dhcp->setObjectName(QStringLiteral("deviceDhcp"));
+    connect(m_dhcp, &OrvoSwitch::toggled, this, [owner](bool on) {
         owner->edit([&](Device& d) {
             d.useDHCP = on;
             if (on) {
@@ -137,13 +137,14 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
             }
         });
     });
-    m_dhcp->setObjectName(QStringLiteral("deviceDhcp"));
 
-    auto address = [owner](const QString& value, const QString& label, QString Device::*member) {
+    auto address = [this, owner](const QString& value, const QString& label, QString Device::*member) {
         OrvoTextField::Options options;
         options.validators = {ipv4Validator()};
-        options.onChanged = [owner, member](const QString& text) { owner->edit([&](Device& d) { d.*member = text; }); };
-        return OrvoTextField::Standard(value, label, options);
+        auto* field = OrvoTextField::Standard(value, label, options);
+        connect(field, &OrvoFieldBase::changed, this,
+                [owner, member](const QString& text) { owner->edit([&](Device& d) { d.*member = text; }); });
+        return field;
     };
     m_ip = address(device.ip, QStringLiteral("shared.ip"), &Device::ip);
     m_ip->setObjectName(QStringLiteral("deviceIp"));
@@ -231,7 +232,7 @@ void DeviceDriverFields::refresh(const Device& device)
 void DeviceDriverFields::confirmPasswordReset()
 {
     QPointer<DeviceDetailPanel> guard(&m_panel);
-    PasswordRefreshDialog::confirmRefresh(this, [guard] {
+    PasswordUtils::confirmRefresh(this, [guard] {
         if (guard)
             guard->edit([](Device& d) { d.password = PasswordUtils::generatePassword(11); });
     });

@@ -41,28 +41,28 @@ DeviceProvisioningFields::DeviceProvisioningFields(DeviceDetailPanel& panel, con
     OrvoCombobox<QString>::Values modes;
     for (models::DTMFMode mode : {models::DTMFMode::RFC2833, models::DTMFMode::INFO, models::DTMFMode::INBAND})
         modes.append({models::getDTMFModeValue(mode), ComboboxValue::Simple(models::getDTMFModeLabel(mode))});
-    m_dtmf = OrvoCombobox<QString>::Standard(
-        modes, QStringLiteral("devices.dtmf_mode"),
-        [owner](std::optional<QString> mode) {
-            if (mode)
-                owner->edit([&](Device& d) { d.dtmf = *mode; });
-        },
-        device.dtmf, true, std::nullopt, false);
+    m_dtmf = OrvoCombobox<QString>::Standard(modes, QStringLiteral("devices.dtmf_mode"), device.dtmf, true,
+                                             std::nullopt, false);
     m_dtmf->setObjectName(QStringLiteral("deviceDtmf"));
+    connect(m_dtmf, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& mode = m_dtmf->value())
+            owner->edit([&](Device& d) { d.dtmf = *mode; });
+    });
     m_transport = OrvoCombobox<QString>::Standard(
         {{QStringLiteral("tcp"), ComboboxValue::Simple(QStringLiteral("TCP"))},
          {QStringLiteral("tls"), ComboboxValue::Simple(QStringLiteral("TLS"))},
          {QStringLiteral("udp"), ComboboxValue::Simple(QStringLiteral("UDP"))}},
-        QStringLiteral("devices.provisioning_protocol"),
-        [owner](std::optional<QString> transport) {
-            if (transport)
-                owner->edit([&](Device& d) { d.transport = *transport; });
-        },
-        device.transport, true, std::nullopt, false);
+        QStringLiteral("devices.provisioning_protocol"), device.transport, true, std::nullopt, false);
     m_transport->setObjectName(QStringLiteral("deviceTransport"));
-    auto flag = [owner](const QString& label, bool value, bool Device::*member) {
-        return new OrvoSwitch(label, value,
-                              [owner, member](bool on) { owner->edit([&](Device& d) { d.*member = on; }); });
+    connect(m_transport, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& transport = m_transport->value())
+            owner->edit([&](Device& d) { d.transport = *transport; });
+    });
+    auto flag = [this, owner](const QString& label, bool value, bool Device::*member) {
+        auto* flagSwitch = new OrvoSwitch(label, value);
+        connect(flagSwitch, &OrvoSwitch::toggled, this,
+                [owner, member](bool on) { owner->edit([&](Device& d) { d.*member = on; }); });
+        return flagSwitch;
     };
     m_reinvite = flag(QStringLiteral("devices.allow_reinvite"), device.canReinvite, &Device::canReinvite);
     m_nat = flag(QStringLiteral("devices.enable_nat"), device.nat, &Device::nat);
@@ -84,11 +84,12 @@ DeviceProvisioningFields::DeviceProvisioningFields(DeviceDetailPanel& panel, con
             return;
         startDetached(confirmOne(root, std::make_shared<WidgetDevicesDialogs>(window), call, shown->sip));
     };
-    m_register = new LabeledActionButton(QStringLiteral("devices.register_rps"), true, Icon::check,
-                                         color(colors::primary), [open] { open(ZeroTouchCall::RegisterPhone); });
+    m_register =
+        new LabeledActionButton(QStringLiteral("devices.register_rps"), true, Icon::check, color(colors::primary));
+    connect(m_register, &LabeledActionButton::tapped, this, [open] { open(ZeroTouchCall::RegisterPhone); });
     m_register->setObjectName(QStringLiteral("registerPhoneButton"));
-    m_remove = new LabeledActionButton(QStringLiteral("devices.remove_rps"), true, Icon::trash, color(colors::error),
-                                       [open] { open(ZeroTouchCall::UnregisterPhone); });
+    m_remove = new LabeledActionButton(QStringLiteral("devices.remove_rps"), true, Icon::trash, color(colors::error));
+    connect(m_remove, &LabeledActionButton::tapped, this, [open] { open(ZeroTouchCall::UnregisterPhone); });
     m_remove->setObjectName(QStringLiteral("removePhoneButton"));
 
     auto* layout = new QVBoxLayout(this);

@@ -271,12 +271,14 @@ QList<QWidget*> DevicesPage::getFooterWidgets(const PageContext& context) const
         startDetached(confirmAll(root, std::make_shared<WidgetDevicesDialogs>(window), call));
     };
     auto* registerAll =
-        new LabeledActionButton(QStringLiteral("devices.register_rps_all"), true, Icon::check, color(colors::primary),
-                                [open] { open(ZeroTouchCall::RegisterAllPhones); });
+        new LabeledActionButton(QStringLiteral("devices.register_rps_all"), true, Icon::check, color(colors::primary));
+    QObject::connect(registerAll, &LabeledActionButton::tapped, registerAll,
+                     [open] { open(ZeroTouchCall::RegisterAllPhones); });
     registerAll->setObjectName(QStringLiteral("registerAllButton"));
     auto* removeAll =
-        new LabeledActionButton(QStringLiteral("devices.remove_rps_all"), true, Icon::delete_, color(colors::error),
-                                [open] { open(ZeroTouchCall::UnregisterAllPhones); });
+        new LabeledActionButton(QStringLiteral("devices.remove_rps_all"), true, Icon::delete_, color(colors::error));
+    QObject::connect(removeAll, &LabeledActionButton::tapped, removeAll,
+                     [open] { open(ZeroTouchCall::UnregisterAllPhones); });
     removeAll->setObjectName(QStringLiteral("removeAllButton"));
     return {registerAll, removeAll};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Device.h"
+#include "models/User.h"
 #include "pages/abstract/TablePage.h"
 
 #include <QHash>

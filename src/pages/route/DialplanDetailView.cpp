@@ -41,14 +41,14 @@ DialplanDetailView::DialplanDetailView(state::Container& ref, QWidget* parent)
     const auto selected = m_selection.selectedDialplan();
     OrvoTextField::Options options;
     options.mandatory = true;
-    options.onChanged = [this](const QString& text) { applyLabel(text); };
     m_name = OrvoTextField::Standard(selected ? selected->label : QString(), QStringLiteral("shared.name"), options);
+    connect(m_name, &OrvoFieldBase::changed, this, &DialplanDetailView::applyLabel);
     m_name->setObjectName(QStringLiteral("dialplanName"));
     flow->addWidget(new OrvoContainer({m_name}, QStringLiteral("shared.name")));
     m_users = new OrvoMultiCombobox<QString>(QStringLiteral("dialplans.allowed_users"),
                                              userValues(m_store.hasValue() ? m_store.value() : nullptr),
-                                             selected ? selected->allowedUsers : QList<QString>{},
-                                             [this](const QList<QString>& users) { applyUsers(users); });
+                                             selected ? selected->allowedUsers : QList<QString>{});
+    connect(m_users, &ComboboxField::changed, this, [this] { applyUsers(m_users->selected()); });
     m_users->setObjectName(QStringLiteral("allowedUsers"));
     flow->addWidget(new OrvoContainer({m_users}, QStringLiteral("dialplans.allowed_users")));
     column->addWidget(fields);

@@ -92,9 +92,9 @@ void DialplanUsageTable::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const QString pageTitle = usage.pageTitle;
-        auto* button = new LabeledActionButton(
-            pageTitle, true, SVGIcon::expand_window, color(colors::primary),
-            [this, pageTitle] { Q_EMIT pageRequested(pageTitle); }, row);
+        auto* button = new LabeledActionButton(pageTitle, true, SVGIcon::expand_window, color(colors::primary), row);
+        QObject::connect(button, &LabeledActionButton::tapped, button,
+                         [this, pageTitle] { Q_EMIT pageRequested(pageTitle); });
         button->setObjectName(QStringLiteral("usagePage"));
         auto* text = usage.translate ? new TranslatedLabel(usage.label, row) : new QLabel(usage.label, row);
         text->setObjectName(QStringLiteral("usageLabel"));

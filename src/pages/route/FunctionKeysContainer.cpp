@@ -19,8 +19,9 @@ FunctionKeysContainer::FunctionKeysContainer(state::Container& ref, QWidget* par
     : CodesBox(SVGIcon::brackets, QStringLiteral("internal_codes.function_codes"), parent), m_ref(ref)
 {
     setObjectName(QStringLiteral("codesBox"));
-    auto* reset = new LabeledActionButton(QStringLiteral("shared.reset"), true, SVGIcon::refresh,
-                                          color(colors::primary), [this] { confirmReset(); });
+    auto* reset =
+        new LabeledActionButton(QStringLiteral("shared.reset"), true, SVGIcon::refresh, color(colors::primary));
+    QObject::connect(reset, &LabeledActionButton::tapped, reset, [this] { confirmReset(); });
     reset->setObjectName(QStringLiteral("resetButton"));
     setFloatingButton(reset);
     m_subscription = ref.get(functionKeysControllerProvider).listen([this] { refresh(); });
@@ -39,10 +40,10 @@ void FunctionKeysContainer::refresh()
             OrvoTextField::Options options;
             options.width = 80;
             options.validators = {internalCodeValidator()};
-            options.onChanged = [this, key](const QString& code) {
-                m_ref.get(functionKeysControllerProvider).updateOne(key, code);
-            };
             auto* field = new OrvoTextField(map.value(key).value_or(QString()), options);
+            connect(field, &OrvoFieldBase::changed, field, [this, key](const QString& code) {
+                m_ref.get(functionKeysControllerProvider).updateOne(key, code);
+            });
             field->setObjectName(key);
             const auto member = models::FunctionKey::getFromName(key);
             // A key that names no function shows under its own name.
@@ -64,7 +65,7 @@ void FunctionKeysContainer::refresh()
 QWidget* FunctionKeysContainer::confirmReset()
 {
     auto* validate =
-        new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, color(colors::primary), {});
+        new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, color(colors::primary));
     validate->setObjectName(QStringLiteral("validateButton"));
     const QString message = getTranslation(QStringLiteral("shared.confirm_reset")) + QStringLiteral(" \"") +
                             getTranslation(QStringLiteral("internal_codes.function_codes")) + QLatin1Char('"');
@@ -75,7 +76,7 @@ QWidget* FunctionKeysContainer::confirmReset()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<FunctionKeysContainer> self(this);
-    validate->setOnPressed([guard, self] {
+    connect(validate, &LabeledActionButton::tapped, validate, [guard, self] {
         if (self)
             self->m_ref.get(functionKeysControllerProvider).reset();
         if (guard)

@@ -117,56 +117,53 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
 
     OrvoTextField::Options nameOptions;
     nameOptions.mandatory = true;
-    nameOptions.onChanged = [&selection](const QString& text) {
-        editSelected(selection, [&](IncomingRoute& r) { r.label = text; });
-    };
     auto* name = OrvoTextField::Standard(initial->label, QStringLiteral("shared.name"), nameOptions);
+    QObject::connect(name, &OrvoFieldBase::changed, name, [&selection](const QString& text) {
+        editSelected(selection, [&](IncomingRoute& r) { r.label = text; });
+    });
     name->setObjectName(QStringLiteral("routeName"));
 
-    auto* language = OrvoCombobox<QString>::Standard(
-        SiteChoices::languages(), QStringLiteral("hotel.user_language"),
-        [&selection](std::optional<QString> code) {
-            if (code)
-                editSelected(selection, [&](IncomingRoute& r) { r.language = *code; });
-        },
-        SiteChoices::knownLanguage(initial->language), true, {}, false);
+    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("hotel.user_language"),
+                                                     SiteChoices::knownLanguage(initial->language), true, {}, false);
+    QObject::connect(language, &ComboboxField::changed, language, [language, &selection] {
+        if (const std::optional<QString> code = language->value())
+            editSelected(selection, [&](IncomingRoute& r) { r.language = *code; });
+    });
     language->setObjectName(QStringLiteral("routeLanguage"));
 
     // Ticking toggles a number in the route's own list, so a held number not offered stays.
-    auto* sdas = new OrvoMultiCombobox<QString>(QStringLiteral("shared.sda_in"), {}, initial->sdas,
-                                                [&selection](const QList<QString>& ticked) {
-                                                    editSelected(selection, [&](IncomingRoute& r) {
-                                                        QStringList next = r.sdas;
-                                                        for (const QString& number : ticked)
-                                                            if (!next.contains(number))
-                                                                next.append(number);
-                                                        for (const QString& number : r.sdas)
-                                                            if (!ticked.contains(number))
-                                                                next = InboundRoutesUtils::toggleSda(next, number);
-                                                        r.sdas = next;
-                                                    });
-                                                });
+    auto* sdas = new OrvoMultiCombobox<QString>(QStringLiteral("shared.sda_in"), {}, initial->sdas);
+    QObject::connect(sdas, &ComboboxField::changed, sdas, [sdas, &selection] {
+        const QList<QString> ticked = sdas->selected();
+        editSelected(selection, [&](IncomingRoute& r) {
+            QStringList next = r.sdas;
+            for (const QString& number : ticked)
+                if (!next.contains(number))
+                    next.append(number);
+            for (const QString& number : r.sdas)
+                if (!ticked.contains(number))
+                    next = InboundRoutesUtils::toggleSda(next, number);
+            r.sdas = next;
+        });
+    });
     sdas->setObjectName(QStringLiteral("routeSdas"));
 
     OrvoCombobox<QString>::Values actions{
         {QStringLiteral("DialPlan"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.dialplan")))},
         {QStringLiteral("Conference"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.conference")))}};
-    auto* action = OrvoCombobox<QString>::Standard(
-        actions, QStringLiteral("shared.action"),
-        [&selection](std::optional<QString> type) {
-            if (type)
-                editSelected(selection,
-                             [&](IncomingRoute& r) { r = InboundRoutesUtils::withType(std::move(r), *type); });
-        },
-        initial->type, true, {}, false);
+    auto* action =
+        OrvoCombobox<QString>::Standard(actions, QStringLiteral("shared.action"), initial->type, true, {}, false);
+    QObject::connect(action, &ComboboxField::changed, action, [action, &selection] {
+        if (const std::optional<QString> type = action->value())
+            editSelected(selection, [&](IncomingRoute& r) { r = InboundRoutesUtils::withType(std::move(r), *type); });
+    });
     action->setObjectName(QStringLiteral("routeAction"));
 
-    auto* dialplan = SiteChoices::dialplanPicker(
-        ref, QStringLiteral("shared.dialplan"),
-        [&selection](std::optional<QString> chosen) {
-            editSelected(selection, [&](IncomingRoute& r) { r.dialplan = chosen.value_or(QString()); });
-        },
-        initial->dialplan);
+    auto* dialplan = SiteChoices::dialplanPicker(ref, QStringLiteral("shared.dialplan"), initial->dialplan);
+    QObject::connect(dialplan, &ComboboxField::changed, dialplan, [dialplan, &selection] {
+        const QString chosen = dialplan->value().value_or(QString());
+        editSelected(selection, [&](IncomingRoute& r) { r.dialplan = chosen; });
+    });
     dialplan->setObjectName(QStringLiteral("routeDialplan"));
 
     form->onRefresh([=, &selection, &ref] {

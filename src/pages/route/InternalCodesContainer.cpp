@@ -21,8 +21,8 @@ using models::InternalCode;
 InternalCodesContainer::InternalCodesContainer(state::Container& ref, QWidget* parent)
     : CodesBox(SVGIcon::add, QStringLiteral("internal_codes.additional_codes"), parent), m_ref(ref)
 {
-    auto* add = new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success),
-                                        [this] { this->add(); });
+    auto* add = new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success));
+    QObject::connect(add, &LabeledActionButton::tapped, add, [this] { this->add(); });
     add->setObjectName(QStringLiteral("addButton"));
     setFloatingButton(add);
     m_subscriptions.push_back(ref.get(additionalCodesControllerProvider).listen([this] { refresh(); }));
@@ -63,20 +63,20 @@ void InternalCodesContainer::refresh()
             OrvoTextField::Options options;
             options.width = 80;
             options.mandatory = true;
-            options.onChanged = [change](const QString& code) {
+            auto* field = new OrvoTextField(codes[position].code, options);
+            QObject::connect(field, &OrvoFieldBase::changed, field, [change](const QString& code) {
                 if (!code.isEmpty())
                     change([&](InternalCode& r) { r.code = code; });
-            };
-            auto* field = new OrvoTextField(codes[position].code, options);
+            });
             field->setObjectName(QStringLiteral("additionalCode%1").arg(position));
-            auto* picker = SiteChoices::dialplanPicker(
-                m_ref, QStringLiteral("shared.dialplan"),
-                [change](std::optional<QString> name) {
-                    change([&](InternalCode& r) { r.dialplan = name.value_or(QString()); });
-                },
-                codes[position].dialplan);
-            auto* remove = new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.delete"),
-                                            [this, position] { confirmRemove(position); });
+            auto* picker =
+                SiteChoices::dialplanPicker(m_ref, QStringLiteral("shared.dialplan"), codes[position].dialplan);
+            QObject::connect(picker, &ComboboxField::changed, picker, [picker, change] {
+                const QString name = picker->value().value_or(QString());
+                change([&](InternalCode& r) { r.dialplan = name; });
+            });
+            auto* remove = new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.delete"));
+            QObject::connect(remove, &ActionWidget::tapped, remove, [this, position] { confirmRemove(position); });
             auto* row = new QWidget;
             auto* line = new QHBoxLayout(row);
             line->addWidget(field);
@@ -98,7 +98,7 @@ void InternalCodesContainer::refresh()
 QWidget* InternalCodesContainer::confirmRemove(qsizetype position)
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red);
     button->setObjectName(QStringLiteral("confirmDeleteButton"));
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(SVGIcon::trash, color(colors::lightGrey), {24, 24}),
                                             getTranslation(QStringLiteral("shared.confirm_delete")),
@@ -107,7 +107,7 @@ QWidget* InternalCodesContainer::confirmRemove(qsizetype position)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<InternalCodesContainer> self(this);
-    button->setOnPressed([guard, self, position] {
+    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, self, position] {
         if (self) {
             self->flushPending();
             self->m_ref.get(additionalCodesControllerProvider).removeOne(position);

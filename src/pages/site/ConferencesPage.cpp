@@ -132,11 +132,12 @@ QList<QWidget*> ConferencesPage::getAudioFields(const PageContext& context, Live
     for (const PromptField& prompt : kPrompts) {
         const Prompt field = prompt.field;
         auto* picker =
-            new MusicPicker(ref, QStringLiteral("dialplans.modules.conference.") + QString::fromLatin1(prompt.key), {},
-                            [&selection, field](std::optional<models::OrvoMusic> chosen) {
-                                const QString name = chosen ? chosen->name : QString();
-                                editSelected(selection, [&](ConferenceConfig& c) { c.*field = name; });
-                            });
+            new MusicPicker(ref, QStringLiteral("dialplans.modules.conference.") + QString::fromLatin1(prompt.key), {});
+        QObject::connect(picker, &MusicPicker::changed, picker, [picker, &selection, field] {
+            const std::optional<models::OrvoMusic> chosen = picker->value();
+            const QString name = chosen ? chosen->name : QString();
+            editSelected(selection, [&](ConferenceConfig& c) { c.*field = name; });
+        });
         picker->setObjectName(QString::fromLatin1(prompt.key));
         form->onRefresh([picker, field, &selection, &ref] {
             const auto conference = selection.selectedConference();
@@ -164,25 +165,23 @@ QWidget* ConferencesPage::getDetailImpl(const PageContext& context) const
     callers.append({0, ComboboxValue::Simple(getTranslation(QStringLiteral("shared.unlimited")))});
     for (qint64 n = 1; n <= 50; ++n)
         callers.append({n, ComboboxValue::Simple(QString::number(n))});
-    auto* maxCall = OrvoCombobox<qint64>::Standard(
-        callers, QStringLiteral("dialplans.modules.simple_queue.max_calls"),
-        [&selection](std::optional<qint64> value) {
-            if (value)
-                editSelected(selection, [&](ConferenceConfig& c) { c.maxCall = *value; });
-        },
-        initial->maxCall, true, {}, false);
+    auto* maxCall = OrvoCombobox<qint64>::Standard(callers, QStringLiteral("dialplans.modules.simple_queue.max_calls"),
+                                                   initial->maxCall, true, {}, false);
+    QObject::connect(maxCall, &ComboboxField::changed, maxCall, [maxCall, &selection] {
+        if (const std::optional<qint64> value = maxCall->value())
+            editSelected(selection, [&](ConferenceConfig& c) { c.maxCall = *value; });
+    });
     maxCall->setObjectName(QStringLiteral("maxCallers"));
 
     OrvoCombobox<QString>::Values modes;
     for (const auto& mode : kVideoModes)
         modes.append({QString::fromLatin1(mode[0]), ComboboxValue::Simple(getTranslation(QLatin1String(mode[1])))});
-    auto* video = OrvoCombobox<QString>::Standard(
-        modes, QStringLiteral("dialplans.modules.conference.video_mode"),
-        [&selection](std::optional<QString> mode) {
-            if (mode)
-                editSelected(selection, [&](ConferenceConfig& c) { c.videoMode = *mode; });
-        },
-        shownVideoMode(initial->videoMode), true, {}, false);
+    auto* video = OrvoCombobox<QString>::Standard(modes, QStringLiteral("dialplans.modules.conference.video_mode"),
+                                                  shownVideoMode(initial->videoMode), true, {}, false);
+    QObject::connect(video, &ComboboxField::changed, video, [video, &selection] {
+        if (const std::optional<QString> mode = video->value())
+            editSelected(selection, [&](ConferenceConfig& c) { c.videoMode = *mode; });
+    });
     video->setObjectName(QStringLiteral("videoMode"));
 
     form->onRefresh([maxCall, video, &selection] {

@@ -5,7 +5,7 @@
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
-#include "components/PasswordRefreshConfirmation.h"
+#include "components/PasswordUtils.h"
 #include "components/WidgetUtils.h"
 #include "components/music/MusicPicker.h"
 #include "constants/Validators.h"
@@ -58,20 +58,20 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     };
     auto music = [&ref](const QString& name) { return MusicController::getMusicFromName(ref, name); };
 
-    auto* language = OrvoCombobox<QString>::Standard(
-        SiteChoices::languages(), QStringLiteral("shared.pbx_language"),
-        [edit](std::optional<QString> code) {
-            if (code)
-                edit([&](GlobalAccountConfig& g) { g.language = *code; });
-        },
-        {}, true, {}, false);
+    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("shared.pbx_language"),
+                                                     {}, true, {}, false);
+    QObject::connect(language, &ComboboxField::changed, language, [language, edit] {
+        if (const std::optional<QString> code = language->value())
+            edit([&](GlobalAccountConfig& g) { g.language = *code; });
+    });
     language->setObjectName(QStringLiteral("pbxLanguage"));
     form->onRefresh([language, &global] { language->setValue(SiteChoices::knownLanguage(global.get().language)); });
 
     OrvoTextField::Options ipOptions;
     ipOptions.validators = {ipv4Validator()};
-    ipOptions.onChanged = [edit](const QString& text) { edit([&](GlobalAccountConfig& g) { g.entrepriseIP = text; }); };
     auto* ip = OrvoTextField::Standard(global.get().entrepriseIP, QStringLiteral("global.company_ip"), ipOptions);
+    QObject::connect(ip, &OrvoFieldBase::changed, ip,
+                     [edit](const QString& text) { edit([&](GlobalAccountConfig& g) { g.entrepriseIP = text; }); });
     ip->setObjectName(QStringLiteral("companyIp"));
     form->onRefresh([ip, &global] { ip->setValue(global.get().entrepriseIP); });
 
@@ -79,31 +79,31 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     for (const DurationEntry& entry : DateTimeUtils::durationPickerEntries(
              0, 1, 1, false, false, QStringLiteral("shared.unlimited"), kParkingEntries))
         durations.append({entry.seconds, ComboboxValue::Simple(entry.text)});
-    auto* parking = OrvoCombobox<qint64>::Standard(
-        durations, QStringLiteral("global.parking.max_duration"),
-        [edit](std::optional<qint64> seconds) {
-            if (seconds)
-                edit([&](GlobalAccountConfig& g) { g.maxParkingTime = *seconds; });
-        },
-        global.get().maxParkingTime, true, {}, false);
+    auto* parking = OrvoCombobox<qint64>::Standard(durations, QStringLiteral("global.parking.max_duration"),
+                                                   global.get().maxParkingTime, true, {}, false);
+    QObject::connect(parking, &ComboboxField::changed, parking, [parking, edit] {
+        if (const std::optional<qint64> seconds = parking->value())
+            edit([&](GlobalAccountConfig& g) { g.maxParkingTime = *seconds; });
+    });
     parking->setObjectName(QStringLiteral("parkingDuration"));
     form->onRefresh([parking, &global] { parking->setValue(global.get().maxParkingTime); });
 
-    auto* parkingMusic = new MusicPicker(ref, QStringLiteral("global.parking.music"), {},
-                                         [edit](std::optional<models::OrvoMusic> chosen) {
-                                             const QString name = chosen ? chosen->name : QString();
-                                             edit([&](GlobalAccountConfig& g) { g.musicParking = name; });
-                                         });
+    auto* parkingMusic = new MusicPicker(ref, QStringLiteral("global.parking.music"), {});
+    QObject::connect(parkingMusic, &MusicPicker::changed, parkingMusic, [parkingMusic, edit] {
+        const std::optional<models::OrvoMusic> chosen = parkingMusic->value();
+        const QString name = chosen ? chosen->name : QString();
+        edit([&](GlobalAccountConfig& g) { g.musicParking = name; });
+    });
     parkingMusic->setObjectName(QStringLiteral("parkingMusic"));
     form->onRefresh([parkingMusic, music, &global] { parkingMusic->setValue(music(global.get().musicParking)); });
 
     auto ringtone = [&](const char* label, QString GlobalAccountConfig::*field, const char* name) {
-        auto* combo = OrvoCombobox<QString>::Standard(
-            SiteChoices::ringtones(), QString::fromLatin1(label),
-            [edit, field](std::optional<QString> value) {
-                edit([&](GlobalAccountConfig& g) { g.*field = value.value_or(QString()); });
-            },
-            {}, true, {}, false);
+        auto* combo =
+            OrvoCombobox<QString>::Standard(SiteChoices::ringtones(), QString::fromLatin1(label), {}, true, {}, false);
+        QObject::connect(combo, &ComboboxField::changed, combo, [combo, edit, field] {
+            const QString value = combo->value().value_or(QString());
+            edit([&](GlobalAccountConfig& g) { g.*field = value; });
+        });
         combo->setObjectName(QString::fromLatin1(name));
         form->onRefresh([combo, field, &global] { combo->setValue(global.get().*field); });
         return combo;
@@ -111,11 +111,12 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     auto* ringInternal = ringtone("global.ringtunes.internal", &GlobalAccountConfig::ringInternal, "ringInternal");
     auto* ringExternal = ringtone("global.ringtunes.external", &GlobalAccountConfig::ringExternal, "ringExternal");
 
-    auto* hold =
-        new MusicPicker(ref, QStringLiteral("global.hold_music"), {}, [edit](std::optional<models::OrvoMusic> chosen) {
-            const QString name = chosen ? chosen->name : QString();
-            edit([&](GlobalAccountConfig& g) { g.moh = name; });
-        });
+    auto* hold = new MusicPicker(ref, QStringLiteral("global.hold_music"), {});
+    QObject::connect(hold, &MusicPicker::changed, hold, [hold, edit] {
+        const std::optional<models::OrvoMusic> chosen = hold->value();
+        const QString name = chosen ? chosen->name : QString();
+        edit([&](GlobalAccountConfig& g) { g.moh = name; });
+    });
     hold->setObjectName(QStringLiteral("holdMusic"));
     form->onRefresh([hold, music, &global] { hold->setValue(music(global.get().moh)); });
 
@@ -124,34 +125,32 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     limitOptions.minValue = 0;
     limitOptions.maxValue = 99;
     limitOptions.withUnlimited = true;
-    auto* limit = OrvoIntegerField::Standard(
-        global.get().maxCall, QStringLiteral("global.incoming_calls_limitation"),
-        [edit](const QString& text) {
-            bool ok = false;
-            const qint64 value = text.toLongLong(&ok);
-            if (ok)
-                edit([&](GlobalAccountConfig& g) { g.maxCall = value; });
-        },
-        limitOptions);
+    auto* limit = OrvoIntegerField::Standard(global.get().maxCall, QStringLiteral("global.incoming_calls_limitation"),
+                                             limitOptions);
+    QObject::connect(limit, &OrvoFieldBase::changed, limit, [edit](const QString& text) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (ok)
+            edit([&](GlobalAccountConfig& g) { g.maxCall = value; });
+    });
     limit->setObjectName(QStringLiteral("incomingLimit"));
     form->onRefresh([limit, &global] { limit->setValue(global.get().maxCall); });
 
     auto toggle = [&](const char* label, bool GlobalAccountConfig::*field) {
-        auto* control = new OrvoSwitch(QString::fromLatin1(label), global.get().*field, [edit, field](bool on) {
-            edit([&](GlobalAccountConfig& g) { g.*field = on; });
-        });
+        auto* control = new OrvoSwitch(QString::fromLatin1(label), global.get().*field);
+        QObject::connect(control, &OrvoSwitch::toggled, control,
+                         [edit, field](bool on) { edit([&](GlobalAccountConfig& g) { g.*field = on; }); });
         control->setObjectName(QString::fromLatin1(label));
         form->onRefresh([control, field, &global] { control->setValue(global.get().*field); });
         return control;
     };
 
     auto dialplan = [&](const char* label, QString GlobalAccountConfig::*field) {
-        auto* picker = SiteChoices::dialplanPicker(
-            ref, QString::fromLatin1(label),
-            [edit, field](std::optional<QString> name) {
-                edit([&](GlobalAccountConfig& g) { g.*field = name.value_or(QString()); });
-            },
-            shownDialplan(global.get().*field));
+        auto* picker = SiteChoices::dialplanPicker(ref, QString::fromLatin1(label), shownDialplan(global.get().*field));
+        QObject::connect(picker, &ComboboxField::changed, picker, [picker, edit, field] {
+            const QString name = picker->value().value_or(QString());
+            edit([&](GlobalAccountConfig& g) { g.*field = name; });
+        });
         picker->setObjectName(QString::fromLatin1(label));
         form->onRefresh([picker, field, &global, &ref] {
             picker->setValues(SiteChoices::dialplans(ref));
@@ -161,27 +160,27 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     };
 
     QPointer<LiveForm> formGuard(form);
-    auto* password = OrvoTextField::PasswordWithRefresh(
-        global.get().voicemailPassword, QStringLiteral("global.voicemail.password"),
-        [formGuard, edit] {
-            PasswordRefreshConfirmation::open(
-                formGuard,
-                [formGuard, edit] {
-                    if (!formGuard)
-                        return;
-                    const QString code = PasswordUtils::generatePassword(4, true);
-                    edit([&](GlobalAccountConfig& g) { g.voicemailPassword = code; });
-                },
-                getTranslation(QStringLiteral("global.voicemail.password")));
-        },
-        true);
+    auto* password = OrvoTextField::PasswordWithRefresh(global.get().voicemailPassword,
+                                                        QStringLiteral("global.voicemail.password"), true);
+    QObject::connect(password, &OrvoTextField::refreshRequested, password, [formGuard, edit] {
+        PasswordUtils::confirmRefresh(
+            formGuard,
+            [formGuard, edit] {
+                if (!formGuard)
+                    return;
+                const QString code = PasswordUtils::generatePassword(4, true);
+                edit([&](GlobalAccountConfig& g) { g.voicemailPassword = code; });
+            },
+            getTranslation(QStringLiteral("global.voicemail.password")));
+    });
     password->setObjectName(QStringLiteral("voicemailPassword"));
     form->onRefresh([password, &global] { password->setValue(global.get().voicemailPassword); });
 
     OrvoTextField::Options emailOptions;
     emailOptions.validators = {emailValidator()};
-    emailOptions.onChanged = [edit](const QString& text) { edit([&](GlobalAccountConfig& g) { g.email = text; }); };
     auto* email = OrvoTextField::Standard(global.get().email, QStringLiteral("global.recipient_email"), emailOptions);
+    QObject::connect(email, &OrvoFieldBase::changed, email,
+                     [edit](const QString& text) { edit([&](GlobalAccountConfig& g) { g.email = text; }); });
     email->setObjectName(QStringLiteral("recipientEmail"));
     form->onRefresh([email, &global] { email->setValue(global.get().email); });
 

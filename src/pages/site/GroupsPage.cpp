@@ -4,7 +4,7 @@
 #include "components/OrvoForm.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
-#include "components/PasswordRefreshConfirmation.h"
+#include "components/PasswordUtils.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
 #include "controllers/selection/site/GroupsSelectionController.h"
@@ -93,8 +93,9 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
 
     OrvoTextField::Options nameOptions;
     nameOptions.mandatory = true;
-    nameOptions.onChanged = [edit](const QString& text) { edit([&](Group& g) { g.label = text; }); };
     auto* name = OrvoTextField::Standard(initial->label, QStringLiteral("shared.name"), nameOptions);
+    QObject::connect(name, &OrvoFieldBase::changed, name,
+                     [edit](const QString& text) { edit([&](Group& g) { g.label = text; }); });
     name->setObjectName(QStringLiteral("groupName"));
 
     OrvoCombobox<QString>::Values callers;
@@ -108,45 +109,48 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
             return stored;
         return std::nullopt;
     };
-    auto* caller = OrvoCombobox<QString>::Standard(
-        callers, QStringLiteral("groups.caller_id"),
-        [edit](std::optional<QString> number) {
-            if (number)
-                edit([&](Group& g) { g.presNum = *number; });
-        },
-        shownCaller(initial->presNum), true, {}, false);
+    auto* caller = OrvoCombobox<QString>::Standard(callers, QStringLiteral("groups.caller_id"),
+                                                   shownCaller(initial->presNum), true, {}, false);
+    QObject::connect(caller, &ComboboxField::changed, caller, [caller, edit] {
+        if (const std::optional<QString> number = caller->value())
+            edit([&](Group& g) { g.presNum = *number; });
+    });
     caller->setObjectName(QStringLiteral("callerId"));
 
-    auto* music =
-        new MusicPicker(ref, QStringLiteral("groups.hold_music"), {}, [edit](std::optional<models::OrvoMusic> chosen) {
-            const QString chosenName = chosen ? chosen->name : QString();
-            edit([&](Group& g) { g.moh = chosenName; });
-        });
+    auto* music = new MusicPicker(ref, QStringLiteral("groups.hold_music"), {});
+    QObject::connect(music, &MusicPicker::changed, music, [music, edit] {
+        const std::optional<models::OrvoMusic> chosen = music->value();
+        const QString chosenName = chosen ? chosen->name : QString();
+        edit([&](Group& g) { g.moh = chosenName; });
+    });
     music->setObjectName(QStringLiteral("groupMusic"));
 
     OrvoTextField::Options emailOptions;
-    emailOptions.onChanged = [edit](const QString& text) { edit([&](Group& g) { g.email = text; }); };
     auto* email = OrvoTextField::Standard(initial->email, QStringLiteral("groups.voicemail_email"), emailOptions);
+    QObject::connect(email, &OrvoFieldBase::changed, email,
+                     [edit](const QString& text) { edit([&](Group& g) { g.email = text; }); });
     email->setObjectName(QStringLiteral("groupEmail"));
 
     QPointer<LiveForm> guard(form);
-    auto* password = OrvoTextField::PasswordWithRefresh(
-        initial->emailPass, QStringLiteral("groups.voicemail_password"), [guard, edit] {
-            PasswordRefreshConfirmation::open(
-                guard,
-                [guard, edit] {
-                    if (!guard)
-                        return;
-                    const QString code = PasswordUtils::generatePassword(4, true);
-                    edit([&](Group& g) { g.emailPass = code; });
-                },
-                getTranslation(QStringLiteral("global.voicemail.password")));
-        });
+    auto* password =
+        OrvoTextField::PasswordWithRefresh(initial->emailPass, QStringLiteral("groups.voicemail_password"));
+    QObject::connect(password, &OrvoTextField::refreshRequested, password, [guard, edit] {
+        PasswordUtils::confirmRefresh(
+            guard,
+            [guard, edit] {
+                if (!guard)
+                    return;
+                const QString code = PasswordUtils::generatePassword(4, true);
+                edit([&](Group& g) { g.emailPass = code; });
+            },
+            getTranslation(QStringLiteral("global.voicemail.password")));
+    });
     password->setObjectName(QStringLiteral("groupPassword"));
 
     auto toggle = [&](const char* label, bool Group::*field) {
-        auto* control = new OrvoSwitch(QString::fromLatin1(label), (*initial).*field,
-                                       [edit, field](bool on) { edit([&](Group& g) { g.*field = on; }); });
+        auto* control = new OrvoSwitch(QString::fromLatin1(label), (*initial).*field);
+        QObject::connect(control, &OrvoSwitch::toggled, control,
+                         [edit, field](bool on) { edit([&](Group& g) { g.*field = on; }); });
         control->setObjectName(QString::fromLatin1(label));
         form->onRefresh([control, field, &selection] {
             if (const auto group = selection.selectedGroup())
@@ -155,13 +159,17 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
         return control;
     };
 
-    auto* members = new OrvoMultiCombobox<QString>(
-        QStringLiteral("groups.users_in_group"), {}, initial->users,
-        [edit](const QList<QString>& ticked) { edit([&](Group& g) { g.users = ticked; }); });
+    auto* members = new OrvoMultiCombobox<QString>(QStringLiteral("groups.users_in_group"), {}, initial->users);
+    QObject::connect(members, &ComboboxField::changed, members, [members, edit] {
+        const QList<QString> ticked = members->selected();
+        edit([&](Group& g) { g.users = ticked; });
+    });
     members->setObjectName(QStringLiteral("groupMembers"));
-    auto* supervised = new OrvoMultiCombobox<QString>(
-        QStringLiteral("groups.supervised_groups"), {}, initial->pickup,
-        [edit](const QList<QString>& ticked) { edit([&](Group& g) { g.pickup = ticked; }); });
+    auto* supervised = new OrvoMultiCombobox<QString>(QStringLiteral("groups.supervised_groups"), {}, initial->pickup);
+    QObject::connect(supervised, &ComboboxField::changed, supervised, [supervised, edit] {
+        const QList<QString> ticked = supervised->selected();
+        edit([&](Group& g) { g.pickup = ticked; });
+    });
     supervised->setObjectName(QStringLiteral("supervisedGroups"));
 
     form->onRefresh([=, &selection, &users, &groups, &ref] {

@@ -6,7 +6,7 @@
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
-#include "components/PasswordRefreshConfirmation.h"
+#include "components/PasswordUtils.h"
 #include "constants/Constants.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/selection/site/RoomSelectionController.h"
@@ -192,10 +192,13 @@ QWidget* HotelPage::getGlobalFields(const PageContext& context)
         hotel.updateState(std::move(next));
     };
 
-    auto* sdaOut = OrvoCombobox<QString>::Standard(
-        SiteChoices::numbers(allSdaNumbers(ref), QStringLiteral("shared.none_m")), QStringLiteral("users.sda_out"),
-        [edit](std::optional<QString> number) { edit([&](HotelRoom& h) { h.roomSda = number.value_or(QString()); }); },
-        hotel.get().roomSda);
+    auto* sdaOut =
+        OrvoCombobox<QString>::Standard(SiteChoices::numbers(allSdaNumbers(ref), QStringLiteral("shared.none_m")),
+                                        QStringLiteral("users.sda_out"), hotel.get().roomSda);
+    QObject::connect(sdaOut, &ComboboxField::changed, sdaOut, [sdaOut, edit] {
+        const QString number = sdaOut->value().value_or(QString());
+        edit([&](HotelRoom& h) { h.roomSda = number; });
+    });
     sdaOut->setObjectName(QStringLiteral("roomSda"));
     form->onRefresh([sdaOut, &hotel] { sdaOut->setValue(hotel.get().roomSda); });
 
@@ -204,30 +207,30 @@ QWidget* HotelPage::getGlobalFields(const PageContext& context)
     ringOptions.minValue = -1;
     ringOptions.maxValue = 60;
     ringOptions.withUnlimited = true;
-    auto* ring = OrvoIntegerField::Standard(
-        hotel.get().ringTime, QStringLiteral("shared.ring_duration"),
-        [edit](const QString& text) {
-            bool ok = false;
-            const qint64 value = text.toLongLong(&ok);
-            if (ok)
-                edit([&](HotelRoom& h) { h.ringTime = value; });
-        },
-        ringOptions);
+    auto* ring = OrvoIntegerField::Standard(hotel.get().ringTime, QStringLiteral("shared.ring_duration"), ringOptions);
+    QObject::connect(ring, &OrvoFieldBase::changed, ring, [edit](const QString& text) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (ok)
+            edit([&](HotelRoom& h) { h.ringTime = value; });
+    });
     ring->setObjectName(QStringLiteral("ringTime"));
     form->onRefresh([ring, &hotel] { ring->setValue(hotel.get().ringTime); });
 
-    auto* overflow = SiteChoices::dialplanPicker(
-        ref, QStringLiteral("shared.overflow"),
-        [edit](std::optional<QString> name) { edit([&](HotelRoom& h) { h.overflow = name.value_or(QString()); }); },
-        hotel.get().overflow);
+    auto* overflow = SiteChoices::dialplanPicker(ref, QStringLiteral("shared.overflow"), hotel.get().overflow);
+    QObject::connect(overflow, &ComboboxField::changed, overflow, [overflow, edit] {
+        const QString name = overflow->value().value_or(QString());
+        edit([&](HotelRoom& h) { h.overflow = name; });
+    });
     overflow->setObjectName(QStringLiteral("overflow"));
     form->onRefresh([overflow, &hotel, &ref] {
         overflow->setValues(SiteChoices::dialplans(ref));
         overflow->setValue(hotel.get().overflow);
     });
 
-    auto* checkIn = new OrvoSwitch(QStringLiteral("hotel.need_check_in"), hotel.get().needCheckIn,
-                                   [edit](bool on) { edit([&](HotelRoom& h) { h.needCheckIn = on; }); });
+    auto* checkIn = new OrvoSwitch(QStringLiteral("hotel.need_check_in"), hotel.get().needCheckIn);
+    QObject::connect(checkIn, &OrvoSwitch::toggled, checkIn,
+                     [edit](bool on) { edit([&](HotelRoom& h) { h.needCheckIn = on; }); });
     checkIn->setObjectName(QStringLiteral("needCheckIn"));
     form->onRefresh([checkIn, &hotel] { checkIn->setValue(hotel.get().needCheckIn); });
 
@@ -261,8 +264,9 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
 
     OrvoTextField::Options labelOptions;
     labelOptions.mandatory = true;
-    labelOptions.onChanged = [edit](const QString& text) { edit([&](Room& r) { r.affName = text; }); };
     auto* label = OrvoTextField::Standard(initial.affName, QStringLiteral("hotel.displayed_label"), labelOptions);
+    QObject::connect(label, &OrvoFieldBase::changed, label,
+                     [edit](const QString& text) { edit([&](Room& r) { r.affName = text; }); });
     label->setObjectName(QStringLiteral("displayedLabel"));
 
     QPointer<LiveForm> guard(form);
@@ -271,50 +275,50 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
     passOptions.label = QStringLiteral("shared.password");
     passOptions.readOnly = true;
     passOptions.obscureText = true;
-    passOptions.tailWidgets = {new ActionWidget(
-                                   SVGIcon::lock_rotation, color(colors::primary),
-                                   QStringLiteral("shared.reset_password"),
-                                   [guard, edit] {
-                                       PasswordRefreshConfirmation::open(
-                                           guard,
-                                           [guard, edit] {
-                                               if (!guard)
-                                                   return;
-                                               const QString pass = PasswordUtils::generatePassword(11);
-                                               edit([&](Room& r) { r.pass = pass; });
-                                           },
-                                           getTranslation(QStringLiteral("shared.password")));
-                                   },
-                                   nullptr, 32, 4),
-                               copy};
+    auto* reset = new ActionWidget(SVGIcon::lock_rotation, color(colors::primary),
+                                   QStringLiteral("shared.reset_password"), nullptr, 32, 4);
+    QObject::connect(reset, &ActionWidget::tapped, reset, [guard, edit] {
+        PasswordUtils::confirmRefresh(
+            guard,
+            [guard, edit] {
+                if (!guard)
+                    return;
+                const QString pass = PasswordUtils::generatePassword(11);
+                edit([&](Room& r) { r.pass = pass; });
+            },
+            getTranslation(QStringLiteral("shared.password")));
+    });
+    passOptions.tailWidgets = {reset, copy};
     auto* password = new OrvoTextField(initial.pass, passOptions);
     password->setObjectName(QStringLiteral("linePassword"));
 
-    auto* sdaIn = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("users.sda_in"),
-        [edit](std::optional<QString> number) { edit([&](Room& r) { r.sda = number.value_or(QString()); }); },
-        initial.sda);
+    auto* sdaIn = OrvoCombobox<QString>::Standard({}, QStringLiteral("users.sda_in"), initial.sda);
+    QObject::connect(sdaIn, &ComboboxField::changed, sdaIn, [sdaIn, edit] {
+        const QString number = sdaIn->value().value_or(QString());
+        edit([&](Room& r) { r.sda = number; });
+    });
     sdaIn->setObjectName(QStringLiteral("lineSda"));
 
-    auto* driver = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("shared.driver"),
-        [edit](std::optional<QString> name) { edit([&](Room& r) { r.driver = name.value_or(QString()); }); },
-        initial.driver);
+    auto* driver = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.driver"), initial.driver);
+    QObject::connect(driver, &ComboboxField::changed, driver, [driver, edit] {
+        const QString name = driver->value().value_or(QString());
+        edit([&](Room& r) { r.driver = name; });
+    });
     driver->setObjectName(QStringLiteral("lineDriver"));
 
-    auto* mac = OrvoCombobox<QString>::Standard(
-        {}, QStringLiteral("shared.mac"),
-        [edit](std::optional<QString> value) { edit([&](Room& r) { r.mac = value.value_or(QString()); }); },
-        initial.mac);
+    auto* mac = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.mac"), initial.mac);
+    QObject::connect(mac, &ComboboxField::changed, mac, [mac, edit] {
+        const QString value = mac->value().value_or(QString());
+        edit([&](Room& r) { r.mac = value; });
+    });
     mac->setObjectName(QStringLiteral("lineMac"));
 
-    auto* language = OrvoCombobox<QString>::Standard(
-        SiteChoices::languages(), QStringLiteral("hotel.user_language"),
-        [edit](std::optional<QString> code) {
-            if (code)
-                edit([&](Room& r) { r.language = *code; });
-        },
-        SiteChoices::knownLanguage(initial.language), true, {}, false);
+    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("hotel.user_language"),
+                                                     SiteChoices::knownLanguage(initial.language), true, {}, false);
+    QObject::connect(language, &ComboboxField::changed, language, [language, edit] {
+        if (const std::optional<QString> code = language->value())
+            edit([&](Room& r) { r.language = *code; });
+    });
     language->setObjectName(QStringLiteral("lineLanguage"));
 
     auto reportedDriverError = std::make_shared<quint64>(0);

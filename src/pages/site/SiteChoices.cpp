@@ -1,5 +1,7 @@
 #include "pages/site/SiteChoices.h"
 
+#include "components/dialplan/DialplanPicker.h"
+
 #include "controllers/site/DialplansController.h"
 #include "i18n/Translation.h"
 #include "models/Language.h"
@@ -48,12 +50,9 @@ SiteChoices::Texts SiteChoices::numbers(const QStringList& numbers, const QStrin
 }
 
 OrvoCombobox<QString>* SiteChoices::dialplanPicker(state::Container& ref, const QString& label,
-                                                   std::function<void(std::optional<QString>)> onChanged,
                                                    std::optional<QString> value)
 {
-    // Plain combobox until the dialplan picker with its editor button is on this branch.
-    return OrvoCombobox<QString>::Standard(dialplans(ref), label, std::move(onChanged), std::move(value), true, {},
-                                           false);
+    return DialplanPicker::Standard(ref, dialplans(ref), label, std::move(value));
 }
 
 } // namespace halix::ui

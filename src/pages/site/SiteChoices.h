@@ -24,9 +24,9 @@ public:
     // "" shown as `noneKey`, then `numbers` as they stand.
     static Texts numbers(const QStringList& numbers, const QString& noneKey);
 
-    // The dialplan picker of the site forms (without search).
+    // The dialplan picker of the site forms (without search, with the button that opens the
+    // shown dialplan in the editor); a choice emits its `changed`.
     static OrvoCombobox<QString>* dialplanPicker(state::Container& ref, const QString& label,
-                                                 std::function<void(std::optional<QString>)> onChanged,
                                                  std::optional<QString> value);
 };
 

@@ -65,8 +65,8 @@ BlfKeyCard::BlfKeyCard(UserSupervisionFields& tab, int index, const BlfKey& key,
     m_position->setFont(appFont(16, true));
     left->addWidget(m_position, 0, Qt::AlignHCenter);
     UserSupervisionFields* owner = &tab;
-    auto* remove = new ActionWidget(Icon::trash, color(colors::error), QStringLiteral("shared.delete"),
-                                    [owner, index] { owner->confirmRemoval(index); });
+    auto* remove = new ActionWidget(Icon::trash, color(colors::error), QStringLiteral("shared.delete"));
+    connect(remove, &ActionWidget::tapped, this, [owner, index] { owner->confirmRemoval(index); });
     remove->setObjectName(QStringLiteral("blfKeyDelete"));
     left->addWidget(remove, 0, Qt::AlignHCenter);
     left->addStretch(1);
@@ -79,44 +79,43 @@ BlfKeyCard::BlfKeyCard(UserSupervisionFields& tab, int index, const BlfKey& key,
         const BlfKeyType type{kind};
         kindValues.append({int(kind), iconEntry(type.iconName(), translate(type.labelKey()))});
     }
-    m_kindField = OrvoCombobox<int>::Standard(
-        kindValues, QStringLiteral("shared.type"),
-        [owner, index](std::optional<int> kind) {
-            if (kind)
-                owner->setKind(index, BlfKeyTypeEnum(*kind));
-        },
-        int(m_kind), true, 300, false);
+    m_kindField = OrvoCombobox<int>::Standard(kindValues, QStringLiteral("shared.type"), int(m_kind), true, 300, false);
     m_kindField->setObjectName(QStringLiteral("blfKeyKind"));
+    connect(m_kindField, &ComboboxField::changed, this, [this, owner, index] {
+        if (const std::optional<int>& kind = m_kindField->value())
+            owner->setKind(index, BlfKeyTypeEnum(*kind));
+    });
     right->addWidget(m_kindField);
 
     if (m_kind == BlfKeyTypeEnum::Internal || m_kind == BlfKeyTypeEnum::Advanced ||
         m_kind == BlfKeyTypeEnum::Internal_Code) {
         const bool users = m_kind == BlfKeyTypeEnum::Internal;
         m_actionChoice = OrvoCombobox<QString>::Standard(
-            {}, users ? QStringLiteral("users.user") : QStringLiteral("shared.action"),
-            [owner, index](std::optional<QString> action) {
-                if (action)
-                    owner->setAction(index, *action);
-            },
-            std::nullopt, true, 300, users);
+            {}, users ? QStringLiteral("users.user") : QStringLiteral("shared.action"), std::nullopt, true, 300, users);
         m_actionChoice->setObjectName(QStringLiteral("blfKeyActionChoice"));
+        connect(m_actionChoice, &ComboboxField::changed, this, [this, owner, index] {
+            if (const std::optional<QString>& action = m_actionChoice->value())
+                owner->setAction(index, *action);
+        });
         right->addWidget(m_actionChoice);
     } else {
         OrvoTextField::Options options;
         options.width = 300;
         options.enabled = m_kind == BlfKeyTypeEnum::Custom;
-        options.onChanged = [owner, index](const QString& text) { owner->setAction(index, text); };
         m_actionText =
             OrvoTextField::Standard(key.action.value_or(QString()), QStringLiteral("shared.action"), options);
         m_actionText->setObjectName(QStringLiteral("blfKeyActionText"));
+        connect(m_actionText, &OrvoFieldBase::changed, this,
+                [owner, index](const QString& text) { owner->setAction(index, text); });
         right->addWidget(m_actionText);
     }
     OrvoTextField::Options options;
     options.width = 300;
     options.enabled = labelEditable(m_kind);
-    options.onChanged = [owner, index](const QString& text) { owner->setLabel(index, text); };
     m_label = OrvoTextField::Standard(key.label.value_or(QString()), QStringLiteral("shared.label"), options);
     m_label->setObjectName(QStringLiteral("blfKeyLabel"));
+    connect(m_label, &OrvoFieldBase::changed, this,
+            [owner, index](const QString& text) { owner->setLabel(index, text); });
     right->addWidget(m_label);
     row->addLayout(right);
     refresh(key, document);

@@ -5,7 +5,7 @@
 #include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
-#include "components/PasswordRefreshDialog.h"
+#include "components/PasswordUtils.h"
 #include "components/WidgetUtils.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
@@ -49,13 +49,16 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
 {
     setObjectName(QStringLiteral("userInformations"));
     UserDetailPanel* owner = &panel;
-    auto text = [owner](const QString& value, const QString& label, std::function<void(User&, const QString&)> set,
-                        bool mandatory = false, QList<Validator> validators = {}) {
+    auto text = [this, owner](const QString& value, const QString& label,
+                              std::function<void(User&, const QString&)> set, bool mandatory = false,
+                              QList<Validator> validators = {}) {
         OrvoTextField::Options options;
         options.mandatory = mandatory;
         options.validators = std::move(validators);
-        options.onChanged = [owner, set](const QString& typed) { owner->edit([&](User& u) { set(u, typed); }); };
-        return OrvoTextField::Standard(value, label, options);
+        auto* field = OrvoTextField::Standard(value, label, options);
+        connect(field, &OrvoFieldBase::changed, this,
+                [owner, set](const QString& typed) { owner->edit([&](User& u) { set(u, typed); }); });
+        return field;
     };
 
     m_name = text(
@@ -78,22 +81,24 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
     m_second =
         text(user.second, QStringLiteral("users.secondary_phone"), [](User& u, const QString& t) { u.second = t; });
 
-    m_language = new LanguagePicker(
-        shownLanguage(user.language), QStringLiteral("users.user_language"),
-        [owner](std::optional<Language> chosen) {
-            if (chosen)
-                owner->edit([&](User& u) { u.language = languageName(*chosen); });
-        },
-        allLanguages(), false);
+    m_language =
+        new LanguagePicker(shownLanguage(user.language), QStringLiteral("users.user_language"), allLanguages(), false);
     m_language->setObjectName(QStringLiteral("userLanguage"));
+    connect(m_language, &ComboboxField::changed, this, [this, owner] {
+        const Language chosen = m_language->language();
+        owner->edit([&](User& u) { u.language = languageName(chosen); });
+    });
 
     {
+        auto* search =
+            new ActionWidget(Icon::magnifying_glass, color(colors::primary), QStringLiteral("shared.search"));
+        connect(search, &ActionWidget::tapped, this, [this] { openInseeSelector(); });
         OrvoTextField::Options options;
-        options.onChanged = [owner](const QString& typed) { owner->edit([&](User& u) { u.insee = typed; }); };
-        options.tailWidgets = {new ActionWidget(Icon::magnifying_glass, color(colors::primary),
-                                                QStringLiteral("shared.search"), [this] { openInseeSelector(); })};
+        options.tailWidgets = {search};
         m_insee = OrvoTextField::Standard(user.insee, QStringLiteral("shared.insee"), options);
         m_insee->setObjectName(QStringLiteral("userInsee"));
+        connect(m_insee, &OrvoFieldBase::changed, this,
+                [owner](const QString& typed) { owner->edit([&](User& u) { u.insee = typed; }); });
     }
     {
         m_loginCopy = new ClipboardButton(false, user.userLogin);
@@ -105,8 +110,9 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
     }
     {
         m_passwordCopy = new ClipboardButton(false, user.userPassword);
-        auto* reset = new ActionWidget(Icon::lock_rotation, color(colors::primary),
-                                       QStringLiteral("shared.reset_password"), [this] { confirmPasswordReset(); });
+        auto* reset =
+            new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"));
+        connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });
         reset->setObjectName(QStringLiteral("resetPassword"));
         OrvoTextField::Options options;
         options.readOnly = true;
@@ -118,20 +124,22 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
     m_email = text(user.email, QStringLiteral("shared.email"), [](User& u, const QString& t) { u.email = t; }, false,
                    {emailValidator()});
     m_email->setObjectName(QStringLiteral("userEmail"));
-    m_voicemail = OrvoTextField::PasswordWithRefresh(user.voicemailPswd, QStringLiteral("users.voicemail_password"),
-                                                     [this] { confirmVoicemailReset(); });
+    m_voicemail = OrvoTextField::PasswordWithRefresh(user.voicemailPswd, QStringLiteral("users.voicemail_password"));
     m_voicemail->setObjectName(QStringLiteral("userVoicemailPassword"));
+    connect(m_voicemail, &OrvoTextField::refreshRequested, this, [this] { confirmVoicemailReset(); });
 
     state::Container& ref = panel.context().container();
     m_unavailable =
-        new MusicPicker(ref, QStringLiteral("users.unavailable_message"), musicNamed(ref, user.voicemailUna),
-                        [owner](std::optional<models::OrvoMusic> music) {
-                            owner->edit([&](User& u) { u.voicemailUna = music ? music->name : QString(); });
-                        });
-    m_busy = new MusicPicker(ref, QStringLiteral("users.busy_message"), musicNamed(ref, user.voicemailBusy),
-                             [owner](std::optional<models::OrvoMusic> music) {
-                                 owner->edit([&](User& u) { u.voicemailBusy = music ? music->name : QString(); });
-                             });
+        new MusicPicker(ref, QStringLiteral("users.unavailable_message"), musicNamed(ref, user.voicemailUna));
+    connect(m_unavailable, &MusicPicker::changed, this, [this, owner] {
+        const std::optional<models::OrvoMusic> music = m_unavailable->value();
+        owner->edit([&](User& u) { u.voicemailUna = music ? music->name : QString(); });
+    });
+    m_busy = new MusicPicker(ref, QStringLiteral("users.busy_message"), musicNamed(ref, user.voicemailBusy));
+    connect(m_busy, &MusicPicker::changed, this, [this, owner] {
+        const std::optional<models::OrvoMusic> music = m_busy->value();
+        owner->edit([&](User& u) { u.voicemailBusy = music ? music->name : QString(); });
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -163,13 +171,11 @@ void UserInformationsFields::refresh(const User& user)
 void UserInformationsFields::openInseeSelector()
 {
     QPointer<UserDetailPanel> guard(&m_panel);
-    auto* dialog = new InseeSelector(
-        m_panel.context().container(),
-        [guard](const models::InseeData& commune) {
-            if (guard)
-                guard->edit([&](User& u) { u.insee = commune.code; });
-        },
-        window());
+    auto* dialog = new InseeSelector(m_panel.context().container(), window());
+    connect(dialog, &InseeSelector::chosen, dialog, [guard](const models::InseeData& commune) {
+        if (guard)
+            guard->edit([&](User& u) { u.insee = commune.code; });
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -177,7 +183,7 @@ void UserInformationsFields::openInseeSelector()
 void UserInformationsFields::confirmPasswordReset()
 {
     QPointer<UserDetailPanel> guard(&m_panel);
-    PasswordRefreshDialog::confirmRefresh(this, [guard] {
+    PasswordUtils::confirmRefresh(this, [guard] {
         if (guard)
             guard->edit([](User& u) { u.userPassword = PasswordUtils::generatePassword(11); });
     });
@@ -186,7 +192,7 @@ void UserInformationsFields::confirmPasswordReset()
 void UserInformationsFields::confirmVoicemailReset()
 {
     QPointer<UserDetailPanel> guard(&m_panel);
-    PasswordRefreshDialog::confirmRefresh(
+    PasswordUtils::confirmRefresh(
         this,
         [guard] {
             if (guard)

@@ -66,8 +66,8 @@ void UserSupervisionFields::rebuild(const User& user)
     m_addCard->setObjectName(QStringLiteral("blfAddCard"));
     m_addCard->setFixedSize(348, 184);
     auto* box = new QVBoxLayout(m_addCard);
-    auto* add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success),
-                                        [this] { addKey(); });
+    auto* add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
+    connect(add, &LabeledActionButton::tapped, this, [this] { addKey(); });
     add->setObjectName(QStringLiteral("blfAddButton"));
     box->addWidget(add, 0, Qt::AlignCenter);
     m_flow->addWidget(m_addCard);
@@ -158,7 +158,7 @@ void UserSupervisionFields::removeKey(int index)
 void UserSupervisionFields::confirmRemoval(int index)
 {
     const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red, {});
+    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
     button->setObjectName(QStringLiteral("confirmKeyRemoval"));
     auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
                                             translate(QStringLiteral("shared.confirm_delete")),
@@ -167,7 +167,7 @@ void UserSupervisionFields::confirmRemoval(int index)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<UserSupervisionFields> self(this);
-    button->setOnPressed([guard, self, index] {
+    connect(button, &LabeledActionButton::tapped, button, [guard, self, index] {
         if (!self) {
             NotificationUtils::displayDeleteError();
         } else {

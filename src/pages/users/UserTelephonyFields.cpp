@@ -89,24 +89,22 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
 {
     setObjectName(QStringLiteral("userTelephony"));
     UserDetailPanel* owner = &panel;
-    auto textChoice = [owner](const QString& label, std::function<void(User&, const QString&)> set,
-                              bool withSearch = true) {
-        return OrvoCombobox<QString>::Standard(
-            {}, label,
-            [owner, set](std::optional<QString> key) {
-                if (key)
-                    owner->edit([&](User& u) { set(u, *key); });
-            },
-            std::nullopt, true, std::nullopt, withSearch);
+    auto textChoice = [this, owner](const QString& label, std::function<void(User&, const QString&)> set,
+                                    bool withSearch = true) {
+        auto* box = OrvoCombobox<QString>::Standard({}, label, std::nullopt, true, std::nullopt, withSearch);
+        connect(box, &ComboboxField::changed, this, [owner, set, box] {
+            if (const std::optional<QString>& key = box->value())
+                owner->edit([&](User& u) { set(u, *key); });
+        });
+        return box;
     };
-    auto numberChoice = [owner](const QString& label, std::function<void(User&, qint64)> set) {
-        return OrvoCombobox<qint64>::Standard(
-            {}, label,
-            [owner, set](std::optional<qint64> key) {
-                if (key)
-                    owner->edit([&](User& u) { set(u, *key); });
-            },
-            std::nullopt, true, std::nullopt, false);
+    auto numberChoice = [this, owner](const QString& label, std::function<void(User&, qint64)> set) {
+        auto* box = OrvoCombobox<qint64>::Standard({}, label, std::nullopt, true, std::nullopt, false);
+        connect(box, &ComboboxField::changed, this, [owner, set, box] {
+            if (const std::optional<qint64>& key = box->value())
+                owner->edit([&](User& u) { set(u, *key); });
+        });
+        return box;
     };
 
     m_internal =
@@ -119,10 +117,12 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
     m_forceDialplan =
         textChoice(QStringLiteral("users.force_dialplan"), [](User& u, const QString& k) { u.forceDialplan = k; });
     m_forceDialplan->setObjectName(QStringLiteral("userForceDialplan"));
-    m_phones = new OrvoMultiCombobox<QString>(
-        QStringLiteral("users.phones"), {}, user.telRes,
-        [owner](const QList<QString>& ticked) { owner->edit([&](User& u) { u.telRes = ticked; }); });
+    m_phones = new OrvoMultiCombobox<QString>(QStringLiteral("users.phones"), {}, user.telRes);
     m_phones->setObjectName(QStringLiteral("userPhones"));
+    connect(m_phones, &ComboboxField::changed, this, [this, owner] {
+        const QList<QString> ticked = m_phones->selected();
+        owner->edit([&](User& u) { u.telRes = ticked; });
+    });
     m_strategy = numberChoice(QStringLiteral("users.call_strategy"), [](User& u, qint64 k) { u.ringOnlyFree = k; });
     m_strategy->setValues({{0, ComboboxValue::Simple(translate(QStringLiteral("users.ring_all")))},
                            {1, ComboboxValue::Simple(translate(QStringLiteral("users.free_phone_only")))}});
@@ -135,14 +135,14 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
     {
         OrvoTextField::Options options;
         options.mandatory = true;
-        options.onChanged = [owner](const QString& typed) {
+        m_custom = OrvoTextField::Standard(displayedText(user), QStringLiteral("shared.custom"), options);
+        m_custom->setObjectName(QStringLiteral("userCustomDisplay"));
+        connect(m_custom, &OrvoFieldBase::changed, this, [owner](const QString& typed) {
             owner->edit([&](User& u) {
                 if (u.viewRealName == 1)
                     u.userCIDName = typed;
             });
-        };
-        m_custom = OrvoTextField::Standard(displayedText(user), QStringLiteral("shared.custom"), options);
-        m_custom->setObjectName(QStringLiteral("userCustomDisplay"));
+        });
     }
     m_ringTime = textChoice(QStringLiteral("users.ring_time"), [](User& u, const QString& k) { u.ringTime = k; });
     m_ringTime->setValues(ringTimeValues());
@@ -157,10 +157,12 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
                                                            : QString::number(n))});
         m_maxCalls->setValues(values);
     }
-    m_chanSpy = new OrvoMultiCombobox<QString>(
-        QStringLiteral("users.chan_spy"), {}, user.chanSpy,
-        [owner](const QList<QString>& ticked) { owner->edit([&](User& u) { u.chanSpy = ticked; }); });
+    m_chanSpy = new OrvoMultiCombobox<QString>(QStringLiteral("users.chan_spy"), {}, user.chanSpy);
     m_chanSpy->setObjectName(QStringLiteral("userChanSpy"));
+    connect(m_chanSpy, &ComboboxField::changed, this, [this, owner] {
+        const QList<QString> ticked = m_chanSpy->selected();
+        owner->edit([&](User& u) { u.chanSpy = ticked; });
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
