@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"nobody", false, false, false, std::nullopt, false, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two table pages registered in place of the users and devices pages.
+// Two table pages registered in place of the users and devices pages; the dialplans page is
+// left without a page to show the placeholder.
 class NavigationTest : public ShellTest
 {
 protected:
@@ -143,6 +144,7 @@ protected:
         m_devices = ui::PageRegistry::registerPage(ui::pageIds::devices, [](const ui::PageArgs&) {
             return std::make_shared<TestUsersTablePage>(ui::pageIds::devices, QStringLiteral("devices"));
         });
+        m_dialplans = ui::PageRegistry::registerPage(ui::pageIds::dialplans, {});
         start();
         signInAsSite();
     }
@@ -151,6 +153,7 @@ protected:
         ShellTest::TearDown();
         ui::PageRegistry::registerPage(ui::pageIds::users, m_users);
         ui::PageRegistry::registerPage(ui::pageIds::devices, m_devices);
+        ui::PageRegistry::registerPage(ui::pageIds::dialplans, m_dialplans);
     }
     ui::TablePageView<models::User>* table() const { return findView<ui::TablePageView<models::User>>(app.get()); }
     void tapHeading(int section)
@@ -164,6 +167,7 @@ protected:
 
     ui::PageFactory m_users;
     ui::PageFactory m_devices;
+    ui::PageFactory m_dialplans;
 };
 
 TEST_F(NavigationTest, SortIsKeptAcrossTablePagesAndDroppedAfterAPageThatIsNotATablePage)

@@ -112,8 +112,8 @@ QString golden(const QString& p1, const QString& v1, const QString& p2, const QS
                const QString& d2, const QString& r1)
 {
     const QStringList device1{"SIP login : SIP1", "Password : " + d1, "Driver : yealink",
-                              "MAC : AA",         "Label : Desk",     "IP : DHCP"};
-    const QStringList device2{"SIP login : SIP2",         "Password : " + d2,   "IP : 10.0.0.2",
+                              "MAC address : AA", "Label : Desk",     "IP address : DHCP"};
+    const QStringList device2{"SIP login : SIP2",         "Password : " + d2,   "IP address : 10.0.0.2",
                               "Net mask : 255.255.255.0", "Gateway : 10.0.0.1", "DNS : 8.8.8.8"};
     QStringList lines{"============",
                       "== Synthesis",
@@ -156,7 +156,7 @@ QString golden(const QString& p1, const QString& v1, const QString& p2, const QS
           << "========"
           << ""
           << "Number : 1"
-          << "DID number : 0300"
+          << "DID numbers : 0300"
           << "SIP login : SIPH_acme_1"
           << "Password : " + r1 << "Comment : Room 1"
           << "";

@@ -276,9 +276,9 @@ TEST_F(UsersPageTest, SupervisionKeysKindsAndRenumbering)
     // A stored type 4 reads as None: action and label disabled.
     EXPECT_EQ(tab->card(0)->kind(), models::BlfKeyTypeEnum::None);
     ASSERT_NE(tab->card(0)->actionText(), nullptr);
-    EXPECT_FALSE(tab->card(0)->actionText()->isEnabled());
-    EXPECT_FALSE(tab->card(0)->labelField()->isEnabled());
-    EXPECT_TRUE(tab->card(1)->actionText()->isEnabled());
+    EXPECT_FALSE(tab->card(0)->actionText()->lineEdit()->isEnabled());
+    EXPECT_FALSE(tab->card(0)->labelField()->lineEdit()->isEnabled());
+    EXPECT_TRUE(tab->card(1)->actionText()->lineEdit()->isEnabled());
 
     // Custom to Line clears action and label.
     tab->setKind(1, models::BlfKeyTypeEnum::Line);
