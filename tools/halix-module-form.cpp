@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 
 #include "components/AppTheme.h"
@@ -125,6 +126,7 @@ bool installLanguage(const QString& lang)
         return false;
     }
     AppLocalizations::install(table);
+    QLocale::setDefault(QLocale(lang));
     return true;
 }
 

@@ -152,7 +152,11 @@ public:
     {
         connect(static_cast<OrvoSwitch*>(m_widget.data()), &OrvoSwitch::toggled, this,
                 [this](bool on) { emit changed(m_id, ControlValue(on)); });
+        // A switch without a label is only its knob.
+        if (control.label.isEmpty())
+            m_widget->setFixedWidth(kBareWidth);
     }
+    static constexpr int kBareWidth = 100;
 
 protected:
     void show(const ModuleControl& control) override
@@ -361,6 +365,9 @@ private:
 class GroupControl : public ModuleControlWidget
 {
 public:
+    // The frame's margins and the vertical scroll bar beside the rows.
+    static constexpr int kFrameChrome = 2 * 8 + 24;
+
     GroupControl(state::Container& container, const ModuleControl& control, QWidget* parent)
         : ModuleControlWidget(control, makeOuter(control, parent)), m_root(container), m_look(control.look)
     {
@@ -389,6 +396,9 @@ protected:
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
         if (relay)
             relayout(m_inner->layout(), m_order, m_children);
+        // A scrolling list is as wide as its rows: it scrolls only up and down.
+        if (m_look.framed && m_look.height > 0)
+            m_widget->setMinimumWidth(m_inner->sizeHint().width() + kFrameChrome);
     }
     bool sameShape(const ModuleControl& control) const override { return control.look == m_look; }
 
@@ -612,12 +622,17 @@ void ModuleControlWidget::relayout(QLayout* layout, const QList<QString>& order,
 {
     while (QLayoutItem* item = layout->takeAt(0))
         delete item;
+    // Side by side, a control keeps its own height instead of taking the tallest one's.
+    auto* row = qobject_cast<QHBoxLayout*>(layout);
     QWidget* previous = nullptr;
     for (const QString& id : order) {
         const auto item = widgets.value(id);
         if (!item || !item->widget())
             continue;
-        layout->addWidget(item->widget());
+        if (row)
+            row->addWidget(item->widget(), 0, Qt::AlignVCenter);
+        else
+            layout->addWidget(item->widget());
         if (previous)
             QWidget::setTabOrder(previous, item->widget());
         previous = item->widget();
