@@ -64,6 +64,13 @@ void save(QWidget* widget, const QString& path)
         std::printf("%s\n", qPrintable(path));
 }
 
+// Says where the pictures stopped, and fails.
+int stop(const char* what)
+{
+    std::fprintf(stderr, "halix-page-shots: %s\n", what);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,7 +88,7 @@ int main(int argc, char** argv)
 
     FakeOperator server;
     if (!server.listen())
-        return 1;
+        return stop("the local operator service did not start");
     ScopedEnv api("HALIX_API_URL", server.apiUrl().toString().toUtf8());
     ScopedEnv provisioning("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
     ScopedEnv communes("HALIX_COMMUNE_URL", server.baseUrl().toString().toUtf8());
@@ -94,26 +101,28 @@ int main(int argc, char** argv)
     app.resize(1500, 950);
     app.show();
     if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
-        return 1;
+        return stop("the release check did not end");
     auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
-    field("domainField")->setText(QString::fromLatin1(sample::kDomain));
-    field("userField")->setText(QString::fromLatin1(sample::kSiteUser));
-    field("passwordField")->setText(QString::fromLatin1(sample::kSitePassword));
+    QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
+    QTest::keyClicks(field("userField"), QString::fromLatin1(sample::kSiteUser));
+    QTest::keyClicks(field("passwordField"), QString::fromLatin1(sample::kSitePassword));
     QTest::mouseClick(app.findChild<QAbstractButton*>("signInButton"), Qt::LeftButton);
-    if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000))
-        return 1;
+    if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000)) {
+        save(&app, out + QStringLiteral("/sign-in-failed.png"));
+        return stop("the sign-in did not reach the site home page");
+    }
 
     // Users: the three tabs of the first user, then the commune selector.
     if (!tapMenuLine(app, QStringLiteral("users")))
-        return 1;
+        return stop("no users line in the menu");
     const auto users = container.get(usersControllerProvider).users();
     if (users.isEmpty())
-        return 1;
+        return stop("the sample site has no user");
     container.get(usersSelectionControllerProvider).selectUser(users.first());
     processEvents(10);
     auto* panel = findView<ui::UserDetailPanel>(&app);
     if (!panel)
-        return 1;
+        return stop("no user detail panel");
     for (int tab = 0; tab < 3; ++tab) {
         panel->showTab(tab);
         save(&app, QStringLiteral("%1/users-%2-tab%3.png").arg(out, lang).arg(tab + 1));
@@ -123,7 +132,7 @@ int main(int argc, char** argv)
     processEvents(10);
     auto* selector = findView<ui::InseeSelector>(&app);
     if (!selector)
-        return 1;
+        return stop("no commune selector");
     selector->searchField()->lineEdit()->setText(QStringLiteral("Saint"));
     selector->search();
     waitUntil([&] { return !selector->results().isEmpty(); }, 5000);
@@ -133,7 +142,7 @@ int main(int argc, char** argv)
 
     // Devices: live states, then both tabs of a hardware phone.
     if (!tapMenuLine(app, QStringLiteral("devices")))
-        return 1;
+        return stop("no devices line in the menu");
     waitUntil([] { return false; }, 1500); // the watch answer
     const auto devices = container.get(devicesControllerProvider).devices();
     for (const auto& device : devices)

@@ -72,6 +72,8 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
         if (s.maxLength)
             m_line->setMaxLength(*s.maxLength);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& value) { onEdited(value); });
+        // The label moves up for any text, however it came in.
+        connect(m_line, &QLineEdit::textChanged, this, [this] { updateFloating(); });
         connect(m_line, &QLineEdit::returnPressed, this, [this] { onSubmit(); });
         editor = m_line;
     }

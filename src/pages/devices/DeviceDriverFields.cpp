@@ -69,17 +69,21 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
             owner->edit([&](Device& d) { d.msisdn = *number; });
     });
 
+    // The address and the custom switch share one field's width.
+    constexpr int kMacWidth = 236;
+    constexpr int kRowWidth = 450;
     m_macRow = new QWidget;
     auto* macLine = new QHBoxLayout(m_macRow);
     macLine->setContentsMargins(0, 0, 0, 0);
-    m_macChoice = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.mac"), device.mac, true, 330, false);
+    macLine->setSpacing(8);
+    m_macChoice = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.mac"), device.mac, true, kMacWidth, false);
     m_macChoice->setObjectName(QStringLiteral("deviceMacChoice"));
     connect(m_macChoice, &ComboboxField::changed, this, [this, owner] {
         if (const std::optional<QString>& mac = m_macChoice->value())
             owner->edit([&](Device& d) { d.mac = *mac; });
     });
     OrvoTextField::Options macOptions;
-    macOptions.width = 330;
+    macOptions.width = kMacWidth;
     macOptions.validators = {macValidator()};
     m_macText = OrvoTextField::Standard(device.mac, QStringLiteral("shared.mac"), macOptions);
     m_macText->setObjectName(QStringLiteral("deviceMacText"));
@@ -87,6 +91,7 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
             [owner](const QString& mac) { owner->edit([&](Device& d) { d.mac = mac; }); });
     m_customMac = new OrvoSwitch(QStringLiteral("shared.custom"), device.customMac);
     m_customMac->setObjectName(QStringLiteral("deviceCustomMac"));
+    m_customMac->setFixedWidth(kRowWidth - kMacWidth - macLine->spacing());
     connect(m_customMac, &OrvoSwitch::toggled, this, [owner](bool on) {
         owner->edit([&](Device& d) {
             d.customMac = on;
