@@ -1,8 +1,8 @@
 // halix-page-shots OUTDIR [--lang CODE]
 //
 // Starts the local operator service with the sample site in this process, signs the console in
-// to it and saves pictures of the users page (its three tabs and the commune selector) and of
-// the devices page (live states and both detail tabs) into OUTDIR. Run it under a display
+// to it and saves pictures of the users page (its three tabs and the commune selector), of the
+// devices page (live states and both detail tabs) and of every other site page into OUTDIR. Run it under a display
 // server (xvfb-run -a).
 
 #include "app/MyApp.h"
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -156,6 +157,26 @@ int main(int argc, char** argv)
     if (devicePanel && devicePanel->hasProvisioningTab()) {
         devicePanel->showTab(1);
         save(&app, QStringLiteral("%1/devices-%2-tab2.png").arg(out, lang));
+    }
+
+    // Every other page of the site, its first row selected where it has rows.
+    const QStringList others{
+        QStringLiteral("global"),         QStringLiteral("groups"),         QStringLiteral("conferences"),
+        QStringLiteral("contacts"),       QStringLiteral("hotel"),          QStringLiteral("dialplans"),
+        QStringLiteral("inbound_routes"), QStringLiteral("internal_codes"), QStringLiteral("favourites"),
+        QStringLiteral("config_summary"), QStringLiteral("call_log")};
+    for (const QString& title : others) {
+        if (!tapMenuLine(app, title))
+            return stop("a site page is missing from the menu");
+        waitUntil([] { return false; }, 500); // its answers
+        if (auto* table = findView<QTableView>(app.pageWidget());
+            table && table->model() && table->model()->rowCount() > 0) {
+            table->selectRow(0);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(0, 0)).center());
+            processEvents(10);
+        }
+        save(&app, QStringLiteral("%1/%2-%3.png").arg(out, title, lang));
     }
     return 0;
 }

@@ -16,7 +16,8 @@ QString DialplansPage::pageId() const
 
 QList<TableColumn<Dialplan>> DialplansPage::getColumns(const PageContext&) const
 {
-    return {TableColumn<Dialplan>::Text([](const Dialplan& d) { return d.label; }, QStringLiteral("shared.name"))};
+    return {TableColumn<Dialplan>::Text([](const Dialplan& d) { return d.label; },
+                                        translate(QStringLiteral("shared.name")))};
 }
 
 QList<Dialplan> DialplansPage::getData(state::Container& ref) const

@@ -15,7 +15,7 @@ QList<TableColumn<Favourite>> FavouritesPage::getColumns(const PageContext&) con
 {
     using Column = TableColumn<Favourite>;
     Column name;
-    name.label = QStringLiteral("shared.name");
+    name.label = translate(QStringLiteral("shared.name"));
     name.width = 180;
     name.valueGetter = [](const Favourite& row) { return TableValue(row.displayLabel()); };
     name.cellPainter = [](const Favourite& row) {

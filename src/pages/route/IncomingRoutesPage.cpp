@@ -41,7 +41,7 @@ QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& c
     using Column = TableColumn<RouteRow>;
     state::Container* ref = context.ref;
     Column language;
-    language.label = QStringLiteral("shared.language");
+    language.label = translate(QStringLiteral("shared.language"));
     language.valueGetter = [](const RouteRow& row) { return TableValue(row.route.language); };
     language.cellPainter = [](const RouteRow& row) {
         TableCell cell;
@@ -52,22 +52,23 @@ QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& c
         return cell;
     };
     return {
-        Column::Text([](const RouteRow& row) { return row.route.label; }, QStringLiteral("shared.name"), true),
+        Column::Text([](const RouteRow& row) { return row.route.label; }, translate(QStringLiteral("shared.name")),
+                     true),
         Column::Text([](const RouteRow& row) { return row.route.sdas.join(QStringLiteral(", ")); },
-                     QStringLiteral("shared.sda_in"), false, 450),
+                     translate(QStringLiteral("shared.sda_in")), false, 450),
         language,
         Column::Text(
             [](const RouteRow& row) {
-                return getTranslation(QStringLiteral("inbound_routes.action.") + row.route.type);
+                return getTranslation(translate(QStringLiteral("inbound_routes.action.")) + row.route.type);
             },
-            QStringLiteral("shared.action")),
+            translate(QStringLiteral("shared.action"))),
         Column::Text(
             [ref](const RouteRow& row) {
                 if (const auto dialplan = ref->get(dialplansControllerProvider).getDialplan(row.route.dialplan))
                     return dialplan->label;
-                return getTranslation(QStringLiteral("shared.none_m"));
+                return getTranslation(translate(QStringLiteral("shared.none_m")));
             },
-            QStringLiteral("shared.destination")),
+            translate(QStringLiteral("shared.destination"))),
     };
 }
 

@@ -96,7 +96,7 @@ QString ConferencesPage::getItemLabel(const ConferenceConfig& conference)
 QList<TableColumn<ConferenceRow>> ConferencesPage::getColumns(const PageContext&) const
 {
     return {TableColumn<ConferenceRow>::Text([](const ConferenceRow& row) { return row.toString(); },
-                                             QStringLiteral("shared.name"))};
+                                             translate(QStringLiteral("shared.name")))};
 }
 
 QList<ConferenceRow> ConferencesPage::getData(state::Container& ref) const

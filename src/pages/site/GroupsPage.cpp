@@ -41,7 +41,7 @@ QStringList GroupsPage::callerNumbers()
 QList<TableColumn<GroupRow>> GroupsPage::getColumns(const PageContext&) const
 {
     return {TableColumn<GroupRow>::Text([](const GroupRow& row) { return row.group.label; },
-                                        QStringLiteral("shared.name"))};
+                                        translate(QStringLiteral("shared.name")))};
 }
 
 QList<GroupRow> GroupsPage::getData(state::Container& ref) const

@@ -75,17 +75,17 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
     using Column = TableColumn<RoomRow>;
     state::Container* ref = context.ref;
     Column status;
-    status.label = QStringLiteral("shared.status");
+    status.label = translate(QStringLiteral("shared.status"));
     status.width = 100;
     status.sortable = false;
     status.cellPainter = [](const RoomRow& row) { return statusChip(row.status); };
 
     Column number = Column::Text([](const RoomRow& row) { return QString::number(row.room.number); },
-                                 QStringLiteral("shared.number"), true, 145);
+                                 translate(QStringLiteral("shared.number")), true, 145);
     number.valueGetter = [](const RoomRow& row) { return TableValue(row.room.number); };
 
     Column password;
-    password.label = QStringLiteral("shared.password");
+    password.label = translate(QStringLiteral("shared.password"));
     password.width = 185;
     password.sortable = false;
     password.cellPainter = [](const RoomRow& row) {
@@ -97,26 +97,29 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
     auto driverLabel = [ref](const RoomRow& row) {
         if (const auto driver = ref->get(driversResumeControllerProvider).getDriver(row.room.driver))
             return driver->label;
-        return getTranslation(QStringLiteral("devices.driver_not_found"));
+        return getTranslation(translate(QStringLiteral("devices.driver_not_found")));
     };
     return {
         status,
         number,
-        Column::Text([](const RoomRow& row) { return row.room.affName; }, QStringLiteral("shared.identifier"), false,
-                     170),
-        Column::Text([](const RoomRow& row) { return row.room.sip; }, QStringLiteral("shared.connection"), false, 190),
+        Column::Text([](const RoomRow& row) { return row.room.affName; },
+                     translate(QStringLiteral("shared.identifier")), false, 170),
+        Column::Text([](const RoomRow& row) { return row.room.sip; }, translate(QStringLiteral("shared.connection")),
+                     false, 190),
         password,
-        Column::Text(driverLabel, QStringLiteral("shared.driver"), false, 220),
+        Column::Text(driverLabel, translate(QStringLiteral("shared.driver")), false, 220),
         Column::Text(
             [](const RoomRow& row) {
-                return row.room.sda.isEmpty() ? getTranslation(QStringLiteral("shared.none_m")) : row.room.sda;
+                return row.room.sda.isEmpty() ? getTranslation(translate(QStringLiteral("shared.none_m")))
+                                              : row.room.sda;
             },
-            QStringLiteral("users.sda_in"), false, 185),
+            translate(QStringLiteral("users.sda_in")), false, 185),
         Column::Text(
             [](const RoomRow& row) {
-                return row.room.mac.isEmpty() ? getTranslation(QStringLiteral("shared.none_f")) : row.room.mac;
+                return row.room.mac.isEmpty() ? getTranslation(translate(QStringLiteral("shared.none_f")))
+                                              : row.room.mac;
             },
-            QStringLiteral("shared.mac")),
+            translate(QStringLiteral("shared.mac"))),
     };
 }
 
