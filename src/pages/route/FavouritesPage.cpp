@@ -1,5 +1,7 @@
 #include "pages/route/FavouritesPage.h"
 
+#include "components/dialplan/ModuleView.h"
+
 #include "controllers/selection/site/FavouritesSelectionController.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/site/favourites/FavouritesRefreshController.h"
@@ -64,20 +66,11 @@ QWidget* FavouritesPage::getDetailImpl(const PageContext& context) const
         return area;
     auto* centre = new QVBoxLayout(area);
     centre->setAlignment(Qt::AlignCenter);
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("favouriteCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setFixedSize(512, 704);
-    card->setStyleSheet(QStringLiteral("QWidget#favouriteCard { border: 1px solid #DFE6E9; border-radius: 10px; }"));
-    // The module form view takes this place when it is on this branch.
-    auto* column = new QVBoxLayout(card);
-    auto* title = new QLabel(favourite->displayLabel());
-    title->setObjectName(QStringLiteral("favouriteTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(appFont(18, true));
-    column->addWidget(title, 0, Qt::AlignHCenter | Qt::AlignTop);
-    column->addStretch(1);
-    centre->addWidget(card);
+    // The module as a tablet of its own: header and form, edits written to its dialplan.
+    auto& selection = ref.get(favouritesSelectionControllerProvider);
+    auto* view = new ModuleView(ref, selection, favourite->module->name, true, favourite->dialplanName);
+    view->setObjectName(QStringLiteral("favouriteModule"));
+    centre->addWidget(view);
     return area;
 }
 

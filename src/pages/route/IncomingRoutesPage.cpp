@@ -59,14 +59,14 @@ QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& c
         language,
         Column::Text(
             [](const RouteRow& row) {
-                return getTranslation(translate(QStringLiteral("inbound_routes.action.")) + row.route.type);
+                return getTranslation(QStringLiteral("inbound_routes.action.") + row.route.type);
             },
             translate(QStringLiteral("shared.action"))),
         Column::Text(
             [ref](const RouteRow& row) {
                 if (const auto dialplan = ref->get(dialplansControllerProvider).getDialplan(row.route.dialplan))
                     return dialplan->label;
-                return getTranslation(translate(QStringLiteral("shared.none_m")));
+                return getTranslation(QStringLiteral("shared.none_m"));
             },
             translate(QStringLiteral("shared.destination"))),
     };

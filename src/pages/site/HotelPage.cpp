@@ -97,7 +97,7 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
     auto driverLabel = [ref](const RoomRow& row) {
         if (const auto driver = ref->get(driversResumeControllerProvider).getDriver(row.room.driver))
             return driver->label;
-        return getTranslation(translate(QStringLiteral("devices.driver_not_found")));
+        return getTranslation(QStringLiteral("devices.driver_not_found"));
     };
     return {
         status,
@@ -110,14 +110,12 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
         Column::Text(driverLabel, translate(QStringLiteral("shared.driver")), false, 220),
         Column::Text(
             [](const RoomRow& row) {
-                return row.room.sda.isEmpty() ? getTranslation(translate(QStringLiteral("shared.none_m")))
-                                              : row.room.sda;
+                return row.room.sda.isEmpty() ? getTranslation(QStringLiteral("shared.none_m")) : row.room.sda;
             },
             translate(QStringLiteral("users.sda_in")), false, 185),
         Column::Text(
             [](const RoomRow& row) {
-                return row.room.mac.isEmpty() ? getTranslation(translate(QStringLiteral("shared.none_f")))
-                                              : row.room.mac;
+                return row.room.mac.isEmpty() ? getTranslation(QStringLiteral("shared.none_f")) : row.room.mac;
             },
             translate(QStringLiteral("shared.mac"))),
     };
