@@ -1,3 +1,7 @@
+#include "components/OrvoTextField.h"
+#include "components/dialplan/ModuleConfigView.h"
+#include "components/dialplan/ModuleFormSlot.h"
+#include "components/dialplan/ModuleView.h"
 #include "controllers/selection/site/FavouritesSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
@@ -5,6 +9,9 @@
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "models/dialplan/module/only_out/hangup/HangupModule.h"
 #include "site_pages/SitePagesFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +90,28 @@ TEST_F(FavouritesHolders, EditingALabelChangesOnlyThatModuleOfItsDialplan)
     json["dialPlans"]["AllDialPlans"][1]["modules"][1]["label"] = "Reception";
     EXPECT_EQ(nlohmann::ordered_json::parse(document().toBytes().toStdString()), json);
     EXPECT_EQ(selection.selectedFavourite()->displayLabel(), QStringLiteral("Reception"));
+}
+
+TEST_F(FavouritesHolders, TheModuleViewOfAFavouriteEditsItsOwnDialplan)
+{
+    setDocument(favouritesSite());
+    auto& selection = container.get(favouritesSelectionControllerProvider);
+    auto keepEditor = container.get(dialplanEditorControllerProvider).listen([] {});
+    const Favourite target = Favourite::fromDialplans(document().dialplans.allDialPlans)[2];
+    selection.selectFavourite(target);
+    ui::ModuleView view(container, selection, target.module->name, true, target.dialplanName);
+    view.show();
+    ASSERT_TRUE(view.headerShown());
+    EXPECT_TRUE(view.outputViews().isEmpty());
+    auto* label = qobject_cast<ui::OrvoTextField*>(view.form()->view()->controlWidget(QStringLiteral("label")));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Desk"));
+    label->lineEdit()->setFocus();
+    label->lineEdit()->selectAll();
+    QTest::keyClicks(label->lineEdit(), QStringLiteral("Lobby"));
+    view.form()->view()->flushPendingReports();
+    EXPECT_EQ(document().dialplans.allDialPlans[1].modules[1]->label, QStringLiteral("Lobby"));
+    EXPECT_EQ(document().dialplans.allDialPlans[0].modules[0]->label, QStringLiteral("Desk")) << "other dialplans stay";
 }
 
 TEST_F(FavouritesHolders, SelectionClearsWhenItsDialplanIsDeletedOrTheModuleUnstarred)
