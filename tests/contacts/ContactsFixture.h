@@ -10,6 +10,7 @@
 #include "support/FakeOperatorContacts.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
+#include "support/Fixtures.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnv.h"
@@ -17,7 +18,6 @@
 #include "utils/FileDialogs.h"
 #include "utils/Network.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
@@ -96,12 +96,7 @@ protected:
 
     static QString apiPath(const char* path) { return FakeOperator::apiPath(QString::fromLatin1(path)); }
 
-    static QByteArray fixture(const QString& relativePath)
-    {
-        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-        return file.readAll();
-    }
+    static QByteArray fixture(const QString& relativePath) { return readFixture(relativePath); }
 
     FakeSecureStorage storage;
     FakeOperator server;

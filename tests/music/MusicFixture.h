@@ -11,14 +11,13 @@
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
+#include "support/Fixtures.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnv.h"
 #include "utils/Network.h"
 
 #include <QNetworkAccessManager>
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -100,12 +99,7 @@ protected:
             .setValue(std::make_shared<const models::AccountConfig>(models::AccountConfig::fromBytes(bytes)));
     }
 
-    static QByteArray fixture(const QString& relativePath)
-    {
-        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-        return file.readAll();
-    }
+    static QByteArray fixture(const QString& relativePath) { return readFixture(relativePath); }
 
     FakeSecureStorage storage;
     FakeOperator server;

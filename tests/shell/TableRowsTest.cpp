@@ -7,6 +7,7 @@
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
 #include "support/ConsoleCapture.h"
+#include "support/ManualTimer.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -322,6 +323,8 @@ protected:
         EXPECT_TRUE(detail);
         if (!detail)
             return nullptr;
+        // The report stays pending however slow the machine: its quiet period never ends.
+        ManualTimer::install(*detail->field);
         QApplication::setActiveWindow(host);
         detail->field->lineEdit()->setFocus();
         detail->field->lineEdit()->end(false);
@@ -385,6 +388,7 @@ TEST_F(DetailTest, ClosingThePageLeavesASearchTextStillWaitingUndelivered)
     processEvents();
     auto* field = view->searchBar()->findChild<ui::OrvoFieldBase*>(QStringLiteral("searchField"));
     ASSERT_TRUE(field);
+    ManualTimer::install(*field);
     QTest::keyClicks(field->lineEdit(), QStringLiteral("mar"));
     ASSERT_TRUE(field->hasPendingReport());
     delete host; // the search state is the next page's by now

@@ -6,8 +6,8 @@
 #include "pages/abstract/TablePage.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QLabel>
 
 namespace halix::test {
@@ -122,10 +122,8 @@ private:
 // The sample site's document, read from its fixture.
 inline std::shared_ptr<const models::AccountConfig> sampleDocument()
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/sample-site/pbx-config.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("sample document missing");
-    return std::make_shared<const models::AccountConfig>(models::AccountConfig::fromBytes(file.readAll()));
+    return std::make_shared<const models::AccountConfig>(
+        models::AccountConfig::fromBytes(readFixture(QStringLiteral("sample-site/pbx-config.json"))));
 }
 
 } // namespace halix::test

@@ -4,8 +4,7 @@
 #include "models/tree/TreeChildData.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <optional>
 
@@ -111,10 +110,7 @@ QString captured(const FakeRequest& request)
 
 void loadDetails(FakeTreeStore& store, const QString& fixturesDir)
 {
-    QFile file(fixturesDir + QStringLiteral("/sample-site/tree-details.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: cannot read " + file.fileName().toStdString());
-    const json::Json document = json::parse(file.readAll());
+    const json::Json document = readJsonFile(fixturesDir + QStringLiteral("/sample-site/tree-details.json"));
     const json::Json details = document.value("details", json::Json::object());
     for (auto it = details.begin(); it != details.end(); ++it)
         store.details.insert(json::toQString(it.key()), it.value());

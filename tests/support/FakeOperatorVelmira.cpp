@@ -3,8 +3,8 @@
 
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -14,10 +14,7 @@ namespace halix::test {
 
 QByteArray velmiraProposal(const QString& dialplanName)
 {
-    QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/assistant/proposal.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: no assistant/proposal.json");
-    json::Json proposal = json::parse(file.readAll());
+    json::Json proposal = readFixtureJson(QStringLiteral("assistant/proposal.json"));
     proposal["name"] = dialplanName.toStdString();
     return json::dump(proposal);
 }
