@@ -96,7 +96,7 @@ TEST_F(MusicPlayerTest, PlaysTheDownloadedBytesAndFollowsThePlayer)
     EXPECT_EQ(buttons(), (Buttons{true, false, false})); // while the file loads
     player->readMusic();
     ASSERT_TRUE(waitUntil([&] { return !audio->sources.isEmpty(); }));
-    EXPECT_EQ(audio->sources[0], fixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
+    EXPECT_EQ(audio->sources[0], readFixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
 
     audio->reportDuration(65000);
@@ -140,7 +140,7 @@ TEST_F(MusicPlayerTest, TheLatestTapPlays)
     player->readMusic();
     ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
     ASSERT_TRUE(answers.waitFor(holdPath)) << "the slow answer never came";
-    EXPECT_EQ(audio->sources, QList<QByteArray>{fixture(QStringLiteral("sample-site/music/welcome.mp3"))});
+    EXPECT_EQ(audio->sources, QList<QByteArray>{readFixture(QStringLiteral("sample-site/music/welcome.mp3"))});
     EXPECT_EQ(player->title(), QStringLiteral("welcome.mp3"));
 }
 

@@ -57,37 +57,9 @@ models::User newUser(const QList<models::User>& users, const QString& name, cons
     return user;
 }
 
-class TableRowsTest : public testing::Test
+class TableRowsTest : public UsersTableTest
 {
 protected:
-    void SetUp() override
-    {
-        container.get(accountConfigControllerProvider).setValue(sampleDocument());
-        context.ref = &container;
-    }
-    void TearDown() override
-    {
-        delete host;
-        processEvents();
-    }
-
-    UsersView* show(std::shared_ptr<TestUsersTablePage> made)
-    {
-        page = std::move(made);
-        host = page->getContent(context);
-        host->resize(1200, 800);
-        host->show();
-        processEvents();
-        return findView<UsersView>(host);
-    }
-
-    static QStringList names(UsersView* view)
-    {
-        QStringList out;
-        for (const auto& user : view->shownRows())
-            out.append(user.name);
-        return out;
-    }
     // The names on the highlighted rows, as the table shows them.
     static QStringList highlighted(UsersView* view)
     {
@@ -99,11 +71,6 @@ protected:
                 out.append(rows[r].name);
         return out;
     }
-
-    state::Container container;
-    ui::PageContext context;
-    std::shared_ptr<TestUsersTablePage> page;
-    QWidget* host = nullptr;
 };
 
 struct RowCase

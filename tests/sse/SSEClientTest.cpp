@@ -131,6 +131,16 @@ struct Outcome
 
 const Headers kHeaders{{"Authorization", "Bearer tok"}, {"Accept", "text/event-stream"}};
 
+// Posts `body` to `server`, whose chunks then follow the client's reads, watched by `outcome`.
+std::unique_ptr<SSESubscription> subscribe(StreamServer& server, Outcome& outcome,
+                                           const json::Json& body = json::Json::object())
+{
+    auto subscription = SSEClient::subscribeToSSE(body, kHeaders, server.url());
+    server.followClient();
+    outcome.watch(*subscription);
+    return subscription;
+}
+
 TEST(SSEClient, PostsTheBodyAndDeliversEventsAsTheyArrive)
 {
     StreamServer server;
@@ -139,9 +149,7 @@ TEST(SSEClient, PostsTheBodyAndDeliversEventsAsTheyArrive)
     test::ConsoleCapture console;
     Outcome outcome;
     json::Json body = {{"question", "créer"}, {"n", 2}};
-    auto subscription = SSEClient::subscribeToSSE(body, kHeaders, server.url());
-    server.followClient();
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome, body);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
 
     EXPECT_GE(server.clientReads, server.chunks.size()) << "chunks were read together";
@@ -167,9 +175,7 @@ TEST(SSEClient, ErrorStatusFailsWithoutReadingEvents)
     server.chunks = {"data: not an event\n\n"};
     test::ConsoleCapture console;
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    server.followClient();
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
     test::processEvents();
     EXPECT_TRUE(outcome.events.isEmpty());
@@ -202,9 +208,7 @@ TEST(SSEClient, StreamBrokenAfterTheHeadFails)
     server.chunks = {"data: a\n\n"};
     test::ConsoleCapture console;
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    server.followClient();
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
     EXPECT_EQ(outcome.events, QStringList{" a\n"});
     EXPECT_EQ(outcome.failures.size(), 1);
@@ -217,9 +221,7 @@ TEST(SSEClient, CancelStopsTheStream)
     server.closeAtEnd = false;
     server.chunks = {"data: first\n\n"};
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    server.followClient();
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.events.size() == 1; }));
     subscription->cancel();
     EXPECT_FALSE(subscription->isActive());

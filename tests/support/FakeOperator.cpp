@@ -118,22 +118,6 @@ QString randomToken()
     return QString::fromLatin1(bytes.toHex());
 }
 
-const json::Json* findNode(const json::Json& node, const std::string& sandbox)
-{
-    if (!node.is_object())
-        return nullptr;
-    if (node.value("sandbox", std::string()) == sandbox)
-        return &node;
-    auto children = node.find("childrens");
-    if (children == node.end() || !children->is_array())
-        return nullptr;
-    for (const json::Json& child : *children) {
-        if (const json::Json* found = findNode(child, sandbox))
-            return found;
-    }
-    return nullptr;
-}
-
 void collectSites(const json::Json& node, QStringList& sites)
 {
     if (!node.is_object())
@@ -839,7 +823,7 @@ const json::Json* FakeOperator::findTreeNode(const QString& sandbox) const
     auto tree = m_tree.find("tree");
     if (tree == m_tree.end())
         return nullptr;
-    return findNode(*tree, json::toStd(sandbox));
+    return findNodeBelow(*tree, json::toStd(sandbox));
 }
 
 void FakeOperator::setKeyValue(const QString& key, const QString& value)
