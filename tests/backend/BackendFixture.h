@@ -16,12 +16,10 @@
 #include "support/RunTask.h"
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 

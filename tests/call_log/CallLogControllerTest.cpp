@@ -17,9 +17,6 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 

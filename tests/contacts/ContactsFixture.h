@@ -17,9 +17,6 @@
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
 #include "utils/FileDialogs.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 

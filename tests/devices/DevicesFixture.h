@@ -15,9 +15,6 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "support/SiteDocumentTest.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 

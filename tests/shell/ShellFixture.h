@@ -17,7 +17,6 @@
 #include "support/NotificationRecorder.h"
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -12,9 +12,6 @@
 #include "support/RunTask.h"
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
