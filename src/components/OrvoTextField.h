@@ -53,6 +53,8 @@ public:
     bool hasPendingReport() const { return m_debounce.isPending(); }
     // Delivers a report still waiting for its quiet period at once.
     void flushPendingReport();
+    // Replaces the timer of the quiet period (tests give a manual one).
+    void setDebounceTimer(std::unique_ptr<Debouncer::Timer> timer) { m_debounce.setTimer(std::move(timer)); }
 
 Q_SIGNALS:
     void changed(const QString& text);

@@ -42,6 +42,13 @@ Debouncer::~Debouncer()
     cancel();
 }
 
+void Debouncer::setTimer(std::unique_ptr<Timer> timer)
+{
+    cancel();
+    if (timer)
+        m_timer = std::move(timer);
+}
+
 void Debouncer::run(std::function<void()> action)
 {
     m_timer->stop();

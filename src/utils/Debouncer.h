@@ -28,6 +28,9 @@ public:
 
     int milliseconds() const { return kDelayMs; }
 
+    // Puts another timer behind it (tests give a manual one); a pending action is dropped.
+    void setTimer(std::unique_ptr<Timer> timer);
+
     // Cancels the pending action, if any, and schedules `action` after the delay.
     void run(std::function<void()> action);
 

@@ -119,6 +119,7 @@ void SSESubscription::onReadyRead()
     if (!onHead() || !m_reply)
         return;
     const QByteArray bytes = m_reply->readAll();
+    m_bodyBytes += bytes.size();
     const QList<SSEModel> events = m_parser.feed(bytes);
     if (m_parser.malformed() || m_parser.overflowed()) {
         const QString error = m_parser.malformed() ? QStringLiteral("the answer is not valid UTF-8")
@@ -148,6 +149,13 @@ void SSESubscription::onFinished()
     onReadyRead();
     if (!m_reply)
         return;
+    // The network layer may end an answer cut short of its declared length without an error.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && m_bodyBytes < length.toLongLong()) {
+        const QString error = QStringLiteral("the answer broke off");
+        fail(QStringLiteral("SSEClient error 1 : ") + error, error);
+        return;
+    }
     close();
     Q_EMIT finished();
 }

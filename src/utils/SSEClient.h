@@ -57,6 +57,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     SSEParser m_parser;
     bool m_headSeen = false;
+    qint64 m_bodyBytes = 0;
 };
 
 class SSEClient

@@ -15,10 +15,9 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
 
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,14 +31,8 @@ class AssistantTest : public testing::Test
 protected:
     void SetUp() override
     {
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-        auto& login = container.get(loginControllerProvider);
-        runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                            QString::fromLatin1(sample::kSitePassword), false));
-        ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
+        ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container));
         ASSERT_TRUE(waitUntil([&] { return container.get(accountConfigControllerProvider).hasValue(); }));
         m_observations.push_back(selection().listen([] {}));
         m_observations.push_back(velmira().listen([] {}));

@@ -14,13 +14,12 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -47,12 +46,8 @@ class BackendTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // Connections kept alive to an earlier test's server must not be reused on its port.
-        sharedNetworkManager().clearConnectionCache();
         registerLogoRoutes(server);
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
     }
     // Tasks the test left running (a logo still loading after sign-in) end while the
     // holders, the service and the store they use are still there.

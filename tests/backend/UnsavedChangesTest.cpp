@@ -3,26 +3,12 @@
 
 #include "controllers/AccountConfigController.h"
 #include "controllers/UnsavedChangesController.h"
+#include "support/ScriptedUnsavedDialog.h"
 
 using namespace halix;
 using namespace halix::test;
 
 namespace {
-
-class FakeUnsavedDialog : public UnsavedChangesDialog
-{
-public:
-    explicit FakeUnsavedDialog(UnsavedChoice choice) : m_choice(choice) {}
-    QCoro::Task<UnsavedChoice> ask() override
-    {
-        ++asked;
-        co_return m_choice;
-    }
-    int asked = 0;
-
-private:
-    UnsavedChoice m_choice;
-};
 
 class UnsavedChanges : public BackendTest
 {
@@ -102,7 +88,7 @@ class UnsavedGuard : public UnsavedChanges, public testing::WithParamInterface<G
 TEST_P(UnsavedGuard, AsksOnlyWithEditsAndActsOnTheAnswer)
 {
     const GuardCase& c = GetParam();
-    auto dialog = std::make_shared<FakeUnsavedDialog>(c.choice);
+    auto dialog = std::make_shared<ScriptedUnsavedDialog>(c.choice);
     container.get(unsavedChangesControllerProvider).set(dialog);
     if (c.edited)
         edit(QStringLiteral("edited"));

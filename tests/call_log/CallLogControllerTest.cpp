@@ -14,11 +14,9 @@
 #include "support/LocaleKeys.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +33,8 @@ class CallLogControllerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-        auto& login = container.get(loginControllerProvider);
-        runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                            QString::fromLatin1(sample::kSitePassword), false));
-        ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
+        ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container));
     }
 
     QList<json::Json>& calls() { return fakeCalls(server, QString::fromLatin1(sample::kSiteSandbox)); }

@@ -5,6 +5,7 @@
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "support/ConsoleCapture.h"
+#include "support/ManualTimer.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -17,18 +18,21 @@
 namespace halix::ui {
 namespace {
 
-constexpr int kPastDebounce = OrvoFieldBase::kDebounceMs + 150;
+using halix::test::ManualTimer;
 
+// The fields' quiet period runs on a manual timer: `timer->elapse()` lets it pass.
 struct TextFieldFixture : ::testing::Test
 {
     test::EnglishTable table;
     QWidget window;
     QStringList changed;
     QStringList submitted;
+    std::shared_ptr<ManualTimer::State> timer;
 
     OrvoTextField* makeField(const std::optional<QString>& value, OrvoTextField::Options options = {})
     {
         auto* field = new OrvoTextField(value, options, &window);
+        timer = ManualTimer::install(*field);
         QObject::connect(field, &OrvoTextField::changed, field, [this](const QString& text) { changed.append(text); });
         QObject::connect(field, &OrvoTextField::submitted, field,
                          [this](const QString& text) { submitted.append(text); });
@@ -42,12 +46,12 @@ TEST_F(TextFieldFixture, KeystrokesWithinTheDelayGiveOneReportWithAllCharacters)
 {
     auto* field = makeField(QString());
     QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
-    QTest::qWait(100);
     QTest::keyClick(field->lineEdit(), Qt::Key_D);
-    QTest::qWait(OrvoFieldBase::kDebounceMs - 100);
+    EXPECT_EQ(timer->starts, 4) << "every keystroke starts the pause again";
+    EXPECT_EQ(timer->lastDelay, OrvoFieldBase::kDebounceMs);
     EXPECT_TRUE(changed.isEmpty()) << "reported before the pause ended";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
-    QTest::qWait(100);
+    ASSERT_TRUE(timer->elapse());
+    EXPECT_FALSE(timer->pending());
     EXPECT_EQ(changed, QStringList{QStringLiteral("abcd")});
 }
 
@@ -60,7 +64,7 @@ TEST_F(TextFieldFixture, EmptiedMandatoryFieldShowsTheMandatoryTextAndReportsNot
     auto* field = makeField(QStringLiteral("x"), options);
     EXPECT_TRUE(field->errorText().isEmpty()) << "an untouched field shows no error";
     QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::qWait(kPastDebounce);
+    EXPECT_FALSE(timer->elapse()) << "a refused text starts no report";
     EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.mandatory_field")));
     EXPECT_TRUE(changed.isEmpty());
 }
@@ -71,8 +75,9 @@ TEST_F(TextFieldFixture, InvalidEditCancelsThePendingReport)
     options.mandatory = true;
     auto* field = makeField(QString(), options);
     QTest::keyClick(field->lineEdit(), Qt::Key_A);
+    EXPECT_TRUE(timer->pending());
     QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::qWait(kPastDebounce);
+    EXPECT_FALSE(timer->elapse());
     EXPECT_TRUE(changed.isEmpty()) << "a text the user already removed was reported";
     EXPECT_FALSE(field->errorText().isEmpty());
 }
@@ -84,7 +89,7 @@ TEST_F(TextFieldFixture, EnterReportsAtOnceAndTheChangeStillFollows)
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(submitted, QStringList{QStringLiteral("42")});
     EXPECT_TRUE(changed.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    ASSERT_TRUE(timer->elapse());
     EXPECT_EQ(changed, QStringList{QStringLiteral("42")});
 }
 
@@ -104,7 +109,8 @@ TEST_F(TextFieldFixture, RefreshDoesNotOverwriteAnEditInProgress)
     QTest::keyClick(field->lineEdit(), Qt::Key_X);
     field->setValue(QStringLiteral("from another field"));
     EXPECT_EQ(field->text(), QStringLiteral("oldx"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 1000));
+    ASSERT_TRUE(timer->elapse());
+    EXPECT_EQ(changed, QStringList{QStringLiteral("oldx")});
     field->setValue(QStringLiteral("taken over"));
     EXPECT_EQ(field->text(), QStringLiteral("taken over")) << "after the report the owner's value shows again";
 }
@@ -175,10 +181,12 @@ struct IntegerFieldFixture : ::testing::Test
     test::EnglishTable table;
     QWidget window;
     QStringList changed;
+    std::shared_ptr<ManualTimer::State> timer;
 
     OrvoIntegerField* makeField(std::optional<qint64> value, OrvoIntegerField::Options options = {})
     {
         auto* field = OrvoIntegerField::Standard(value, QStringLiteral("users.extension"), options, &window);
+        timer = ManualTimer::install(*field);
         QObject::connect(field, &OrvoIntegerField::changed, field,
                          [this](const QString& text) { changed.append(text); });
         test::showActive(&window);
@@ -216,7 +224,7 @@ TEST_F(IntegerFieldFixture, ValueAboveTheMaximumShowsItsErrorAndReportsNothing)
     options.maxValue = 99;
     auto* field = makeField(std::nullopt, options);
     QTest::keyClicks(field->lineEdit(), QStringLiteral("100"));
-    QTest::qWait(kPastDebounce);
+    EXPECT_FALSE(timer->elapse()) << "the last valid text (10) was still reported";
     EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.value_too_great")));
     EXPECT_TRUE(changed.isEmpty());
 }
@@ -270,6 +278,7 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
     auto* picker = OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2020, 1, 1), 450, &window);
     QObject::connect(picker, &OrvoDatePicker::changed, picker, [&](const QString& text) { changed.append(text); });
     test::showActive(&window);
+    const auto timer = ManualTimer::install(*picker->textField());
     QLineEdit* edit = picker->textField()->lineEdit();
     edit->setFocus();
     EXPECT_EQ(edit->text(), QStringLiteral("01/01/2020"));
@@ -290,7 +299,7 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
         changed.clear();
         edit->selectAll();
         QTest::keyClicks(edit, c.typed);
-        QTest::qWait(kPastDebounce);
+        EXPECT_EQ(timer->elapse(), c.error.isEmpty()) << c.typed.toStdString();
         if (c.error.isEmpty()) {
             EXPECT_EQ(changed, QStringList{c.typed});
             EXPECT_EQ(picker->selectedDate(), QDate::fromString(c.typed, QStringLiteral("dd/MM/yyyy")));

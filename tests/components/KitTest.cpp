@@ -7,8 +7,10 @@
 #include "components/OrvoInteractiveViewer.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/Toasts.h"
+#include "support/ConsoleCapture.h"
 #include "support/NotificationRecorder.h"
 
+#include <QAnimationDriver>
 #include <QClipboard>
 #include <QLabel>
 
@@ -172,15 +174,40 @@ TEST(RadialGauge, CutsTheArcAtTheLimits)
     EXPECT_EQ(rounded.maximumText(), QStringLiteral("50"));
 }
 
+// The clock of every animation while it lives: time moves only when the test moves it.
+class ManualAnimationClock : public QAnimationDriver
+{
+public:
+    ManualAnimationClock() { install(); }
+    ~ManualAnimationClock() override { uninstall(); }
+    qint64 elapsed() const override { return m_elapsed; }
+    void advanceBy(qint64 ms)
+    {
+        m_elapsed += ms;
+        advance();
+    }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
 TEST(RadialGauge, NeedleMovesToANewValueOverOneSecond)
 {
+    ManualAnimationClock clock;
     OrvoRadialGauge gauge(QStringLiteral("x"), {Qt::green}, {}, 100, 10);
     EXPECT_EQ(gauge.needleValue(), 10) << "first shown at its value";
     gauge.setValue(90);
-    QTest::qWait(300);
+    halix::test::processEvents(); // the animation starts on the next turn
+    clock.advanceBy(300);
     EXPECT_GT(gauge.needleValue(), 10);
     EXPECT_LT(gauge.needleValue(), 90);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gauge.needleValue() == 90; }, 2000));
+    const double atThreeTenths = gauge.needleValue();
+    clock.advanceBy(600);
+    EXPECT_GT(gauge.needleValue(), atThreeTenths);
+    EXPECT_LT(gauge.needleValue(), 90) << "still moving before the second is over";
+    clock.advanceBy(100);
+    EXPECT_EQ(gauge.needleValue(), 90);
+    EXPECT_EQ(gauge.value(), 90);
 }
 
 TEST(Toasts, ShowOneAfterAnother)

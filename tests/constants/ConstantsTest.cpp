@@ -1,10 +1,10 @@
 #include "constants/Constants.h"
 #include "constants/SVGIcon.h"
 #include "constants/Theme.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSet>
 
 namespace halix {
@@ -16,9 +16,8 @@ TEST(Icons, EveryIconHasItsFileInTheResources)
     QSet<QString> names;
     for (SVGIcon icon : allIcons()) {
         names.insert(iconName(icon));
-        QFile file(iconResourcePath(icon));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << iconResourcePath(icon).toStdString();
-        EXPECT_TRUE(file.readAll().contains("<svg")) << iconResourcePath(icon).toStdString();
+        EXPECT_TRUE(test::readFileBytes(iconResourcePath(icon)).contains("<svg"))
+            << iconResourcePath(icon).toStdString();
     }
     EXPECT_EQ(names.size(), 94);
 }

@@ -43,7 +43,7 @@ TEST_F(ContactsFilesTest, CancelledImportSendsNothingButResetsTheSelection)
 TEST_F(ContactsFilesTest, ImportUploadsTheFileUnchangedWithATokenTakenAfterTheDialog)
 {
     ContactsController& contacts = observeContacts();
-    const QByteArray bytes = fixture(QStringLiteral("contacts/export.csv"));
+    const QByteArray bytes = readFixture(QStringLiteral("contacts/export.csv"));
     dialogs->chosenFile = writeFile(QStringLiteral("annuaire.csv"), bytes);
     // The token expires while the dialog is open.
     dialogs->onOpen = [&] { server.expireToken(login().siteState()->token); };
@@ -82,7 +82,7 @@ TEST_F(ContactsFilesTest, ARefusedImportFailsWithTheStatusAndReason)
 TEST_F(ContactsFilesTest, ExportWritesTheServerBytesUnchanged)
 {
     ContactsController& contacts = observeContacts();
-    const QByteArray bytes = fixture(QStringLiteral("contacts/export.csv"));
+    const QByteArray bytes = readFixture(QStringLiteral("contacts/export.csv"));
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     server.respond("GET", apiPath("contact/getContactCSV"), FakeResponse::text(200, bytes, "text/csv"));
     writeFile(QStringLiteral("contacts.csv"), "an older, longer export that is replaced");

@@ -10,15 +10,13 @@
 #include "support/FakeOperatorContacts.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
+#include "support/Fixtures.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
 #include "utils/FileDialogs.h"
-#include "utils/Network.h"
-
-#include <QFile>
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -59,14 +57,9 @@ class ContactsServiceTest : public testing::Test
 public:
     void SetUp() override
     {
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
         container.get(fileDialogsProvider).set(dialogs);
-        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                              QString::fromLatin1(sample::kSitePassword), false));
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
+        ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container));
     }
 
     LoginController& login() { return container.get(loginControllerProvider); }
@@ -95,13 +88,6 @@ public:
     }
 
     static QString apiPath(const char* path) { return FakeOperator::apiPath(QString::fromLatin1(path)); }
-
-    static QByteArray fixture(const QString& relativePath)
-    {
-        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-        return file.readAll();
-    }
 
     FakeSecureStorage storage;
     FakeOperator server;

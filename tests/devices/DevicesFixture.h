@@ -12,10 +12,9 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
+#include "support/SiteDocumentTest.h"
 
 #include <gtest/gtest.h>
 
@@ -53,47 +52,18 @@ public:
 };
 
 // In English, without a server.
-class DevicesStoreTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        AppLocalizations english(QStringLiteral("en"));
-        ASSERT_TRUE(english.load());
-        AppLocalizations::install(english);
-    }
-    void setDocument(models::AccountConfig document)
-    {
-        container.get(accountConfigControllerProvider)
-            .setValue(std::make_shared<const models::AccountConfig>(std::move(document)));
-    }
-    const models::AccountConfig& document() { return **container.get(accountConfigControllerProvider).get(); }
-
-    state::Container container;
-};
+using DevicesStoreTest = SiteDocumentTest;
 
 // A local operator service and a container signed in to the sample site.
 class DevicesServiceTest : public DevicesStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        DevicesStoreTest::SetUp();
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container)); }
 
     LoginController& login() { return container.get(loginControllerProvider); }
-    FakeSite& site() { return server.site(QString::fromLatin1(sample::kSiteSandbox)); }
+    FakeSite& site() { return sampleSite(server); }
 
-    void signInToSite()
-    {
-        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                              QString::fromLatin1(sample::kSitePassword), false));
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
-    }
+    void signInToSite() { ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container)); }
 
     FakeSecureStorage storage;
     FakeOperator server;

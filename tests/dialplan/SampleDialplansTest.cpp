@@ -2,8 +2,7 @@
 
 #include "models/dialplan/Dialplans.h"
 #include "models/dialplan/module/ClassicAndTerminalModules.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +12,7 @@ namespace {
 
 json::Json sample()
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan/dialplans.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("sample dialplans missing");
-    return json::parse(file.readAll());
+    return test::readFixtureJson(QStringLiteral("dialplan/dialplans.json"));
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include "models/dialplan/Dialplans.h"
 #include "models/dialplan/ModuleTypeTable.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,7 @@ using namespace halix;
 // given: read and written back byte for byte, every module read by its own type.
 TEST(AllModuleTypes, ReadAndWriteBackByteForByte)
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan/all_module_types.json"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const json::Json in = json::parse(file.readAll());
+    const json::Json in = test::readFixtureJson(QStringLiteral("dialplan/all_module_types.json"));
 
     const Dialplans dialplans = Dialplans::fromJson(in);
     EXPECT_EQ(test::dumpJson(dialplans.toJson()), test::dumpJson(in));

@@ -7,8 +7,8 @@
 #include "models/dialplan/form/ModuleFormChange.h"
 #include "models/dialplan/form/ModuleFormContext.h"
 #include "models/json/Json.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QMap>
 
 #include <string_view>
@@ -17,11 +17,10 @@
 
 namespace halix::test {
 
-inline json::Json readFixture(const char* name)
+// A JSON fixture of dialplan_forms/.
+inline json::Json formsFixture(const char* name)
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_forms/%1").arg(QLatin1String(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return json::parse(file.readAll());
+    return readFixtureJson(QStringLiteral("dialplan_forms/") + QLatin1String(name));
 }
 
 inline json::Json parseText(std::string_view text)
@@ -37,7 +36,7 @@ inline QString text(const json::Json& value)
 // site.json: users, groups, SDA numbers, music names and dialplans, as a form reads them.
 inline ModuleFormContext fixtureContext()
 {
-    const json::Json site = readFixture("site.json");
+    const json::Json site = formsFixture("site.json");
     ModuleFormContext context;
     context.today = QDate(2026, 12, 14);
     for (const auto& u : site["users"]) {

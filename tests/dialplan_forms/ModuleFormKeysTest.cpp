@@ -40,7 +40,7 @@ TEST(ModuleFormKeys, EveryKeyInEveryLanguage)
     QList<ModulePtr> modules;
     for (const auto& type : moduleTypeTable())
         modules.append(type.makeTemplate());
-    for (const auto& object : readFixture("modules.json"))
+    for (const auto& object : formsFixture("modules.json"))
         modules.append(DialplanModule::fromJson(object));
     QSet<QString> keys;
     for (const auto& module : modules) {

@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 
 #include "support/EnglishTable.h"
+#include "support/Fixtures.h"
 #include "utils/dialplan/ModuleFormPrinter.h"
 
 #include <QStringList>
@@ -14,11 +15,10 @@ namespace {
 // "== NAME" sections of forms.txt.
 QMap<QString, QString> expectedForms()
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_forms/forms.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QMap<QString, QString> forms;
     QString name;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    const QString text = QString::fromUtf8(readFixture(QStringLiteral("dialplan_forms/forms.txt")));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("== "))) {
             name = line.mid(3);
             forms[name];
@@ -40,7 +40,7 @@ TEST_P(ModuleFormTable, PrintsAsWritten)
     const auto expected = expectedForms();
     ASSERT_TRUE(expected.contains(name));
     ModulePtr module;
-    for (const auto& object : readFixture("modules.json"))
+    for (const auto& object : formsFixture("modules.json"))
         if (text(object["name"]) == name)
             module = DialplanModule::fromJson(object);
     ASSERT_TRUE(module);
@@ -59,7 +59,7 @@ TEST(ModuleFormTable, EveryFixtureModuleHasAnExpectedForm)
 {
     const auto expected = expectedForms();
     QStringList names;
-    for (const auto& object : readFixture("modules.json"))
+    for (const auto& object : formsFixture("modules.json"))
         names.append(text(object["name"]));
     names.sort();
     QStringList keys = expected.keys();
@@ -82,7 +82,7 @@ TEST(ModuleFormTable, BaseFormIsOneEmptyGeneralPage)
 TEST(ModuleFormTable, SecretNeverPrinted)
 {
     EnglishTable english;
-    for (const auto& object : readFixture("modules.json")) {
+    for (const auto& object : formsFixture("modules.json")) {
         const QString printed = ModuleFormPrinter::print(DialplanModule::fromJson(object)->getConfig(fixtureContext()));
         EXPECT_FALSE(printed.contains(QStringLiteral("4321"))) << text(object["name"]).toStdString();
     }

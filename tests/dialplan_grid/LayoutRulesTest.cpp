@@ -1,13 +1,12 @@
 #include "GridTestSupport.h"
 #include "GridTestTypes.h"
 #include "support/ConsoleCapture.h"
+#include "support/Fixtures.h"
 #include "utils/dialplan/DialplanLayoutDump.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 using namespace halix;
 using namespace halix::test;
@@ -16,10 +15,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    QFile f(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_grid/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing fixture ") + name;
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(readFixture(QStringLiteral("dialplan_grid/") + name));
 }
 
 QString dump(const QList<ModulePtr>& modules, QRect crop)

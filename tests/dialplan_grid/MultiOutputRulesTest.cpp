@@ -1,14 +1,13 @@
 #include "GridTestSupport.h"
 #include "MultiOutputTypes.h"
 #include "support/ConsoleCapture.h"
+#include "support/Fixtures.h"
 #include "utils/dialplan/DialplanLayoutDump.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
 #include "utils/dialplan/DialplanUtils.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 using namespace halix;
 using namespace halix::test;
@@ -127,10 +126,8 @@ TEST(MultiOutputGoldenTest, VoiceMenuReservationAndStubs)
     dialplan.modules = modules;
     DialplanLayout layout;
     rebuildDialplanLayout(layout, modules);
-    QFile f(QStringLiteral(HALIX_FIXTURES_DIR "/dialplan_grid/voice_menu_unset.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(dumpDialplanLayout(dialplan, layout, QRect(QPoint(16, 3), QPoint(24, 8))),
-              QString::fromUtf8(f.readAll()));
+              QString::fromUtf8(readFixture(QStringLiteral("dialplan_grid/voice_menu_unset.txt"))));
 }
 
 TEST(MultiOutputRulesTest, OneChoiceWithoutRouteMakesEveryChoiceADefaultPath)

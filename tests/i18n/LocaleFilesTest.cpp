@@ -1,10 +1,10 @@
 // The bundled translation tables against the keys that the code uses.
 #include "i18n/Translation.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -29,14 +29,11 @@ QHash<QString, QString> keysUsedInSources()
 {
     static const QRegularExpression literal(QStringLiteral(R"re("([a-z][a-z0-9_]*(?:\.[A-Za-z0-9_]+)+)")re"));
     QHash<QString, QString> keys;
-    const QString root = QDir::cleanPath(QStringLiteral(HALIX_FIXTURES_DIR "/../../src"));
+    const QString root = QDir::cleanPath(QStringLiteral(HALIX_SOURCE_DIR));
     QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(test::readFileBytes(path)).split(QLatin1Char('\n'));
         for (const QString& line : lines) {
             const QString trimmed = line.trimmed();
             if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('*')) ||
@@ -55,10 +52,7 @@ QHash<QString, QString> keysUsedInSources()
 
 nlohmann::json readTable(const QString& code)
 {
-    QFile file(AppLocalizations::resourcePath(code));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = test::readFileBytes(AppLocalizations::resourcePath(code));
     return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
 }
 

@@ -1,8 +1,9 @@
 // The one-way dependencies of src/: app -> pages -> components -> controllers -> utils ->
 // models -> constants, i18n, state. Core folders never include the widget toolkit.
+#include "support/Fixtures.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -119,11 +120,9 @@ TEST(IncludeRules, TheSourceTreeFollowsThem)
          it.hasNext();) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
         ++files;
         const QStringList found =
-            violations(relative.section(QLatin1Char('/'), 0, 0), QString::fromUtf8(file.readAll()));
+            violations(relative.section(QLatin1Char('/'), 0, 0), QString::fromUtf8(halix::test::readFileBytes(path)));
         EXPECT_TRUE(found.isEmpty()) << relative.toStdString() << " includes "
                                      << found.join(QStringLiteral(", ")).toStdString();
     }

@@ -1,25 +1,23 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 namespace halix::test {
 
+// The fixtures of config/.
 inline QByteArray fixtureBytes(const QString& name)
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/config/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll();
+    return readFixture(QStringLiteral("config/") + name);
 }
 
 inline json::Json fixture(const QString& name)
 {
-    return json::parse(fixtureBytes(name));
+    return readFixtureJson(QStringLiteral("config/") + name);
 }
 
 inline json::Json::json_pointer pointer(const char* path)

@@ -94,7 +94,7 @@ TEST_F(MusicControllerTest, UploadSucceedsOnlyWith200)
     const QString path = dir.filePath(QStringLiteral("my \"best\" tune.mp3"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(fixture(QStringLiteral("sample-site/music/welcome.mp3")));
+    file.write(readFixture(QStringLiteral("sample-site/music/welcome.mp3")));
     file.close();
 
     signInToSite();
@@ -120,7 +120,7 @@ TEST_F(MusicControllerTest, UploadSucceedsOnlyWith200)
                                                               : QStringLiteral("notifications.error.create")});
         if (c.success) {
             ASSERT_TRUE(waitUntil([&] { return shownNames().contains(QStringLiteral("my \"best\" tune.mp3")); }));
-            EXPECT_EQ(site().musics.last().bytes, fixture(QStringLiteral("sample-site/music/welcome.mp3")));
+            EXPECT_EQ(site().musics.last().bytes, readFixture(QStringLiteral("sample-site/music/welcome.mp3")));
             EXPECT_EQ(site().musics.last().duration, 2);
         } else {
             EXPECT_TRUE(console.contains(QStringLiteral("Error uploading file: ")));
@@ -154,7 +154,7 @@ protected:
         site().musics[0].name = QStringLiteral("Jingle.mp3");
         musics = &observeMusics();
         ASSERT_TRUE(waitUntil([&] { return shownNames().contains(QStringLiteral("Jingle.mp3")); }));
-        setDocument(fixture(QStringLiteral("music/music-everywhere.json")));
+        setDocument(readFixture(QStringLiteral("music/music-everywhere.json")));
         jingle = *MusicController::getMusicFromName(container, QStringLiteral("Jingle.mp3"));
     }
 

@@ -11,14 +11,11 @@
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
+#include "support/Fixtures.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -57,23 +54,12 @@ public:
 class MusicServiceTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container)); }
 
     LoginController& login() { return container.get(loginControllerProvider); }
-    FakeSite& site() { return server.site(QString::fromLatin1(sample::kSiteSandbox)); }
+    FakeSite& site() { return sampleSite(server); }
 
-    void signInToSite()
-    {
-        runTask(login().login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                              QString::fromLatin1(sample::kSitePassword), false));
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn() && login().isSiteLoggedIn(); }));
-    }
+    void signInToSite() { ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container)); }
 
     // Observes the music list and waits for its first settled state.
     MusicController& observeMusics()
@@ -98,13 +84,6 @@ protected:
     {
         container.get(accountConfigControllerProvider)
             .setValue(std::make_shared<const models::AccountConfig>(models::AccountConfig::fromBytes(bytes)));
-    }
-
-    static QByteArray fixture(const QString& relativePath)
-    {
-        QFile file(FakeOperator::defaultFixturesDir() + QLatin1Char('/') + relativePath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
-        return file.readAll();
     }
 
     FakeSecureStorage storage;

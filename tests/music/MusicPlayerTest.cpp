@@ -3,6 +3,8 @@
 #include "MusicFixture.h"
 
 #include "controllers/music/OrvoMusicPlayerState.h"
+#include "support/FinishedAnswers.h"
+#include "support/Fixtures.h"
 #include "utils/music/QtAudioPlayer.h"
 
 #include <QTest>
@@ -94,7 +96,7 @@ TEST_F(MusicPlayerTest, PlaysTheDownloadedBytesAndFollowsThePlayer)
     EXPECT_EQ(buttons(), (Buttons{true, false, false})); // while the file loads
     player->readMusic();
     ASSERT_TRUE(waitUntil([&] { return !audio->sources.isEmpty(); }));
-    EXPECT_EQ(audio->sources[0], fixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
+    EXPECT_EQ(audio->sources[0], readFixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
     EXPECT_EQ(buttons(), (Buttons{false, true, true}));
 
     audio->reportDuration(65000);
@@ -130,14 +132,15 @@ TEST_F(MusicPlayerTest, TheLatestTapPlays)
     signInToSite();
     const QString holdPath = FakeOperator::apiPath(QStringLiteral("pbx/getMusic/11"));
     server.delay("GET", holdPath, 500);
+    FinishedAnswers answers;
     select(hold);
     player->readMusic();
     ASSERT_TRUE(server.waitForRequests(holdPath));
     select(welcome);
     player->readMusic();
     ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
-    waitUntil([] { return false; }, 800); // the slow answer arrives meanwhile
-    EXPECT_EQ(audio->sources, QList<QByteArray>{fixture(QStringLiteral("sample-site/music/welcome.mp3"))});
+    ASSERT_TRUE(answers.waitFor(holdPath)) << "the slow answer never came";
+    EXPECT_EQ(audio->sources, QList<QByteArray>{readFixture(QStringLiteral("sample-site/music/welcome.mp3"))});
     EXPECT_EQ(player->title(), QStringLiteral("welcome.mp3"));
 }
 
@@ -146,12 +149,13 @@ TEST_F(MusicPlayerTest, ADownloadAnsweredAfterAStopDoesNotPlay)
     signInToSite();
     const QString holdPath = FakeOperator::apiPath(QStringLiteral("pbx/getMusic/11"));
     server.delay("GET", holdPath, 300);
+    FinishedAnswers answers;
     select(hold);
     player->readMusic();
     ASSERT_TRUE(server.waitForRequests(holdPath));
     player->stopMusic();
     container.get(musicSelectionControllerProvider).set(std::nullopt);
-    waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(answers.waitFor(holdPath)) << "the slow answer never came";
     EXPECT_TRUE(audio->sources.isEmpty());
     EXPECT_EQ(buttons(), (Buttons{false, false, false}));
 }
@@ -189,9 +193,7 @@ TEST_F(MusicPlayerTest, ClosingStops)
 // time limit).
 TEST(QtAudioPlayerTest, PlaysFromMemoryWithoutBlocking)
 {
-    QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/sample-site/music/hold-tune.mp3"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readFixture(QStringLiteral("sample-site/music/hold-tune.mp3"));
     {
         QtAudioPlayer player;
         player.setSource(bytes);

@@ -5,8 +5,7 @@
 #include "models/dialplan/module/ClassicAndTerminalModules.h"
 #include "models/dialplan/module/conditional/ConditionalModules.h"
 #include "support/FakeOperator.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,7 @@ const QString kMusic = QStringLiteral("Jingle.mp3");
 
 AccountConfig everywhereDocument()
 {
-    QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/music/music-everywhere.json"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return AccountConfig::fromBytes(file.readAll());
+    return AccountConfig::fromBytes(readFixture(QStringLiteral("music/music-everywhere.json")));
 }
 
 QString tr(const char* key)

@@ -29,9 +29,9 @@ protected:
     {
         MusicServiceTest::SetUp();
         site().musics = {FakeMusic{1, QStringLiteral("my abc tune.mp3"), 65,
-                                   fixture(QStringLiteral("sample-site/music/welcome.mp3"))},
+                                   readFixture(QStringLiteral("sample-site/music/welcome.mp3"))},
                          FakeMusic{2, QStringLiteral("intro.mp3"), 3725,
-                                   fixture(QStringLiteral("sample-site/music/hold-tune.mp3"))}};
+                                   readFixture(QStringLiteral("sample-site/music/hold-tune.mp3"))}};
         signInToSite();
     }
 
@@ -140,7 +140,7 @@ TEST_F(MusicWidgetsTest, ManagerListsSelectsAndPlays)
     EXPECT_TRUE(manager->deleteButton()->isEnabled());
     EXPECT_EQ(manager->player()->titleLabel()->text(), QStringLiteral("intro.mp3"));
     ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
-    EXPECT_EQ(audio->sources[0], fixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
+    EXPECT_EQ(audio->sources[0], readFixture(QStringLiteral("sample-site/music/hold-tune.mp3")));
     audio->reportDuration(65000);
     EXPECT_EQ(manager->player()->durationLabel()->text(), QStringLiteral("0:01:05"));
     EXPECT_TRUE(manager->player()->pauseButton()->isEnabled());
@@ -162,7 +162,7 @@ TEST_F(MusicWidgetsTest, ManagerDeletesThePlayingFile)
 {
     observeMusics();
     ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
-    setDocument(fixture(QStringLiteral("sample-site/pbx-config.json")));
+    setDocument(readFixture(QStringLiteral("sample-site/pbx-config.json")));
     auto manager = openManager();
     manager->tapRow(0);
     ASSERT_TRUE(waitUntil([&] { return manager->playerState().isPlaying(); }));

@@ -15,8 +15,8 @@
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,10 +36,7 @@ class ShellTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // Connections kept alive to an earlier test's server must not be reused on its port.
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(useLocalOperator(server, apiUrl));
         provisioningUrl =
             std::make_unique<ScopedEnv>("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
     }

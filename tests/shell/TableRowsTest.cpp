@@ -7,6 +7,7 @@
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
 #include "support/ConsoleCapture.h"
+#include "support/ManualTimer.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -56,37 +57,9 @@ models::User newUser(const QList<models::User>& users, const QString& name, cons
     return user;
 }
 
-class TableRowsTest : public testing::Test
+class TableRowsTest : public UsersTableTest
 {
 protected:
-    void SetUp() override
-    {
-        container.get(accountConfigControllerProvider).setValue(sampleDocument());
-        context.ref = &container;
-    }
-    void TearDown() override
-    {
-        delete host;
-        processEvents();
-    }
-
-    UsersView* show(std::shared_ptr<TestUsersTablePage> made)
-    {
-        page = std::move(made);
-        host = page->getContent(context);
-        host->resize(1200, 800);
-        host->show();
-        processEvents();
-        return findView<UsersView>(host);
-    }
-
-    static QStringList names(UsersView* view)
-    {
-        QStringList out;
-        for (const auto& user : view->shownRows())
-            out.append(user.name);
-        return out;
-    }
     // The names on the highlighted rows, as the table shows them.
     static QStringList highlighted(UsersView* view)
     {
@@ -98,11 +71,6 @@ protected:
                 out.append(rows[r].name);
         return out;
     }
-
-    state::Container container;
-    ui::PageContext context;
-    std::shared_ptr<TestUsersTablePage> page;
-    QWidget* host = nullptr;
 };
 
 struct RowCase
@@ -322,6 +290,8 @@ protected:
         EXPECT_TRUE(detail);
         if (!detail)
             return nullptr;
+        // The report stays pending however slow the machine: its quiet period never ends.
+        ManualTimer::install(*detail->field);
         QApplication::setActiveWindow(host);
         detail->field->lineEdit()->setFocus();
         detail->field->lineEdit()->end(false);
@@ -385,6 +355,7 @@ TEST_F(DetailTest, ClosingThePageLeavesASearchTextStillWaitingUndelivered)
     processEvents();
     auto* field = view->searchBar()->findChild<ui::OrvoFieldBase*>(QStringLiteral("searchField"));
     ASSERT_TRUE(field);
+    ManualTimer::install(*field);
     QTest::keyClicks(field->lineEdit(), QStringLiteral("mar"));
     ASSERT_TRUE(field->hasPendingReport());
     delete host; // the search state is the next page's by now

@@ -20,41 +20,15 @@ namespace {
 
 using UsersView = ui::TablePageView<models::User>;
 
-class TableTest : public testing::Test
+class TableTest : public UsersTableTest
 {
 protected:
-    void SetUp() override
-    {
-        container.get(accountConfigControllerProvider).setValue(sampleDocument());
-        context.ref = &container;
-    }
-    void TearDown() override
-    {
-        delete host;
-        processEvents();
-    }
-
-    UsersView* show(std::shared_ptr<TestUsersTablePage> made)
-    {
-        page = std::move(made);
-        host = page->getContent(context);
-        host->resize(1200, 800);
-        host->show();
-        processEvents();
-        return findView<UsersView>(host);
-    }
+    using UsersTableTest::show;
     UsersView* show()
     {
         return show(std::make_shared<TestUsersTablePage>(QStringLiteral("UsersPage"), QStringLiteral("users")));
     }
 
-    static QStringList names(UsersView* view)
-    {
-        QStringList out;
-        for (const auto& user : view->shownRows())
-            out.append(user.name);
-        return out;
-    }
     static void tapHeading(UsersView* view, int section)
     {
         QHeaderView* header = view->table()->horizontalHeader();
@@ -68,10 +42,6 @@ protected:
         return stored;
     }
 
-    state::Container container;
-    ui::PageContext context;
-    std::shared_ptr<TestUsersTablePage> page;
-    QWidget* host = nullptr;
     SearchData stored;
 };
 

@@ -6,8 +6,11 @@
 #include "pages/abstract/TablePage.h"
 #include "state/Container.h"
 #include "state/Holder.h"
+#include "support/ConsoleCapture.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
+#include <gtest/gtest.h>
+
 #include <QLabel>
 
 namespace halix::test {
@@ -122,10 +125,50 @@ private:
 // The sample site's document, read from its fixture.
 inline std::shared_ptr<const models::AccountConfig> sampleDocument()
 {
-    QFile file(QStringLiteral(HALIX_FIXTURES_DIR "/sample-site/pbx-config.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("sample document missing");
-    return std::make_shared<const models::AccountConfig>(models::AccountConfig::fromBytes(file.readAll()));
+    return std::make_shared<const models::AccountConfig>(
+        models::AccountConfig::fromBytes(readFixture(QStringLiteral("sample-site/pbx-config.json"))));
 }
+
+// A container holding the sample document and a table page over its users, shown offscreen.
+class UsersTableTest : public testing::Test
+{
+protected:
+    using UsersView = ui::TablePageView<models::User>;
+
+    void SetUp() override
+    {
+        container.get(accountConfigControllerProvider).setValue(sampleDocument());
+        context.ref = &container;
+    }
+    void TearDown() override
+    {
+        delete host;
+        processEvents();
+    }
+
+    UsersView* show(std::shared_ptr<TestUsersTablePage> made)
+    {
+        page = std::move(made);
+        host = page->getContent(context);
+        host->resize(1200, 800);
+        host->show();
+        processEvents();
+        return findView<UsersView>(host);
+    }
+
+    // The names on the rows, as the table shows them.
+    static QStringList names(UsersView* view)
+    {
+        QStringList out;
+        for (const auto& user : view->shownRows())
+            out.append(user.name);
+        return out;
+    }
+
+    state::Container container;
+    ui::PageContext context;
+    std::shared_ptr<TestUsersTablePage> page;
+    QWidget* host = nullptr;
+};
 
 } // namespace halix::test

@@ -5,6 +5,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "support/RunTask.h"
+#include "support/ScriptedUnsavedDialog.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -13,21 +14,6 @@ using namespace halix;
 using namespace halix::test;
 
 namespace {
-
-class ScriptedDialog : public UnsavedChangesDialog
-{
-public:
-    explicit ScriptedDialog(UnsavedChoice choice) : m_choice(choice) {}
-    QCoro::Task<UnsavedChoice> ask() override
-    {
-        ++asked;
-        co_return m_choice;
-    }
-    int asked = 0;
-
-private:
-    UnsavedChoice m_choice;
-};
 
 enum class Step { signOut, otherSite, close };
 
@@ -72,7 +58,7 @@ protected:
 TEST_P(UnsavedPrompt, AsksAndActsOnTheAnswer)
 {
     const PromptCase& c = GetParam();
-    auto dialog = std::make_shared<ScriptedDialog>(c.choice);
+    auto dialog = std::make_shared<ScriptedUnsavedDialog>(c.choice);
     container.get(unsavedChangesControllerProvider).set(dialog);
 
     ASSERT_TRUE(indicator());
@@ -131,7 +117,7 @@ TEST_F(ShellTest, WithoutEditsClosingAsksNothing)
 {
     start();
     signInAsSite();
-    auto dialog = std::make_shared<ScriptedDialog>(UnsavedChoice::stay);
+    auto dialog = std::make_shared<ScriptedUnsavedDialog>(UnsavedChoice::stay);
     container.get(unsavedChangesControllerProvider).set(dialog);
     EXPECT_TRUE(app->close());
     EXPECT_EQ(dialog->asked, 0);

@@ -1,8 +1,10 @@
 #include "utils/SSEClient.h"
 #include "support/ConsoleCapture.h"
+#include "utils/Network.h"
 
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,7 +12,9 @@
 namespace halix {
 namespace {
 
-// A loopback HTTP server that answers one request with a scripted head and body chunks.
+// A loopback HTTP server that answers one request with a scripted head and body chunks. Once it
+// follows the client's answer, it sends a chunk only after the client has read the one before,
+// so that every chunk reaches the client on its own.
 class StreamServer
 {
 public:
@@ -19,6 +23,7 @@ public:
     bool closeAtEnd = true;
     QByteArray request;
     bool peerClosed = false;
+    int clientReads = 0; // reads of the answer's body by the client
 
     StreamServer()
     {
@@ -34,6 +39,26 @@ public:
         return QStringLiteral("http://127.0.0.1:%1/assistant/stream?x=1").arg(m_server.serverPort());
     }
     bool requestComplete() const { return m_answered; }
+
+    // Paces the chunks by the client's reads of its answer to url(), which must be running.
+    void followClient()
+    {
+        for (QNetworkReply* reply : sharedNetworkManager().findChildren<QNetworkReply*>()) {
+            if (reply->url() != QUrl(url()) || !reply->isRunning())
+                continue;
+            // Connected after the subscription's own handler: the bytes are read by now.
+            QObject::connect(reply, &QNetworkReply::readyRead, &m_server, [this] {
+                ++clientReads;
+                if (!m_waitingForRead)
+                    return;
+                m_waitingForRead = false;
+                QTimer::singleShot(0, &m_server, [this] { sendNextChunk(); });
+            });
+            m_following = true;
+            return;
+        }
+        ADD_FAILURE() << "no running answer to " << url().toStdString();
+    }
 
     // Sends one more chunk after the scripted ones (for streams kept open).
     void send(const QByteArray& bytes)
@@ -58,28 +83,34 @@ private:
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_socket->write(head);
         m_socket->flush();
-        sendNextChunk(0);
+        sendNextChunk();
     }
 
-    // One chunk per turn, 30 ms apart, so that the client reads each on its own instead of
-    // the whole body at once.
-    void sendNextChunk(qsizetype index)
+    // The next chunk, or the end of the answer once all were read. Unfollowed, the chunks go
+    // out back to back.
+    void sendNextChunk()
     {
         if (!m_socket)
             return;
-        if (index >= chunks.size()) {
+        if (m_next >= chunks.size()) {
             if (closeAtEnd)
                 m_socket->disconnectFromHost();
             return;
         }
-        m_socket->write(chunks.at(index));
+        m_socket->write(chunks.at(m_next++));
         m_socket->flush();
-        QTimer::singleShot(30, m_socket, [this, index] { sendNextChunk(index + 1); });
+        if (m_following)
+            m_waitingForRead = true;
+        else
+            sendNextChunk();
     }
 
     QTcpServer m_server;
     QTcpSocket* m_socket = nullptr;
     bool m_answered = false;
+    bool m_following = false;
+    bool m_waitingForRead = false;
+    qsizetype m_next = 0;
 };
 
 // What a subscription reported.
@@ -100,6 +131,16 @@ struct Outcome
 
 const Headers kHeaders{{"Authorization", "Bearer tok"}, {"Accept", "text/event-stream"}};
 
+// Posts `body` to `server`, whose chunks then follow the client's reads, watched by `outcome`.
+std::unique_ptr<SSESubscription> subscribe(StreamServer& server, Outcome& outcome,
+                                           const json::Json& body = json::Json::object())
+{
+    auto subscription = SSEClient::subscribeToSSE(body, kHeaders, server.url());
+    server.followClient();
+    outcome.watch(*subscription);
+    return subscription;
+}
+
 TEST(SSEClient, PostsTheBodyAndDeliversEventsAsTheyArrive)
 {
     StreamServer server;
@@ -108,10 +149,10 @@ TEST(SSEClient, PostsTheBodyAndDeliversEventsAsTheyArrive)
     test::ConsoleCapture console;
     Outcome outcome;
     json::Json body = {{"question", "créer"}, {"n", 2}};
-    auto subscription = SSEClient::subscribeToSSE(body, kHeaders, server.url());
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome, body);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
 
+    EXPECT_GE(server.clientReads, server.chunks.size()) << "chunks were read together";
     EXPECT_EQ(outcome.events, (QStringList{" {\"step\":1}\n", QStringLiteral(" café\n")}));
     EXPECT_EQ(outcome.finished, 1);
     EXPECT_TRUE(outcome.failures.isEmpty());
@@ -134,8 +175,7 @@ TEST(SSEClient, ErrorStatusFailsWithoutReadingEvents)
     server.chunks = {"data: not an event\n\n"};
     test::ConsoleCapture console;
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
     test::processEvents();
     EXPECT_TRUE(outcome.events.isEmpty());
@@ -168,8 +208,7 @@ TEST(SSEClient, StreamBrokenAfterTheHeadFails)
     server.chunks = {"data: a\n\n"};
     test::ConsoleCapture console;
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); }));
     EXPECT_EQ(outcome.events, QStringList{" a\n"});
     EXPECT_EQ(outcome.failures.size(), 1);
@@ -182,8 +221,7 @@ TEST(SSEClient, CancelStopsTheStream)
     server.closeAtEnd = false;
     server.chunks = {"data: first\n\n"};
     Outcome outcome;
-    auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
-    outcome.watch(*subscription);
+    auto subscription = subscribe(server, outcome);
     ASSERT_TRUE(test::waitUntil([&] { return outcome.events.size() == 1; }));
     subscription->cancel();
     EXPECT_FALSE(subscription->isActive());

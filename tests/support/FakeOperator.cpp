@@ -3,8 +3,8 @@
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperatorRoutes.h"
 #include "support/FakeOperatorSample.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -116,34 +116,6 @@ QString randomToken()
     QByteArray bytes(24, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     return QString::fromLatin1(bytes.toHex());
-}
-
-json::Json readJsonFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: cannot read " + path.toStdString());
-    try {
-        return json::parse(file.readAll());
-    } catch (const std::exception& e) {
-        throw std::runtime_error("fake operator: " + path.toStdString() + " is not JSON: " + e.what());
-    }
-}
-
-const json::Json* findNode(const json::Json& node, const std::string& sandbox)
-{
-    if (!node.is_object())
-        return nullptr;
-    if (node.value("sandbox", std::string()) == sandbox)
-        return &node;
-    auto children = node.find("childrens");
-    if (children == node.end() || !children->is_array())
-        return nullptr;
-    for (const json::Json& child : *children) {
-        if (const json::Json* found = findNode(child, sandbox))
-            return found;
-    }
-    return nullptr;
 }
 
 void collectSites(const json::Json& node, QStringList& sites)
@@ -485,7 +457,7 @@ private:
 
 QString FakeOperator::defaultFixturesDir()
 {
-    return QStringLiteral(HALIX_FIXTURES_DIR);
+    return fixturesDir();
 }
 
 FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl>())
@@ -504,11 +476,9 @@ FakeOperator::~FakeOperator() = default;
 void FakeOperator::loadFixtures(const QString& dir)
 {
     const QString siteDir = dir + QStringLiteral("/sample-site/");
-    QFile configFile(siteDir + QStringLiteral("pbx-config.json"));
-    if (!configFile.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: cannot read " + configFile.fileName().toStdString());
-    const QByteArray config = configFile.readAll();
-    readJsonFile(configFile.fileName()); // must be JSON
+    const QString configPath = siteDir + QStringLiteral("pbx-config.json");
+    const QByteArray config = readFileBytes(configPath);
+    readJsonFile(configPath); // must be JSON
     const json::Json params = readJsonFile(siteDir + QStringLiteral("pbx-params.json"));
     const json::Json sdas = readJsonFile(siteDir + QStringLiteral("sdas.json"));
     m_tree = readJsonFile(siteDir + QStringLiteral("tree.json"));
@@ -853,7 +823,7 @@ const json::Json* FakeOperator::findTreeNode(const QString& sandbox) const
     auto tree = m_tree.find("tree");
     if (tree == m_tree.end())
         return nullptr;
-    return findNode(*tree, json::toStd(sandbox));
+    return findNodeBelow(*tree, json::toStd(sandbox));
 }
 
 void FakeOperator::setKeyValue(const QString& key, const QString& value)

@@ -14,12 +14,6 @@ namespace {
 
 const QString kStoreName = QStringLiteral("fakeCallStore");
 
-class FakeCallStore : public QObject
-{
-public:
-    QHash<QString, QList<json::Json>> sites;
-};
-
 QList<json::Json> sampleCalls()
 {
     const QDate today = QDate::currentDate();
@@ -120,15 +114,7 @@ json::Json fakeCall(const QDateTime& at, const QString& callerId, const QString&
 
 QList<json::Json>& fakeCalls(FakeOperator& server, const QString& sandbox)
 {
-    auto* store = static_cast<FakeCallStore*>(server.findChild<QObject*>(kStoreName, Qt::FindDirectChildrenOnly));
-    if (!store) {
-        store = new FakeCallStore;
-        store->setObjectName(kStoreName);
-        store->setParent(&server);
-    }
-    if (!store->sites.contains(sandbox))
-        store->sites.insert(sandbox, sampleCalls());
-    return store->sites[sandbox];
+    return fakeSiteData(server, kStoreName, sandbox, &sampleCalls);
 }
 
 void registerCallLogRoutes(FakeOperator& server)

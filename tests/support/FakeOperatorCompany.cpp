@@ -6,11 +6,6 @@ namespace halix::test {
 
 namespace {
 
-bool isCompany(const FakeSession& session)
-{
-    return session.tokenType >= 0 && session.tokenType <= 3;
-}
-
 bool contains(const json::Json& node, const std::string& sandbox)
 {
     if (node.value("sandbox", std::string()) == sandbox)
@@ -31,31 +26,21 @@ void registerCompanyRoutes(FakeOperator& server)
 {
     // The company's own node with everything below it, and the company's counts.
     server.apiRoute("GET", QStringLiteral("admin/getTreeWithCount"),
-                    [](FakeOperator& self, const FakeRequest& request) {
-                        const auto session = self.sessionOf(request);
-                        if (!session)
-                            return FakeResponse::unauthorized();
-                        if (!isCompany(*session))
-                            return FakeResponse::error(403, QStringLiteral("Company token required"));
-                        const json::Json* node = self.findTreeNode(session->sandbox);
+                    forCompany([](FakeOperator& self, const FakeRequest&, const FakeSession& session) {
+                        const json::Json* node = self.findTreeNode(session.sandbox);
                         if (!node)
                             return FakeResponse::error(404, QStringLiteral("Unknown company"));
                         json::Json answer = json::Json::object();
                         answer["tree"] = *node;
                         answer["counts"] = self.treeDocument().value("counts", json::Json::object());
                         return FakeResponse::json(answer);
-                    });
+                    }));
 
     // A token set for one site below the company.
     server.apiRoute("POST", QStringLiteral("admin/createPbxToken/{site}"),
-                    [](FakeOperator& self, const FakeRequest& request) {
-                        const auto session = self.sessionOf(request);
-                        if (!session)
-                            return FakeResponse::unauthorized();
-                        if (!isCompany(*session))
-                            return FakeResponse::error(403, QStringLiteral("Company token required"));
+                    forCompany([](FakeOperator& self, const FakeRequest& request, const FakeSession& session) {
                         const QString site = request.captures.value(QStringLiteral("site"));
-                        const json::Json* company = self.findTreeNode(session->sandbox);
+                        const json::Json* company = self.findTreeNode(session.sandbox);
                         const json::Json* node = self.findTreeNode(site);
                         if (!company || !node || node->value("type", -1) != 4 ||
                             !contains(*company, json::toStd(site)) || !self.hasSite(site))
@@ -66,7 +51,7 @@ void registerCompanyRoutes(FakeOperator& server)
                         answer["refresh_token"] = json::toStd(tokens.refreshToken);
                         answer["token_type"] = 4;
                         return FakeResponse::json(answer);
-                    });
+                    }));
 }
 
 } // namespace halix::test

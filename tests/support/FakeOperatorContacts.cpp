@@ -15,12 +15,6 @@ namespace {
 const QString kStoreName = QStringLiteral("fakeContactStore");
 const QByteArray kCsvHeader = "name;firstname;company;email;phones;mobiles";
 
-class FakeContactStore : public QObject
-{
-public:
-    QHash<QString, FakeContactDirectory> sites;
-};
-
 json::Json strings(const QStringList& values)
 {
     json::Json out = json::Json::array();
@@ -127,15 +121,7 @@ QByteArray fakePng(quint32 argb, int size)
 
 FakeContactDirectory& fakeContacts(FakeOperator& server, const QString& sandbox)
 {
-    auto* store = static_cast<FakeContactStore*>(server.findChild<QObject*>(kStoreName, Qt::FindDirectChildrenOnly));
-    if (!store) {
-        store = new FakeContactStore;
-        store->setObjectName(kStoreName);
-        store->setParent(&server);
-    }
-    if (!store->sites.contains(sandbox))
-        store->sites.insert(sandbox, sampleDirectory());
-    return store->sites[sandbox];
+    return fakeSiteData(server, kStoreName, sandbox, &sampleDirectory);
 }
 
 QByteArray fakeContactsCsv(const FakeContactDirectory& directory)

@@ -2,22 +2,13 @@
 #include "support/FakeMultipart.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <stdexcept>
 
 namespace halix::test {
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: cannot read " + path.toStdString());
-    return file.readAll();
-}
 
 // The index of the music `id` names in the site's library, or -1.
 qsizetype indexOf(const FakeSite& site, const QString& id)
@@ -85,14 +76,14 @@ json::Json message(const char* text)
 QList<FakeMusic> loadSampleMusics(const QString& fixturesDir)
 {
     const QString dir = fixturesDir + QStringLiteral("/sample-site/music/");
-    const json::Json library = json::parse(readFile(dir + QStringLiteral("library.json")));
+    const json::Json library = readJsonFile(dir + QStringLiteral("library.json"));
     QList<FakeMusic> musics;
     for (const json::Json& entry : library) {
         FakeMusic music;
         music.musicId = entry.at("music_id").get<qint64>();
         music.name = QString::fromStdString(entry.at("name").get<std::string>());
         music.duration = entry.at("duration").get<qint64>();
-        music.bytes = readFile(dir + QString::fromStdString(entry.at("file").get<std::string>()));
+        music.bytes = readFileBytes(dir + QString::fromStdString(entry.at("file").get<std::string>()));
         musics.append(music);
     }
     return musics;

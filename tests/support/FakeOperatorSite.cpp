@@ -4,18 +4,6 @@
 
 namespace halix::test {
 
-FakeHandler forSite(std::function<FakeResponse(FakeSite&, const FakeRequest&)> handler)
-{
-    return [handler = std::move(handler)](FakeOperator& server, const FakeRequest& request) {
-        const auto session = server.sessionOf(request);
-        if (!session)
-            return FakeResponse::unauthorized();
-        if (session->tokenType != 4 || !server.hasSite(session->sandbox))
-            return FakeResponse::error(403, QStringLiteral("Site token required"));
-        return handler(server.site(session->sandbox), request);
-    };
-}
-
 namespace {
 
 FakeResponse save(FakeSite& site, const FakeRequest& request, bool apply)

@@ -4,29 +4,13 @@
 #include "models/tree/TreeChildData.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
-
-#include <QFile>
+#include "support/Fixtures.h"
 
 #include <optional>
 
 namespace halix::test {
 
 namespace {
-
-json::Json* findMutable(json::Json& node, const std::string& sandbox)
-{
-    if (!node.is_object())
-        return nullptr;
-    if (node.value("sandbox", std::string()) == sandbox)
-        return &node;
-    auto children = node.find("childrens");
-    if (children == node.end() || !children->is_array())
-        return nullptr;
-    for (json::Json& child : *children)
-        if (json::Json* found = findMutable(child, sandbox))
-            return found;
-    return nullptr;
-}
 
 bool removeBelow(json::Json& node, const std::string& sandbox)
 {
@@ -64,14 +48,12 @@ struct Reached
 
 Reached reach(FakeOperator& self, const FakeRequest& request, const QString& sandbox)
 {
-    const auto session = self.sessionOf(request);
-    if (!session)
-        return {nullptr, FakeResponse::unauthorized()};
-    if (session->tokenType < 0 || session->tokenType > 3)
-        return {nullptr, FakeResponse::error(403, QStringLiteral("Company token required"))};
+    auto checked = companySession(self, request);
+    if (auto* refusal = std::get_if<FakeResponse>(&checked))
+        return {nullptr, std::move(*refusal)};
     json::Json& tree = self.treeDocument()["tree"];
-    json::Json* company = findMutable(tree, json::toStd(session->sandbox));
-    json::Json* node = company ? findMutable(*company, json::toStd(sandbox)) : nullptr;
+    json::Json* company = findNodeBelow(tree, json::toStd(std::get<FakeSession>(checked).sandbox));
+    json::Json* node = company ? findNodeBelow(*company, json::toStd(sandbox)) : nullptr;
     if (!node)
         return {nullptr, FakeResponse::error(404, QStringLiteral("Unknown node"))};
     return {node, std::nullopt};
@@ -109,12 +91,37 @@ QString captured(const FakeRequest& request)
     return request.captures.value(QStringLiteral("sandbox"));
 }
 
+// A handler of the node that the path's {sandbox} names.
+using NodeHandler = std::function<FakeResponse(FakeOperator&, const FakeRequest&, json::Json& node)>;
+
+// Wraps a handler of the path's node: refused as reach() refuses; with a `level`, a node of
+// another level is refused with 400 and `wrongLevel`.
+FakeHandler forNodeAt(std::optional<qint64> level, const QString& wrongLevel, NodeHandler handler)
+{
+    return [handler = std::move(handler), level, wrongLevel](FakeOperator& self, const FakeRequest& request) {
+        const Reached reached = reach(self, request, captured(request));
+        if (reached.refusal)
+            return *reached.refusal;
+        if (level && reached.node->value("type", -1) != *level)
+            return FakeResponse::error(400, wrongLevel);
+        return handler(self, request, *reached.node);
+    };
+}
+
+FakeHandler forNode(NodeHandler handler)
+{
+    return forNodeAt(std::nullopt, QString(), std::move(handler));
+}
+
+// Wraps a handler of the path's node, which must be a site.
+FakeHandler forSiteNode(NodeHandler handler)
+{
+    return forNodeAt(4, QStringLiteral("Not a site"), std::move(handler));
+}
+
 void loadDetails(FakeTreeStore& store, const QString& fixturesDir)
 {
-    QFile file(fixturesDir + QStringLiteral("/sample-site/tree-details.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: cannot read " + file.fileName().toStdString());
-    const json::Json document = json::parse(file.readAll());
+    const json::Json document = readJsonFile(fixturesDir + QStringLiteral("/sample-site/tree-details.json"));
     const json::Json details = document.value("details", json::Json::object());
     for (auto it = details.begin(); it != details.end(); ++it)
         store.details.insert(json::toQString(it.key()), it.value());
@@ -162,66 +169,46 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
         }
 
     server.apiRoute("GET", QStringLiteral("admin/getPbxParams/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
-                        return FakeResponse::json(store->detailsOf(captured(request), textOf(*reached.node, "label")));
-                    });
+                    forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
+                        return FakeResponse::json(store->detailsOf(captured(request), textOf(node, "label")));
+                    }));
     server.apiRoute("GET", QStringLiteral("admin/getAvailableOptions/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
-                        if (reached.node->value("type", -1) != 4)
-                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                    forSiteNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         json::Json answer = json::Json::object();
                         answer["options"] = store->availableOptions.value(captured(request), json::Json::object());
                         return FakeResponse::json(answer);
-                    });
+                    }));
     server.apiRoute("GET", QStringLiteral("admin/getPbxSdas/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
-                        if (reached.node->value("type", -1) != 4)
-                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                    forSiteNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         json::Json numbers = json::Json::array();
                         for (const QString& number : store->sdas.value(captured(request)))
                             numbers.push_back(json::Json{{"number", json::toStd(number)}, {"number_type", 1}});
                         json::Json answer = json::Json::object();
                         answer["numbers"] = numbers;
                         return FakeResponse::json(answer);
-                    });
+                    }));
 
     // The full details of a site or a provider; the other levels only change their label.
     const auto setParams = [store](qint64 level) {
-        return [store, level](FakeOperator& self, const FakeRequest& request) {
-            const Reached reached = reach(self, request, captured(request));
-            if (reached.refusal)
-                return *reached.refusal;
-            if (reached.node->value("type", -1) != level)
-                return FakeResponse::error(400, QStringLiteral("Wrong level"));
-            const json::Json body = request.jsonBody();
-            TreeChildData::fromJson(body); // refused with 400 when it does not read
-            store->details.insert(captured(request), body);
-            relabel(*store, *reached.node, textOf(body, "label"));
-            return ok();
-        };
+        return forNodeAt(level, QStringLiteral("Wrong level"),
+                         [store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
+                             const json::Json body = request.jsonBody();
+                             TreeChildData::fromJson(body); // refused with 400 when it does not read
+                             store->details.insert(captured(request), body);
+                             relabel(*store, node, textOf(body, "label"));
+                             return ok();
+                         });
     };
     server.apiRoute("POST", QStringLiteral("admin/setPbxParams/{sandbox}"), setParams(4));
     server.apiRoute("POST", QStringLiteral("admin/setOperatorParams/{sandbox}"), setParams(1));
     server.apiRoute("POST", QStringLiteral("admin/setLabel/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
+                    forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         const json::Json body = request.jsonBody();
                         if (!body.is_object() || body.size() != 1 || !body.value("label", json::Json()).is_string())
                             return FakeResponse::error(400, QStringLiteral("Expected {\"label\"}"));
-                        relabel(*store, *reached.node, textOf(body, "label"));
+                        relabel(*store, node, textOf(body, "label"));
                         return ok();
-                    });
+                    }));
 
     const auto remove = [store](bool site) {
         return [store, site](FakeOperator& self, const FakeRequest& request) {
@@ -277,52 +264,41 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                         return create(self, *reached.node, node, json::Json::object());
                     });
     server.apiRoute("POST", QStringLiteral("admin/createNewPbx/{sandbox}"),
-                    [create, store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
+                    forNode([create, store](FakeOperator& self, const FakeRequest& request, json::Json& parent) {
                         const json::Json body = request.jsonBody();
                         if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
                             !body.value("extension_limit", json::Json()).is_number_integer() ||
                             !body.value("pbx_type", json::Json()).is_number_integer())
                             return FakeResponse::error(
                                 400, QStringLiteral("Expected {\"label\", \"extension_limit\", \"pbx_type\"}"));
-                        if (reached.node->value("type", -1) != 3)
+                        if (parent.value("type", -1) != 3)
                             return FakeResponse::error(400, QStringLiteral("Sites are created under a client"));
                         json::Json node = json::Json::object();
                         node["label"] = body["label"];
                         json::Json details = json::Json::object();
                         details["pbx_type"] = body["pbx_type"];
                         details["extension_limit"] = body["extension_limit"];
-                        FakeResponse answer = create(self, *reached.node, node, details);
+                        FakeResponse answer = create(self, parent, node, details);
                         const QString sandbox = textOf(json::parse(answer.body), "sandbox");
                         store->availableOptions.insert(sandbox, json::Json::object());
                         store->sdas.insert(sandbox, {});
                         return answer;
-                    });
+                    }));
 
     server.apiRoute("POST", QStringLiteral("admin/resetPassword/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
+                    forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         const int n = ++store->resetCount;
-                        json::Json& details = store->detailsOf(captured(request), textOf(*reached.node, "label"));
+                        json::Json& details = store->detailsOf(captured(request), textOf(node, "label"));
                         details["password"] = json::toStd(QStringLiteral("reset-pass-%1").arg(n));
                         details["userpass"] = json::toStd(QStringLiteral("reset-user-%1").arg(n));
                         json::Json answer = json::Json::object();
                         answer["newUserPassword"] = details["userpass"];
                         answer["newPassword"] = details["password"];
                         return FakeResponse::json(answer);
-                    });
+                    }));
 
     const auto sdaChange = [store](bool add) {
-        return [store, add](FakeOperator& self, const FakeRequest& request) {
-            const Reached reached = reach(self, request, captured(request));
-            if (reached.refusal)
-                return *reached.refusal;
-            if (reached.node->value("type", -1) != 4)
-                return FakeResponse::error(400, QStringLiteral("Not a site"));
+        return forSiteNode([store, add](FakeOperator& self, const FakeRequest& request, json::Json& node) {
             const auto numbers = numbersOf(request);
             if (!numbers)
                 return FakeResponse::error(400, QStringLiteral("Expected a list of numbers"));
@@ -332,37 +308,26 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
             else
                 held.removeIf([&](const QString& number) { return numbers->contains(number); });
             return ok();
-        };
+        });
     };
     server.apiRoute("POST", QStringLiteral("admin/addPbxSdas/{sandbox}"), sdaChange(true));
     server.apiRoute("DELETE", QStringLiteral("admin/deletePbxSdas/{sandbox}"), sdaChange(false));
 
     server.apiRoute("GET", QStringLiteral("admin/getTrunkRegistration/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
-                        if (reached.node->value("type", -1) != 4)
-                            return FakeResponse::error(400, QStringLiteral("Not a site"));
+                    forSiteNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         json::Json answer = json::Json::object();
                         answer["message"] =
                             json::toStd(store->trunkStatus.value(captured(request), QStringLiteral("Not registered")));
                         return FakeResponse::json(answer);
-                    });
+                    }));
 
     server.apiRoute("GET", QStringLiteral("custom/getSandboxLogo/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
+                    forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         return FakeResponse::text(200, store->logos.value(captured(request), kFakeNodeLogo),
                                                   "image/png");
-                    });
+                    }));
     server.apiRoute("POST", QStringLiteral("custom/setSandboxLogo/{sandbox}"),
-                    [store](FakeOperator& self, const FakeRequest& request) {
-                        const Reached reached = reach(self, request, captured(request));
-                        if (reached.refusal)
-                            return *reached.refusal;
+                    forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         const QByteArray type = request.header("content-type");
                         if (!type.startsWith("multipart/form-data; boundary="))
                             return FakeResponse::error(400, QStringLiteral("Expected a multipart body"));
@@ -373,7 +338,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                             return FakeResponse::error(400, QStringLiteral("Malformed multipart body"));
                         store->logos.insert(captured(request), request.body.mid(head + 4, end - head - 4));
                         return ok();
-                    });
+                    }));
 }
 
 } // namespace halix::test

@@ -3,8 +3,8 @@
 
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -14,10 +14,7 @@ namespace halix::test {
 
 QByteArray velmiraProposal(const QString& dialplanName)
 {
-    QFile file(FakeOperator::defaultFixturesDir() + QStringLiteral("/assistant/proposal.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake operator: no assistant/proposal.json");
-    json::Json proposal = json::parse(file.readAll());
+    json::Json proposal = readFixtureJson(QStringLiteral("assistant/proposal.json"));
     proposal["name"] = dialplanName.toStdString();
     return json::dump(proposal);
 }
@@ -103,38 +100,35 @@ json::Json message(const QString& text)
 
 void registerVelmiraRoutes(FakeOperator& server)
 {
-    server.apiRoute(
-        "POST", QStringLiteral("velmira/createOrUpdateDialplan"), [](FakeOperator& server, const FakeRequest& request) {
-            const auto session = server.sessionOf(request);
-            if (!session)
-                return FakeResponse::unauthorized();
-            if (request.header("Accept") != "text/event-stream")
-                return FakeResponse::error(406, QStringLiteral("Expected an event stream"));
-            const QUrlQuery query = request.queryItems();
-            const QString name = query.queryItemValue(QStringLiteral("dialplanName"), QUrl::FullyDecoded);
-            if (query.queryItemValue(QStringLiteral("stream")) != QLatin1String("yes") ||
-                query.queryItemValue(QStringLiteral("forceChange")) != QLatin1String("yes") ||
-                query.queryItemValue(QStringLiteral("request")).isEmpty() || name.isEmpty())
-                return FakeResponse::error(400, QStringLiteral("Bad query"));
-            try {
-                if (!request.jsonBody().is_object())
-                    return FakeResponse::error(400, QStringLiteral("Expected the configuration object"));
-            } catch (const json::ReadError&) {
-                return FakeResponse::error(400, QStringLiteral("Expected the configuration object"));
-            }
-            const QString sessionId = QStringLiteral("session-%1").arg(server.requestsTo(request.path).size());
-            return FakeResponse::text(200, velmiraStream(name, sessionId), "text/event-stream");
-        });
-    server.apiRoute(
-        "GET", QStringLiteral("velmira/transcribeAudio"), [](FakeOperator& server, const FakeRequest& request) {
-            if (!server.sessionOf(request))
-                return FakeResponse::unauthorized();
-            const QString language = QString::fromUtf8(request.header("language"));
-            const qint64 ms = wavMilliseconds(filePart(request));
-            if (ms < 0 || language.isEmpty())
-                return FakeResponse::json(message(QStringLiteral("{\"error\": \"invalid audio\"}")));
-            return FakeResponse::json(message(QStringLiteral(" %1 (%2 ms)").arg(velmiraSentence(language)).arg(ms)));
-        });
+    server.apiRoute("POST", QStringLiteral("velmira/createOrUpdateDialplan"),
+                    forSession([](FakeOperator& server, const FakeRequest& request, const FakeSession&) {
+                        if (request.header("Accept") != "text/event-stream")
+                            return FakeResponse::error(406, QStringLiteral("Expected an event stream"));
+                        const QUrlQuery query = request.queryItems();
+                        const QString name = query.queryItemValue(QStringLiteral("dialplanName"), QUrl::FullyDecoded);
+                        if (query.queryItemValue(QStringLiteral("stream")) != QLatin1String("yes") ||
+                            query.queryItemValue(QStringLiteral("forceChange")) != QLatin1String("yes") ||
+                            query.queryItemValue(QStringLiteral("request")).isEmpty() || name.isEmpty())
+                            return FakeResponse::error(400, QStringLiteral("Bad query"));
+                        try {
+                            if (!request.jsonBody().is_object())
+                                return FakeResponse::error(400, QStringLiteral("Expected the configuration object"));
+                        } catch (const json::ReadError&) {
+                            return FakeResponse::error(400, QStringLiteral("Expected the configuration object"));
+                        }
+                        const QString sessionId =
+                            QStringLiteral("session-%1").arg(server.requestsTo(request.path).size());
+                        return FakeResponse::text(200, velmiraStream(name, sessionId), "text/event-stream");
+                    }));
+    server.apiRoute("GET", QStringLiteral("velmira/transcribeAudio"),
+                    forSession([](FakeOperator&, const FakeRequest& request, const FakeSession&) {
+                        const QString language = QString::fromUtf8(request.header("language"));
+                        const qint64 ms = wavMilliseconds(filePart(request));
+                        if (ms < 0 || language.isEmpty())
+                            return FakeResponse::json(message(QStringLiteral("{\"error\": \"invalid audio\"}")));
+                        return FakeResponse::json(
+                            message(QStringLiteral(" %1 (%2 ms)").arg(velmiraSentence(language)).arg(ms)));
+                    }));
 }
 
 } // namespace halix::test

@@ -2,8 +2,8 @@
 
 // Checks that translation keys named by the code exist in every shipped language.
 #include "models/json/Json.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -21,9 +21,7 @@ template <class Wrapper> void addLabels(QStringList& keys)
 inline void expectInEveryLanguage(const QStringList& keys)
 {
     for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
-        QFile file(QStringLiteral(":/resources/locales/%1.json").arg(QLatin1String(code)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << code;
-        const json::Json texts = json::parse(file.readAll());
+        const json::Json texts = readJsonFile(QStringLiteral(":/resources/locales/%1.json").arg(QLatin1String(code)));
         for (const auto& key : keys) {
             const auto it = texts.find(key.toStdString());
             EXPECT_TRUE(it != texts.end() && it->is_string() && !it->get<std::string>().empty())

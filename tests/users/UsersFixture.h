@@ -5,6 +5,7 @@
 #include "i18n/Translation.h"
 #include "models/AccountConfig.h"
 #include "state/Container.h"
+#include "support/SiteDocumentTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,9 @@ inline models::BlfKey key(qint64 type, const QString& action, const QString& lab
 }
 
 // A container holding a document and PBX parameters, in English.
-class UsersStoreTest : public testing::Test
+class UsersStoreTest : public SiteDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        AppLocalizations english(QStringLiteral("en"));
-        ASSERT_TRUE(english.load());
-        AppLocalizations::install(english);
-    }
-
-    void setDocument(models::AccountConfig document)
-    {
-        container.get(accountConfigControllerProvider)
-            .setValue(std::make_shared<const models::AccountConfig>(std::move(document)));
-    }
-    const models::AccountConfig& document() { return **container.get(accountConfigControllerProvider).get(); }
     void setRange(qint64 min, qint64 max)
     {
         models::AdminConfig params;
@@ -49,8 +37,6 @@ protected:
         params.plageMax = max;
         container.get(adminConfigControllerProvider).setValue(params);
     }
-
-    state::Container container;
 };
 
 } // namespace halix::test

@@ -4,15 +4,14 @@
 #include "controllers/site/users/UsersController.h"
 #include "i18n/Translation.h"
 #include "support/ConsoleCapture.h"
+#include "support/EnglishTable.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
-#include "utils/Network.h"
-
-#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -23,22 +22,15 @@ namespace {
 // the document with every reference to "bdurand" gone and the new user at the end.
 TEST(UsersSaveEndToEnd, AddDeleteAndSave)
 {
-    AppLocalizations english(QStringLiteral("en"));
-    ASSERT_TRUE(english.load());
-    AppLocalizations::install(english);
+    EnglishTable english;
     FakeSecureStorage storage;
     FakeOperator server;
-    sharedNetworkManager().clearConnectionCache();
-    ASSERT_TRUE(server.listen());
-    ScopedEnv api("HALIX_API_URL", server.apiUrl().toString().toUtf8());
+    std::unique_ptr<ScopedEnv> api;
     state::Container container;
     ConsoleCapture console;
     NotificationRecorder notifications;
-    container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
-    auto& login = container.get(loginControllerProvider);
-    runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
-                        QString::fromLatin1(sample::kSitePassword), false));
-    ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
+    ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, api, container));
+    ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container));
 
     auto& users = container.get(usersControllerProvider);
     auto keep = users.listen([] {});
@@ -52,9 +44,10 @@ TEST(UsersSaveEndToEnd, AddDeleteAndSave)
     ASSERT_EQ(bdurand.username, "bdurand");
     users.deleteUser(bdurand);
 
-    const auto feedback = runTask(container.get(accountConfigControllerProvider).save(login.siteState()->token));
+    const auto feedback = runTask(
+        container.get(accountConfigControllerProvider).save(container.get(loginControllerProvider).siteState()->token));
     Q_UNUSED(feedback);
-    const FakeSite& site = server.site(QString::fromLatin1(sample::kSiteSandbox));
+    const FakeSite& site = sampleSite(server);
     ASSERT_EQ(site.saveCount, 1);
     const QString sent = QString::fromUtf8(site.config);
     EXPECT_FALSE(sent.contains("bdurand")) << sent.toStdString();

@@ -1,4 +1,5 @@
 #include "support/ConsoleCapture.h"
+#include "support/ManualTimer.h"
 #include "utils/Debouncer.h"
 #include "utils/PasswordUtils.h"
 
@@ -33,28 +34,7 @@ TEST(PasswordUtils, LengthAndAlphabet)
     EXPECT_NE(PasswordUtils::generatePassword(11), PasswordUtils::generatePassword(11));
 }
 
-// A timer fired by hand.
-class ManualTimer : public Debouncer::Timer
-{
-public:
-    struct State
-    {
-        std::function<void()> fire;
-        int starts = 0;
-        int lastDelay = 0;
-    };
-    explicit ManualTimer(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-    void start(int milliseconds, std::function<void()> fire) override
-    {
-        m_state->fire = std::move(fire);
-        m_state->lastDelay = milliseconds;
-        ++m_state->starts;
-    }
-    void stop() override { m_state->fire = nullptr; }
-
-private:
-    std::shared_ptr<State> m_state;
-};
+using test::ManualTimer;
 
 TEST(Debouncer, OnlyTheLastActionRunsAfterTheDelay)
 {
@@ -68,9 +48,7 @@ TEST(Debouncer, OnlyTheLastActionRunsAfterTheDelay)
         EXPECT_EQ(timer->starts, 3);
         EXPECT_EQ(timer->lastDelay, 300);
         EXPECT_TRUE(ran.isEmpty());
-        ASSERT_TRUE(timer->fire);
-        auto fire = timer->fire;
-        fire();
+        ASSERT_TRUE(timer->elapse());
         EXPECT_EQ(ran, QStringList{"c"});
         EXPECT_FALSE(debouncer.isPending());
 
@@ -79,6 +57,19 @@ TEST(Debouncer, OnlyTheLastActionRunsAfterTheDelay)
     // Going away dropped the pending action.
     EXPECT_FALSE(timer->fire);
     EXPECT_EQ(ran, QStringList{"c"});
+}
+
+TEST(Debouncer, AnotherTimerDropsThePendingAction)
+{
+    Debouncer debouncer;
+    QStringList ran;
+    debouncer.run([&] { ran << "real"; });
+    const auto timer = ManualTimer::install(debouncer);
+    EXPECT_FALSE(debouncer.isPending());
+    debouncer.run([&] { ran << "manual"; });
+    ASSERT_TRUE(timer->elapse());
+    test::processEvents();
+    EXPECT_EQ(ran, QStringList{"manual"});
 }
 
 TEST(Debouncer, RealTimerFiresOnce)

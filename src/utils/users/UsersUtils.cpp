@@ -103,11 +103,12 @@ AccountConfig UsersUtils::withoutUser(const AccountConfig& document, const QStri
         });
         if (!spies && !keyed)
             continue;
-        User changed = user;
-        changed.chanSpy.removeAll(name);
-        for (BlfKey& key : changed.blfKeys)
-            if (key.type == static_cast<qint64>(BlfKeyTypeEnum::Internal) && key.action == name)
-                key = BlfKey{0, QString(), QString()};
+        User changed = json::copyWith(user, [&](User& copy) {
+            copy.chanSpy.removeAll(name);
+            for (BlfKey& key : copy.blfKeys)
+                if (key.type == static_cast<qint64>(BlfKeyTypeEnum::Internal) && key.action == name)
+                    key = BlfKey{0, QString(), QString()};
+        });
         users[i] = std::move(changed);
     }
 

@@ -89,9 +89,9 @@ void DevicesController::deleteDevice(const Device& device)
 
     const auto holds = [&](const User& user) { return user.telRes.contains(device.name); };
     if (std::any_of(doc->users.allUsers.begin(), doc->users.allUsers.end(), holds)) {
-        QList<User> users = doc->users.allUsers;
-        for (User& user : users)
-            user.telRes.removeAll(device.name);
+        QList<User> users;
+        for (const User& user : doc->users.allUsers)
+            users.append(json::copyWith(user, [&](User& copy) { copy.telRes.removeAll(device.name); }));
         next.users.allUsers = users;
     }
     const QList<Device>& list = doc->devices.allDevices;
