@@ -33,11 +33,17 @@
 namespace halix::test {
 namespace {
 
-// Replaces the text of a line as the user types it.
+// Replaces the text of a line as the user types it. QTest's key table stops at ASCII, so a
+// wider letter goes as a key event carrying its text.
 void typeInto(QLineEdit* line, const QString& text)
 {
     line->selectAll();
-    QTest::keyClicks(line, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(line, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, line, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
 }
 
 using ui::CallLogEntry;

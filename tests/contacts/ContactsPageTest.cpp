@@ -107,7 +107,9 @@ public:
 
     void select(qint64 id)
     {
-        for (const Contact& c : view->records())
+        // A copy: selecting recomputes the rows, which replaces the view's list.
+        const QList<Contact> records = view->records();
+        for (const Contact& c : records)
             if (c.id == id)
                 selection().selectContact(c);
         QCoreApplication::processEvents();

@@ -27,6 +27,8 @@ class TableRowModel;
 // Every region follows the tree, chain, selection and search holders.
 class ChainPageView : public QWidget
 {
+    Q_OBJECT
+
 public:
     ChainPageView(std::shared_ptr<const ChainPage> page, const PageContext& context, QWidget* parent = nullptr);
     ~ChainPageView() override;

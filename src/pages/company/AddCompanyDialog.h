@@ -17,6 +17,8 @@ template <class T> class OrvoCombobox;
 // and limit) under a client. The new node is added to the tree and given to `select`.
 class AddCompanyDialog : public OrvoDialog
 {
+    Q_OBJECT
+
 public:
     using Select = std::function<void(const TreeChild&)>;
 

@@ -16,6 +16,8 @@ class TreePage;
 // for a site, two for a provider, one otherwise) and the save and delete buttons.
 class TreeDetail : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& context, const TreeChild& node,
                QWidget* parent = nullptr);

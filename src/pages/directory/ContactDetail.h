@@ -22,6 +22,8 @@ template <class T> class OrvoCombobox;
 // edits the working copy held by the contacts selection; only "validate" sends it.
 class ContactDetail : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit ContactDetail(const PageContext& context, QWidget* parent = nullptr);
 

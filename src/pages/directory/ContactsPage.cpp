@@ -162,7 +162,8 @@ QCoro::Task<> ContactsPage::deleteAction(const PageContext& context, Contact con
 QCoro::Task<> ContactsPage::exportContacts(state::Container* ref)
 {
     try {
-        co_await ref->get(contactsControllerProvider).csvExport();
+        auto exporting = ref->get(contactsControllerProvider).csvExport();
+        co_await std::move(exporting);
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage._csvExport error : ") + contactsFailure(std::current_exception()));
         NotificationUtils::displayError();
@@ -172,8 +173,11 @@ QCoro::Task<> ContactsPage::exportContacts(state::Container* ref)
 QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
 {
     try {
-        // A cancelled dialog sent nothing: nothing to report.
-        if (co_await ref->get(contactsControllerProvider).csvImport())
+        // A cancelled dialog sent nothing: nothing to report. The task is named: GCC 12 ends a
+        // temporary awaited in a condition before the await resumes.
+        auto importing = ref->get(contactsControllerProvider).csvImport();
+        const bool sent = co_await std::move(importing);
+        if (sent)
             NotificationUtils::displaySuccess();
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage._csvImport error : ") + contactsFailure(std::current_exception()));

@@ -12,6 +12,8 @@ class OrvoRadialGauge;
 // card and the addresses the call went through.
 class CallLogDetail : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit CallLogDetail(const models::CallLog& log, QWidget* parent = nullptr);
 

@@ -19,6 +19,8 @@ template <class T> class OrvoCombobox;
 // controls change the prepared query; only the button runs it.
 class CallLogSearchForm : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit CallLogSearchForm(state::Container& ref, QWidget* parent = nullptr);
 

@@ -21,6 +21,8 @@ class OrvoTextField;
 // PBX may use; empty without a link.
 class TreeExternalPbxTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeExternalPbxTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 

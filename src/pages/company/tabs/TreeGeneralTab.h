@@ -22,6 +22,8 @@ template <class T> class OrvoCombobox;
 // a site's own administration.
 class TreeGeneralTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageContext& context, const TreeChild& node,
                    QWidget* parent = nullptr);

@@ -14,6 +14,8 @@ class OrvoSwitch;
 // A site's internal numbering range and call limits, saved with the node.
 class TreeInternalTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeInternalTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 

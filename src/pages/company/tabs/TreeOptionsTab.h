@@ -16,6 +16,8 @@ class OrvoSwitch;
 // the site offers).
 class TreeOptionsTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeOptionsTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 

@@ -17,6 +17,8 @@ class OrvoTextField;
 // A site's outgoing SIP trunk and its registration status; empty without a trunk.
 class TreeOutgoingLineTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeOutgoingLineTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 

@@ -15,6 +15,8 @@ class OrvoSwitch;
 // Which pages of the site console the site's restricted login may open: one switch per right.
 class TreeRightsTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeRightsTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 

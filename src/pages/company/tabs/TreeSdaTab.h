@@ -18,6 +18,8 @@ class OrvoTextField;
 // or delete, written to the server at once.
 class TreeSdaTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     TreeSdaTab(const PageContext& context, const TreeChild& node, QWidget* parent = nullptr);
 
