@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -49,6 +50,7 @@ ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, 
                                          "QListWidget::item:hover { background: rgba(9, 132, 227, 25); }"));
     layout->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeShownViews(); });
 }
 
 void ComboboxPopup::setEntries(const QList<ComboboxValue>& entries,
@@ -62,6 +64,7 @@ void ComboboxPopup::setEntries(const QList<ComboboxValue>& entries,
     for (const ComboboxValue& entry : entries)
         m_texts.append(entry.text);
     m_list->clear();
+    m_made.clear();
     m_built = m_entries.isEmpty();
     if (isVisible())
         ensureBuilt();
@@ -71,6 +74,8 @@ void ComboboxPopup::setEntries(const QList<ComboboxValue>& entries,
 QListWidget* ComboboxPopup::list()
 {
     ensureBuilt();
+    for (int i = 0; i < m_made.size(); ++i)
+        makeView(i);
     return m_list;
 }
 
@@ -79,21 +84,47 @@ void ComboboxPopup::ensureBuilt()
     if (m_built)
         return;
     m_built = true;
+    // Lines are cheap; their views are made as they scroll into sight.
+    m_made = QList<bool>(m_entries.size(), false);
     for (int i = 0; i < m_entries.size(); ++i) {
-        const ComboboxValue& entry = m_entries[i];
         auto* item = new QListWidgetItem(m_list);
         item->setSizeHint(QSize(0, kItemHeight));
-        QWidget* view = entry.view ? entry.view() : plainTextView(entry.viewText);
-        if (m_decorate)
-            view = m_decorate(i, view);
-        auto* holder = new QWidget;
-        holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(16, 0, 16, 0);
-        row->addWidget(view);
-        m_list->setItemWidget(item, holder);
     }
     applySearch();
+}
+
+void ComboboxPopup::makeView(int index)
+{
+    if (index < 0 || index >= m_made.size() || m_made[index])
+        return;
+    m_made[index] = true;
+    const ComboboxValue& entry = m_entries[index];
+    QWidget* view = entry.view ? entry.view() : plainTextView(entry.viewText);
+    if (m_decorate)
+        view = m_decorate(index, view);
+    auto* holder = new QWidget;
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addWidget(view);
+    m_list->setItemWidget(m_list->item(index), holder);
+}
+
+void ComboboxPopup::makeShownViews()
+{
+    if (!m_built || m_list->count() == 0)
+        return;
+    m_list->doItemsLayout();
+    const int bottom = m_list->viewport()->height();
+    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    for (int i = top.isValid() ? top.row() : 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        if (item->isHidden())
+            continue;
+        if (m_list->visualItemRect(item).top() > bottom)
+            break;
+        makeView(i);
+    }
 }
 
 QList<int> ComboboxPopup::visibleIndices() const
@@ -123,6 +154,8 @@ void ComboboxPopup::applySearch()
             m_list->item(i)->setHidden(!m_texts[i].toLower().contains(needle));
     }
     fitHeight();
+    if (isVisible())
+        makeShownViews();
 }
 
 void ComboboxPopup::fitHeight()
@@ -146,6 +179,7 @@ void ComboboxPopup::openBelow(QWidget* anchor)
     }
     move(at);
     show();
+    makeShownViews();
     if (m_search)
         m_search->setFocus();
 }

@@ -30,7 +30,7 @@ public:
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
     QLineEdit* searchField() const { return m_search; }
-    // The list, with its lines made.
+    // The list, with every line's view made.
     QListWidget* list();
     // Whether the lines are made (they are once the list opened).
     bool isBuilt() const { return m_built; }
@@ -50,6 +50,9 @@ protected:
 
 private:
     void ensureBuilt();
+    void makeView(int index);
+    // Makes the views of the lines in sight.
+    void makeShownViews();
     void applySearch();
     void fitHeight();
 
@@ -58,6 +61,7 @@ private:
     QList<ComboboxValue> m_entries;
     std::function<QWidget*(int index, QWidget* view)> m_decorate;
     bool m_built = true;
+    QList<bool> m_made;
     QList<QString> m_texts;
     bool m_keepOpen = false;
 };
