@@ -194,3 +194,13 @@ TEST(Parser, RefusesNestingPastTheLimitAtItsPath)
         }
     }
 }
+
+TEST(Parser, ReadsATextPastTheSharedParsersSizeAsTheLibraryParserDoes)
+{
+    std::string text = "[";
+    while (text.size() < 9 * 1024 * 1024)
+        text += R"({"name":"Étape","x":60.0,"n":-12,"u":7,"on":true,"note":null},)";
+    text += R"("end"])";
+    EXPECT_TRUE(sameTree(json::parse(std::string_view(text)), Json::parse(text)));
+    EXPECT_TRUE(sameTree(json::parse(std::string_view(R"({"small":[1]})")), Json::parse(R"({"small":[1]})")));
+}

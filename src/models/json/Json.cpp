@@ -355,23 +355,36 @@ private:
     std::vector<std::uint32_t> m_slots; // 1 + the index in m_keys of the key in each slot
 };
 
-// One simdjson parser per thread, kept between documents of ordinary size so its buffers
-// are reused. simdjson refuses nesting one level past kMaxDepth.
-constexpr std::size_t kKeptCapacity = 16 * 1024 * 1024;
+// A simdjson parser ready for documents nested up to kMaxDepth (it refuses one level more).
+std::unique_ptr<simdjson::dom::parser> newParser()
+{
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth + 1) != simdjson::SUCCESS)
+        return nullptr;
+    return parser;
+}
+
+// Texts up to this size share one parser per thread, whose buffers (about eight times the
+// text) stay allocated between documents; a larger text gets a parser of its own.
+constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
 
 std::optional<Json> parseFast(std::string_view text)
 {
-    if (text.size() > kKeptCapacity || mayHoldNegativeZero(text))
+    if (mayHoldNegativeZero(text))
         return std::nullopt;
     thread_local std::unique_ptr<simdjson::dom::parser> kept;
-    if (!kept) {
-        auto parser = std::make_unique<simdjson::dom::parser>();
-        if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth + 1) != simdjson::SUCCESS)
-            return std::nullopt;
-        kept = std::move(parser);
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser* parser = nullptr;
+    if (text.size() <= kKeptCapacity) {
+        if (!kept)
+            kept = newParser();
+        parser = kept.get();
+    } else {
+        own = newParser();
+        parser = own.get();
     }
     simdjson::dom::element root;
-    if (kept->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
+    if (!parser || parser->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json out;
     FastBuilder builder;
