@@ -70,6 +70,11 @@ json::Json DialplanModule::toJson() const
     return out;
 }
 
+void DialplanModule::writeText(std::string& out) const
+{
+    json::text::writeJson(out, toJson());
+}
+
 std::shared_ptr<DialplanModule> DialplanModule::clone() const
 {
     return std::shared_ptr<DialplanModule>(new DialplanModule(*this));

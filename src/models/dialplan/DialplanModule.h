@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace halix {
 
@@ -53,6 +54,8 @@ public:
 
     virtual ModuleKind kind() const { return ModuleKind::Fallback; }
     virtual json::Json toJson() const;
+    // toJson() as compact text (json::dump's bytes); types with a field table skip the tree.
+    virtual void writeText(std::string& out) const;
     virtual ModuleIcon icon() const { return ModuleIcons::delete_; }
     virtual QRgb color() const { return ModuleColors::kBase; }
 

@@ -115,6 +115,8 @@ public:
         return out;
     }
 
+    void writeText(std::string& out) const override { jsonFields().writeTextInto(out, self()); }
+
     ModuleIcon icon() const override { return T::kType.icon; }
 
     std::shared_ptr<DialplanModule> clone() const override { return std::make_shared<T>(self()); }
@@ -141,6 +143,7 @@ template <> struct Codec<ModulePtr>
 {
     static ModulePtr read(const Json& v) { return DialplanModule::fromJson(v); }
     static Json write(const ModulePtr& m) { return m->toJson(); }
+    static void writeText(std::string& out, const ModulePtr& m) { m->writeText(out); }
 };
 
 } // namespace halix::json

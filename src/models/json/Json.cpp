@@ -1,5 +1,9 @@
 #include "models/json/Json.h"
 
+#include <simdjson.h>
+
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -172,11 +176,14 @@ ReadError ReadError::at(qsizetype index) const
     return {here + QLatin1Char('.') + m_path, m_reason};
 }
 
+namespace {
+
 // Besides syntax errors, a number out of range and invalid text become a ReadError at the root
 // ("malformed JSON: ..." with its position), and nesting deeper than kMaxDepth a ReadError at
 // the path of the value that goes too deep. Repeated keys keep the first place and the last
-// value.
-Json parse(std::string_view text)
+// value. The fast reader below takes every document it can; this one decides the rest and
+// words every error.
+Json parseExactly(std::string_view text)
 {
     Json root;
     TreeBuilder builder(root);
@@ -192,6 +199,209 @@ Json parse(std::string_view text)
         throw ReadError(QString(), QStringLiteral("malformed JSON"));
     }
     return root;
+}
+
+// The number -0 somewhere in the text (or a string holding it as a word): the fast reader
+// cannot tell it from 0, which the tree keeps as an unsigned rather than a signed integer.
+bool mayHoldNegativeZero(std::string_view text)
+{
+    const auto bounds = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ':' || c == '[' || c == ']' ||
+               c == '}';
+    };
+    for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        if ((at == 0 || bounds(text[at - 1])) && (at + 2 == text.size() || bounds(text[at + 2])))
+            return true;
+    }
+    return false;
+}
+
+// Builds the tree from a simdjson document. Returns false for anything it leaves to
+// parseExactly (nesting past the limit).
+class FastBuilder
+{
+public:
+    bool build(simdjson::dom::element element, Json& slot, std::size_t depth)
+    {
+        switch (element.type()) {
+        case simdjson::dom::element_type::OBJECT:
+            return buildObject(element.get_object().value_unsafe(), slot, depth + 1);
+        case simdjson::dom::element_type::ARRAY:
+            return buildArray(element.get_array().value_unsafe(), slot, depth + 1);
+        case simdjson::dom::element_type::STRING:
+            slot = Json::string_t(element.get_string().value_unsafe());
+            return true;
+        case simdjson::dom::element_type::INT64: {
+            // Text without a minus sign is an unsigned integer in the tree (-0 never gets here).
+            const std::int64_t i = element.get_int64().value_unsafe();
+            if (i < 0)
+                slot = Json::number_integer_t(i);
+            else
+                slot = Json::number_unsigned_t(i);
+            return true;
+        }
+        case simdjson::dom::element_type::UINT64:
+            slot = Json::number_unsigned_t(element.get_uint64().value_unsafe());
+            return true;
+        case simdjson::dom::element_type::DOUBLE:
+            slot = Json::number_float_t(element.get_double().value_unsafe());
+            return true;
+        case simdjson::dom::element_type::BOOL:
+            slot = element.get_bool().value_unsafe();
+            return true;
+        case simdjson::dom::element_type::NULL_VALUE:
+            slot = nullptr;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool buildArray(simdjson::dom::array array, Json& slot, std::size_t depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        slot = Json::array();
+        auto& out = slot.get_ref<Json::array_t&>();
+        out.reserve(array.size());
+        for (simdjson::dom::element element : array) {
+            out.emplace_back();
+            if (!build(element, out.back(), depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool buildObject(simdjson::dom::object object, Json& slot, std::size_t depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        slot = Json::object();
+        auto& out = slot.get_ref<Json::object_t&>();
+        if (!repeatsAKey(object)) {
+            out.reserve(object.size());
+            for (const simdjson::dom::key_value_pair field : object) {
+                out.emplace_back(std::string(field.key), Json());
+                if (!build(field.value, out.back().second, depth))
+                    return false;
+            }
+            return true;
+        }
+        // A repeated key keeps its first place and takes the last value.
+        std::unordered_map<std::string_view, std::size_t> places;
+        for (const simdjson::dom::key_value_pair field : object) {
+            const auto [it, added] = places.emplace(field.key, out.size());
+            if (added)
+                out.emplace_back(std::string(field.key), Json());
+            Json& value = (out.begin() + std::ptrdiff_t(it->second))->second;
+            value = Json();
+            if (!build(field.value, value, depth))
+                return false;
+        }
+        return true;
+    }
+
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        std::uint64_t h = key.size() * 0x9E3779B97F4A7C15ull;
+        const char* p = key.data();
+        std::size_t n = key.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        if (n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            h = (h ^ word) * 0x94D049BB133111EBull;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    // Whether an object holds a key twice. Looks at the keys only (the values are skipped on
+    // the tape), with a table reused from object to object.
+    bool repeatsAKey(simdjson::dom::object object)
+    {
+        m_keys.clear();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            m_keys.push_back(it.key());
+        const std::size_t n = m_keys.size();
+        if (n <= 8) {
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (m_keys[i] == m_keys[j])
+                        return true;
+            return false;
+        }
+        std::size_t size = 16;
+        while (size < 2 * n)
+            size *= 2;
+        m_slots.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t at = hashOf(m_keys[i]) & mask;
+            for (; m_slots[at] != 0; at = (at + 1) & mask)
+                if (m_keys[m_slots[at] - 1] == m_keys[i])
+                    return true;
+            m_slots[at] = std::uint32_t(i + 1);
+        }
+        return false;
+    }
+
+    std::vector<std::string_view> m_keys;
+    std::vector<std::uint32_t> m_slots; // 1 + the index in m_keys of the key in each slot
+};
+
+// A simdjson parser ready for documents nested up to kMaxDepth (it refuses one level more).
+std::unique_ptr<simdjson::dom::parser> newParser()
+{
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth + 1) != simdjson::SUCCESS)
+        return nullptr;
+    return parser;
+}
+
+// Texts up to this size share one parser per thread, whose buffers (about eight times the
+// text) stay allocated between documents; a larger text gets a parser of its own.
+constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
+
+std::optional<Json> parseFast(std::string_view text)
+{
+    if (mayHoldNegativeZero(text))
+        return std::nullopt;
+    thread_local std::unique_ptr<simdjson::dom::parser> kept;
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser* parser = nullptr;
+    if (text.size() <= kKeptCapacity) {
+        if (!kept)
+            kept = newParser();
+        parser = kept.get();
+    } else {
+        own = newParser();
+        parser = own.get();
+    }
+    simdjson::dom::element root;
+    if (!parser || parser->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    Json out;
+    FastBuilder builder;
+    if (!builder.build(root, out, 0))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+// Valid documents are read by simdjson; a document it refuses (or one the exact reader would
+// read differently) is read again by parseExactly, which words the error.
+Json parse(std::string_view text)
+{
+    if (std::optional<Json> fast = parseFast(text))
+        return std::move(*fast);
+    return parseExactly(text);
 }
 
 Json parse(const QByteArray& bytes)

@@ -476,9 +476,12 @@ template <class R> Json write(const R& record)
 // building the tree.
 template <class R> QByteArray writeBytes(const R& record)
 {
+    // The size last written for R: the text of a record of about that size grows at most once.
+    thread_local std::size_t lastSize = 4096;
     std::string out;
-    out.reserve(4096);
+    out.reserve(lastSize + lastSize / 8);
     R::jsonFields().writeTextInto(out, record);
+    lastSize = out.size();
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
