@@ -139,9 +139,13 @@ void BM_SelectUserToSupervisionTab(benchmark::State& state)
     auto keep = selection.listen([] {});
     // The supervision tab is the one kept from user to user.
     selection.select(QStringLiteral("User1"));
+    // Showing a tab replaces widgets: find the panel first, then turn it.
+    ui::UserDetailPanel* panel = nullptr;
     for (QWidget* child : shown.host->findChildren<QWidget*>())
-        if (auto* panel = dynamic_cast<ui::UserDetailPanel*>(child))
-            panel->showTab(2);
+        if ((panel = dynamic_cast<ui::UserDetailPanel*>(child)))
+            break;
+    if (panel)
+        panel->showTab(2);
     int i = 0;
     for (auto _ : state) {
         selection.select(QStringLiteral("User%1").arg(2 + i++ % 1000));
