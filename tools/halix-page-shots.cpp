@@ -6,6 +6,7 @@
 // server (xvfb-run -a).
 
 #include "app/MyApp.h"
+#include "components/AppTheme.h"
 #include "components/InseeSelector.h"
 #include "components/OrvoTextField.h"
 #include "components/VerticalMenu.h"
@@ -77,6 +78,7 @@ int stop(const char* what)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    ui::applyTheme(application);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fputs("usage: halix-page-shots OUTDIR [--lang CODE]\n", stderr);

@@ -99,7 +99,36 @@ QString themeStyleSheet()
                "QWidget#homeBox, QWidget#tableFrame { border: 1px solid %5; border-radius: 10px; }"
                "QTableWidget#musicTable { border: 1px solid %5; border-radius: 10px; }")
                .arg(hex(colors::lightGrey), hex(colors::primary), hex(kColorUnsaved), hex(colors::midGrey),
-                    hex(kColorOutline));
+                    hex(kColorOutline)) +
+           // Outlined boxes, footers and panels of the pages; a property picks a variant.
+           QStringLiteral(
+               "QPlainTextEdit#summaryText { border: 1px solid %1; border-radius: 10px;"
+               " padding: 16px 0px 16px 16px; }"
+               "QWidget#qualityCard, QFrame#dialplanUsageTable, QWidget#sdaList, QWidget#trunkStatusBox,"
+               " QWidget#numberListBox { border: 1px solid %1; border-radius: 10px; }"
+               "QWidget#codesBox { border: 1px solid %2; border-radius: 10px; }"
+               "QWidget#treeFooter, QWidget#chainFooter, QWidget#splitFooter, QWidget#tableFooter[lined=\"true\"]"
+               " { border-top: 1px solid %1; }"
+               "QWidget#detailPanel[placement=\"below\"] { border-top: 0.5px solid %2; }"
+               "QWidget#detailPanel[placement=\"beside\"] { border: 0.5px solid %2; border-radius: 10px; }"
+               "QTableView#pageTable { background: transparent; border: none; }"
+               "QTableView#pageTable::item { border-bottom: 1px solid %3; padding-left: 16px; padding-right: 16px; }"
+               "QTableView#pageTable QHeaderView::section { padding-left: 16px; }")
+               .arg(hex(kColorOutline), hex(kColorOutlineLight), hex(kColorTableRule)) +
+           // The tree's tab bar, the popup list of combo boxes, icon buttons and the assistant's text.
+           QStringLiteral("QTabWidget#treeTabs::tab-bar { alignment: center; }"
+                          "QTabWidget#treeTabs QTabBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                          " stop:0 %1, stop:1 %2); }"
+                          "QTabWidget#treeTabs QTabBar::tab { height: 48px; padding: 0 16px; color: %3;"
+                          " background: transparent; border: none; }"
+                          "QTabWidget#treeTabs QTabBar::tab:selected { border-bottom: 3px solid %3; }"
+                          "QListWidget#comboboxList { background: transparent; }"
+                          "QListWidget#comboboxList::item:hover { background: %4; }"
+                          "QToolButton#iconButtonFace { border: none; border-radius: 20px; background: transparent; }"
+                          "QToolButton#iconButtonFace:hover { background: %5; }"
+                          "QLabel#velmiraText { color: %6; }")
+               .arg(hex(colors::darkSlate), hex(colors::primary), hex(colors::lightGrey), hex(hover.rgba()),
+                    hex(kColorIconButtonHover), hex(kColorOnBubble));
 }
 
 void applyTheme(QApplication& app)

@@ -46,8 +46,7 @@ ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, 
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
-                                         "QListWidget::item:hover { background: rgba(9, 132, 227, 25); }"));
+    m_list->setObjectName(QStringLiteral("comboboxList"));
     layout->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeShownViews(); });

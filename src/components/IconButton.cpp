@@ -21,8 +21,7 @@ IconButton::IconButton(const Icon& icon, const QString& labelKey, QWidget* paren
     m_button->setIconSize(QSize(16, 16));
     m_button->setFixedSize(48, 48);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                           "QToolButton:hover { background: rgba(223, 230, 233, 10); }"));
+    m_button->setObjectName(QStringLiteral("iconButtonFace"));
     connect(m_button, &QToolButton::clicked, this, &IconButton::tapped);
     layout->addWidget(m_button);
     setFixedSize(48, 48);

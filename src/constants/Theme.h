@@ -17,6 +17,10 @@ inline constexpr QRgb kColorAmber = 0xFFFDCB6E;                // middle range o
 inline constexpr QRgb kColorDarkSlateTranslucent = 0xC82D3436; // icon button gradient start
 inline constexpr QRgb kColorOutline = 0xFFB2C0C3;              // borders of boxes, tables and footers
 inline constexpr QRgb kColorUnsaved = kColorAmber;             // the menu's unsaved-changes line
+inline constexpr QRgb kColorOutlineLight = kColorLightGrey;    // light outline: code boxes, detail panels
+inline constexpr QRgb kColorTableRule = 0xC8B2C0C3;            // lines between the rows of page tables
+inline constexpr QRgb kColorIconButtonHover = 0x0ADFE6E9;      // hovered round icon buttons
+inline constexpr QRgb kColorOnBubble = 0xFFFFFFFF;             // text on the assistant's bubble
 
 // Amber with its HSL lightness set to 0.5: warning notifications and texts.
 QColor postalDarkColor();

@@ -133,7 +133,6 @@ VelmiraBubble::VelmiraBubble(bool anchoredRight, QWidget* parent) : QWidget(pare
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(appFont(16));
-    m_text->setStyleSheet(QStringLiteral("color: white;"));
     m_text->setMaximumHeight(m_text->fontMetrics().lineSpacing() * 3 + 4);
     speechRow->addWidget(m_iconLabel);
     speechRow->addWidget(m_text, 1);

@@ -54,7 +54,6 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     auto* footer = new QWidget(frame);
     footer->setObjectName(QStringLiteral("chainFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("QWidget#chainFooter { border-top: 1px solid #B2C0C3; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(8, 8, 8, 8);
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success), footer);

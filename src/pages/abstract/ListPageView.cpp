@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -313,7 +314,10 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
     row->addStretch(1);
     const bool lined = m_shape.searchable || m_shape.editable || !extra.isEmpty();
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(lined ? QStringLiteral("QWidget#tableFooter { border-top: 1px solid #B2C0C3; }") : QString());
+    // The application style sheet draws the top line of a lined footer.
+    footer->setProperty("lined", lined);
+    footer->style()->unpolish(footer);
+    footer->style()->polish(footer);
     return footer;
 }
 

@@ -56,7 +56,6 @@ public:
         auto* footer = new QWidget(parent);
         footer->setObjectName(QStringLiteral("splitFooter"));
         footer->setAttribute(Qt::WA_StyledBackground);
-        footer->setStyleSheet(QStringLiteral("QWidget#splitFooter { border-top: 1px solid #B2C0C3; }"));
         auto* row = new QHBoxLayout(footer);
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(8);

@@ -189,10 +189,6 @@ PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setStyleSheet(QStringLiteral("QTableView#pageTable { background: transparent; border: none; }"
-                                 "QTableView#pageTable::item { border-bottom: 1px solid rgba(178, 192, 195, 200);"
-                                 " padding-left: 16px; padding-right: 16px; }"
-                                 "QTableView#pageTable QHeaderView::section { padding-left: 16px; }"));
 }
 
 void PageTableView::setMinimumContentWidth(int width)

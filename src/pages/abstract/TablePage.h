@@ -93,11 +93,10 @@ public:
         panel->setAttribute(Qt::WA_StyledBackground);
         if (m_detailBeside) {
             panel->setFixedWidth(434);
-            panel->setStyleSheet(QStringLiteral("QWidget#detailPanel { border: 0.5px solid #DFE6E9;"
-                                                " border-radius: 10px; }"));
+            panel->setProperty("placement", QStringLiteral("beside"));
         } else {
             panel->setFixedHeight(380);
-            panel->setStyleSheet(QStringLiteral("QWidget#detailPanel { border-top: 0.5px solid #DFE6E9; }"));
+            panel->setProperty("placement", QStringLiteral("below"));
         }
         layout->addWidget(this->getDetailImpl(context));
         return panel;

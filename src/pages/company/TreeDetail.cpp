@@ -99,11 +99,6 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     m_tabs->setObjectName(QStringLiteral("treeTabs"));
     m_tabs->tabBar()->setExpanding(false);
     m_tabs->tabBar()->setUsesScrollButtons(true);
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::tab-bar { alignment: center; }"
-        "QTabBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2D3436, stop:1 #0984E3); }"
-        "QTabBar::tab { height: 48px; padding: 0 16px; color: #DFE6E9; background: transparent; border: none; }"
-        "QTabBar::tab:selected { border-bottom: 3px solid #DFE6E9; }"));
     const QColor tint = color(colors::lightGrey);
     auto addTab = [&](QWidget* content, Icon icon, const QString& key) {
         m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), translate(key));
@@ -126,7 +121,6 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("treeFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("QWidget#treeFooter { border-top: 1px solid #B2C0C3; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(16, 8, 16, 8);
     state::Container* root = context.ref;

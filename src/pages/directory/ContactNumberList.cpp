@@ -25,7 +25,6 @@ ContactNumberList::ContactNumberList(const QString& titleKey, const QStringList&
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("numberListBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#numberListBox { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     box->setFixedHeight(176);
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(8, 4, 8, 4);

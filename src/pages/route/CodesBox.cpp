@@ -15,7 +15,6 @@ CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) :
 {
     setObjectName(QStringLiteral("codesBox"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#codesBox { border: 1px solid #DFE6E9; border-radius: 10px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);

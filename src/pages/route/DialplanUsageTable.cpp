@@ -47,7 +47,6 @@ DialplanUsageTable::DialplanUsageTable(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("dialplanUsageTable"));
     setFixedHeight(384);
-    setStyleSheet(QStringLiteral("QFrame#dialplanUsageTable { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);

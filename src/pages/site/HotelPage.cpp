@@ -159,7 +159,7 @@ QWidget* HotelPage::getDetail(const PageContext& context, bool) const
     panel->setObjectName(QStringLiteral("detailPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setFixedHeight(380);
-    panel->setStyleSheet(QStringLiteral("QWidget#detailPanel { border-top: 0.5px solid #DFE6E9; }"));
+    panel->setProperty("placement", QStringLiteral("below"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(getDetailImpl(context));

@@ -118,7 +118,6 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("qualityCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#qualityCard { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     card->setFixedWidth(250);
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);

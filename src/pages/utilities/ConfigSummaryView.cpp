@@ -36,8 +36,6 @@ ConfigSummaryView::ConfigSummaryView(state::Container& ref, QWidget* parent)
     m_text->setObjectName(QStringLiteral("summaryText"));
     m_text->setReadOnly(true);
     m_text->setFont(appFont(16));
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit#summaryText { border: 1px solid #B2C0C3; "
-                                         "border-radius: 10px; padding: 16px 0px 16px 16px; }"));
     column->addWidget(m_text, 1);
 
     auto schedule = [this] { m_coalescer.schedule(); };

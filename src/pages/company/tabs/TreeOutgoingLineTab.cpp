@@ -105,8 +105,6 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     auto* statusBox = new QWidget;
     statusBox->setObjectName(QStringLiteral("trunkStatusBox"));
     statusBox->setAttribute(Qt::WA_StyledBackground);
-    statusBox->setStyleSheet(
-        QStringLiteral("QWidget#trunkStatusBox { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     statusBox->setFixedSize(620, 160);
     auto* statusColumn = new QVBoxLayout(statusBox);
     auto* statusTitle = new QLabel(translate(QStringLiteral("shared.status")), statusBox);

@@ -82,7 +82,6 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     auto* listFrame = new QWidget;
     listFrame->setObjectName(QStringLiteral("sdaList"));
     listFrame->setAttribute(Qt::WA_StyledBackground);
-    listFrame->setStyleSheet(QStringLiteral("QWidget#sdaList { border: 1px solid #B2C0C3; border-radius: 10px; }"));
     listFrame->setFixedSize(420, 288);
     auto* frameLayout = new QVBoxLayout(listFrame);
     auto* scroll = new QScrollArea(listFrame);
