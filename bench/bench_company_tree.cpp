@@ -1,9 +1,16 @@
 // The company tree at 5,000 nodes (10 providers, 50 resellers, 500 clients, 4,439 sites):
-// the search list, the chain rebuilt down to a site, and a node replaced with the sandbox
-// index rebuilt.
+// the search list, the chain rebuilt down to a site, a node replaced with the sandbox index
+// rebuilt, and the tree page's list model with its first offscreen frame, search shown.
+#include "controllers/TablePageSearchController.h"
 #include "controllers/company/TreeController.h"
+#include "controllers/selection/admin/TreeSelectionController.h"
+#include "pages/abstract/ChainPageView.h"
+#include "pages/company/TreePage.h"
+#include "state/Container.h"
 #include "utils/tree/ChainUtils.h"
 #include "utils/tree/TreeListUtils.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -97,5 +104,51 @@ void BM_UpdateChildWithIndex(benchmark::State& state)
         state.SkipWithError("the site was not replaced");
 }
 BENCHMARK(BM_UpdateChildWithIndex)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_company_tree";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+void BM_SearchListModelAndFirstFrame(benchmark::State& state)
+{
+    app();
+    state::Container container;
+    ui::PageContext context;
+    context.ref = &container;
+    TreeController& tree = container.get(treeControllerProvider);
+    const state::Subscription keepTree = tree.listen([] {});
+    tree.setValue(sampleTree());
+    auto& search = container.get(tablePageSearchControllerProvider);
+    const state::Subscription keepSearch = search.listen([] {});
+    const auto page = std::make_shared<ui::TreePage>(false);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The search bar shown over every node; the root selected, so no details load.
+        search.set(SearchData{true, QString(), {ui::translate(QStringLiteral("tree.providers"))}});
+        container.get(treeSelectionControllerProvider).selectChild(tree.value());
+        state.ResumeTiming();
+        QWidget* host = page->getContent(context);
+        host->resize(1500, 900);
+        host->show();
+        host->repaint();
+        state.PauseTiming();
+        rows = int(host->findChild<ui::ChainPageView*>()->items().size());
+        delete host;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    if (rows != 5000)
+        state.SkipWithError("the search list should hold every node");
+}
+BENCHMARK(BM_SearchListModelAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -1,18 +1,30 @@
-// halix-page-shots OUTDIR [--lang CODE]
+// halix-page-shots OUTDIR [--lang CODE] [--company]
 //
 // Starts the local operator service with the sample site in this process, signs the console in
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
-// devices page (live states and both detail tabs) and of every other site page into OUTDIR. Run it under a display
-// server (xvfb-run -a).
+// devices page (live states and both detail tabs) and of every other site page into OUTDIR.
+// With --company it signs in as the sample company instead and pictures the company tree page:
+// the origin, a provider (both tabs), a client, a site (its seven tabs), the add dialog and the
+// unsaved-changes guard. Run it under a display server (xvfb-run -a).
 
 #include "app/MyApp.h"
 #include "components/AppTheme.h"
+#include "components/Buttons.h"
+#include "components/ComboboxPopup.h"
 #include "components/InseeSelector.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "components/VerticalMenu.h"
 #include "controllers/LanguageController.h"
+#include "controllers/company/TreeDataController.h"
+#include "controllers/selection/admin/TreeSelectionController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/selection/site/UsersSelectionController.h"
+#include "pages/abstract/ChainPageView.h"
+#include "pages/company/AddCompanyDialog.h"
+#include "pages/company/TreeDetail.h"
+#include "pages/company/TreePage.h"
+#include "pages/company/tabs/TreeGeneralTab.h"
 #include "pages/devices/DeviceDetailPanel.h"
 #include "pages/users/UserDetailPanel.h"
 #include "pages/users/UserInformationsFields.h"
@@ -27,6 +39,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -73,6 +87,118 @@ int stop(const char* what)
     return 1;
 }
 
+// The whole screen: a dialog with the window behind it.
+void saveScreen(const QString& path)
+{
+    processEvents(10);
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+QWidget* visibleTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The company tree page: the origin, a provider, a client and a site with every tab, then the
+// add dialog and the unsaved-changes guard.
+int companyShots(ui::MyApp& app, state::Container& container, const QString& out, const QString& lang)
+{
+    if (!tapMenuLine(app, QStringLiteral("shared.company")))
+        return stop("no company line in the menu");
+    auto* view = findView<ui::ChainPageView>(&app);
+    if (!view)
+        return stop("no tree page");
+    const auto shown = [&](const QString& sandbox) {
+        auto* detail = view->findChild<ui::TreeDetail*>();
+        return detail && detail->findChild<ui::TreeGeneralTab*>() &&
+               container.get(treeSelectionControllerProvider).get() == sandbox &&
+               container.get(treeDataControllerProvider).dataFor(sandbox);
+    };
+    const auto tap = [&](const char* sandbox) {
+        for (int row = 0; row < view->items().size(); ++row)
+            if (view->items()[row].sandbox == QLatin1String(sandbox)) {
+                view->tapRow(row);
+                break;
+            }
+        const bool ok = waitUntil([&] { return shown(QString::fromLatin1(sandbox)); }, 5000);
+        pause(300); // the logo and the trunk status
+        return ok;
+    };
+    const auto name = [&](const QString& what) { return QStringLiteral("%1/tree-%2-%3.png").arg(out, what, lang); };
+    if (!waitUntil([&] { return shown(QStringLiteral("sbx-admin")); }, 5000))
+        return stop("the origin was not selected");
+    pause(300);
+    save(&app, name(QStringLiteral("origin")));
+
+    if (!tap("sbx-provider-nord"))
+        return stop("no provider");
+    auto* tabs = view->findChild<ui::TreeDetail*>()->tabs();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        save(&app, name(QStringLiteral("provider-tab%1").arg(tab + 1)));
+    }
+    if (!tap("sbx-reseller-seine") || !tap("sbx-client-atelier"))
+        return stop("no client");
+    save(&app, name(QStringLiteral("client")));
+
+    // The add dialog over the client: a new site, in both sales models.
+    QTest::mouseClick(view->addButton(), Qt::LeftButton);
+    processEvents(10);
+    auto* add = findView<ui::AddCompanyDialog>(&app);
+    if (!add)
+        return stop("no add dialog");
+    saveScreen(name(QStringLiteral("add-site")));
+    if (auto* model = add->salesModelField()) {
+        model->openPopup();
+        processEvents(10);
+        saveScreen(name(QStringLiteral("add-site-models")));
+        if (auto* popup = model->findChild<ui::ComboboxPopup*>())
+            popup->choose(1);
+        processEvents(10);
+        saveScreen(name(QStringLiteral("add-site-channels")));
+    }
+    add->closeButton()->click();
+    processEvents(10);
+
+    if (!tap("sbx-site-paris"))
+        return stop("no site");
+    tabs = view->findChild<ui::TreeDetail*>()->tabs();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        pause(tab == 5 ? 500 : 100); // the outgoing line's status
+        save(&app, name(QStringLiteral("site-tab%1").arg(tab + 1)));
+    }
+
+    // The guard: a name typed, then another site tapped.
+    tabs->setCurrentIndex(0);
+    auto* general = view->findChild<ui::TreeGeneralTab*>();
+    general->nameField()->lineEdit()->setFocus();
+    general->nameField()->lineEdit()->selectAll();
+    QTest::keyClicks(general->nameField()->lineEdit(), QStringLiteral("Atelier Martin Paris 11e"));
+    general->nameField()->flushPendingReport();
+    for (int row = 0; row < view->items().size(); ++row)
+        if (view->items()[row].sandbox == QLatin1String("sbx-site-lyon"))
+            view->tapRow(row);
+    if (!waitUntil([] { return visibleTopLevel("unsavedGuardDialog") != nullptr; }, 3000))
+        return stop("no unsaved-changes guard");
+    saveScreen(name(QStringLiteral("guard")));
+    if (auto* ignore = visibleTopLevel("unsavedGuardDialog")->findChild<QAbstractButton*>("guardIgnoreButton"))
+        ignore->click();
+    processEvents(10);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,13 +207,14 @@ int main(int argc, char** argv)
     ui::applyTheme(application);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE]\n", stderr);
+        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE] [--company]\n", stderr);
         return 2;
     }
     const QString out = args[1];
     QDir().mkpath(out);
     const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
     const QString lang = langAt > 0 && langAt + 1 < args.size() ? args[langAt + 1] : QStringLiteral("en");
+    const bool company = args.contains(QStringLiteral("--company"));
 
     FakeOperator server;
     if (!server.listen())
@@ -107,9 +234,19 @@ int main(int argc, char** argv)
         return stop("the release check did not end");
     auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
     QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
-    QTest::keyClicks(field("userField"), QString::fromLatin1(sample::kSiteUser));
-    QTest::keyClicks(field("passwordField"), QString::fromLatin1(sample::kSitePassword));
+    QTest::keyClicks(field("userField"), QString::fromLatin1(company ? sample::kCompanyUser : sample::kSiteUser));
+    QTest::keyClicks(field("passwordField"),
+                     QString::fromLatin1(company ? sample::kCompanyPassword : sample::kSitePassword));
     QTest::mouseClick(app.findChild<QAbstractButton*>("signInButton"), Qt::LeftButton);
+    if (company) {
+        if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kCompanyHomePageId; },
+                       10000)) {
+            save(&app, out + QStringLiteral("/sign-in-failed.png"));
+            return stop("the sign-in did not reach the company home page");
+        }
+        save(&app, QStringLiteral("%1/company-home-%2.png").arg(out, lang));
+        return companyShots(app, container, out, lang);
+    }
     if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000)) {
         save(&app, out + QStringLiteral("/sign-in-failed.png"));
         return stop("the sign-in did not reach the site home page");

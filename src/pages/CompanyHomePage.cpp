@@ -8,6 +8,7 @@
 #include "pages/HomeView.h"
 #include "pages/PageWidgets.h"
 #include "state/Container.h"
+#include "utils/tree/TreeNodeRules.h"
 
 namespace halix::ui {
 
@@ -43,30 +44,6 @@ LevelCounts CompanyHomePage::countLevels(const TreeChild& node)
 
 namespace {
 
-struct Level
-{
-    SVGIcon icon;
-    const char* key;
-};
-
-Level levelOf(qint64 type)
-{
-    switch (type) {
-    case 0:
-        return {SVGIcon::crown, "tree.admin"};
-    case 1:
-        return {SVGIcon::collaboration_idea, "tree.provider"};
-    case 2:
-        return {SVGIcon::office_worker, "tree.reseller"};
-    case 3:
-        return {SVGIcon::office_building, "tree.client"};
-    case 4:
-        return {SVGIcon::server, "tree.site"};
-    default:
-        return {SVGIcon::minus_circle, "shared.no_data"};
-    }
-}
-
 QString countText(const std::optional<qint64>& count)
 {
     // A count the server left out shows as 0.
@@ -82,10 +59,9 @@ HomeSummary companyHomeSummary(state::Container& ref)
         return summary;
     const TreeChild& node = *tree;
 
-    const Level level = levelOf(node.type);
     summary.shown = true;
-    summary.kindIcon = level.icon;
-    summary.kindText = getTranslation(QString::fromLatin1(level.key));
+    summary.kindIcon = iconFromName(node.getIcon()).value_or(SVGIcon::minus_circle);
+    summary.kindText = getTranslation(TreeNodeRules::levelKey(node.type));
     summary.kindCentred = true;
     summary.heading = node.label;
 

@@ -59,6 +59,18 @@ TEST(TreeNodeRules, NothingSelectedAddsNothing)
     EXPECT_FALSE(TreeNodeRules::isAddActionEnabled(std::nullopt));
 }
 
+TEST(TreeNodeRules, LevelKeysNameEachLevelAndNothingElse)
+{
+    const struct
+    {
+        qint64 level;
+        const char* key;
+    } cases[] = {{-1, "shared.no_data"}, {0, "tree.admin"}, {1, "tree.provider"},  {2, "tree.reseller"},
+                 {3, "tree.client"},     {4, "tree.site"},  {5, "shared.no_data"}, {40, "shared.no_data"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TreeNodeRules::levelKey(c.level), QString::fromLatin1(c.key)) << c.level;
+}
+
 TEST(TreeNodeRules, ColumnLabelFollowsTheSelectedLevel)
 {
     const TreeChild root{QStringLiteral("r"), 0, QStringLiteral("R")};

@@ -7,26 +7,11 @@
 #include "controllers/company/TreeController.h"
 #include "state/Container.h"
 #include "utils/Tasks.h"
+#include "utils/tree/TreeNodeRules.h"
 
 #include <QVBoxLayout>
 
 namespace halix::ui {
-
-QString AddCompanyDialog::levelKey(qint64 level)
-{
-    switch (level) {
-    case 1:
-        return QStringLiteral("tree.provider");
-    case 2:
-        return QStringLiteral("tree.reseller");
-    case 3:
-        return QStringLiteral("tree.client");
-    case 4:
-        return QStringLiteral("tree.site");
-    default:
-        return QStringLiteral("shared.no_data");
-    }
-}
 
 namespace {
 
@@ -35,6 +20,12 @@ QWidget* makeBody()
     auto* body = new QWidget;
     body->setFixedWidth(450);
     return body;
+}
+
+// A new node is at least a provider.
+QString newLevelKey(qint64 level)
+{
+    return level > 0 ? TreeNodeRules::levelKey(level) : QStringLiteral("shared.no_data");
 }
 
 Icon levelIcon(qint64 level)
@@ -48,7 +39,8 @@ Icon levelIcon(qint64 level)
 
 AddCompanyDialog::AddCompanyDialog(const PageContext& context, const TreeChild& parent, Select select, QWidget* window)
     : OrvoDialog(makeBody(),
-                 translate(QStringLiteral("shared.new")) + QStringLiteral(" : ") + translate(levelKey(parent.type + 1)),
+                 translate(QStringLiteral("shared.new")) + QStringLiteral(" : ") +
+                     translate(newLevelKey(parent.type + 1)),
                  levelIcon(parent.type + 1), true, window)
 {
     setObjectName(QStringLiteral("addCompanyDialog"));

@@ -27,9 +27,6 @@ public:
     // Opens the dialog over the window and returns at once.
     static AddCompanyDialog* openFor(const PageContext& context, const TreeChild& parent, Select select);
 
-    // The title key of the new node's level.
-    static QString levelKey(qint64 level);
-
     AddCompanyForm* form() const { return m_form; }
     OrvoTextField* labelField() const { return m_label; }
     OrvoCombobox<qint64>* salesModelField() const { return m_salesModel; }

@@ -25,24 +25,6 @@ namespace halix::ui {
 
 namespace {
 
-QString levelKey(qint64 type)
-{
-    switch (type) {
-    case 0:
-        return QStringLiteral("tree.admin");
-    case 1:
-        return QStringLiteral("tree.provider");
-    case 2:
-        return QStringLiteral("tree.reseller");
-    case 3:
-        return QStringLiteral("tree.client");
-    case 4:
-        return QStringLiteral("tree.site");
-    default:
-        return QStringLiteral("shared.no_data");
-    }
-}
-
 QCoro::Task<> footerSave(state::Container* ref)
 {
     try {
@@ -62,7 +44,7 @@ QCoro::Task<> deleteNode(std::shared_ptr<const TreePage> page, PageContext conte
 
 QString TreeDetail::badgeText(const TreeChild& node, qint64 salesModel)
 {
-    QString text = translate(levelKey(node.type));
+    QString text = translate(TreeNodeRules::levelKey(node.type));
     if (node.type != 4)
         return text;
     if (salesModel == 3 || salesModel == 5)

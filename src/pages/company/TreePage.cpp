@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/PendingReports.h"
 #include "controllers/LoginController.h"
 #include "controllers/LogoController.h"
 #include "controllers/TablePageSearchController.h"
@@ -231,6 +232,9 @@ QCoro::Task<> TreePage::reselect(PageContext context, QPointer<QWidget> view, QS
 
 void TreePage::handleChangesBeforeLeave(const PageContext& context, std::function<void()> action) const
 {
+    // Text typed within the fields' quiet period is an edit too: it reaches the data first.
+    if (context.window)
+        flushPendingReports(context.window);
     const auto& data = context.container().get(treeDataControllerProvider).get();
     if (!data || !data->hasChanged) {
         action();

@@ -7,7 +7,8 @@ namespace halix {
 namespace {
 const QList<qint64> kChannelLimits{4, 8, 16, 24, 32};
 
-QString levelKey(qint64 level)
+// The heading of a list of nodes of a level.
+QString pluralKey(qint64 level)
 {
     switch (level) {
     case 1:
@@ -23,6 +24,24 @@ QString levelKey(qint64 level)
     }
 }
 } // namespace
+
+QString TreeNodeRules::levelKey(qint64 level)
+{
+    switch (level) {
+    case 0:
+        return QStringLiteral("tree.admin");
+    case 1:
+        return QStringLiteral("tree.provider");
+    case 2:
+        return QStringLiteral("tree.reseller");
+    case 3:
+        return QStringLiteral("tree.client");
+    case 4:
+        return QStringLiteral("tree.site");
+    default:
+        return QStringLiteral("shared.no_data");
+    }
+}
 
 bool TreeNodeRules::isAddActionEnabled(const std::optional<TreeChild>& selected)
 {
@@ -51,8 +70,8 @@ bool TreeNodeRules::canAccessPbx(const TreeChild& node, const TreeChildData& dat
 QString TreeNodeRules::columnLabelKey(const std::optional<TreeChild>& selected, const TreeChild& root)
 {
     if (!selected)
-        return levelKey(root.type + 1);
-    return levelKey(selected->type == 4 ? 4 : selected->type + 1);
+        return pluralKey(root.type + 1);
+    return pluralKey(selected->type == 4 ? 4 : selected->type + 1);
 }
 
 qint64 TreeNodeRules::usersSum(const TreeChild& node)

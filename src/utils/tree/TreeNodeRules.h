@@ -19,6 +19,9 @@ public:
     static bool isSaveEnabled(const TreeChild& node, const TreeChildData& data);
     // Opening a site: sales models DEFAULT, V2_USERS and V2_CHANNELS; never a company node.
     static bool canAccessPbx(const TreeChild& node, const TreeChildData& data);
+    // The key naming a node's level: "tree.admin" (0), "tree.provider", "tree.reseller",
+    // "tree.client", "tree.site" (4); "shared.no_data" for any other level.
+    static QString levelKey(qint64 level);
     // The list's heading key: by the selected node's level (a site counts as 4, another node as
     // its level + 1), else by the root's level + 1.
     static QString columnLabelKey(const std::optional<TreeChild>& selected, const TreeChild& root);
