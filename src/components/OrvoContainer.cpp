@@ -59,6 +59,9 @@ OrvoContainer::OrvoContainer(const QList<QWidget*>& children, const QString& tit
 
 void OrvoContainer::addChild(QWidget* child)
 {
+    // A child never runs past a container of fixed width: a wider one is narrowed to it.
+    if (maximumWidth() == minimumWidth() && child->minimumWidth() > minimumWidth())
+        child->setFixedWidth(minimumWidth());
     m_layout->insertWidget(m_layout->count() - 1, child);
 }
 

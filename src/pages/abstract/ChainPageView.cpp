@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -92,6 +91,9 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     m_chainRow->addStretch(1);
     m_chainScroll->setWidget(chain);
     right->addWidget(m_chainScroll);
+    // The current item stays in sight: whenever the chain's width changes, the row shows its end.
+    QScrollBar* chainBar = m_chainScroll->horizontalScrollBar();
+    connect(chainBar, &QScrollBar::rangeChanged, this, [chainBar](int, int max) { chainBar->setValue(max); });
     auto* detailFrame = tableFrame(this);
     m_detailSlot = new QVBoxLayout(detailFrame);
     m_detailSlot->setContentsMargins(1, 1, 1, 1);
@@ -189,12 +191,7 @@ void ChainPageView::refreshChain()
         m_chainWidgets.append(button);
         m_chainButtons.append(button);
     }
-    // The current item stays in sight: the row starts at its end.
-    QPointer<QScrollArea> scroll(m_chainScroll);
-    QTimer::singleShot(0, this, [scroll] {
-        if (scroll)
-            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
-    });
+    m_chainScroll->horizontalScrollBar()->setValue(m_chainScroll->horizontalScrollBar()->maximum());
 }
 
 void ChainPageView::refreshSearchBar()
