@@ -3,13 +3,18 @@
 // Starts the local operator service with the sample site in this process, signs the console in
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
 // devices page (live states and both detail tabs) and of every other site page into OUTDIR. Run it under a display
-// server (xvfb-run -a).
+// server (xvfb-run -a). After each picture it lists the kit fields laid out narrower than their nominal
+// width ("narrowed: ..."), so a wide page that lists none looks as it did with fixed-width fields.
 
 #include "app/MyApp.h"
 #include "components/AppTheme.h"
 #include "components/InseeSelector.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoDatePicker.h"
+#include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/VerticalMenu.h"
+#include "components/music/MusicPicker.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/selection/site/UsersSelectionController.h"
@@ -26,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -57,6 +63,18 @@ bool tapMenuLine(ui::MyApp& app, const QString& title)
     return false;
 }
 
+void reportNarrowed(QWidget* root, const QString& path)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<ui::OrvoFieldBase*>(w) || qobject_cast<ui::ComboboxField*>(w) ||
+                           qobject_cast<ui::OrvoSwitch*>(w) || qobject_cast<ui::OrvoDatePicker*>(w) ||
+                           qobject_cast<ui::MusicPicker*>(w);
+        if (field && w->isVisible() && w->width() < std::min(w->sizeHint().width(), w->maximumWidth()))
+            std::printf("narrowed: %s %s %d < %d\n", qPrintable(QFileInfo(path).fileName()),
+                        w->metaObject()->className(), w->width(), w->sizeHint().width());
+    }
+}
+
 void save(QWidget* widget, const QString& path)
 {
     processEvents(10);
@@ -64,6 +82,7 @@ void save(QWidget* widget, const QString& path)
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
+    reportNarrowed(widget, path);
 }
 
 // Says where the pictures stopped, and fails.
