@@ -1,13 +1,26 @@
 // halix-dialplan-editor [FILE] [--dialplan NAME] [--crowded N] [--screenshot OUT] [--zoom Z] [--pending-link]
+//                       [--lang CODE] [--size WxH] [--open MODULE[:PAGE]] [--filter TEXT] [--path-cell X,Y]
+//                       [--pick-link] [--dragging MODULE] [--print]
 //
 // Opens the dialplan editor with no server: on a dialplan read from FILE (a dialplan, a dialplan list
 // {"AllDialPlans": [...]} or a site document), on a crowded generated dialplan of about N modules, or on a small
 // sample. With --screenshot, paints the editor into OUT (PNG) and quits.
+//
+// --open shows a module's details (clicked), at a page; --filter types into the modules drawer's search;
+// --path-cell opens the path view of a cell, --pick-link picks its first link by a click; --dragging shows the
+// unavailable cells as while MODULE is dragged. --print writes, once the window is shown, the screen centre of
+// every module tile ("tile NAME X Y"), "+" tile ("plus MODULE OUTPUT X Y") and drawer square ("line TYPE X Y"), the
+// cells crossed by paths ("path COLUMN ROW LINKS"),
+// then "ready", and after every change of the dialplan a line "dialplan" followed by its JSON.
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QTimer>
+
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/ModulesDrawer.h"
+#include "components/dialplan/ModulesDrawerLine.h"
 
 #include "CrowdedDialplan.h"
 #include "components/dialplan/DialplanCanvas.h"
@@ -19,6 +32,7 @@
 #include "i18n/Translation.h"
 #include "models/AccountConfig.h"
 #include "models/dialplan/Dialplans.h"
+#include "models/dialplan/form/ModuleFormContext.h"
 
 #include <cstdio>
 
@@ -29,7 +43,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: halix-dialplan-editor [FILE] [--dialplan NAME] [--crowded N] [--screenshot OUT] [--zoom Z] "
-               "[--pending-link]\n",
+               "[--pending-link] [--lang CODE] [--size WxH] [--open MODULE[:PAGE]] [--filter TEXT] "
+               "[--path-cell X,Y] [--pick-link] [--dragging MODULE] [--print]\n",
                stderr);
     return 2;
 }
@@ -63,19 +78,52 @@ Dialplan sample()
     return d;
 }
 
+ModulePtr findModule(const Dialplan& dialplan, const QString& name)
+{
+    for (const ModulePtr& m : dialplan.modules)
+        if (m && m->name == name)
+            return m;
+    return nullptr;
+}
+
+// The screen centres of the tiles, "+" tiles and drawer squares, for scripted mouse events.
+void printTargets(ui::DialplanEditor& editor)
+{
+    ui::DialplanCanvas* canvas = editor.canvas();
+    auto screen = [&](QPointF scene) { return canvas->mapToGlobal(canvas->toWidget(scene).toPoint()); };
+    for (const auto& item : canvas->layout().modules()) {
+        const QPoint p = screen(item.tile.center());
+        std::printf("tile %s %d %d\n", qPrintable(item.module->name), p.x(), p.y());
+    }
+    for (const auto& add : canvas->layout().addTiles()) {
+        const QPoint p = screen(add.rect.center());
+        std::printf("plus %s %s %d %d\n", qPrintable(add.tile.moduleName), qPrintable(add.tile.outputKey), p.x(),
+                    p.y());
+    }
+    for (const auto& cell : canvas->layout().pathCells())
+        std::printf("path %d %d %lld\n", cell.cell.x(), cell.cell.y(), static_cast<long long>(cell.links.size()));
+    for (ui::ModulesDrawerLine* line : editor.drawer()->lines())
+        if (line->templ() && line->isVisible()) {
+            const QPoint p = line->mapToGlobal(line->squareRect().center());
+            std::printf("line %s %d %d\n", qPrintable(line->templ()->moduleType()), p.x(), p.y());
+        }
+    std::puts("ready");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    AppLocalizations table(QStringLiteral("en"));
-    if (table.load())
-        AppLocalizations::install(table);
     const QStringList args = app.arguments().mid(1);
-    QString file, name, screenshot;
+    QString file, name, screenshot, lang = QStringLiteral("en"), openModule, filter, dragging;
     int crowded = 0;
     double zoom = 1;
-    bool pendingLink = false;
+    bool pendingLink = false, pickLink = false, print = false;
+    QSize size(1920, 1080);
+    int openPage = -1;
+    std::optional<QPoint> pathCell;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -89,11 +137,40 @@ int main(int argc, char** argv)
             zoom = args[++i].toDouble();
         else if (a == QLatin1String("--pending-link"))
             pendingLink = true;
+        else if (a == QLatin1String("--lang") && hasValue)
+            lang = args[++i];
+        else if (a == QLatin1String("--size") && hasValue) {
+            const QStringList wh = args[++i].split(QLatin1Char('x'));
+            if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0)
+                return usage();
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+        } else if (a == QLatin1String("--open") && hasValue) {
+            const QStringList parts = args[++i].split(QLatin1Char(':'));
+            openModule = parts[0];
+            if (parts.size() > 1)
+                openPage = parts[1].toInt();
+        } else if (a == QLatin1String("--filter") && hasValue)
+            filter = args[++i];
+        else if (a == QLatin1String("--path-cell") && hasValue) {
+            const QStringList xy = args[++i].split(QLatin1Char(','));
+            if (xy.size() != 2)
+                return usage();
+            pathCell = QPoint(xy[0].toInt(), xy[1].toInt());
+        } else if (a == QLatin1String("--pick-link"))
+            pickLink = true;
+        else if (a == QLatin1String("--dragging") && hasValue)
+            dragging = args[++i];
+        else if (a == QLatin1String("--print"))
+            print = true;
         else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
             file = a;
         else
             return usage();
     }
+
+    AppLocalizations table(lang);
+    if (table.load())
+        AppLocalizations::install(table);
 
     QList<Dialplan> dialplans;
     if (!file.isEmpty()) {
@@ -131,20 +208,69 @@ int main(int argc, char** argv)
     ui::DialplanEditorOpener::prepare(container, *chosen);
     ui::DialplanEditor editor(container);
     editor.setWindowTitle(chosen->label);
-    editor.resize(1920, 1080);
+    editor.resize(size);
     editor.show();
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    auto& states = container.get(dialplanEditorControllerProvider);
+    state::Subscription printer;
+    if (print)
+        printer = selection.listen([&selection] {
+            if (const auto d = selection.selectedDialplan())
+                std::printf("dialplan %s\n", d->toJson().dump().c_str());
+            std::fflush(stdout);
+        });
     if (pendingLink) {
-        const auto dialplan = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        const auto dialplan = selection.selectedDialplan();
         const auto& modules = dialplan->modules;
         if (modules.size() > 1)
-            container.get(dialplanEditorControllerProvider)
-                .addState<SelectBoundModuleDES>(
-                    std::make_shared<const SelectBoundModuleDES>(modules[1]->name, QStringLiteral("next")));
+            states.addState<SelectBoundModuleDES>(
+                std::make_shared<const SelectBoundModuleDES>(modules[1]->name, QStringLiteral("next")));
     }
     if (zoom != 1) {
         const QTransform t = editor.canvas()->viewTransform();
         editor.canvas()->setViewTransform(QTransform(zoom, 0, 0, zoom, t.dx() * zoom, 0));
     }
+    if (!openModule.isEmpty()) {
+        const ModulePtr module = findModule(*selection.selectedDialplan(), openModule);
+        if (!module) {
+            std::fprintf(stderr, "no module named %s\n", qPrintable(openModule));
+            return 1;
+        }
+        const int page = openPage >= 0 ? openPage : module->getConfig(ModuleFormContext{}).initialPage;
+        states.addState(std::make_shared<const ModuleDetailDES>(false, module, page));
+    }
+    if (!filter.isEmpty())
+        editor.drawer()->setFilter(filter);
+    if (pathCell) {
+        editor.canvas()->flushLayout();
+        bool found = false;
+        for (const auto& cell : editor.canvas()->layout().pathCells())
+            if (cell.cell == *pathCell) {
+                std::optional<DialplanLink> link;
+                if (pickLink && !cell.links.isEmpty())
+                    link = cell.links.front();
+                states.addState(std::make_shared<const PathDetailDES>(false, cell.paths, cell.links, link, false,
+                                                                      pathCell->x(), pathCell->y()));
+                found = true;
+            }
+        if (!found) {
+            std::fprintf(stderr, "no path crosses cell %d,%d\n", pathCell->x(), pathCell->y());
+            return 1;
+        }
+    }
+    if (!dragging.isEmpty()) {
+        const ModulePtr module = findModule(*selection.selectedDialplan(), dragging);
+        if (!module) {
+            std::fprintf(stderr, "no module named %s\n", qPrintable(dragging));
+            return 1;
+        }
+        editor.canvas()->setToggleDraggingModule(true, module);
+    }
+    if (print)
+        QTimer::singleShot(300, &app, [&editor] {
+            editor.canvas()->flushLayout();
+            printTargets(editor);
+        });
     if (screenshot.isEmpty())
         return app.exec();
     QTimer::singleShot(200, &app, [&] {

@@ -6,6 +6,8 @@
 // With --company it signs in as the sample company instead and pictures the company tree page:
 // the origin, a provider (both tabs), a client, a site (its seven tabs), the add dialog and the
 // unsaved-changes guard. Run it under a display server (xvfb-run -a).
+// After each picture it lists the kit fields laid out narrower than their nominal width
+// ("narrowed: ..."), so a wide page that lists none looks as it did with fixed-width fields.
 
 #include "app/MyApp.h"
 #include "components/AppTheme.h"
@@ -13,8 +15,11 @@
 #include "components/ComboboxPopup.h"
 #include "components/InseeSelector.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoDatePicker.h"
+#include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/VerticalMenu.h"
+#include "components/music/MusicPicker.h"
 #include "controllers/LanguageController.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
@@ -38,6 +43,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
@@ -71,6 +77,18 @@ bool tapMenuLine(ui::MyApp& app, const QString& title)
     return false;
 }
 
+void reportNarrowed(QWidget* root, const QString& path)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<ui::OrvoFieldBase*>(w) || qobject_cast<ui::ComboboxField*>(w) ||
+                           qobject_cast<ui::OrvoSwitch*>(w) || qobject_cast<ui::OrvoDatePicker*>(w) ||
+                           qobject_cast<ui::MusicPicker*>(w);
+        if (field && w->isVisible() && w->width() < std::min(w->sizeHint().width(), w->maximumWidth()))
+            std::printf("narrowed: %s %s %d < %d\n", qPrintable(QFileInfo(path).fileName()),
+                        w->metaObject()->className(), w->width(), w->sizeHint().width());
+    }
+}
+
 void save(QWidget* widget, const QString& path)
 {
     processEvents(10);
@@ -78,6 +96,7 @@ void save(QWidget* widget, const QString& path)
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
+    reportNarrowed(widget, path);
 }
 
 // Says where the pictures stopped, and fails.

@@ -77,9 +77,15 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int available = std::max(0, area.width());
 
+    // Each item takes its preferred width, clamped to the row's width but never below its minimum.
+    struct Placed
+    {
+        QLayoutItem* item;
+        QSize size;
+    };
     struct Row
     {
-        QList<QLayoutItem*> items;
+        QList<Placed> items;
         int used = 0;
         int height = 0;
     };
@@ -89,14 +95,18 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
-        const int outer = hint.width() + 2 * m_hPad;
+        const int width = std::max(std::min(hint.width(), available - 2 * m_hPad),
+                                   std::min(hint.width(), item->minimumSize().width()));
+        const int height =
+            width != hint.width() && item->hasHeightForWidth() ? item->heightForWidth(width) : hint.height();
+        const int outer = width + 2 * m_hPad;
         if (!current.items.isEmpty() && current.used + outer > available) {
             rows.append(current);
             current = Row{};
         }
-        current.items.append(item);
+        current.items.append({item, QSize(width, height)});
         current.used += outer;
-        current.height = std::max(current.height, hint.height() + 2 * m_vPad);
+        current.height = std::max(current.height, height + 2 * m_vPad);
     }
     if (!current.items.isEmpty())
         rows.append(current);
@@ -115,12 +125,10 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
             gapBefore = between;
         }
         double x = area.left() + gapBefore;
-        for (QLayoutItem* item : row.items) {
-            const QSize hint = item->sizeHint();
-            const int width = std::min(hint.width(), std::max(0, available - 2 * m_hPad));
+        for (const Placed& placed : row.items) {
             if (apply)
-                item->setGeometry(QRect(int(x) + m_hPad, y + m_vPad, width, hint.height()));
-            x += hint.width() + 2 * m_hPad + between;
+                placed.item->setGeometry(QRect(QPoint(int(x) + m_hPad, y + m_vPad), placed.size));
+            x += placed.size.width() + 2 * m_hPad + between;
         }
         y += row.height;
     }

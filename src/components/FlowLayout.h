@@ -7,7 +7,8 @@ namespace halix::ui {
 
 // Lays its items along rows, wrapping to a new row when the width is used up. Each item is
 // padded on both sides and above and below; the free space of a row is spread around its
-// items, and items of different heights align at the top of their row.
+// items, and items of different heights align at the top of their row. An item wider than the
+// layout shrinks to its width, down to the item's minimum size.
 class FlowLayout : public QLayout
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "components/OrvoCombobox.h"
 
 #include "components/ElidedLabel.h"
+#include "components/FieldWidth.h"
 #include "components/IconPainter.h"
 #include "components/Kit.h"
 #include "components/OutlinedField.h"
@@ -42,7 +43,11 @@ private:
 
 ComboboxField::ComboboxField(const QString& label, bool translateLabel, bool withSearch, int width,
                              const QList<QWidget*>& tailWidgets, QWidget* parent)
-    : QWidget(parent), m_frame(new OutlinedField), m_labelKey(label), m_translateLabel(translateLabel)
+    : QWidget(parent),
+      m_frame(new OutlinedField),
+      m_labelKey(label),
+      m_translateLabel(translateLabel),
+      m_fieldWidth(width)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
@@ -50,8 +55,7 @@ ComboboxField::ComboboxField(const QString& label, bool translateLabel, bool wit
     line->addWidget(m_frame, 1);
     for (QWidget* tail : tailWidgets)
         line->addWidget(tail, 0, Qt::AlignVCenter);
-    setFixedWidth(width);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    FieldWidth::apply(this, width);
 
     m_frame->setLabel(label.isEmpty() ? QString() : (translateLabel ? translate(label) : label));
     m_slot = new QWidget(m_frame->box());
@@ -130,6 +134,11 @@ void ComboboxField::openPopup()
     m_frame->setFocused(true);
     m_arrow->setUp(true);
     m_popup->openBelow(m_frame->box());
+}
+
+QSize ComboboxField::sizeHint() const
+{
+    return FieldWidth::hint(QWidget::sizeHint(), m_fieldWidth);
 }
 
 bool ComboboxField::isOpen() const

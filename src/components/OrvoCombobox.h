@@ -38,6 +38,7 @@ public:
     // The text form of what the closed field shows.
     QString shownText() const { return m_shownText; }
     bool isOpen() const;
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void changed();
@@ -60,6 +61,7 @@ protected:
     QString m_shownText;
     QString m_labelKey;
     bool m_translateLabel;
+    int m_fieldWidth;
 };
 
 // How a key is written when it is not among the choices.

@@ -1,6 +1,7 @@
 #include "components/OrvoDatePicker.h"
 
 #include "components/Buttons.h"
+#include "components/FieldWidth.h"
 #include "components/OutlinedField.h"
 #include "utils/DateTimeUtils.h"
 
@@ -35,7 +36,7 @@ OrvoDatePicker::OrvoDatePicker(const QString& labelKey, const QList<Validator>& 
             select(*date, false);
     });
     layout->addWidget(m_field);
-    setFixedWidth(width);
+    FieldWidth::apply(this, width);
 }
 
 OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, const QDate& initialDate, int width, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "components/OrvoSwitch.h"
 
+#include "components/FieldWidth.h"
 #include "components/Kit.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ private:
 
 OrvoSwitch::OrvoSwitch(const QString& label, bool value, bool translateLabel, bool expanded, bool enabled,
                        QWidget* parent)
-    : QWidget(parent), m_labelKey(label), m_translate(translateLabel), m_value(value)
+    : QWidget(parent), m_labelKey(label), m_translate(translateLabel), m_value(value), m_expanded(expanded)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4 + 8, 12, 4 + 8);
@@ -67,7 +68,14 @@ OrvoSwitch::OrvoSwitch(const QString& label, bool value, bool translateLabel, bo
     if (expanded)
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     else
-        setFixedWidth(450);
+        FieldWidth::apply(this, kFieldWidth);
+}
+
+QSize OrvoSwitch::sizeHint() const
+{
+    if (m_expanded)
+        return QWidget::sizeHint();
+    return FieldWidth::hint(QWidget::sizeHint(), std::min(kFieldWidth, maximumWidth()));
 }
 
 QString OrvoSwitch::labelText() const

@@ -20,6 +20,7 @@ public:
     // The owner's refresh.
     void setValue(bool value);
     QString labelText() const;
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void toggled(bool value);
@@ -39,6 +40,7 @@ private:
     QString m_labelKey;
     bool m_translate;
     bool m_value;
+    bool m_expanded;
 };
 
 } // namespace halix::ui

@@ -1,6 +1,7 @@
 #include "components/OrvoTextField.h"
 
 #include "components/Buttons.h"
+#include "components/FieldWidth.h"
 #include "components/IconPainter.h"
 #include "components/OutlinedField.h"
 
@@ -31,13 +32,13 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
       m_maxLength(s.maxLength),
       m_minLines(std::max(1, s.minLines)),
       m_maxLines(std::max(std::max(1, s.minLines), s.maxLines)),
-      m_alwaysValidate(s.alwaysValidate)
+      m_alwaysValidate(s.alwaysValidate),
+      m_fieldWidth(s.width)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
-    setFixedWidth(s.width);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    FieldWidth::apply(this, s.width);
 
     QWidget* editor = nullptr;
     if (m_maxLines > 1) {
@@ -103,6 +104,11 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
     m_frame->setLabel(m_labelKey.isEmpty() ? QString() : (m_translateLabel ? translate(m_labelKey) : m_labelKey));
     if (m_multi)
         adjustLines();
+}
+
+QSize OrvoFieldBase::sizeHint() const
+{
+    return FieldWidth::hint(QWidget::sizeHint(), m_fieldWidth);
 }
 
 QString OrvoFieldBase::text() const

@@ -53,6 +53,7 @@ public:
     bool hasPendingReport() const { return m_debounce.isPending(); }
     // Delivers a report still waiting for its quiet period at once.
     void flushPendingReport();
+    QSize sizeHint() const override;
     // Replaces the timer of the quiet period (tests give a manual one).
     void setDebounceTimer(std::unique_ptr<Debouncer::Timer> timer) { m_debounce.setTimer(std::move(timer)); }
 
@@ -99,6 +100,7 @@ protected:
     int m_minLines;
     int m_maxLines;
     bool m_alwaysValidate;
+    int m_fieldWidth;
     bool m_touched = false;
     bool m_dirty = false;
     bool m_settingText = false;

@@ -360,6 +360,28 @@ private:
     QDate m_last;
 };
 
+// The frame of a framed list: as wide as its rows when there is room, narrower in a narrow parent.
+class ListFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    void setPreferredWidth(int width)
+    {
+        if (width == m_preferredWidth)
+            return;
+        m_preferredWidth = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize natural = QFrame::sizeHint();
+        return {std::max(natural.width(), m_preferredWidth), natural.height()};
+    }
+
+private:
+    int m_preferredWidth = 0;
+};
+
 // A row (side by side) or a row list (one under the other) of controls. A framed list stands
 // in a frame, scrolling when it has a fixed height.
 class GroupControl : public ModuleControlWidget
@@ -396,9 +418,11 @@ protected:
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
         if (relay)
             relayout(m_inner->layout(), m_order, m_children);
-        // A scrolling list is as wide as its rows: it scrolls only up and down.
-        if (m_look.framed && m_look.height > 0)
-            m_widget->setMinimumWidth(m_inner->sizeHint().width() + kFrameChrome);
+        // A scrolling list is as wide as its rows (it scrolls only up and down), or as its parent allows.
+        if (m_look.framed && m_look.height > 0) {
+            static_cast<ListFrame*>(m_widget.data())->setPreferredWidth(m_inner->sizeHint().width() + kFrameChrome);
+            m_widget->setMinimumWidth(m_inner->minimumSizeHint().width() + kFrameChrome);
+        }
     }
     bool sameShape(const ModuleControl& control) const override { return control.look == m_look; }
 
@@ -410,7 +434,7 @@ private:
             plain->setProperty("inner", QVariant::fromValue(plain));
             return plain;
         }
-        auto* frame = new QFrame(parent);
+        auto* frame = new ListFrame(parent);
         frame->setFrameShape(QFrame::StyledPanel);
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(8, 8, 8, 8);
@@ -437,17 +461,28 @@ private:
     Map m_children;
 };
 
+// The check table prefers the width of a field.
+class CheckTable : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+    QSize sizeHint() const override { return {kFieldWidth, QTableWidget::sizeHint().height()}; }
+};
+
 // A table of check boxes: the row texts, then one check column per entry under its icon.
 // Rows are known by position; a check reports the id of its switch.
 class TableControl : public ModuleControlWidget
 {
 public:
     static constexpr int kHeight = 260;
+    static constexpr int kMinimumWidth = 240;
 
-    TableControl(const ModuleControl& control, QWidget* parent) : ModuleControlWidget(control, new QTableWidget(parent))
+    TableControl(const ModuleControl& control, QWidget* parent) : ModuleControlWidget(control, new CheckTable(parent))
     {
         QTableWidget* t = table();
-        t->setFixedSize(450, kHeight);
+        t->setFixedHeight(kHeight);
+        t->setMaximumWidth(kFieldWidth);
+        t->setMinimumWidth(kMinimumWidth);
         t->setSelectionMode(QAbstractItemView::NoSelection);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->verticalHeader()->hide();
@@ -474,7 +509,7 @@ protected:
             t->setColumnCount(columns);
             for (int c = 1; c < columns; ++c)
                 t->setColumnWidth(c, 56);
-            t->setColumnWidth(0, 450 - 56 * (columns - 1) - 4);
+            t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         }
         setHeader(0, QIcon(), translate(control.label));
         for (int c = 1; c < columns; ++c) {

@@ -106,6 +106,7 @@ void ModulesDrawer::setFilter(const QString& filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
+    m_search->setValue(filter); // the field shows the filter in effect, however it was set
     rebuild();
 }
 

@@ -1,6 +1,7 @@
 #include "components/music/MusicPicker.h"
 
 #include "components/Buttons.h"
+#include "components/FieldWidth.h"
 #include "components/music/MusicManager.h"
 #include "controllers/music/MusicController.h"
 #include "utils/music/MusicUtils.h"
@@ -20,13 +21,13 @@ MusicPicker::MusicPicker(state::Container& container, const QString& label, std:
         manager->setAttribute(Qt::WA_DeleteOnClose);
         manager->open();
     };
-    setFixedWidth(450);
+    FieldWidth::apply(this, kFieldWidth);
     m_playlist = new ActionWidget(Icon::playlist, color(colors::primary), {}, this, 32, 4);
     connect(m_playlist, &ActionWidget::tapped, this, [this] { m_openManager(*this); });
 
     OrvoCombobox<MusicChoice>::Options options;
     options.withSearch = true;
-    options.width = 450 - m_playlist->width() - 8;
+    options.width = kFieldWidth - m_playlist->width() - 8;
     m_combobox = new OrvoCombobox<MusicChoice>({}, label, MusicChoice{std::move(value)}, options, this);
     connect(m_combobox, &ComboboxField::changed, this, &MusicPicker::changed);
 
