@@ -1,5 +1,6 @@
 // Module form view, offscreen, on a site of 2,000 users and 300 groups: opening the voicemail
-// form (2,301 destinations), and one change through a widget (apply, rebuild, view update) in
+// form (2,301 destinations) and the group form (its members page: 2,000 users to choose from,
+// 200 members), and one change through a widget (apply, rebuild, view update) in
 // the voicemail and user call forms, in the agents choice of a queue with 200 agents and in a
 // check box of a 200-member group.
 
@@ -87,15 +88,17 @@ struct Site
     }
 };
 
-void BM_ViewOpenVoicemail(benchmark::State& state)
+// Opens the module's form again and again.
+void BM_ViewOpen(benchmark::State& state, const char* module)
 {
     Site site;
     for (auto _ : state) {
-        auto view = site.open("V");
+        auto view = site.open(module);
         benchmark::DoNotOptimize(view.get());
     }
 }
-BENCHMARK(BM_ViewOpenVoicemail)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ViewOpen, Voicemail, "V")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ViewOpen, Group, "G")->Unit(benchmark::kMillisecond);
 
 // Chooses entries a and b of a choice in turn, each followed by the rebuild.
 void chooseInTurn(benchmark::State& state, const char* module, int page, const char* id, int a, int b)

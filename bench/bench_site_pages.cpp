@@ -1,17 +1,32 @@
-// The users and devices pages offscreen over 2,000 users (a 1,000-number range, ten Internal
-// keys each) and 1,000 devices: first painted frame, a search keystroke, selecting a user to
-// the painted supervision tab, and a burst of 1,000 supervision events to the repainted table.
+// The site pages offscreen over one big site: 2,000 users (a 1,000-number range, ten Internal
+// keys and two phones each), 3,000 devices, 300 groups of 20, 500 hotel rooms, 500 inbound
+// routes over 10,000 SDA numbers and 200 dialplans of 150 modules.
+// Users and devices: first painted frame, a search keystroke, selecting a user to the painted
+// supervision tab, a burst of 1,000 supervision events to the repainted table.
+// Hotel: first painted frame, a search keystroke. Groups: selecting a group to its painted form.
+// Summary text, the SDA choices of a route and the favourites list.
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/TablePageSearchController.h"
+#include "controllers/selection/site/GroupsSelectionController.h"
 #include "controllers/selection/site/UsersSelectionController.h"
+#include "controllers/site/DialplansController.h"
 #include "controllers/site/devices/DevicesSupervisionController.h"
+#include "controllers/site/groups/GroupsController.h"
+#include "controllers/site/hotel/RoomsController.h"
+#include "controllers/site/users/UsersController.h"
 #include "i18n/Translation.h"
+#include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "pages/devices/DevicesPage.h"
+#include "pages/route/FavouritesPage.h"
+#include "pages/site/GroupsPage.h"
+#include "pages/site/HotelPage.h"
 #include "pages/users/UserDetailPanel.h"
 #include "pages/users/UsersPage.h"
+#include "pages/utilities/ConfigSummaryView.h"
 #include "state/Container.h"
 #include "utils/Console.h"
+#include "utils/site/InboundRoutesUtils.h"
 
 #include <QApplication>
 
@@ -40,21 +55,50 @@ QApplication& app()
     return application;
 }
 
-std::shared_ptr<const models::AccountConfig> makeSite()
+constexpr int kUsers = 2000;
+constexpr int kDevices = 3000;
+constexpr int kGroups = 300;
+constexpr int kGroupSize = 20;
+constexpr int kRooms = 500;
+constexpr int kRoutes = 500;
+constexpr int kSdas = 10000;
+constexpr int kDialplans = 200;
+constexpr int kModules = 150;
+
+QString sdaNumber(int i)
+{
+    return QStringLiteral("0970%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// The one big site every case reads: the document and the PBX parameters.
+struct BigSite
+{
+    std::shared_ptr<const models::AccountConfig> document;
+    models::AdminConfig params;
+};
+
+BigSite makeBigSite()
 {
     static const QStringList names = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit"};
+    BigSite site;
     auto doc = std::make_shared<models::AccountConfig>();
     doc->context = QStringLiteral("ctx");
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kDevices; ++i) {
         models::Device d;
         d.name = QStringLiteral("Device%1").arg(i + 1);
         d.sip = QStringLiteral("SIP_ctx_%1").arg(i + 1);
+        d.password = QStringLiteral("Pass%1").arg(i);
         d.label = QStringLiteral("Desk %1").arg(i);
         d.activated = i % 10 != 0;
         d.driver = QStringLiteral("Yealink T46");
+        d.useDHCP = i % 2 == 0;
+        d.ip = QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
+        d.netMask = QStringLiteral("255.255.0.0");
+        d.gateway = QStringLiteral("10.0.0.1");
+        d.dns = QStringLiteral("10.0.0.2");
         doc->devices.allDevices.append(d);
     }
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kUsers; ++i) {
         models::User u;
         u.username = QStringLiteral("User%1").arg(i + 1);
         u.name = names[i % names.size()] + QString::number(i);
@@ -62,35 +106,101 @@ std::shared_ptr<const models::AccountConfig> makeSite()
         u.internalNum = QString::number(100 + i % 1000);
         u.userLogin = u.name + QStringLiteral(".Ann");
         u.userPassword = QStringLiteral("Secret12345");
-        if (i < 1000)
-            u.telRes = {QStringLiteral("Device%1").arg(i + 1)};
+        u.voicemailPswd = QStringLiteral("1234");
+        u.email = u.userLogin + QStringLiteral("@demo.local");
+        // Two phones each: 4,000 references over 3,000 devices, the first 1,000 shared.
+        u.telRes = {QStringLiteral("Device%1").arg((2 * i) % kDevices + 1),
+                    QStringLiteral("Device%1").arg((2 * i + 1) % kDevices + 1)};
+        if (i % 5 == 0)
+            u.sdaIn = sdaNumber(i);
         for (int k = 0; k < 10; ++k)
-            u.blfKeys.append({2, QStringLiteral("User%1").arg((i + k) % 2000 + 1), QStringLiteral("Key")});
+            u.blfKeys.append({2, QStringLiteral("User%1").arg((i + k) % kUsers + 1), QStringLiteral("Key")});
         u.viewRealName = 1;
         doc->users.allUsers.append(u);
     }
-    return doc;
+    for (int g = 0; g < kGroups; ++g) {
+        models::Group group = models::Group::Empty(QStringLiteral("Group%1").arg(g + 1),
+                                                   QStringLiteral("Team %1").arg(g + 1), QStringLiteral("0000"));
+        for (int k = 0; k < kGroupSize; ++k)
+            group.users.append(QStringLiteral("User%1").arg((g * kGroupSize + k) % kUsers + 1));
+        doc->groups.allGroups.append(group);
+    }
+    for (int r = 0; r < kRooms; ++r) {
+        models::Room room;
+        room.number = r + 1;
+        room.language = QStringLiteral("fr");
+        room.sip = QStringLiteral("SIPH_ctx_%1").arg(r + 1);
+        room.pass = QStringLiteral("RoomPass%1").arg(r);
+        room.driver = QStringLiteral("Yealink T46");
+        room.affName = QStringLiteral("Room %1").arg(r + 1);
+        if (r % 2 == 0)
+            room.sda = sdaNumber(kSdas - 1 - r);
+        room.port = 1;
+        room.isLocal = true;
+        doc->hotelRoom.allRooms.append(room);
+    }
+    for (int d = 0; d < kDialplans; ++d) {
+        Dialplan dialplan;
+        dialplan.name = QStringLiteral("dialplan%1").arg(d);
+        dialplan.label = QStringLiteral("Dialplan %1").arg(d);
+        for (int m = 0; m < kModules; ++m) {
+            auto module = std::make_shared<WaitModule>();
+            module->name = QStringLiteral("Module%1").arg(m);
+            if (m % 3)
+                module->label = QStringLiteral("Wait %1").arg(m);
+            module->shared = m % 10 == 0;
+            dialplan.modules.append(module);
+        }
+        doc->dialplans.allDialPlans.append(dialplan);
+    }
+    for (int r = 0; r < kRoutes; ++r) {
+        models::IncomingRoute route;
+        route.label = QStringLiteral("Route %1").arg(r);
+        route.language = QStringLiteral("fr");
+        if (r % 10 == 9)
+            route.type = QStringLiteral("Conference");
+        else
+            route.dialplan = QStringLiteral("dialplan%1").arg(r % kDialplans);
+        for (int k = 0; k < kSdas / kRoutes; ++k)
+            route.sdas.append(sdaNumber(r * (kSdas / kRoutes) + k));
+        doc->incomingRoutes.allRoutes.append(route);
+    }
+    site.document = doc;
+    site.params.plageMin = 100;
+    site.params.plageMax = 1099;
+    site.params.extensionLimit = 5000;
+    for (int i = 0; i < kSdas; ++i)
+        site.params.allSda.append({sdaNumber(i), 1});
+    return site;
 }
 
-struct Shown
+const BigSite& bigSite()
+{
+    static const BigSite site = makeBigSite();
+    return site;
+}
+
+// A container holding the big site.
+struct Loaded
 {
     state::Container container;
+
+    Loaded()
+    {
+        app();
+        container.get(accountConfigControllerProvider).setValue(bigSite().document);
+        container.get(adminConfigControllerProvider).setValue(bigSite().params);
+    }
+};
+
+// A page of the big site, shown offscreen.
+struct Shown : Loaded
+{
     ui::PageContext context;
     std::shared_ptr<const ui::PageInterface> page;
     QWidget* host = nullptr;
 
-    explicit Shown(std::shared_ptr<const ui::PageInterface> made) : page(std::move(made))
-    {
-        app();
-        static const auto site = makeSite();
-        container.get(accountConfigControllerProvider).setValue(site);
-        models::AdminConfig params;
-        params.plageMin = 100;
-        params.plageMax = 1099;
-        params.extensionLimit = 5000;
-        container.get(adminConfigControllerProvider).setValue(params);
-        context.ref = &container;
-    }
+    explicit Shown(std::shared_ptr<const ui::PageInterface> made) : page(std::move(made)) { context.ref = &container; }
     ~Shown() { delete host; }
     void show()
     {
@@ -101,9 +211,10 @@ struct Shown
     }
 };
 
-void BM_UsersFirstFrame(benchmark::State& state)
+// Builds the page and paints its first frame, again and again.
+template <class Page> void BM_FirstFrame(benchmark::State& state, std::type_identity<Page>)
 {
-    Shown shown(std::make_shared<ui::UsersPage>());
+    Shown shown(std::make_shared<Page>());
     for (auto _ : state) {
         shown.show();
         state.PauseTiming();
@@ -113,23 +224,51 @@ void BM_UsersFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UsersFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstFrame, Users, std::type_identity<ui::UsersPage>{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstFrame, Devices, std::type_identity<ui::DevicesPage>{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstFrame, Hotel, std::type_identity<ui::HotelPage>{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
-void BM_UsersSearchKeystroke(benchmark::State& state)
+// Types the texts in turn in the search bar over the columns labelled `labels` (every
+// searchable column when none), each to the repainted frame.
+template <class Page>
+void BM_SearchKeystroke(benchmark::State& state, std::type_identity<Page>, QStringList labels, QStringList texts)
 {
-    Shown shown(std::make_shared<ui::UsersPage>());
+    auto page = std::make_shared<Page>();
+    Shown shown(page);
     shown.show();
+    if (labels.isEmpty())
+        labels = page->searchableLabels(shown.context);
     auto& search = shown.container.get(tablePageSearchControllerProvider);
-    search.set(SearchData{true, QString(), {"Name", "First name", "Number"}});
+    search.set(SearchData{true, QString(), labels});
     shown.host->repaint();
-    const QStringList texts = {"m", "ma", "mar", "ma"};
     int i = 0;
     for (auto _ : state) {
         search.set(search.get().copyWith(std::nullopt, texts[i++ % texts.size()]));
         shown.host->repaint();
     }
 }
-BENCHMARK(BM_UsersSearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_SearchKeystroke, Users, std::type_identity<ui::UsersPage>{},
+                  QStringList{"Name", "First name", "Number"}, QStringList{"m", "ma", "mar", "ma"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_SearchKeystroke, Devices, std::type_identity<ui::DevicesPage>{},
+                  QStringList{"Identifier", "Number", "Comment"}, QStringList{"1", "12", "123", "12"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+// Every searchable column: number, identifier, connection, driver, SDA and MAC.
+BENCHMARK_CAPTURE(BM_SearchKeystroke, Hotel, std::type_identity<ui::HotelPage>{}, QStringList{},
+                  QStringList{"1", "12", "123", "12"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void BM_SelectUserToSupervisionTab(benchmark::State& state)
 {
@@ -154,36 +293,6 @@ void BM_SelectUserToSupervisionTab(benchmark::State& state)
 }
 BENCHMARK(BM_SelectUserToSupervisionTab)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-void BM_DevicesFirstFrame(benchmark::State& state)
-{
-    Shown shown(std::make_shared<ui::DevicesPage>());
-    for (auto _ : state) {
-        shown.show();
-        state.PauseTiming();
-        delete shown.host;
-        shown.host = nullptr;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_DevicesFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_DevicesSearchKeystroke(benchmark::State& state)
-{
-    Shown shown(std::make_shared<ui::DevicesPage>());
-    shown.show();
-    auto& search = shown.container.get(tablePageSearchControllerProvider);
-    search.set(SearchData{true, QString(), {"Identifier", "Number", "Comment"}});
-    shown.host->repaint();
-    const QStringList texts = {"1", "12", "123", "12"};
-    int i = 0;
-    for (auto _ : state) {
-        search.set(search.get().copyWith(std::nullopt, texts[i++ % texts.size()]));
-        shown.host->repaint();
-    }
-}
-BENCHMARK(BM_DevicesSearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-
 void BM_DevicesEventBurst(benchmark::State& state)
 {
     Shown shown(std::make_shared<ui::DevicesPage>());
@@ -203,5 +312,55 @@ void BM_DevicesEventBurst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DevicesEventBurst)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// Selecting another group to its painted form: members chosen among 2,000 users.
+void BM_GroupFormOpen(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::GroupsPage>());
+    shown.show();
+    auto& selection = shown.container.get(groupsSelectionControllerProvider);
+    const QList<models::Group>& groups = shown.container.get(groupsControllerProvider).groups();
+    int i = 0;
+    for (auto _ : state) {
+        selection.selectGroup(groups[i++ % groups.size()]);
+        shown.host->repaint();
+    }
+}
+BENCHMARK(BM_GroupFormOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_SummaryText(benchmark::State& state)
+{
+    Loaded loaded;
+    for (auto _ : state) {
+        const QString text = ui::ConfigSummaryView::buildText(loaded.container, false);
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+BENCHMARK(BM_SummaryText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_RouteSdaChoices(benchmark::State& state)
+{
+    Loaded loaded;
+    state::Container& ref = loaded.container;
+    for (auto _ : state) {
+        const QStringList offered = InboundRoutesUtils::offeredSdas(
+            ref.get(adminConfigControllerProvider).get()->allSda, ref.get(usersControllerProvider).users(),
+            ref.get(roomsControllerProvider).rooms());
+        benchmark::DoNotOptimize(offered.size());
+    }
+}
+BENCHMARK(BM_RouteSdaChoices)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_FavouritesList(benchmark::State& state)
+{
+    Loaded loaded;
+    const auto page = std::make_shared<ui::FavouritesPage>();
+    auto keep = loaded.container.get(dialplansControllerProvider).listen([] {});
+    for (auto _ : state) {
+        const QList<models::Favourite> favourites = page->getData(loaded.container);
+        benchmark::DoNotOptimize(favourites.size());
+    }
+}
+BENCHMARK(BM_FavouritesList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace

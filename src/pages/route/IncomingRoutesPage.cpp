@@ -72,34 +72,12 @@ QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& c
     };
 }
 
-QList<RouteRow> IncomingRoutesPage::getData(state::Container& ref) const
-{
-    QList<RouteRow> rows;
-    const QList<IncomingRoute>& routes = ref.get(inboundRoutesControllerProvider).routes();
-    for (qsizetype i = 0; i < routes.size(); ++i)
-        rows.append({i, routes[i]});
-    return rows;
-}
-
 state::Subscription IncomingRoutesPage::listenData(state::Container& ref, std::function<void()> changed) const
 {
-    // The destination column follows the dialplans too.
     auto shared = std::make_shared<std::function<void()>>(std::move(changed));
     auto dialplans =
         std::make_shared<state::Subscription>(ref.get(dialplansControllerProvider).listen([shared] { (*shared)(); }));
-    return ref.get(inboundRoutesControllerProvider).listen([shared, dialplans] { (*shared)(); });
-}
-
-SelectionSource IncomingRoutesPage::getSelectionProvider() const
-{
-    return SelectionSource::of(inboundRoutesSelectionControllerProvider);
-}
-
-std::function<void(const PageContext&, const RouteRow&)> IncomingRoutesPage::onSelectedImpl() const
-{
-    return [](const PageContext& context, const RouteRow& row) {
-        context.container().get(inboundRoutesSelectionControllerProvider).selectRoute(row.position);
-    };
+    return RoutesListPage::listenData(ref, [shared, dialplans] { (*shared)(); });
 }
 
 QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controllers/selection/site/InboundRoutesSelectionController.h"
 #include "models/IncomingRoute.h"
+#include "pages/abstract/HeldListPage.h"
 #include "pages/abstract/TablePage.h"
 
 namespace halix::ui {
@@ -13,25 +15,27 @@ struct RouteRow
 
     // How the deletion confirmation names the route.
     QString toString() const { return route.label; }
+    qsizetype key() const { return position; }
     bool operator==(const RouteRow&) const = default;
 };
 
+using RoutesListPage =
+    HeldListPage<TablePage<RouteRow>, inboundRoutesControllerProvider, &InboundRoutesController::routes,
+                 inboundRoutesSelectionControllerProvider, RowTap::toggles>;
+
 // The inbound routes: which external numbers go to which dialplan, or to conferencing.
-class IncomingRoutesPage : public TablePage<RouteRow>
+class IncomingRoutesPage : public RoutesListPage
 {
 public:
-    IncomingRoutesPage() : TablePage(true, false) {}
+    IncomingRoutesPage() : RoutesListPage(true, false) {}
 
     QString pageId() const override { return QStringLiteral("IncomingRoutesPage"); }
     QString title() const override { return QStringLiteral("inbound_routes"); }
     QString icon() const override { return QStringLiteral("route"); }
 
     QList<TableColumn<RouteRow>> getColumns(const PageContext& context) const override;
-    QList<RouteRow> getData(state::Container& ref) const override;
+    // The rows follow the dialplans too: the destination column shows their labels.
     state::Subscription listenData(state::Container& ref, std::function<void()> changed) const override;
-    SelectionSource getSelectionProvider() const override;
-    QString rowKey(const RouteRow& row, qsizetype position) const override { return QString::number(position); }
-    std::function<void(const PageContext&, const RouteRow&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, RouteRow row) const override;

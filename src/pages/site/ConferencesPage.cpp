@@ -99,31 +99,6 @@ QList<TableColumn<ConferenceRow>> ConferencesPage::getColumns(const PageContext&
                                              translate(QStringLiteral("shared.name")))};
 }
 
-QList<ConferenceRow> ConferencesPage::getData(state::Container& ref) const
-{
-    QList<ConferenceRow> rows;
-    for (const ConferenceConfig& conference : ref.get(conferencesControllerProvider).conferences())
-        rows.append({conference});
-    return rows;
-}
-
-state::Subscription ConferencesPage::listenData(state::Container& ref, std::function<void()> changed) const
-{
-    return ref.get(conferencesControllerProvider).listen(std::move(changed));
-}
-
-SelectionSource ConferencesPage::getSelectionProvider() const
-{
-    return SelectionSource::of(conferencesSelectionControllerProvider);
-}
-
-std::function<void(const PageContext&, const ConferenceRow&)> ConferencesPage::onSelectedImpl() const
-{
-    return [](const PageContext& context, const ConferenceRow& row) {
-        context.container().get(conferencesSelectionControllerProvider).selectConference(row.conference);
-    };
-}
-
 QList<QWidget*> ConferencesPage::getAudioFields(const PageContext& context, LiveForm* form)
 {
     state::Container& ref = context.container();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controllers/selection/site/ConferencesSelectionController.h"
 #include "models/ConferenceConfig.h"
+#include "pages/abstract/HeldListPage.h"
 #include "pages/abstract/SplitPage.h"
 
 namespace halix::ui {
@@ -12,11 +14,15 @@ struct ConferenceRow
 
     // The list's text: "conferences.channel", a space and the channel.
     QString toString() const;
+    qint64 key() const { return conference.conferenceChannel; }
     bool operator==(const ConferenceRow&) const = default;
 };
 
+using ConferencesListPage = HeldListPage<SplitPage<ConferenceRow>, conferencesControllerProvider,
+                                         &ConferencesController::conferences, conferencesSelectionControllerProvider>;
+
 // The conference rooms of the site-wide settings: callers, video mode and 22 prompts.
-class ConferencesPage : public SplitPage<ConferenceRow>
+class ConferencesPage : public ConferencesListPage
 {
 public:
     // A site has at most this many rooms.
@@ -29,14 +35,6 @@ public:
     static QString getItemLabel(const models::ConferenceConfig& conference);
 
     QList<TableColumn<ConferenceRow>> getColumns(const PageContext& context) const override;
-    QList<ConferenceRow> getData(state::Container& ref) const override;
-    state::Subscription listenData(state::Container& ref, std::function<void()> changed) const override;
-    SelectionSource getSelectionProvider() const override;
-    QString rowKey(const ConferenceRow& row, qsizetype) const override
-    {
-        return QString::number(row.conference.conferenceChannel);
-    }
-    std::function<void(const PageContext&, const ConferenceRow&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, ConferenceRow row) const override;

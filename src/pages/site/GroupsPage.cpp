@@ -44,31 +44,6 @@ QList<TableColumn<GroupRow>> GroupsPage::getColumns(const PageContext&) const
                                         translate(QStringLiteral("shared.name")))};
 }
 
-QList<GroupRow> GroupsPage::getData(state::Container& ref) const
-{
-    QList<GroupRow> rows;
-    for (const Group& group : ref.get(groupsControllerProvider).groups())
-        rows.append({group});
-    return rows;
-}
-
-state::Subscription GroupsPage::listenData(state::Container& ref, std::function<void()> changed) const
-{
-    return ref.get(groupsControllerProvider).listen(std::move(changed));
-}
-
-SelectionSource GroupsPage::getSelectionProvider() const
-{
-    return SelectionSource::of(groupsSelectionControllerProvider);
-}
-
-std::function<void(const PageContext&, const GroupRow&)> GroupsPage::onSelectedImpl() const
-{
-    return [](const PageContext& context, const GroupRow& row) {
-        context.container().get(groupsSelectionControllerProvider).selectGroup(row.group);
-    };
-}
-
 QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
 {
     state::Container& ref = context.container();

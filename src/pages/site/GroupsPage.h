@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controllers/selection/site/GroupsSelectionController.h"
 #include "models/Group.h"
+#include "pages/abstract/HeldListPage.h"
 #include "pages/abstract/SplitPage.h"
 
 namespace halix::ui {
@@ -12,12 +14,16 @@ struct GroupRow
 
     // How the deletion confirmation names the group.
     QString toString() const { return group.label; }
+    QString key() const { return group.groupName; }
     bool operator==(const GroupRow&) const = default;
 };
 
+using GroupsListPage = HeldListPage<SplitPage<GroupRow>, groupsControllerProvider, &GroupsController::groups,
+                                    groupsSelectionControllerProvider>;
+
 // The user groups: names, caller identity, music, voicemail, allowed calls, members and
 // supervised groups.
-class GroupsPage : public SplitPage<GroupRow>
+class GroupsPage : public GroupsListPage
 {
 public:
     QString pageId() const override { return QStringLiteral("GroupsPage"); }
@@ -25,11 +31,6 @@ public:
     QString icon() const override { return QStringLiteral("user_multiple_group"); }
 
     QList<TableColumn<GroupRow>> getColumns(const PageContext& context) const override;
-    QList<GroupRow> getData(state::Container& ref) const override;
-    state::Subscription listenData(state::Container& ref, std::function<void()> changed) const override;
-    SelectionSource getSelectionProvider() const override;
-    QString rowKey(const GroupRow& row, qsizetype) const override { return row.group.groupName; }
-    std::function<void(const PageContext&, const GroupRow&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, GroupRow row) const override;

@@ -59,17 +59,22 @@ void ConfigSummaryView::setRevealed(bool revealed)
     m_coalescer.schedule();
 }
 
-void ConfigSummaryView::rebuild()
+QString ConfigSummaryView::buildText(state::Container& ref, bool reveal)
 {
     ConfigSummarySources sources;
-    sources.users = m_ref.get(usersControllerProvider).users();
-    sources.devices = m_ref.get(devicesControllerProvider).devices();
-    sources.rooms = m_ref.get(hotelRoomControllerProvider).get().allRooms;
-    sources.groups = m_ref.get(groupsControllerProvider).groups();
-    sources.routes = m_ref.get(inboundRoutesControllerProvider).routes();
-    sources.dialplans = m_ref.get(dialplansControllerProvider).list();
-    const QString text = ConfigSummaryUtils::buildText(
-        sources, [](const QString& key) { return getTranslation(key); }, m_revealed);
+    sources.users = ref.get(usersControllerProvider).users();
+    sources.devices = ref.get(devicesControllerProvider).devices();
+    sources.rooms = ref.get(hotelRoomControllerProvider).get().allRooms;
+    sources.groups = ref.get(groupsControllerProvider).groups();
+    sources.routes = ref.get(inboundRoutesControllerProvider).routes();
+    sources.dialplans = ref.get(dialplansControllerProvider).list();
+    return ConfigSummaryUtils::buildText(
+        sources, [](const QString& key) { return getTranslation(key); }, reveal);
+}
+
+void ConfigSummaryView::rebuild()
+{
+    const QString text = buildText(m_ref, m_revealed);
     ++m_builds;
     if (m_text->toPlainText() != text)
         m_text->setPlainText(text);

@@ -23,6 +23,9 @@ public:
     // How many times the text was built.
     int builds() const { return m_builds; }
 
+    // The summary text of the site the holders of `ref` hold, in the interface language.
+    static QString buildText(state::Container& ref, bool reveal);
+
 private:
     void rebuild();
 

@@ -17,11 +17,22 @@ class Writer
 public:
     Writer(const ConfigSummaryUtils::Translator& tr, bool reveal) : m_tr(tr), m_reveal(reveal) {}
 
-    void line(const QString& text) { m_lines.append(text); }
-    void empty() { m_lines.append(QString()); }
+    // Starts a new line: every line but the first follows a line break.
+    QString& line()
+    {
+        if (m_started)
+            m_text += QLatin1Char('\n');
+        m_started = true;
+        return m_text;
+    }
+    void line(const QString& text) { line() += text; }
+    void empty() { line(); }
     void field(const char* key, const QString& value)
     {
-        line(m_tr(QLatin1String(key)) + QStringLiteral(" : ") + value);
+        QString& text = line();
+        text += tr(key);
+        text += QLatin1String(" : ");
+        text += value;
     }
     void fieldIfAny(const char* key, const QString& value)
     {
@@ -29,18 +40,25 @@ public:
             field(key, value);
     }
     void secret(const char* key, const QString& value) { field(key, m_reveal ? value : ConfigSummaryUtils::kMask); }
-    void subtitle(const char* key) { line(QStringLiteral("--- ") + m_tr(QLatin1String(key)) + QStringLiteral(" ---")); }
+    void subtitle(const char* key) { line() += QStringLiteral("--- ") + tr(key) + QStringLiteral(" ---"); }
     void header(const char* key, int widening)
     {
-        const QString title = m_tr(QLatin1String(key));
+        const QString title = tr(key);
         const QString rule(title.size() + widening, QLatin1Char('='));
         line(rule);
-        line(QStringLiteral("== ") + title);
+        line() += QStringLiteral("== ") + title;
         line(rule);
         empty();
     }
-    QString yesNo(bool value) const { return m_tr(value ? QStringLiteral("shared.yes") : QStringLiteral("shared.no")); }
-    QString tr(const char* key) const { return m_tr(QLatin1String(key)); }
+    QString yesNo(bool value) const { return tr(value ? "shared.yes" : "shared.no"); }
+    // The translation of a key, asked once per key.
+    QString tr(const char* key) const
+    {
+        auto found = m_translations.constFind(key);
+        if (found == m_translations.constEnd())
+            found = m_translations.insert(key, m_tr(QLatin1String(key)));
+        return *found;
+    }
 
     void device(const Device& d)
     {
@@ -59,12 +77,15 @@ public:
         }
     }
 
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    QString text() const { return m_text; }
 
 private:
     const ConfigSummaryUtils::Translator& m_tr;
     bool m_reveal;
-    QStringList m_lines;
+    QString m_text;
+    bool m_started = false;
+    // By the key's address: a key written in two places may take two entries, never a wrong one.
+    mutable QHash<const char*, QString> m_translations;
 };
 
 // The first record of each key.
