@@ -14,6 +14,7 @@
 #include "utils/Console.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ QApplication& app()
         AppLocalizations english(QStringLiteral("en"));
         if (english.load())
             AppLocalizations::install(english);
-        Console::setSink([](const QString&) {});
+        QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
         return true;
     }();
     (void)ready;
