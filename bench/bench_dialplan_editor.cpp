@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,7 +47,7 @@ struct Editor
 {
     explicit Editor(double zoom)
     {
-        Console::setSink([](const QString&) {});
+        QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
         auto document = std::make_shared<models::AccountConfig>();
         Dialplan d;
         d.name = QStringLiteral("DialPlan1");
@@ -60,7 +61,7 @@ struct Editor
         canvas.setViewTransform(QTransform(zoom, 0, 0, zoom, -30 * 64 * zoom, 0));
         canvas.flushLayout();
     }
-    ~Editor() { Console::setSink({}); }
+    ~Editor() { QLoggingCategory::setFilterRules(QString()); }
 
     void repaint()
     {
@@ -143,13 +144,13 @@ BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutWithHitIndex(benchmark::State& state)
 {
-    Console::setSink([](const QString&) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
     const QList<ModulePtr> modules = crowded();
     for (auto _ : state) {
         const DialplanEditorLayout layout = DialplanEditorLayout::build(modules);
         benchmark::DoNotOptimize(layout.pathCells().size());
     }
-    Console::setSink({});
+    QLoggingCategory::setFilterRules(QString());
 }
 BENCHMARK(BM_LayoutWithHitIndex)->Unit(benchmark::kMillisecond);
 
@@ -159,7 +160,7 @@ void BM_HoverPanelSwitch(benchmark::State& state)
 {
     QApplication& app = application();
     (void)app;
-    Console::setSink([](const QString&) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
     state::Container container;
     Dialplan d;
     d.name = QStringLiteral("DialPlan1");
@@ -196,7 +197,7 @@ void BM_HoverPanelSwitch(benchmark::State& state)
         panel.render(&image);
     }
     state.counters["types"] = double(d.modules.size() - 1);
-    Console::setSink({});
+    QLoggingCategory::setFilterRules(QString());
 }
 BENCHMARK(BM_HoverPanelSwitch)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // align the links) and the auto-layout of a deep dialplan.
 
 // Qt's keyword macros must exist before the record engine lifts them.
+#include <QLoggingCategory>
 #include <QString>
 
 #include "CrowdedDialplan.h"
@@ -26,7 +27,7 @@ namespace {
 
 void rebuild(benchmark::State& state, int columns, int rows)
 {
-    Console::setSink([](const QString&) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
     const QList<ModulePtr> modules = crowdedDialplan(columns, rows);
     DialplanLayout layout;
     for (auto _ : state) {
@@ -35,7 +36,7 @@ void rebuild(benchmark::State& state, int columns, int rows)
     }
     state.counters["paths"] = double(layout.matrix.paths.size());
     state.counters["modules"] = double(modules.size());
-    Console::setSink({});
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void BM_Rebuild150(benchmark::State& state)

@@ -29,6 +29,7 @@
 #include "utils/site/InboundRoutesUtils.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ QApplication& app()
         AppLocalizations english(QStringLiteral("en"));
         if (english.load())
             AppLocalizations::install(english);
-        Console::setSink([](const QString&) {});
+        QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
         return true;
     }();
     (void)ready;

@@ -23,7 +23,11 @@ int main(int argc, char** argv)
         container.get(halix::loginPageControllerProvider).set(form);
     }
     halix::ui::MyApp window(container);
-    auto toasts = halix::ui::ToastPresenter::install(&window);
+    // Notifications are shown as toasts at the bottom of the window.
+    container.override(halix::notificationPresenterProvider, [&window](halix::state::Container&) {
+        return std::make_unique<halix::NotificationPresenterHolder>(
+            std::make_shared<halix::ui::ToastPresenter>(&window));
+    });
     window.show();
     return QApplication::exec();
 }

@@ -77,6 +77,8 @@ int draw(const QString& dir)
     for (const QString& code : {QStringLiteral("fr"), QStringLiteral("en")}) {
         if (!Localization::instance().setLanguage(code))
             return 1;
+        // Outlives the window: the copy buttons notify through it.
+        state::Container kit;
         QWidget window;
         window.resize(1000, 1400);
         auto* layout = new QVBoxLayout(&window);
@@ -113,8 +115,8 @@ int draw(const QString& dir)
             withAction(new ActionWidget(SVGIcon::trash, color(colors::error), QStringLiteral("shared.copy"))));
         row->addWidget(withAction(
             new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::pencil, color(colors::primary))));
-        row->addWidget(new ClipboardButton(true, QStringLiteral("x")));
-        row->addWidget(new ClipboardButton(false, QStringLiteral("x")));
+        row->addWidget(new ClipboardButton(kit, true, QStringLiteral("x")));
+        row->addWidget(new ClipboardButton(kit, false, QStringLiteral("x")));
         row->addWidget(ButtonUtils::generateIconButton(SVGIcon::logout, QStringLiteral("shared.done")));
         auto* tabs = new QWidget;
         tabs->setStyleSheet(QStringLiteral("background: #2D3436;"));
@@ -142,9 +144,10 @@ int draw(const QString& dir)
         emptied->lineEdit()->selectAll();
         QTest::keyClick(emptied->lineEdit(), Qt::Key_Backspace);
 
-        auto presenter = std::make_shared<ToastPresenter>(&window, 60000);
-        const auto previousPresenter = NotificationUtils::setPresenter(presenter);
-        NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
+        auto& presenter = kit.get(notificationPresenterProvider);
+        const auto previousPresenter = presenter.get();
+        presenter.set(std::make_shared<ToastPresenter>(&window, 60000));
+        NotificationUtils::displaySuccess(kit, QStringLiteral("notifications.success.clipboard"));
         QTest::qWait(50);
         save(&window, dir, QStringLiteral("kit-") + code);
 
@@ -157,7 +160,7 @@ int draw(const QString& dir)
         QTest::qWait(50);
         save(multi->popup(), dir, QStringLiteral("multi-popup-") + code);
         multi->popup()->hide();
-        NotificationUtils::setPresenter(previousPresenter);
+        presenter.set(previousPresenter);
 
         auto* message = ConfirmationDialog::Text(
             {withAction(
@@ -178,7 +181,7 @@ int draw(const QString& dir)
                           QStringLiteral("Dialplan_$1_no_start")},
                          {SaveFeedbackContent::Kind::warning, QStringLiteral("- User 101 has no device"),
                           QStringLiteral("User_$1_no_device")}};
-        SaveFeedbackManager feedback(content);
+        SaveFeedbackManager feedback(kit, content);
         feedback.show();
         QTest::qWait(50);
         save(&feedback, dir, QStringLiteral("save-feedback-") + code);

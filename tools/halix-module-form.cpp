@@ -310,8 +310,9 @@ int main(int argc, char** argv)
         ModuleConfig form = module->getConfig(contextNow());
         DocumentRef ref(document, dialplanIndex);
         auto dialogs = std::make_shared<ScriptedModuleFormDialogs>(answers);
-        ModuleFormActionRunner runner(ref, dialogs);
-        NotificationUtils::setPresenter(std::make_shared<PrintedNotifications>());
+        state::Container notes;
+        notes.get(notificationPresenterProvider).set(std::make_shared<PrintedNotifications>());
+        ModuleFormActionRunner runner(notes, ref, dialogs);
         for (const Change& change : changes) {
             const ModuleControl* control = form.findControl(change.id);
             if (!control) {

@@ -125,8 +125,8 @@ void LabeledActionButton::changeEvent(QEvent* event)
     QPushButton::changeEvent(event);
 }
 
-ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidget* parent)
-    : QWidget(parent), m_text(textToCopy)
+ClipboardButton::ClipboardButton(state::Container& container, bool labelled, const QString& textToCopy, QWidget* parent)
+    : QWidget(parent), m_container(&container), m_text(textToCopy)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +148,8 @@ ClipboardButton::ClipboardButton(bool labelled, const QString& textToCopy, QWidg
 void ClipboardButton::copy()
 {
     QGuiApplication::clipboard()->setText(m_text);
-    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
+    if (m_container)
+        NotificationUtils::displaySuccess(*m_container, QStringLiteral("notifications.success.clipboard"));
 }
 
 } // namespace halix::ui

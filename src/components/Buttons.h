@@ -1,7 +1,9 @@
 #pragma once
 
 #include "components/Kit.h"
+#include "state/Container.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -59,7 +61,8 @@ class ClipboardButton : public QWidget
     Q_OBJECT
 
 public:
-    ClipboardButton(bool labelled, const QString& textToCopy, QWidget* parent = nullptr);
+    // The copy is confirmed by a notification through `container`.
+    ClipboardButton(state::Container& container, bool labelled, const QString& textToCopy, QWidget* parent = nullptr);
 
     void setTextToCopy(const QString& textToCopy) { m_text = textToCopy; }
     QAbstractButton* button() const { return m_button; }
@@ -67,6 +70,7 @@ public:
 private:
     void copy();
 
+    QPointer<state::Container> m_container;
     QString m_text;
     QAbstractButton* m_button;
 };

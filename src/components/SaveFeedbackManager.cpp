@@ -10,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
 
-SaveFeedbackManager::SaveFeedbackManager(const SaveFeedbackContent& content, QWidget* parent)
-    : OrvoDialog(buildContent(content, this), translate(content.titleKey),
+SaveFeedbackManager::SaveFeedbackManager(state::Container& container, const SaveFeedbackContent& content,
+                                         QWidget* parent)
+    : OrvoDialog(buildContent(container, content, this), translate(content.titleKey),
                  iconFromName(content.icon).value_or(SVGIcon::floppy_disk), true, parent),
       m_content(content)
 {
@@ -23,7 +25,8 @@ SaveFeedbackManager::SaveFeedbackManager(const SaveFeedbackContent& content, QWi
     m_list = findChild<QListWidget*>();
 }
 
-QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackContent& view, SaveFeedbackManager* self)
+QWidget* SaveFeedbackManager::buildContent(state::Container& container, const SaveFeedbackContent& view,
+                                           SaveFeedbackManager* self)
 {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -51,9 +54,11 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackContent& view, Save
             item->setToolTip(translate(QStringLiteral("shared.copy")));
             item->setData(Qt::UserRole, line.messageKey);
         }
-        QObject::connect(list, &QListWidget::itemClicked, list, [](QListWidgetItem* item) {
+        const QPointer<state::Container> root = &container;
+        QObject::connect(list, &QListWidget::itemClicked, list, [root](QListWidgetItem* item) {
             QGuiApplication::clipboard()->setText(item->data(Qt::UserRole).toString());
-            NotificationUtils::displaySuccess(QStringLiteral("notifications.success.clipboard"));
+            if (root)
+                NotificationUtils::displaySuccess(*root, QStringLiteral("notifications.success.clipboard"));
         });
         frame->row()->addWidget(list);
     } else {
@@ -65,7 +70,7 @@ QWidget* SaveFeedbackManager::buildContent(const SaveFeedbackContent& view, Save
     layout->addWidget(frame, 1);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new ClipboardButton(true, view.copyText, content));
+    row->addWidget(new ClipboardButton(container, true, view.copyText, content));
     row->addStretch(1);
     auto* done =
         new LabeledActionButton(QStringLiteral("shared.done"), true, SVGIcon::check, color(colors::primary), content);

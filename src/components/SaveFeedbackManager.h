@@ -2,6 +2,7 @@
 
 #include "components/OrvoDialog.h"
 #include "models/SaveFeedbackContent.h"
+#include "state/Container.h"
 
 class QListWidget;
 
@@ -14,13 +15,15 @@ class SaveFeedbackManager : public OrvoDialog
     Q_OBJECT
 
 public:
-    explicit SaveFeedbackManager(const SaveFeedbackContent& content, QWidget* parent = nullptr);
+    // The copies are confirmed by notifications through `container`.
+    SaveFeedbackManager(state::Container& container, const SaveFeedbackContent& content, QWidget* parent = nullptr);
 
     const SaveFeedbackContent& content() const { return m_content; }
     QListWidget* list() const { return m_list; }
 
 private:
-    static QWidget* buildContent(const SaveFeedbackContent& content, SaveFeedbackManager* self);
+    static QWidget* buildContent(state::Container& container, const SaveFeedbackContent& content,
+                                 SaveFeedbackManager* self);
     SaveFeedbackContent m_content;
     QListWidget* m_list = nullptr;
 };

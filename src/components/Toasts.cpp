@@ -86,13 +86,6 @@ ToastPresenter::~ToastPresenter()
     delete m_current.data();
 }
 
-std::shared_ptr<ToastPresenter> ToastPresenter::install(QWidget* window)
-{
-    auto presenter = std::make_shared<ToastPresenter>(window);
-    NotificationUtils::setPresenter(presenter);
-    return presenter;
-}
-
 QWidget* ToastPresenter::targetWindow() const
 {
     if (m_window)

@@ -43,9 +43,6 @@ public:
     Toast* current() const { return m_current; }
     int waiting() const { return int(m_queue.size()); }
 
-    // Installs a presenter for the whole console; returns it.
-    static std::shared_ptr<ToastPresenter> install(QWidget* window = nullptr);
-
 private:
     void showNext();
     QWidget* targetWindow() const;

@@ -347,6 +347,7 @@ QWidget* VerticalMenu::makeCompanyFooter()
 QCoro::Task<> VerticalMenu::save()
 {
     state::LifetimeGuard::Watch alive = m_alive.watch();
+    state::Container& root = m_ref;
     try {
         const auto site = m_ref.get(loginControllerProvider).siteState();
         if (!site)
@@ -355,12 +356,12 @@ QCoro::Task<> VerticalMenu::save()
         if (alive.expired())
             co_return;
         if (feedback.isSuccess())
-            NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save"));
+            NotificationUtils::displaySuccess(root, QStringLiteral("notifications.success.save"));
         else
             showFeedback(feedback, false);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(root);
     }
 }
 
@@ -388,6 +389,7 @@ QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
 {
     QPointer<QWidget> dialog(dialogWidget);
     state::LifetimeGuard::Watch alive = m_alive.watch();
+    state::Container& root = m_ref;
     try {
         const auto site = m_ref.get(loginControllerProvider).siteState();
         if (!site)
@@ -396,7 +398,7 @@ QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
         if (alive.expired())
             co_return;
         if (feedback.isSuccess()) {
-            NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save_apply"));
+            NotificationUtils::displaySuccess(root, QStringLiteral("notifications.success.save_apply"));
             if (dialog)
                 dialog->close();
         } else {
@@ -406,13 +408,13 @@ QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
         }
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("Erreur lors du sauvegarde & applique : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(root);
     }
 }
 
 void VerticalMenu::showFeedback(const SaveFeedback& feedback, bool applied)
 {
-    auto* dialog = new SaveFeedbackManager(saveFeedbackContent(feedback, applied),
+    auto* dialog = new SaveFeedbackManager(m_ref, saveFeedbackContent(feedback, applied),
                                            m_dialogParent ? m_dialogParent.data() : window());
     dialog->setObjectName(QStringLiteral("saveFeedbackDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 
 #include "utils/Console.h"
 #include "utils/PreferencesUtils.h"
+#include "utils/Tasks.h"
 
 namespace halix {
 
@@ -20,7 +21,7 @@ QCoro::Task<QString> LanguageController::build()
 void LanguageController::setLanguage(Language language)
 {
     const QString name = languageName(language);
-    PreferencesUtils::addPreference(PreferenceKeys::language, name);
+    startDetached(PreferencesUtils::addPreference(container(), PreferenceKeys::language, name));
     setValue(name);
 }
 

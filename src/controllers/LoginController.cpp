@@ -22,6 +22,7 @@
 #include "utils/Tasks.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QUrl>
 
 namespace halix {
@@ -69,7 +70,7 @@ void LoginController::fetchLogo(const QString& token)
 void LoginController::preLogin(const QString& newDomain)
 {
     m_root.get(domainControllerProvider).set(newDomain);
-    startDetached(PreferencesUtils::addPreference(kCompanyDomainKey, newDomain));
+    startDetached(PreferencesUtils::addPreference(&m_root, kCompanyDomainKey, newDomain));
 }
 
 QCoro::Task<> LoginController::login(QString newDomain, QString user, QString password, bool rememberMe)
@@ -78,10 +79,11 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
     state::LifetimeGuard::Watch alive = m_alive.watch();
     if (!isValidCompanyDomain(newDomain)) {
         Console::write(QStringLiteral("Erreur lors de login() Invalid company domain"));
-        NotificationUtils::displayError(kInvalidDomainError);
+        NotificationUtils::displayError(m_root, kInvalidDomainError);
         co_return;
     }
     preLogin(newDomain);
+    const QPointer<state::Container> root = &m_root;
     std::optional<LoginPreferences> preferences;
     QString failure;
     try {
@@ -90,14 +92,15 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
             co_await ApiUtils::post(newDomain, QStringLiteral("public/getToken"), ApiUtils::getAppJsonHeader(), body);
         preferences = LoginPreferences::fromTokenAnswer(answer);
         if (rememberMe)
-            co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences->toJson().dump()));
+            co_await PreferencesUtils::addSecuredPreference(root, QString::fromStdString(preferences->toJson().dump()));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what()); // the REST client masked the secrets where they stood
         preferences.reset();
     }
     if (!preferences) {
         Console::write(QStringLiteral("Erreur lors de login() ") + failure);
-        NotificationUtils::displayError(kAuthenticationError);
+        if (root)
+            NotificationUtils::displayError(*root, kAuthenticationError);
         co_return;
     }
     if (alive.expired())
@@ -153,6 +156,7 @@ QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QStri
 
 QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initPbxConfig(QString token)
 {
+    const QPointer<state::Container> root = &m_root;
     QString failure;
     try {
         const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"),
@@ -162,7 +166,8 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
         failure = QString::fromUtf8(e.what());
     }
     Console::write(QStringLiteral("Erreur lors de initPbxConfig() ") + failure);
-    NotificationUtils::displayError(kAuthenticationError);
+    if (root)
+        NotificationUtils::displayError(*root, kAuthenticationError);
     throw ApiError(failure);
 }
 
@@ -223,13 +228,14 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 QCoro::Task<LoginPreferences> LoginController::getRefreshToken(QString site, QString token, QString refreshToken,
                                                                bool rememberMe)
 {
+    const QPointer<state::Container> root = &m_root;
     const json::Json body = {
         {"duration", 60}, {"refresh_token", refreshToken.toStdString()}, {"token", token.toStdString()}};
     const json::Json answer =
         co_await ApiUtils::post(site, QStringLiteral("public/refreshToken"), ApiUtils::getAppJsonHeader(), body);
     LoginPreferences preferences = LoginPreferences::fromTokenAnswer(answer);
     if (rememberMe)
-        co_await PreferencesUtils::addSecuredPreference(QString::fromStdString(preferences.toJson().dump()));
+        co_await PreferencesUtils::addSecuredPreference(root, QString::fromStdString(preferences.toJson().dump()));
     co_return preferences;
 }
 
@@ -318,6 +324,7 @@ QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight,
 
 QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QString companyToken, QString siteId)
 {
+    const QPointer<state::Container> root = &m_root;
     QString failure;
     try {
         const QString path =
@@ -331,7 +338,8 @@ QCoro::Task<std::optional<LoginPreferences>> LoginController::createPbxToken(QSt
         failure = QString::fromUtf8(e.what());
     }
     Console::write(QStringLiteral("Erreur lors de getPbxToken() ") + failure);
-    NotificationUtils::displayError(kAuthenticationError);
+    if (root)
+        NotificationUtils::displayError(*root, kAuthenticationError);
     co_return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
+#include <QPointer>
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -30,8 +32,9 @@ QCoro::Task<> LogoController::setCompanyLogo(QString token)
 {
     auto service = api();
     state::LifetimeGuard::Watch alive = m_lifetime.watch();
+    const QPointer<state::Container> root = container();
     const QByteArray bytes = co_await service->fetchLogo(std::move(token));
-    co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
+    co_await PreferencesUtils::addPreference(root, PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
     if (!alive.expired())
         updateState(bytes);
 }
@@ -44,6 +47,7 @@ void LogoController::updateState(QByteArray image)
 QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
 {
     state::LifetimeGuard::Watch alive = m_lifetime.watch();
+    const QPointer<state::Container> root = container();
     std::optional<LogoUploadReply> reply;
     QString failure;
     try {
@@ -53,14 +57,17 @@ QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
     }
     if (!reply) {
         Console::write(QStringLiteral("Preferences - Edit Image error ") + failure);
-        NotificationUtils::displayError();
+        if (root)
+            NotificationUtils::displayError(*root);
         co_return false;
     }
     if (reply->status == 200) {
-        co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(png.toBase64()));
+        co_await PreferencesUtils::addPreference(root, PreferenceKeys::companyLogo,
+                                                 QString::fromLatin1(png.toBase64()));
         if (!alive.expired())
             updateState(png);
-        NotificationUtils::displaySuccess();
+        if (root)
+            NotificationUtils::displaySuccess(*root);
         co_return true;
     }
     Console::write(QStringLiteral("Preferences - Edit Image error : ") + QString::number(reply->status) +
@@ -73,7 +80,8 @@ QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
     } else {
         Console::write(QStringLiteral("Preferences - Edit Image error the answer is not a JSON object"));
     }
-    NotificationUtils::displayError();
+    if (root)
+        NotificationUtils::displayError(*root);
     co_return false;
 }
 

@@ -6,10 +6,13 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 
+#include <QPointer>
+
 namespace halix {
 
 QCoro::Task<bool> UnsavedChangesController::confirmLeave()
 {
+    const QPointer<state::Container> root = &m_root;
     AccountConfigController& store = m_root.get(accountConfigControllerProvider);
     const std::shared_ptr<UnsavedChangesDialog> dialog = get();
     if (!store.hasUnsavedChanges() || !dialog)
@@ -19,26 +22,32 @@ QCoro::Task<bool> UnsavedChangesController::confirmLeave()
         co_return false;
     if (choice == UnsavedChoice::discard)
         co_return true;
-    const std::optional<SiteLoggedInState> site = m_root.get(loginControllerProvider).siteState();
+    if (!root)
+        co_return false;
+    const std::optional<SiteLoggedInState> site = root->get(loginControllerProvider).siteState();
     if (!site) {
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*root);
         co_return false;
     }
     try {
         const SaveFeedback feedback = co_await store.save(site->token);
         if (feedback.result != 200) {
-            NotificationUtils::displayError();
+            if (root)
+                NotificationUtils::displayError(*root);
             co_return false;
         }
     } catch (const ApiError&) {
-        NotificationUtils::displayError(); // the REST client wrote its console line
+        if (root) // the REST client wrote its console line
+            NotificationUtils::displayError(*root);
         co_return false;
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("Erreur lors de la sauvegarde : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayError();
+        if (root)
+            NotificationUtils::displayError(*root);
         co_return false;
     }
-    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save"));
+    if (root)
+        NotificationUtils::displaySuccess(*root, QStringLiteral("notifications.success.save"));
     co_return true;
 }
 

@@ -143,7 +143,7 @@ private:
         flushPendingReports(this);
         const LoginData data = m_ref.get(loginPageControllerProvider).get();
         if (!data.user || !data.password) {
-            NotificationUtils::displayError(QStringLiteral("validators.mandatory_fields"));
+            NotificationUtils::displayError(m_ref, QStringLiteral("validators.mandatory_fields"));
             return;
         }
         const QString domain = data.domain.value_or(m_ref.get(domainControllerProvider).get());

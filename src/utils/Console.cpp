@@ -4,27 +4,11 @@
 
 namespace halix {
 
-Q_LOGGING_CATEGORY(lcHalix, "halix")
-
-namespace {
-Console::Sink& currentSink()
-{
-    static Console::Sink sink;
-    return sink;
-}
-} // namespace
+Q_LOGGING_CATEGORY(lcHalix, Console::kCategory)
 
 void Console::write(const QString& line)
 {
-    if (const auto& sink = currentSink())
-        sink(line);
-    else
-        qCInfo(lcHalix).noquote() << line;
-}
-
-Console::Sink Console::setSink(Sink sink)
-{
-    return std::exchange(currentSink(), std::move(sink));
+    qCInfo(lcHalix).noquote() << line;
 }
 
 } // namespace halix

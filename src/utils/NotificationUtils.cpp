@@ -6,71 +6,73 @@
 namespace halix {
 
 namespace {
-std::shared_ptr<NotificationPresenter>& presenter()
+class DroppingPresenter : public NotificationPresenter
 {
-    static std::shared_ptr<NotificationPresenter> current;
-    return current;
-}
+public:
+    void present(const Notification&) override {}
+};
 
 const QColor kSuccess = QColor::fromRgba(kColorSuccess);
 const QColor kError = QColor::fromRgba(kColorError);
 } // namespace
 
-void NotificationUtils::display(const QColor& color, SVGIcon icon, const QString& key)
+std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::Container&)
+{
+    return std::make_unique<NotificationPresenterHolder>(std::make_shared<DroppingPresenter>());
+}
+
+void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key)
 {
     const Notification notification{color, icon, key, getTranslation(key)};
-    if (auto current = presenter())
-        current->present(notification);
+    // Keeps the presenter while it runs, should it replace itself.
+    const std::shared_ptr<NotificationPresenter> presenter = container.get(notificationPresenterProvider).get();
+    if (presenter)
+        presenter->present(notification);
 }
 
-void NotificationUtils::displaySuccess(const QString& label)
+void NotificationUtils::displaySuccess(state::Container& container, const QString& label)
 {
-    display(kSuccess, SVGIcon::check_computer, label);
+    display(container, kSuccess, SVGIcon::check_computer, label);
 }
 
-void NotificationUtils::displayError(const QString& label)
+void NotificationUtils::displayError(state::Container& container, const QString& label)
 {
-    display(kError, SVGIcon::cross_computer, label);
+    display(container, kError, SVGIcon::cross_computer, label);
 }
 
-void NotificationUtils::displayWarning()
+void NotificationUtils::displayWarning(state::Container& container)
 {
-    display(kWarningColor, SVGIcon::warning, QStringLiteral("dialplans.editor.invalid_placement"));
+    display(container, kWarningColor, SVGIcon::warning, QStringLiteral("dialplans.editor.invalid_placement"));
 }
 
-void NotificationUtils::displayCreateSuccess()
+void NotificationUtils::displayCreateSuccess(state::Container& container)
 {
-    display(kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.create"));
+    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.create"));
 }
 
-void NotificationUtils::displayCreateError()
+void NotificationUtils::displayCreateError(state::Container& container)
 {
-    display(kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.create"));
+    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.create"));
 }
 
-void NotificationUtils::displayUpdateSuccess()
+void NotificationUtils::displayUpdateSuccess(state::Container& container)
 {
-    display(kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.update"));
+    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.update"));
 }
 
-void NotificationUtils::displayUpdateError()
+void NotificationUtils::displayUpdateError(state::Container& container)
 {
-    display(kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.update"));
+    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.update"));
 }
 
-void NotificationUtils::displayDeleteSuccess()
+void NotificationUtils::displayDeleteSuccess(state::Container& container)
 {
-    display(kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.delete"));
+    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.delete"));
 }
 
-void NotificationUtils::displayDeleteError()
+void NotificationUtils::displayDeleteError(state::Container& container)
 {
-    display(kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.delete"));
-}
-
-std::shared_ptr<NotificationPresenter> NotificationUtils::setPresenter(std::shared_ptr<NotificationPresenter> next)
-{
-    return std::exchange(presenter(), std::move(next));
+    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.delete"));
 }
 
 } // namespace halix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constants/SVGIcon.h"
+#include "state/Container.h"
 
 #include <QColor>
 #include <QString>
@@ -19,7 +20,7 @@ struct Notification
 };
 
 // Shows notifications. The interface installs one that draws toasts; tests install a
-// recorder. Without one, notifications are dropped.
+// recorder.
 class NotificationPresenter
 {
 public:
@@ -27,25 +28,32 @@ public:
     virtual void present(const Notification& notification) = 0;
 };
 
-// Success, error and warning notifications by translation key.
+using NotificationPresenterHolder = state::Holder<std::shared_ptr<NotificationPresenter>>;
+// A holder of a presenter that drops every notification.
+std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::Container& container);
+
+// The presenter of a container: one that drops notifications unless overridden.
+inline const state::Provider<NotificationPresenterHolder> notificationPresenterProvider{
+    "notificationPresenter", makeDroppingPresenterHolder, true};
+
+// Success, error and warning notifications by translation key, shown by the container's
+// presenter.
 class NotificationUtils
 {
 public:
-    static void displaySuccess(const QString& label = QStringLiteral("notifications.success"));
-    static void displayError(const QString& label = QStringLiteral("notifications.error"));
-    static void displayWarning();
-    static void displayCreateSuccess();
-    static void displayCreateError();
-    static void displayUpdateSuccess();
-    static void displayUpdateError();
-    static void displayDeleteSuccess();
-    static void displayDeleteError();
+    static void displaySuccess(state::Container& container,
+                               const QString& label = QStringLiteral("notifications.success"));
+    static void displayError(state::Container& container, const QString& label = QStringLiteral("notifications.error"));
+    static void displayWarning(state::Container& container);
+    static void displayCreateSuccess(state::Container& container);
+    static void displayCreateError(state::Container& container);
+    static void displayUpdateSuccess(state::Container& container);
+    static void displayUpdateError(state::Container& container);
+    static void displayDeleteSuccess(state::Container& container);
+    static void displayDeleteError(state::Container& container);
 
-    // Translates `key` and hands the notification to the presenter.
-    static void display(const QColor& color, SVGIcon icon, const QString& key);
-
-    // Replaces the presenter; returns the previous one.
-    static std::shared_ptr<NotificationPresenter> setPresenter(std::shared_ptr<NotificationPresenter> presenter);
+    // Translates `key` and hands the notification to the container's presenter.
+    static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key);
 };
 
 } // namespace halix

@@ -1,12 +1,15 @@
 #include "utils/PreferencesUtils.h"
 
+#include "utils/NotificationUtils.h"
 #include "utils/SecureStorageManager.h"
 
 namespace halix {
 
-QCoro::Task<> PreferencesUtils::addPreference(QString key, QString value)
+QCoro::Task<> PreferencesUtils::addPreference(QPointer<state::Container> container, QString key, QString value)
 {
-    co_await SecureStorageManager::instance().write(std::move(key), std::move(value));
+    const bool stored = co_await SecureStorageManager::instance().write(std::move(key), std::move(value));
+    if (!stored && container)
+        NotificationUtils::displayError(*container);
 }
 
 QCoro::Task<std::optional<QString>> PreferencesUtils::getPreference(QString key)
@@ -14,9 +17,9 @@ QCoro::Task<std::optional<QString>> PreferencesUtils::getPreference(QString key)
     co_return co_await SecureStorageManager::instance().read(std::move(key));
 }
 
-QCoro::Task<> PreferencesUtils::addSecuredPreference(QString value)
+QCoro::Task<> PreferencesUtils::addSecuredPreference(QPointer<state::Container> container, QString value)
 {
-    co_await SecureStorageManager::instance().write(PreferenceKeys::loginPreferences, std::move(value));
+    co_await addPreference(std::move(container), PreferenceKeys::loginPreferences, std::move(value));
 }
 
 QCoro::Task<std::optional<QString>> PreferencesUtils::getSecuredPreference()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "state/Container.h"
+
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -16,15 +19,16 @@ inline const QString companyLogo = QStringLiteral("companyLogo");
 inline const QString loginPreferences = QStringLiteral("login_preferences");
 } // namespace PreferenceKeys
 
-// Preferences in the secure store, through the shared storage manager.
+// Preferences in the secure store, through the shared storage manager. A value the store
+// did not keep is reported by an error notification through `container` (when still there).
 class PreferencesUtils
 {
 public:
-    static QCoro::Task<> addPreference(QString key, QString value);
+    static QCoro::Task<> addPreference(QPointer<state::Container> container, QString key, QString value);
     static QCoro::Task<std::optional<QString>> getPreference(QString key);
 
     // "login_preferences".
-    static QCoro::Task<> addSecuredPreference(QString value);
+    static QCoro::Task<> addSecuredPreference(QPointer<state::Container> container, QString value);
     static QCoro::Task<std::optional<QString>> getSecuredPreference();
     static QCoro::Task<> deleteSecuredPreference();
 };

@@ -2,7 +2,6 @@
 
 #include "utils/Console.h"
 #include "utils/KeychainStore.h"
-#include "utils/NotificationUtils.h"
 
 #include <QCoroTimer>
 
@@ -65,16 +64,16 @@ SecureStorageManager::replaceInstance(std::unique_ptr<SecureStorageManager> mana
     return std::exchange(shared(), std::move(manager));
 }
 
-QCoro::Task<> SecureStorageManager::write(QString key, QString value)
+QCoro::Task<bool> SecureStorageManager::write(QString key, QString value)
 {
     std::shared_ptr<SecretStore> store = m_store;
     std::function<QCoro::Task<>()> attempt = [store, key, value] { return store->write(key, value); };
     const bool stored = co_await withRetries(std::move(attempt), m_sleep, QStringLiteral("Retrying to write ") + key);
-    if (!stored) {
-        // A value that was not kept (a "remember me" among them) is not lost in silence.
+    // A value that was not kept (a "remember me" among them) is not lost in silence: the
+    // caller reports it too.
+    if (!stored)
         Console::write(QStringLiteral("Echec de l'enregistrement de ") + key);
-        NotificationUtils::displayError();
-    }
+    co_return stored;
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageManager::read(QString key)

@@ -29,8 +29,8 @@ public:
     // Replaces the shared instance (tests); returns the previous one.
     static std::unique_ptr<SecureStorageManager> replaceInstance(std::unique_ptr<SecureStorageManager> manager);
 
-    // Completes when stored or when it gave up.
-    QCoro::Task<> write(QString key, QString value);
+    // Completes when stored (true) or when it gave up (false).
+    QCoro::Task<bool> write(QString key, QString value);
     // The stored text, or nothing when absent or when every attempt failed.
     QCoro::Task<std::optional<QString>> read(QString key);
     // Deletes "login_preferences".

@@ -68,7 +68,7 @@ protected:
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
     QTemporaryDir tempDir;
     std::shared_ptr<FakeAudioRecorder::Log> recorderLog = std::make_shared<FakeAudioRecorder::Log>();
     bool recorderStarts = true;

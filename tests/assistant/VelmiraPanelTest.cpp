@@ -6,6 +6,7 @@
 #include "components/velmira/VelmiraContainer.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
 #include "controllers/velmira/VelmiraController.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 #include "utils/Console.h"
@@ -49,7 +50,7 @@ TEST_P(PanelStates, BubbleControlsAndAvatar)
 {
     const PanelCase& c = GetParam();
     EnglishTable english;
-    Console::setSink([](const QString&) {});
+    ConsoleCapture quiet;
     state::Container container;
     auto& velmira = container.get(velmiraControllerProvider);
     VelmiraContainer panel(container);
@@ -70,7 +71,6 @@ TEST_P(PanelStates, BubbleControlsAndAvatar)
     EXPECT_EQ(panel.microphoneDimmed(), c.micDimmed);
     EXPECT_EQ(panel.microphoneIcon(), QString::fromLatin1(c.micIcon));
     EXPECT_EQ(panel.bubble()->avatar()->roundedCorners(), c.corners);
-    Console::setSink({});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VelmiraPanel, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
 {
     EnglishTable english;
-    Console::setSink([](const QString&) {});
+    ConsoleCapture quiet;
     state::Container container;
     auto& velmira = container.get(velmiraControllerProvider);
     VelmiraContainer panel(container);
@@ -147,15 +147,14 @@ TEST(VelmiraPanel, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
     EXPECT_FALSE(velmira.get().isOpened);
     EXPECT_EQ(velmira.get().userRequest, QStringLiteral("Route calls to reception"));
     EXPECT_TRUE(panel.recordingPath().endsWith(QStringLiteral("/request.wav")));
-    Console::setSink({});
 }
 
 TEST(VelmiraPanel, TheMicrophoneRecordsIntoThePanelsFolderAndAFailedStartStaysOff)
 {
     EnglishTable english;
-    Console::setSink([](const QString&) {});
-    NotificationRecorder notes;
+    ConsoleCapture quiet;
     state::Container container;
+    NotificationRecorder notes(container);
     auto& velmira = container.get(velmiraControllerProvider);
     auto log = std::make_shared<FakeAudioRecorder::Log>();
     bool works = false;
@@ -182,7 +181,6 @@ TEST(VelmiraPanel, TheMicrophoneRecordsIntoThePanelsFolderAndAFailedStartStaysOf
     EXPECT_FALSE(velmira.get().isWaiting);
     EXPECT_EQ(log->stops, 1);
     EXPECT_FALSE(QFileInfo::exists(path));
-    Console::setSink({});
 }
 
 // ---- wave -----------------------------------------------------------------------------------

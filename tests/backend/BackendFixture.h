@@ -77,7 +77,7 @@ protected:
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
 
 private:
     std::unique_ptr<ScopedEnv> m_apiUrl;

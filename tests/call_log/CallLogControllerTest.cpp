@@ -72,7 +72,7 @@ protected:
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
 
 private:
     std::vector<state::Subscription> m_keep;

@@ -66,7 +66,7 @@ TEST_F(PreferencesFixture, ChoosingALanguageRetranslatesTheWindowAtOnce)
 
 TEST_F(PreferencesFixture, CancelledFileChoiceSendsNothing)
 {
-    halix::test::NotificationRecorder recorder;
+    halix::test::NotificationRecorder recorder(container);
     PreferencesManager dialog(container);
     bool asked = false;
     dialog.setFileChooser([&](QWidget*, const QString& title) {
@@ -99,8 +99,9 @@ SaveFeedbackContent feedback(bool withAlerts)
 TEST(SaveFeedbackDialog, ListsErrorsThenWarningsAndCopiesAKeyOnClick)
 {
     test::EnglishTable table;
-    halix::test::NotificationRecorder recorder;
-    SaveFeedbackManager dialog(feedback(true));
+    state::Container container;
+    halix::test::NotificationRecorder recorder(container);
+    SaveFeedbackManager dialog(container, feedback(true));
     EXPECT_EQ(dialog.size(), QSize(800, 600));
     ASSERT_NE(dialog.list(), nullptr);
     ASSERT_EQ(dialog.list()->count(), 2);
@@ -115,7 +116,8 @@ TEST(SaveFeedbackDialog, ListsErrorsThenWarningsAndCopiesAKeyOnClick)
 TEST(SaveFeedbackDialog, WithoutAlertsShowsNoData)
 {
     test::EnglishTable table;
-    SaveFeedbackManager dialog(feedback(false));
+    state::Container container;
+    SaveFeedbackManager dialog(container, feedback(false));
     EXPECT_EQ(dialog.list(), nullptr);
     bool noData = false;
     for (QLabel* label : dialog.findChildren<QLabel*>())

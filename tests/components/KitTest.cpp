@@ -28,9 +28,10 @@ TEST(ClipboardButton, CopiesAndSaysSoEvenForAnEmptyText)
 {
     for (const bool labelled : {true, false}) {
         for (const QString& text : {QStringLiteral("sip:100@example"), QString()}) {
-            halix::test::NotificationRecorder recorder;
+            state::Container container;
+            halix::test::NotificationRecorder recorder(container);
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-            ClipboardButton button(labelled, text);
+            ClipboardButton button(container, labelled, text);
             button.button()->click();
             EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
             EXPECT_EQ(recorder.keys(), QStringList{QStringLiteral("notifications.success.clipboard")});
@@ -215,10 +216,13 @@ TEST(Toasts, ShowOneAfterAnother)
     QWidget window;
     window.resize(1500, 800);
     window.show();
+    state::Container container;
     auto presenter = std::make_shared<ToastPresenter>(&window, 200);
-    const auto previous = NotificationUtils::setPresenter(presenter);
-    NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save"));
-    NotificationUtils::displayError();
+    container.override(notificationPresenterProvider, [presenter](state::Container&) {
+        return std::make_unique<NotificationPresenterHolder>(presenter);
+    });
+    NotificationUtils::displaySuccess(container, QStringLiteral("notifications.success.save"));
+    NotificationUtils::displayError(container);
     ASSERT_NE(presenter->current(), nullptr);
     EXPECT_EQ(presenter->current()->color(), QColor::fromRgba(kColorSuccess));
     EXPECT_EQ(presenter->waiting(), 1);
@@ -230,7 +234,6 @@ TEST(Toasts, ShowOneAfterAnother)
         [&] { return presenter->current() && presenter->current()->color() == QColor::fromRgba(kColorError); }, 2000));
     EXPECT_EQ(presenter->waiting(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->current() == nullptr; }, 2000));
-    NotificationUtils::setPresenter(previous);
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(LogoControllerTest, UploadOutcomes)
         container.invalidate(logoControllerProvider);
         auto& controller = startController();
         api->uploadReply = c.reply;
-        test::NotificationRecorder notifications;
+        test::NotificationRecorder notifications(container);
         test::ConsoleCapture console;
         const bool accepted = test::runTask(controller.uploadLogo(QByteArray("new-png"), QStringLiteral("logo.png")));
         EXPECT_EQ(accepted, c.accepted) << c.name;

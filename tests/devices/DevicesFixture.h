@@ -68,7 +68,7 @@ protected:
     FakeSecureStorage storage;
     FakeOperator server;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
 
 private:
     std::unique_ptr<ScopedEnv> m_apiUrl;

@@ -87,7 +87,7 @@ protected:
     QWidget* host = nullptr;
     DevicesView* view = nullptr;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
 };
 
 TEST_F(DevicesPageTest, AnEventRepaintsOnlyTheStatusCellOfItsDevice)

@@ -17,6 +17,7 @@
 #include "controllers/site/DialplansController.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "models/dialplan/module/only_out/conference/ConferenceModule.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
 
@@ -65,14 +66,13 @@ QList<ModulePtr> panelModules()
 
 struct PanelFixture
 {
+    ConsoleCapture quiet; // keeps the console lines off standard error
     PanelFixture()
     {
-        Console::setSink([](const QString&) {});
         setDocument(container, {dialplan("DialPlan1", panelModules())});
         selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
         panel.show();
     }
-    ~PanelFixture() { Console::setSink({}); }
 
     ModulePtr module(const char* name)
     {

@@ -12,6 +12,7 @@
 #include "controllers/site/DialplansController.h"
 #include "pages/route/DialplanDetailView.h"
 #include "pages/route/DialplanUsageTable.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
@@ -55,9 +56,9 @@ QString openEditorTitle(state::Container& container)
 
 struct PageFixture
 {
+    ConsoleCapture quiet; // keeps the console lines off standard error
     explicit PageFixture(QList<Dialplan> dialplans = {})
     {
-        Console::setSink([](const QString&) {});
         setDocument(container, std::move(dialplans));
         auto& login = container.get(loginControllerProvider);
         login.updateSiteLoggedIn(SiteLoggedInState{QStringLiteral("s"), QStringLiteral("sr"), false});
@@ -67,11 +68,7 @@ struct PageFixture
         host->show();
         QCoreApplication::processEvents();
     }
-    ~PageFixture()
-    {
-        delete host;
-        Console::setSink({});
-    }
+    ~PageFixture() { delete host; }
 
     ui::DialplanDetailView* detail() { return findIn<ui::DialplanDetailView>(host); }
     QStringList listed()
@@ -92,7 +89,7 @@ struct PageFixture
 TEST(DialplansPage, AddingOnAnEmptySiteCreatesSelectsAndShowsNoUsage)
 {
     PageFixture f;
-    NotificationRecorder notes;
+    NotificationRecorder notes(f.container);
     runTask(f.page->addAction(f.context));
     QCoreApplication::processEvents();
     EXPECT_EQ(f.listed(), QStringList{QStringLiteral("DialPlan1=New dialplan")});

@@ -9,6 +9,7 @@
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
 #include "controllers/site/DialplansController.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 #include "utils/Console.h"
@@ -212,9 +213,9 @@ TEST(PixelProbes, GridDotsOnlyWhereExposed)
 
 struct CanvasFixture
 {
+    ConsoleCapture quiet; // keeps the console lines off standard error
     explicit CanvasFixture(QList<ModulePtr> modules = fixtureModules())
     {
-        Console::setSink([](const QString&) {});
         setDocument(container, {dialplan("DialPlan1", std::move(modules))});
         writes = container.get(accountConfigControllerProvider).listen([this] { ++writeCount; });
         selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
@@ -224,7 +225,6 @@ struct CanvasFixture
         canvas().setViewTransform(QTransform::fromTranslate(-50 * 64, 0));
         canvas().flushLayout();
     }
-    ~CanvasFixture() { Console::setSink({}); }
 
     DialplanCanvas& canvas() { return *editor.canvas(); }
     QPointF at(QPointF canvasPoint) { return canvas().toWidget(canvasPoint); }
@@ -345,7 +345,7 @@ TEST_P(CanvasDrop, PlacesOrRefuses)
 {
     const DropCase& c = GetParam();
     CanvasFixture f;
-    NotificationRecorder notes;
+    NotificationRecorder notes(f.container);
     const auto change = DialplanEditorReducer::templateDragStarted(f.states.get(), f.current(), wait("Template", 0, 0));
     f.states.apply(change, f.selection);
     f.canvas().setToggleDraggingModule(true, nullptr);
@@ -414,7 +414,7 @@ TEST(CanvasMenu, DeletingAModuleTwoOthersLeadToUnlinksBoth)
 
 TEST(EditorOpening, NewDialplanIsLaidOutAndWrittenFirst)
 {
-    Console::setSink([](const QString&) {});
+    ConsoleCapture quiet;
     state::Container container;
     setDocument(container, {});
     auto& dialplans = container.get(dialplansControllerProvider);
@@ -435,7 +435,6 @@ TEST(EditorOpening, NewDialplanIsLaidOutAndWrittenFirst)
     ui::DialplanEditorOpener::prepare(container, *laidOut);
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(dialplans.getDialplan(created->name), laidOut);
-    Console::setSink({});
 }
 
 TEST(EditorOverlay, ShowsTheChoiceBadgeAndCancels)

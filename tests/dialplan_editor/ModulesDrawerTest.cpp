@@ -8,6 +8,7 @@
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "models/dialplan/module/only_out/conference/ConferenceModule.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 #include "utils/Console.h"
@@ -26,15 +27,14 @@ using ui::ModulesDrawerLine;
 
 struct DrawerFixture
 {
+    ConsoleCapture quiet; // keeps the console lines off standard error
     explicit DrawerFixture(QList<ModulePtr> modules = {startAt(60, 1, "Module1"), wait("Module1", 60, 4),
                                                        dayNight("Module3", 70, 4)})
     {
-        Console::setSink([](const QString&) {});
         setDocument(container, {dialplan("DialPlan1", std::move(modules))});
         selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
         writes = container.get(accountConfigControllerProvider).listen([this] { ++writeCount; });
     }
-    ~DrawerFixture() { Console::setSink({}); }
 
     // "title" or the line's text, in order.
     QStringList shown()
@@ -133,7 +133,7 @@ TEST(ModulesDrawer, TapsNameTheNewModuleAndKeepOnlyTheLastPending)
 TEST(ModulesDrawer, ATapWhileALinkWaitsCreatesLinksAndOpensTheModuleInOneWrite)
 {
     DrawerFixture f;
-    NotificationRecorder notes;
+    NotificationRecorder notes(f.container);
     f.editor.addState(std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next")));
     f.drawer.tapTemplate(f.templ("hangup"));
     EXPECT_EQ(f.writeCount, 1);
@@ -146,7 +146,7 @@ TEST(ModulesDrawer, ATapWhileALinkWaitsCreatesLinksAndOpensTheModuleInOneWrite)
 TEST(ModulesDrawer, ATapThatWouldPlaceBelowTheGridChangesNothing)
 {
     DrawerFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 97)});
-    NotificationRecorder notes;
+    NotificationRecorder notes(f.container);
     f.editor.addState(std::make_shared<const SelectBoundModuleDES>(QStringLiteral("Module1"), QStringLiteral("next")));
     const QString before = dialplanText(f.current());
     f.drawer.tapTemplate(f.templ("wait"));

@@ -5,6 +5,7 @@
 
 #include "dialplan/FakeSelection.h"
 #include "models/dialplan/module/conditional/ConditionalModules.h"
+#include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
@@ -23,7 +24,7 @@ struct Bench
     explicit Bench(const char* module, QStringList answers = {})
         : selection{DialplanModule::fromJson(parseText(module))},
           dialogs(std::make_shared<ScriptedModuleFormDialogs>(std::move(answers))),
-          runner(selection, dialogs, [this] { ++refreshes; })
+          runner(container, selection, dialogs, [this] { ++refreshes; })
     {
         context = fixtureContext();
     }
@@ -48,12 +49,13 @@ struct Bench
         };
     }
 
+    state::Container container;
     ModuleFormContext context;
     FakeSelection selection;
     std::shared_ptr<ScriptedModuleFormDialogs> dialogs;
     ModuleFormActionRunner runner;
     int refreshes = 0;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
     ConsoleCapture console;
     EnglishTable english;
 };

@@ -90,7 +90,7 @@ protected:
     FakeOperator server;
     state::Container container;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
     std::shared_ptr<ScriptedMusicDialogs> dialogs = std::make_shared<ScriptedMusicDialogs>();
 
 private:

@@ -115,8 +115,8 @@ protected:
     std::unique_ptr<ScopedEnv> provisioningUrl;
     FakeSecureStorage storage;
     ConsoleCapture console;
-    NotificationRecorder notifications;
     state::Container container;
+    NotificationRecorder notifications{container};
     std::unique_ptr<ui::MyApp> app;
 };
 

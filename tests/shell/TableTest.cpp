@@ -202,7 +202,7 @@ class DeleteTest : public TableTest, public testing::WithParamInterface<DeleteCa
 
 TEST_P(DeleteTest, TheDeletionDialogReportsTheOutcome)
 {
-    NotificationRecorder notifications;
+    NotificationRecorder notifications(container);
     ConsoleCapture console;
     auto made = std::make_shared<TestUsersTablePage>(QStringLiteral("UsersPage"), QStringLiteral("users"));
     made->failDelete = GetParam().fails;

@@ -48,8 +48,9 @@ TEST(SecureStorageManager, WriteRetries)
         test::FakeSecureStorage storage;
         storage.store->failuresLeft = c.failures;
         test::ConsoleCapture console;
-        test::NotificationRecorder notifications;
-        test::runTask(SecureStorageManager::instance().write(QStringLiteral("login_preferences"), kSecret));
+        state::Container container;
+        test::NotificationRecorder notifications(container);
+        test::runTask(PreferencesUtils::addSecuredPreference(&container, kSecret));
         EXPECT_EQ(console.lines(), c.expectedLines) << c.name;
         // Only a value that was not kept is reported to the administrator.
         EXPECT_EQ(notifications.keys(),
@@ -61,6 +62,22 @@ TEST(SecureStorageManager, WriteRetries)
             EXPECT_EQ(storage.store->values.value(QStringLiteral("login_preferences")), kSecret) << c.name;
         }
         EXPECT_FALSE(console.contains(kSecret)) << c.name;
+    }
+}
+
+// The manager tells its caller whether the value was kept; the caller reports it.
+TEST(SecureStorageManager, WriteTellsWhetherTheValueWasKept)
+{
+    for (const int failures : {0, 3, 4}) {
+        test::FakeSecureStorage storage;
+        storage.store->failuresLeft = failures;
+        test::ConsoleCapture console;
+        state::Container container;
+        test::NotificationRecorder notifications(container);
+        const bool stored =
+            test::runTask(SecureStorageManager::instance().write(QStringLiteral("language"), QStringLiteral("en")));
+        EXPECT_EQ(stored, failures < 4) << failures;
+        EXPECT_TRUE(notifications.keys().isEmpty()) << failures;
     }
 }
 
@@ -111,10 +128,10 @@ TEST(PreferencesUtils, SecuredPreferenceRoundTrip)
 {
     test::FakeSecureStorage storage;
     EXPECT_EQ(test::runTask(PreferencesUtils::getSecuredPreference()), std::nullopt);
-    test::runTask(PreferencesUtils::addSecuredPreference(QStringLiteral(R"({"token":"t"})")));
+    test::runTask(PreferencesUtils::addSecuredPreference({}, QStringLiteral(R"({"token":"t"})")));
     EXPECT_EQ(storage.store->values.value(QStringLiteral("login_preferences")), QStringLiteral(R"({"token":"t"})"));
     EXPECT_EQ(test::runTask(PreferencesUtils::getSecuredPreference()), QStringLiteral(R"({"token":"t"})"));
-    test::runTask(PreferencesUtils::addPreference(PreferenceKeys::companyDomain, QStringLiteral("example.com")));
+    test::runTask(PreferencesUtils::addPreference({}, PreferenceKeys::companyDomain, QStringLiteral("example.com")));
     EXPECT_EQ(test::runTask(PreferencesUtils::getPreference(QStringLiteral("companyDomain"))),
               QStringLiteral("example.com"));
 }

@@ -2,27 +2,37 @@
 
 #include "utils/Console.h"
 
+#include <QMutex>
 #include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
 
 namespace halix::test {
 
-// Collects the console lines written while it lives.
+// Collects the console lines written while it lives, in place of standard error: it installs
+// a Qt message handler that keeps the messages of the console's logging category (their text
+// only) and passes every other message on. The innermost living capture gets the lines; the
+// previous handler comes back when it goes.
 class ConsoleCapture
 {
 public:
-    ConsoleCapture()
-    {
-        m_previous = Console::setSink([this](const QString& line) { m_lines.append(line); });
-    }
-    ~ConsoleCapture() { Console::setSink(std::move(m_previous)); }
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    const QStringList& lines() const { return m_lines; }
-    QString all() const { return m_lines.join(QLatin1Char('\n')); }
+    QStringList lines() const;
+    QString all() const { return lines().join(QLatin1Char('\n')); }
     bool contains(const QString& text) const { return all().contains(text); }
 
 private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    mutable QMutex m_mutex;
     QStringList m_lines;
-    Console::Sink m_previous;
+    ConsoleCapture* m_outer = nullptr;
+    QtMessageHandler m_previous = nullptr;
 };
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; returns `done()`.

@@ -3,15 +3,29 @@
 #include "utils/NotificationUtils.h"
 
 #include <QList>
+#include <QPointer>
+#include <QStringList>
 
 namespace halix::test {
 
-// Records the notifications shown while it lives, in place of the toasts.
+// Records the notifications shown through `container` while it lives, in place of its
+// presenter, which it puts back when it goes (if the container is still there).
 class NotificationRecorder
 {
 public:
-    NotificationRecorder() : m_sink(std::make_shared<Sink>()) { m_previous = NotificationUtils::setPresenter(m_sink); }
-    ~NotificationRecorder() { NotificationUtils::setPresenter(std::move(m_previous)); }
+    explicit NotificationRecorder(state::Container& container) : m_container(&container)
+    {
+        auto& holder = container.get(notificationPresenterProvider);
+        m_previous = holder.get();
+        holder.set(m_sink);
+    }
+    ~NotificationRecorder()
+    {
+        if (m_container)
+            m_container->get(notificationPresenterProvider).set(std::move(m_previous));
+    }
+    NotificationRecorder(const NotificationRecorder&) = delete;
+    NotificationRecorder& operator=(const NotificationRecorder&) = delete;
 
     const QList<Notification>& notifications() const { return m_sink->shown; }
     // The translation keys shown, in order.
@@ -30,7 +44,8 @@ private:
         void present(const Notification& notification) override { shown.append(notification); }
         QList<Notification> shown;
     };
-    std::shared_ptr<Sink> m_sink;
+    QPointer<state::Container> m_container;
+    std::shared_ptr<Sink> m_sink = std::make_shared<Sink>();
     std::shared_ptr<NotificationPresenter> m_previous;
 };
 

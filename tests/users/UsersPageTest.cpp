@@ -161,7 +161,7 @@ protected:
     std::shared_ptr<ui::UsersPage> page;
     QWidget* host = nullptr;
     UsersView* view = nullptr;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications{container};
     ConsoleCapture console;
 };
 

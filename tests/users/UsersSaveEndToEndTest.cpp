@@ -28,7 +28,7 @@ TEST(UsersSaveEndToEnd, AddDeleteAndSave)
     std::unique_ptr<ScopedEnv> api;
     state::Container container;
     ConsoleCapture console;
-    NotificationRecorder notifications;
+    NotificationRecorder notifications(container);
     ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, api, container));
     ASSERT_NO_FATAL_FAILURE(signInToSampleSite(container));
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace halix {
 namespace {
 
@@ -12,38 +14,48 @@ TEST(NotificationUtils, EachKindShowsItsColourIconAndTranslatedKey)
 {
     const test::EnglishTable english;
 
-    test::NotificationRecorder recorder;
+    state::Container container;
+    test::NotificationRecorder recorder(container);
     const QColor success = QColor::fromRgba(kColorSuccess);
     const QColor error = QColor::fromRgba(kColorError);
     struct Case
     {
-        std::function<void()> show;
+        std::function<void(state::Container&)> show;
         QColor color;
         SVGIcon icon;
         QString key;
     };
     const Case cases[] = {
-        {[] { NotificationUtils::displaySuccess(); }, success, SVGIcon::check_computer, "notifications.success"},
-        {[] { NotificationUtils::displaySuccess(QStringLiteral("notifications.success.save")); }, success,
-         SVGIcon::check_computer, "notifications.success.save"},
-        {[] { NotificationUtils::displayError(); }, error, SVGIcon::cross_computer, "notifications.error"},
-        {[] { NotificationUtils::displayError(QStringLiteral("notifications.error.authentication")); }, error,
-         SVGIcon::cross_computer, "notifications.error.authentication"},
-        {[] { NotificationUtils::displayWarning(); }, kWarningColor, SVGIcon::warning,
+        {[](state::Container& c) { NotificationUtils::displaySuccess(c); }, success, SVGIcon::check_computer,
+         "notifications.success"},
+        {[](state::Container& c) {
+             NotificationUtils::displaySuccess(c, QStringLiteral("notifications.success.save"));
+         },
+         success, SVGIcon::check_computer, "notifications.success.save"},
+        {[](state::Container& c) { NotificationUtils::displayError(c); }, error, SVGIcon::cross_computer,
+         "notifications.error"},
+        {[](state::Container& c) {
+             NotificationUtils::displayError(c, QStringLiteral("notifications.error.authentication"));
+         },
+         error, SVGIcon::cross_computer, "notifications.error.authentication"},
+        {[](state::Container& c) { NotificationUtils::displayWarning(c); }, kWarningColor, SVGIcon::warning,
          "dialplans.editor.invalid_placement"},
-        {[] { NotificationUtils::displayCreateSuccess(); }, success, SVGIcon::check_computer,
+        {[](state::Container& c) { NotificationUtils::displayCreateSuccess(c); }, success, SVGIcon::check_computer,
          "notifications.success.create"},
-        {[] { NotificationUtils::displayCreateError(); }, error, SVGIcon::cross_computer, "notifications.error.create"},
-        {[] { NotificationUtils::displayUpdateSuccess(); }, success, SVGIcon::check_computer,
+        {[](state::Container& c) { NotificationUtils::displayCreateError(c); }, error, SVGIcon::cross_computer,
+         "notifications.error.create"},
+        {[](state::Container& c) { NotificationUtils::displayUpdateSuccess(c); }, success, SVGIcon::check_computer,
          "notifications.success.update"},
-        {[] { NotificationUtils::displayUpdateError(); }, error, SVGIcon::cross_computer, "notifications.error.update"},
-        {[] { NotificationUtils::displayDeleteSuccess(); }, success, SVGIcon::check_computer,
+        {[](state::Container& c) { NotificationUtils::displayUpdateError(c); }, error, SVGIcon::cross_computer,
+         "notifications.error.update"},
+        {[](state::Container& c) { NotificationUtils::displayDeleteSuccess(c); }, success, SVGIcon::check_computer,
          "notifications.success.delete"},
-        {[] { NotificationUtils::displayDeleteError(); }, error, SVGIcon::cross_computer, "notifications.error.delete"},
+        {[](state::Container& c) { NotificationUtils::displayDeleteError(c); }, error, SVGIcon::cross_computer,
+         "notifications.error.delete"},
     };
     for (const auto& c : cases) {
         recorder.clear();
-        c.show();
+        c.show(container);
         ASSERT_EQ(recorder.notifications().size(), 1) << c.key.toStdString();
         const Notification& shown = recorder.notifications().first();
         EXPECT_EQ(shown.key, c.key);
@@ -54,12 +66,39 @@ TEST(NotificationUtils, EachKindShowsItsColourIconAndTranslatedKey)
     EXPECT_EQ(recorder.notifications().first().text, QStringLiteral("Deletion failed"));
 }
 
-TEST(NotificationUtils, NothingBreaksWithoutAPresenter)
+// By default a container drops its notifications; a recorder sees only those of its own
+// container, and puts the presenter it replaced back when it goes.
+TEST(NotificationUtils, EachContainerHasItsOwnPresenter)
 {
-    auto previous = NotificationUtils::setPresenter(nullptr);
-    NotificationUtils::displayError();
-    // The notification was dropped: showing it installed no presenter.
-    EXPECT_EQ(NotificationUtils::setPresenter(previous), nullptr);
+    state::Container plain;
+    const auto dropping = plain.get(notificationPresenterProvider).get();
+    ASSERT_NE(dropping, nullptr);
+    NotificationUtils::displayError(plain);
+
+    state::Container other;
+    test::NotificationRecorder otherRecorder(other);
+    {
+        test::NotificationRecorder recorder(plain);
+        NotificationUtils::displaySuccess(plain);
+        EXPECT_EQ(recorder.keys(), QStringList{QStringLiteral("notifications.success")});
+        EXPECT_TRUE(otherRecorder.keys().isEmpty());
+    }
+    EXPECT_EQ(plain.get(notificationPresenterProvider).get(), dropping);
+    NotificationUtils::displayError(plain);
+    EXPECT_TRUE(otherRecorder.keys().isEmpty());
+}
+
+// A recorder that outlives its container does not touch it when it goes.
+TEST(NotificationUtils, ARecorderMayOutliveItsContainer)
+{
+    std::optional<test::NotificationRecorder> recorder;
+    {
+        state::Container container;
+        recorder.emplace(container);
+        NotificationUtils::displayDeleteError(container);
+    }
+    EXPECT_EQ(recorder->keys(), QStringList{QStringLiteral("notifications.error.delete")});
+    recorder.reset();
 }
 
 } // namespace

@@ -27,11 +27,12 @@ ModuleConfigView::ModuleConfigView(state::Container& container, DialplanSelectio
           rebuild();
       })
 {
-    m_runner = std::make_unique<ModuleFormActionRunner>(m_ref, std::make_shared<WidgetModuleFormDialogs>(this), [this] {
-        m_root.get(dialplanRefreshControllerProvider).toggle();
-        if (!m_closing)
-            m_coalescer.schedule();
-    });
+    m_runner = std::make_unique<ModuleFormActionRunner>(m_root, m_ref, std::make_shared<WidgetModuleFormDialogs>(this),
+                                                        [this] {
+                                                            m_root.get(dialplanRefreshControllerProvider).toggle();
+                                                            if (!m_closing)
+                                                                m_coalescer.schedule();
+                                                        });
     m_scroller = new QScrollArea(this);
     m_scroller->setWidgetResizable(true);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

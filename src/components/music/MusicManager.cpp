@@ -169,7 +169,7 @@ QCoro::Task<> MusicManager::removeTask(OrvoMusic music)
         co_await std::move(removal);
     } catch (const std::exception& e) {
         Console::write(QString::fromUtf8(e.what()));
-        NotificationUtils::displayDeleteError();
+        NotificationUtils::displayDeleteError(root);
     }
 }
 

@@ -47,7 +47,7 @@ QCoro::Task<> AddCompanyForm::validate(QString label, bool isCreatingSite, qint6
         co_return;
     m_started = true;
     QPointer<AddCompanyForm> self(this);
-    state::Container& root = m_root;
+    const QPointer<state::Container> root = &m_root;
     try {
         json::Json body = json::Json::object();
         body["label"] = json::toStd(label);
@@ -60,7 +60,7 @@ QCoro::Task<> AddCompanyForm::validate(QString label, bool isCreatingSite, qint6
             body["parent"] = json::toStd(m_parent.sandbox);
             path = QStringLiteral("admin/createChild");
         }
-        const json::Json answer = co_await CompanyRequests::send(root, QStringLiteral("POST"), path, std::move(body));
+        const json::Json answer = co_await CompanyRequests::send(*root, QStringLiteral("POST"), path, std::move(body));
         if (!self)
             co_return;
         addToTree(answer, label);
@@ -68,7 +68,8 @@ QCoro::Task<> AddCompanyForm::validate(QString label, bool isCreatingSite, qint6
         Console::write(QStringLiteral("AddCompanyDialog.validate error : ") + QString::fromUtf8(e.what()));
         if (self)
             self->close();
-        NotificationUtils::displayCreateError();
+        if (root)
+            NotificationUtils::displayCreateError(*root);
     }
 }
 
@@ -95,7 +96,7 @@ void AddCompanyForm::addToTree(const json::Json& answer, const QString& label)
     tree.updateChild(*parent);
 
     Q_EMIT created(node.sandbox);
-    NotificationUtils::displayCreateSuccess();
+    NotificationUtils::displayCreateSuccess(m_root);
 }
 
 } // namespace halix

@@ -99,9 +99,9 @@ QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
     if (answer.status == 200) {
         if (!alive.expired())
             startDetached(refreshMusics());
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(root);
     } else {
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(root);
         Console::write(kUploadError + answer.reasonPhrase);
     }
 }
@@ -162,12 +162,12 @@ QCoro::Task<bool> MusicController::confirmRemoval(OrvoMusic music)
                 store.setValue(std::make_shared<const models::AccountConfig>(std::move(*cleared)));
         } catch (const std::exception& e) {
             Console::write(kRemoveError + QString::fromUtf8(e.what()));
-            NotificationUtils::displayError();
+            NotificationUtils::displayError(root);
         }
     }
     if (reloadFailure) {
         Console::write(kRemoveError + *reloadFailure);
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(root);
     }
     co_return true;
 }

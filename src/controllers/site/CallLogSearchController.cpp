@@ -6,11 +6,13 @@
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
 
+#include <QPointer>
+
 namespace halix {
 
 namespace {
 
-QCoro::Task<> reported(QCoro::Task<> search)
+QCoro::Task<> reported(QCoro::Task<> search, QPointer<state::Container> root)
 {
     try {
         co_await std::move(search);
@@ -18,7 +20,8 @@ QCoro::Task<> reported(QCoro::Task<> search)
         const QString text =
             dynamic_cast<const ApiError*>(&e) ? static_cast<const ApiError&>(e).text() : QString::fromUtf8(e.what());
         Console::write(QStringLiteral("CallLogSearchController.search error : ") + text);
-        NotificationUtils::displayError();
+        if (root)
+            NotificationUtils::displayError(*root);
     }
 }
 
@@ -26,7 +29,7 @@ QCoro::Task<> reported(QCoro::Task<> search)
 
 void CallLogSearchController::search()
 {
-    startDetached(reported(m_root.get(callLogControllerProvider).searchAndUpdate(get())));
+    startDetached(reported(m_root.get(callLogControllerProvider).searchAndUpdate(get()), &m_root));
 }
 
 } // namespace halix

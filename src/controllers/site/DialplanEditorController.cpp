@@ -12,19 +12,20 @@ void DialplanEditorController::apply(const DialplanEditorChange& change, Dialpla
         selection.updateState(*change.dialplan);
     if (change.states)
         replace(*change.states);
+    state::Container& root = *container();
     for (const DialplanEditorNotice& notice : change.notices) {
         switch (notice.kind) {
         case DialplanEditorNotice::Kind::Success:
-            NotificationUtils::displaySuccess(notice.key);
+            NotificationUtils::displaySuccess(root, notice.key);
             break;
         case DialplanEditorNotice::Kind::Warning:
-            NotificationUtils::display(kWarningColor, SVGIcon::warning, notice.key);
+            NotificationUtils::display(root, kWarningColor, SVGIcon::warning, notice.key);
             break;
         case DialplanEditorNotice::Kind::CreateError:
-            NotificationUtils::displayCreateError();
+            NotificationUtils::displayCreateError(root);
             break;
         case DialplanEditorNotice::Kind::DeleteError:
-            NotificationUtils::displayDeleteError();
+            NotificationUtils::displayDeleteError(root);
             break;
         }
     }

@@ -88,7 +88,7 @@ void VelmiraController::toggleTalkingMode(bool talking, const QString& filePath)
         std::unique_ptr<AudioRecorder> recorder = m_recorderFactory ? m_recorderFactory() : nullptr;
         if (!recorder || !recorder->start(filePath)) {
             Console::write(QStringLiteral("Velmira: the recorder could not start"));
-            NotificationUtils::displayError(QStringLiteral("notifications.error"));
+            NotificationUtils::displayError(m_root, QStringLiteral("notifications.error"));
             return;
         }
         m_recorder = std::move(recorder);
@@ -117,7 +117,7 @@ void VelmiraController::toggleTalkingMode(bool talking, const QString& filePath)
         startDetached(transcribe(filePath, generation));
     } else {
         Console::write(QStringLiteral("Velmira: the recording could not be completed"));
-        NotificationUtils::displayError(QStringLiteral("notifications.error"));
+        NotificationUtils::displayError(m_root, QStringLiteral("notifications.error"));
         s.isWaiting = false;
         updateState(std::move(s));
     }

@@ -15,7 +15,7 @@ namespace halix::ui {
 namespace {
 
 QCoro::Task<> runDeletion(QPointer<ConfirmationDialog> dialog, QPointer<LabeledActionButton> button,
-                          std::function<QCoro::Task<>(QWidget*)> remove)
+                          std::function<QCoro::Task<>(QWidget*)> remove, QPointer<state::Container> root)
 {
     if (button)
         button->setEnabled(false);
@@ -32,12 +32,14 @@ QCoro::Task<> runDeletion(QPointer<ConfirmationDialog> dialog, QPointer<LabeledA
     }
     if (failed) {
         Console::write(failure);
-        NotificationUtils::displayDeleteError();
+        if (root)
+            NotificationUtils::displayDeleteError(*root);
         if (button)
             button->setEnabled(true);
         co_return;
     }
-    NotificationUtils::displayDeleteSuccess();
+    if (root)
+        NotificationUtils::displayDeleteSuccess(*root);
     if (dialog)
         dialog->close();
 }
@@ -57,10 +59,11 @@ ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<LabeledActionButton> buttonGuard(button);
-    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, buttonGuard, remove] {
+    const QPointer<state::Container> root = context.ref;
+    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, buttonGuard, remove, root] {
         if (buttonGuard && !buttonGuard->isEnabled())
             return;
-        startDetached(runDeletion(guard, buttonGuard, remove), guard.data());
+        startDetached(runDeletion(guard, buttonGuard, remove, root), guard.data());
     });
     dialog->open();
     return dialog;

@@ -31,7 +31,7 @@ QCoro::Task<> footerSave(state::Container* ref)
         co_await TreePage::saveAction(ref);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("TreePage._saveAction error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayUpdateError();
+        NotificationUtils::displayUpdateError(*ref);
     }
 }
 

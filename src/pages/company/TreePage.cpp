@@ -51,7 +51,7 @@ QCoro::Task<> loadDetails(state::Container* ref, QString sandbox, bool isSite)
         co_await ref->get(treeDataControllerProvider).loadData(sandbox, isSite);
     } catch (...) {
         Console::write(QStringLiteral("TreePage.loadData error : ") + treeFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<> saveThen(state::Container* ref, std::function<void()> action)
         co_await TreePage::saveAction(ref);
     } catch (...) {
         Console::write(QStringLiteral("TreePage._saveAction error : ") + treeFailure(std::current_exception()));
-        NotificationUtils::displayUpdateError();
+        NotificationUtils::displayUpdateError(*ref);
         co_return;
     }
     action();
@@ -165,7 +165,7 @@ QCoro::Task<> TreePage::addAction(const PageContext& context) const
                 copy, *parent, [self, copy](const TreeChild& node) { self->selectLink(copy, node, true, false); });
         } catch (...) {
             Console::write(QStringLiteral("TreePage.addAction error : ") + treeFailure(std::current_exception()));
-            NotificationUtils::displayCreateError();
+            NotificationUtils::displayCreateError(copy.container());
         }
     });
     co_return;
@@ -281,7 +281,7 @@ QCoro::Task<> TreePage::saveAction(state::Container* ref)
     auto& chain = ref->get(chainPageControllerProvider);
     chain.set(chain.get());
     ref->get(treeRefreshControllerProvider).toggle();
-    NotificationUtils::displayUpdateSuccess();
+    NotificationUtils::displayUpdateSuccess(*ref);
 }
 
 } // namespace halix::ui

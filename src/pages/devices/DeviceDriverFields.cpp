@@ -110,7 +110,7 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
     connect(m_comment, &OrvoFieldBase::changed, this,
             [owner](const QString& text) { owner->edit([&](Device& d) { d.label = text; }); });
 
-    m_passwordCopy = new ClipboardButton(false, device.password);
+    m_passwordCopy = new ClipboardButton(panel.context().container(), false, device.password);
     auto* reset =
         new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"));
     connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });

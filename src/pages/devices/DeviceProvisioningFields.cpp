@@ -69,7 +69,7 @@ DeviceProvisioningFields::DeviceProvisioningFields(DeviceDetailPanel& panel, con
     m_video = flag(QStringLiteral("devices.enable_video"), device.video, &Device::video);
 
     const QString link = linkText(device);
-    m_linkCopy = new ClipboardButton(false, link);
+    m_linkCopy = new ClipboardButton(panel.context().container(), false, link);
     OrvoTextField::Options linkOptions;
     linkOptions.readOnly = true;
     linkOptions.tailWidgets = {m_linkCopy};

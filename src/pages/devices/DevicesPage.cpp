@@ -243,10 +243,10 @@ QCoro::Task<> DevicesPage::addAction(const PageContext& context) const
         auto& selection = context.container().get(devicesSelectionControllerProvider);
         if (!selection.isSelected(added.name))
             selection.selectDevice(added);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(context.container());
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("DevicesPage.addAction error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(context.container());
     }
     co_return;
 }

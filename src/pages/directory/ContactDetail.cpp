@@ -68,11 +68,11 @@ QCoro::Task<> validateSelection(state::Container* root)
 {
     try {
         co_await root->get(contactsSelectionControllerProvider).validateChanges();
-        NotificationUtils::displayUpdateSuccess();
+        NotificationUtils::displayUpdateSuccess(*root);
     } catch (...) {
         Console::write(QStringLiteral("ContactPage._validateChanges() error -> ") +
                        errorText(std::current_exception()));
-        NotificationUtils::displayUpdateError();
+        NotificationUtils::displayUpdateError(*root);
     }
 }
 
@@ -100,7 +100,7 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
             Console::write(kEditImageError + QStringLiteral(" : ") + QString::number(answer.status) +
                            QStringLiteral(" - ") + answer.reasonPhrase);
             Console::write(replyError(answer.body));
-            NotificationUtils::displayError();
+            NotificationUtils::displayError(*root);
             co_return;
         }
         const QString reference = replyReference(answer.body);
@@ -113,7 +113,7 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
         startDetached(root->get(contactsControllerProvider).refresh());
     } catch (...) {
         Console::write(kEditImageError + QLatin1Char(' ') + errorText(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*root);
     }
 }
 

@@ -43,12 +43,12 @@ QCoro::Task<> deleteAllContacts(state::Container* ref, QPointer<ConfirmationDial
         co_await ref->get(contactsControllerProvider).deleteAll();
     } catch (...) {
         Console::write(contactsFailure(std::current_exception()));
-        NotificationUtils::displayDeleteError();
+        NotificationUtils::displayDeleteError(*ref);
         if (button)
             button->setEnabled(true);
         co_return;
     }
-    NotificationUtils::displayDeleteSuccess();
+    NotificationUtils::displayDeleteSuccess(*ref);
     if (dialog)
         dialog->close();
 }
@@ -139,10 +139,10 @@ QCoro::Task<> ContactsPage::addAction(const PageContext& context) const
     try {
         const Contact added = co_await ref->get(contactsControllerProvider).addContact(contact);
         ref->get(contactsSelectionControllerProvider).selectContact(added);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(*ref);
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage.addAction error : ") + contactsFailure(std::current_exception()));
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(*ref);
     }
 }
 
@@ -166,7 +166,7 @@ QCoro::Task<> ContactsPage::exportContacts(state::Container* ref)
         co_await std::move(exporting);
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage._csvExport error : ") + contactsFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 
@@ -178,10 +178,10 @@ QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
         auto importing = ref->get(contactsControllerProvider).csvImport();
         const bool sent = co_await std::move(importing);
         if (sent)
-            NotificationUtils::displaySuccess();
+            NotificationUtils::displaySuccess(*ref);
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage._csvImport error : ") + contactsFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 

@@ -73,11 +73,11 @@ QCoro::Task<> DialplansPage::addAction(const PageContext& context) const
     auto& dialplans = context.container().get(dialplansControllerProvider);
     const auto added = dialplans.addNewDialplan(translate(QStringLiteral("dialplans.new")));
     if (!added) {
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(context.container());
         co_return;
     }
     context.container().get(dialplansSelectionControllerProvider).selectDialplan(*added);
-    NotificationUtils::displayCreateSuccess();
+    NotificationUtils::displayCreateSuccess(context.container());
 }
 
 QCoro::Task<> DialplansPage::deleteAction(const PageContext& context, Dialplan dialplan) const

@@ -200,15 +200,15 @@ QCoro::Task<> ConferencesPage::addAction(const PageContext& context) const
     state::Container& ref = context.container();
     auto& conferences = ref.get(conferencesControllerProvider);
     if (conferences.conferences().size() >= kMaxRooms) {
-        NotificationUtils::displayError(QStringLiteral("conferences.max_channels_reached"));
+        NotificationUtils::displayError(ref, QStringLiteral("conferences.max_channels_reached"));
         co_return;
     }
     try {
         const ConferenceConfig added = conferences.addNewConference();
         ref.get(conferencesSelectionControllerProvider).selectConference(added);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(ref);
     } catch (const std::exception&) {
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(ref);
     }
 }
 

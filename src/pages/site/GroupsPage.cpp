@@ -220,9 +220,9 @@ QCoro::Task<> GroupsPage::addAction(const PageContext& context) const
     try {
         const Group group = ref.get(groupsControllerProvider).addNewGroup(getTranslation(QStringLiteral("groups.new")));
         ref.get(groupsSelectionControllerProvider).selectGroup(group);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(ref);
     } catch (const std::exception&) {
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(ref);
     }
     co_return;
 }

@@ -271,7 +271,7 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
     label->setObjectName(QStringLiteral("displayedLabel"));
 
     QPointer<LiveForm> guard(form);
-    auto* copy = new ClipboardButton(false, initial.pass);
+    auto* copy = new ClipboardButton(ref, false, initial.pass);
     OrvoTextField::Options passOptions;
     passOptions.label = QStringLiteral("shared.password");
     passOptions.readOnly = true;
@@ -375,7 +375,7 @@ QCoro::Task<> HotelPage::addAction(const PageContext& context) const
     const qsizetype users = ref.get(usersControllerProvider).users().size();
     const qsizetype rooms = ref.get(roomsControllerProvider).rooms().size();
     if (!HotelUtils::canAddRoom(rooms, users, limit)) {
-        NotificationUtils::displayError(QStringLiteral("users.no_extension_available"));
+        NotificationUtils::displayError(ref, QStringLiteral("users.no_extension_available"));
         co_return;
     }
     try {
@@ -383,10 +383,10 @@ QCoro::Task<> HotelPage::addAction(const PageContext& context) const
         auto& selection = ref.get(roomSelectionControllerProvider);
         if (!selection.isSelected(room.sip))
             selection.selectRoom(room);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(ref);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("HotelPage.addAction error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(ref);
     }
 }
 

@@ -101,7 +101,7 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
                 [owner](const QString& typed) { owner->edit([&](User& u) { u.insee = typed; }); });
     }
     {
-        m_loginCopy = new ClipboardButton(false, user.userLogin);
+        m_loginCopy = new ClipboardButton(panel.context().container(), false, user.userLogin);
         OrvoTextField::Options options;
         options.readOnly = true;
         options.tailWidgets = {m_loginCopy};
@@ -109,7 +109,7 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
         m_login->setObjectName(QStringLiteral("userLogin"));
     }
     {
-        m_passwordCopy = new ClipboardButton(false, user.userPassword);
+        m_passwordCopy = new ClipboardButton(panel.context().container(), false, user.userPassword);
         auto* reset =
             new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset_password"));
         connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });

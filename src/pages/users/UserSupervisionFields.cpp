@@ -167,12 +167,15 @@ void UserSupervisionFields::confirmRemoval(int index)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
     QPointer<UserSupervisionFields> self(this);
-    connect(button, &LabeledActionButton::tapped, button, [guard, self, index] {
+    const QPointer<state::Container> root = &m_panel.context().container();
+    connect(button, &LabeledActionButton::tapped, button, [guard, self, root, index] {
         if (!self) {
-            NotificationUtils::displayDeleteError();
+            if (root)
+                NotificationUtils::displayDeleteError(*root);
         } else {
             self->removeKey(index);
-            NotificationUtils::displayDeleteSuccess();
+            if (root)
+                NotificationUtils::displayDeleteSuccess(*root);
         }
         if (guard)
             guard->close();

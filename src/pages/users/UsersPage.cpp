@@ -157,12 +157,12 @@ QCoro::Task<> UsersPage::addAction(const PageContext& context) const
     try {
         const QString refusal = tryAddUser(context.container());
         if (refusal.isEmpty())
-            NotificationUtils::displayCreateSuccess();
+            NotificationUtils::displayCreateSuccess(context.container());
         else
-            NotificationUtils::displayError(refusal);
+            NotificationUtils::displayError(context.container(), refusal);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("UsersPage.addAction error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(context.container());
     }
     co_return;
 }

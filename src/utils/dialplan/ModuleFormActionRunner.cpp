@@ -10,9 +10,10 @@
 
 namespace halix {
 
-ModuleFormActionRunner::ModuleFormActionRunner(DialplanSelectionRef& ref, std::shared_ptr<ModuleFormDialogs> dialogs,
+ModuleFormActionRunner::ModuleFormActionRunner(state::Container& container, DialplanSelectionRef& ref,
+                                               std::shared_ptr<ModuleFormDialogs> dialogs,
                                                std::function<void()> afterWrite)
-    : m_ref(ref), m_dialogs(std::move(dialogs)), m_afterWrite(std::move(afterWrite))
+    : m_container(container), m_ref(ref), m_dialogs(std::move(dialogs)), m_afterWrite(std::move(afterWrite))
 {}
 
 ModulePtr ModuleFormActionRunner::currentModule(const DialplanSelectionRef& ref, const DialplanModule& formModule)
@@ -44,12 +45,12 @@ bool ModuleFormActionRunner::apply(const ModuleFormAction& action, const Dialpla
         Console::write(line);
     if (!outcome.module) {
         if (!action.failureKey.isEmpty())
-            NotificationUtils::displayError(action.failureKey);
+            NotificationUtils::displayError(m_container, action.failureKey);
         return false;
     }
     write(std::move(outcome.module));
     if (!action.successKey.isEmpty())
-        NotificationUtils::displaySuccess(action.successKey);
+        NotificationUtils::displaySuccess(m_container, action.successKey);
     return true;
 }
 
@@ -104,7 +105,7 @@ QCoro::Task<> ModuleFormActionRunner::press(ModuleConfig latest, ModulePtr formM
             Console::write(QStringLiteral("Erreur lors de la lecture du fichier ") + *path + QStringLiteral(" : ") +
                            file.errorString());
             if (!action->failureKey.isEmpty())
-                NotificationUtils::displayError(action->failureKey);
+                NotificationUtils::displayError(m_container, action->failureKey);
             co_return;
         }
         ActionAnswer answer;

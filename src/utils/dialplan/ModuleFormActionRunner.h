@@ -2,6 +2,7 @@
 
 #include "models/dialplan/DialplanSelectionRef.h"
 #include "models/dialplan/form/ModuleConfig.h"
+#include "state/Container.h"
 #include "state/LifetimeGuard.h"
 #include "utils/dialplan/ModuleFormDialogs.h"
 
@@ -19,9 +20,10 @@ namespace halix {
 class ModuleFormActionRunner
 {
 public:
-    // `afterWrite` runs after each module handed to `ref` (the editor's refresh).
-    ModuleFormActionRunner(DialplanSelectionRef& ref, std::shared_ptr<ModuleFormDialogs> dialogs,
-                           std::function<void()> afterWrite = {});
+    // `afterWrite` runs after each module handed to `ref` (the editor's refresh); the
+    // notifications go to `container`'s presenter.
+    ModuleFormActionRunner(state::Container& container, DialplanSelectionRef& ref,
+                           std::shared_ptr<ModuleFormDialogs> dialogs, std::function<void()> afterWrite = {});
 
     // Presses control `id` of `latest`, the form as last built for `formModule`. Ends when
     // its dialog closed. A hidden, disabled or missing control does nothing.
@@ -35,6 +37,7 @@ private:
     bool apply(const ModuleFormAction& action, const DialplanModule& formModule, const ActionAnswer& answer);
     void write(ModulePtr module);
 
+    state::Container& m_container;
     DialplanSelectionRef& m_ref;
     std::shared_ptr<ModuleFormDialogs> m_dialogs;
     std::function<void()> m_afterWrite;

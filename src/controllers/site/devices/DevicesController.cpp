@@ -9,6 +9,7 @@
 #include "utils/NotificationUtils.h"
 #include "utils/PasswordUtils.h"
 
+#include <QPointer>
 #include <QSet>
 
 namespace halix {
@@ -182,6 +183,7 @@ QCoro::Task<> DevicesController::send(QString method, QString path)
 
 QCoro::Task<> DevicesController::reloadDeviceConfig(Device device)
 {
+    const QPointer<state::Container> root = &m_root;
     try {
         const QString path =
             QStringLiteral("pbx/reloadPhoneConfig/") + QString::fromLatin1(QUrl::toPercentEncoding(device.sip));
@@ -189,23 +191,28 @@ QCoro::Task<> DevicesController::reloadDeviceConfig(Device device)
         co_await std::move(request);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("DevicesController.reloadDeviceConfig error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayError();
+        if (root)
+            NotificationUtils::displayError(*root);
         co_return;
     }
-    NotificationUtils::displaySuccess();
+    if (root)
+        NotificationUtils::displaySuccess(*root);
 }
 
 QCoro::Task<bool> DevicesController::zeroTouch(ZeroTouchCall call, QString sip)
 {
+    const QPointer<state::Container> root = &m_root;
     try {
         auto request = send(zeroTouchMethod(call), zeroTouchPath(call, sip));
         co_await std::move(request);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("DevicesController.zeroTouch error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayError();
+        if (root)
+            NotificationUtils::displayError(*root);
         co_return false;
     }
-    NotificationUtils::displaySuccess();
+    if (root)
+        NotificationUtils::displaySuccess(*root);
     co_return true;
 }
 

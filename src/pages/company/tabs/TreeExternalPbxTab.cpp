@@ -229,12 +229,12 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
             }
         });
         if (!removed) {
-            NotificationUtils::displayDeleteError();
+            NotificationUtils::displayDeleteError(*ref);
             return;
         }
         if (guard)
             guard->close();
-        NotificationUtils::displayDeleteSuccess();
+        NotificationUtils::displayDeleteSuccess(*ref);
     });
     dialog->open();
 }

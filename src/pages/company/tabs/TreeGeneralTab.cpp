@@ -63,10 +63,10 @@ QCoro::Task<> resetPassword(state::Container* ref, QString sandbox)
 {
     try {
         co_await ref->get(treeDataControllerProvider).resetPassword(sandbox);
-        NotificationUtils::displaySuccess();
+        NotificationUtils::displaySuccess(*ref);
     } catch (...) {
         Console::write(QStringLiteral("Password reset error : ") + generalTabFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 
@@ -92,15 +92,15 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
             if (body.is_object() && body.contains("error"))
                 Console::write(QString::fromStdString(body["error"].is_string() ? body["error"].get<std::string>()
                                                                                 : body["error"].dump()));
-            NotificationUtils::displayError();
+            NotificationUtils::displayError(*ref);
             co_return;
         }
         ref->get(treeChildImagesControllerProvider).clear(sandbox);
         ref->get(treeRefreshControllerProvider).toggle();
-        NotificationUtils::displaySuccess();
+        NotificationUtils::displaySuccess(*ref);
     } catch (...) {
         Console::write(QStringLiteral("Edit Image error ") + generalTabFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 
@@ -112,7 +112,7 @@ QCoro::Task<> openSite(state::Container* ref, QString sandbox)
         co_await ref->get(loginControllerProvider).pickSiteAndInitPbx(token, sandbox);
     } catch (...) {
         Console::write(QStringLiteral("TreePage.accessPbx error : ") + generalTabFailure(std::current_exception()));
-        NotificationUtils::displayError();
+        NotificationUtils::displayError(*ref);
     }
 }
 
@@ -217,13 +217,13 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     });
     m_name->setObjectName(QStringLiteral("treeNameField"));
     right->addChild(m_name);
-    m_sandboxCopy = new ClipboardButton(false, data.sandbox.value_or(QString()));
+    m_sandboxCopy = new ClipboardButton(ref, false, data.sandbox.value_or(QString()));
     m_sandbox = readOnlyField(QStringLiteral("Sandbox"), false, false, m_sandboxCopy);
     right->addChild(m_sandbox);
-    m_loginCopy = new ClipboardButton(false, data.login);
+    m_loginCopy = new ClipboardButton(ref, false, data.login);
     m_login = readOnlyField(QStringLiteral("shared.identifier"), true, false, m_loginCopy);
     right->addChild(m_login);
-    m_passwordCopy = new ClipboardButton(false, QString());
+    m_passwordCopy = new ClipboardButton(ref, false, QString());
     auto* reset =
         new ActionWidget(Icon::lock_rotation, color(colors::primary), QStringLiteral("shared.reset"), nullptr, 32);
     connect(reset, &ActionWidget::tapped, this, [this] { confirmPasswordReset(); });

@@ -48,14 +48,14 @@ QCoro::Task<> deleteNumbers(state::Container* ref, QString sandbox, QStringList 
         co_await ref->get(treeDataControllerProvider).deleteSdas(sandbox, numbers);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("TreeSdaTab.delete error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayDeleteError();
+        NotificationUtils::displayDeleteError(*ref);
         if (button)
             button->setEnabled(true);
         co_return;
     }
     if (dialog)
         dialog->close();
-    NotificationUtils::displayDeleteSuccess();
+    NotificationUtils::displayDeleteSuccess(*ref);
 }
 
 } // namespace
@@ -202,10 +202,10 @@ QCoro::Task<> TreeSdaTab::addRange()
     const QStringList numbers = rangeNumbers(data->minSda, data->maxSda);
     try {
         co_await ref->get(treeDataControllerProvider).addSdas(sandbox, numbers);
-        NotificationUtils::displayCreateSuccess();
+        NotificationUtils::displayCreateSuccess(*ref);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("TreeSdaTab.add error : ") + QString::fromUtf8(e.what()));
-        NotificationUtils::displayCreateError();
+        NotificationUtils::displayCreateError(*ref);
     }
 }
 
