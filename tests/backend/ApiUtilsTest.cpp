@@ -9,11 +9,6 @@ using namespace halix::test;
 
 namespace {
 
-QString api(const QString& path)
-{
-    return FakeOperator::apiPath(path);
-}
-
 struct DecodeCase
 {
     const char* name;

@@ -31,11 +31,6 @@ QCoro::Task<> download(Env& e, QString path, Headers headers = {}, qint64 maxByt
         e.domain, path, GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withMaxBytes(maxBytes));
 }
 
-QString api(const char* path)
-{
-    return FakeOperator::apiPath(QString::fromLatin1(path));
-}
-
 void signInSite(Env& env)
 {
     runTask(env.login.login(env.domain, sample::kSiteUser, sample::kSitePassword, false));

@@ -19,11 +19,6 @@ using namespace halix::test;
 
 namespace {
 
-QString api(const char* path)
-{
-    return FakeOperator::apiPath(QString::fromLatin1(path));
-}
-
 QString pageId(state::Container& container)
 {
     return container.get(uiControllerProvider).get()->pageId();

@@ -9,11 +9,6 @@
 
 namespace halix::test {
 
-inline QString api(const QString& path)
-{
-    return FakeOperator::apiPath(path);
-}
-
 // Adds a node to the service's tree before sign-in (under `parent`).
 inline void addServiceNode(FakeOperator& server, const char* parent, json::Json node)
 {

@@ -30,7 +30,7 @@ namespace {
 
 using namespace test;
 using ui::DialplanCanvas;
-using Kind = DialplanEditorLayout::HitKind;
+using HitKind = DialplanEditorLayout::HitKind;
 
 // Module0 (start, 60,1) leads to Module1 (60,4); Module2 (true/false, 70,4) and Module3
 // (terminal, 80,4) lead nowhere.
@@ -85,7 +85,7 @@ struct HitCase
 {
     const char* name;
     QPointF point;
-    Kind kind;
+    HitKind kind;
     const char* what; // module name, "x,y" of a path cell or of an add tile
 };
 
@@ -101,20 +101,20 @@ TEST_P(HitIndex, FindsTheTopmostItem)
     ASSERT_EQ(hit.kind, c.kind);
     QString what;
     switch (hit.kind) {
-    case Kind::Module:
-    case Kind::Label:
+    case HitKind::Module:
+    case HitKind::Label:
         what = layout.modules()[hit.index].module->name;
         break;
-    case Kind::PathCell:
+    case HitKind::PathCell:
         what = QStringLiteral("%1,%2")
                    .arg(layout.pathCells()[hit.index].cell.x())
                    .arg(layout.pathCells()[hit.index].cell.y());
         break;
-    case Kind::AddTile:
+    case HitKind::AddTile:
         what =
             QStringLiteral("%1,%2").arg(layout.addTiles()[hit.index].tile.x).arg(layout.addTiles()[hit.index].tile.y);
         break;
-    case Kind::None:
+    case HitKind::None:
         break;
     }
     EXPECT_EQ(what, QString::fromLatin1(c.what));
@@ -122,16 +122,16 @@ TEST_P(HitIndex, FindsTheTopmostItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, HitIndex,
-    ::testing::Values(HitCase{"module_tile", centreOf({60, 4}), Kind::Module, "Module1"},
-                      HitCase{"start_tile", centreOf({60, 1}), Kind::Module, "Module0"},
-                      HitCase{"label_plate_left_end", {59 * 64 + 2, 5 * 64 + 12}, Kind::Label, "Module1"},
-                      HitCase{"label_over_stub_path", {60 * 64 + 32, 5 * 64 + 12}, Kind::Label, "Module1"},
-                      HitCase{"output_bar", {69 * 64 + 30, 5 * 64 + 4}, Kind::Label, "Module2"},
-                      HitCase{"add_tile", centreOf({60, 7}), Kind::AddTile, "60,7"},
-                      HitCase{"path_cell", centreOf({60, 2}), Kind::PathCell, "60,2"},
-                      HitCase{"stub_below_label", centreOf({60, 6}), Kind::PathCell, "60,6"},
-                      HitCase{"free_canvas", centreOf({20, 20}), Kind::None, ""},
-                      HitCase{"outside_canvas", {-10, -10}, Kind::None, ""}),
+    ::testing::Values(HitCase{"module_tile", centreOf({60, 4}), HitKind::Module, "Module1"},
+                      HitCase{"start_tile", centreOf({60, 1}), HitKind::Module, "Module0"},
+                      HitCase{"label_plate_left_end", {59 * 64 + 2, 5 * 64 + 12}, HitKind::Label, "Module1"},
+                      HitCase{"label_over_stub_path", {60 * 64 + 32, 5 * 64 + 12}, HitKind::Label, "Module1"},
+                      HitCase{"output_bar", {69 * 64 + 30, 5 * 64 + 4}, HitKind::Label, "Module2"},
+                      HitCase{"add_tile", centreOf({60, 7}), HitKind::AddTile, "60,7"},
+                      HitCase{"path_cell", centreOf({60, 2}), HitKind::PathCell, "60,2"},
+                      HitCase{"stub_below_label", centreOf({60, 6}), HitKind::PathCell, "60,6"},
+                      HitCase{"free_canvas", centreOf({20, 20}), HitKind::None, ""},
+                      HitCase{"outside_canvas", {-10, -10}, HitKind::None, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- pixel probes -------------------------------------------------------------------------

@@ -17,6 +17,11 @@
 
 namespace halix::test {
 
+inline QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
 // A JSON fixture of dialplan_forms/.
 inline json::Json formsFixture(const char* name)
 {

@@ -43,11 +43,6 @@ TEST_P(ModuleFormRows, ChangesThatRowOnly)
     EXPECT_EQ(json::dump(changed->toJson()[c.listKey]).toStdString(), json::dump(parseText(c.expected)).toStdString());
 }
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Two entries of key "1", then "2".
 #define RAI                                                                                                            \
     R"({"ModuleType":"RAI","name":"R","AllChoix":[{"Label":"a","Key":"1","Action":"X"},{"Label":"b","Key":"1","Action":"Y"},{"Label":"c","Key":"2","Action":""}]})"

@@ -44,11 +44,6 @@ TEST_P(ModuleFormWrite, WritesTheModule)
     EXPECT_EQ(json::dump(module->toJson()).toStdString(), json::dump(parseText(c.module)).toStdString());
 }
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Modules written in full so the expected JSON shows every key.
 #define WAIT(t)                                                                                                                  \
     R"({"ModuleType":"Wait","name":"W","label":null,"xPos":1.0,"yPos":2.0,"shared":false,"note":null,"Next":"X","WaitTime":")" t \

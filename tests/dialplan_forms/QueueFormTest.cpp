@@ -60,11 +60,6 @@ TEST_P(ExtendedQueueControls, WritesOnlyItsKey)
     }
 }
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Controls, ExtendedQueueControls,
     ::testing::Values(QueueCase{"label", s("Sales"), "label", "Sales"}, QueueCase{"note", s(""), "note", ""},

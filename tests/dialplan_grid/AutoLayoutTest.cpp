@@ -22,14 +22,6 @@ Dialplan dialplanOf(QList<ModulePtr> modules)
 }
 
 // "name x,y" per module, in list order.
-QString placesText(const Dialplan& d)
-{
-    QStringList parts;
-    for (const ModulePtr& m : d.modules)
-        parts << QStringLiteral("%1 %2,%3").arg(m->name).arg(m->xPos).arg(m->yPos);
-    return parts.join(QStringLiteral(" | "));
-}
-
 struct OldCase
 {
     const char* name;

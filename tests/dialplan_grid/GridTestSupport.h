@@ -17,6 +17,15 @@
 
 namespace halix::test {
 
+// "name x,y" per module, separated by " | ".
+inline QString placesText(const Dialplan& d)
+{
+    QStringList parts;
+    for (const ModulePtr& m : d.modules)
+        parts << QStringLiteral("%1 %2,%3").arg(m->name).arg(m->xPos).arg(m->yPos);
+    return parts.join(QStringLiteral(" | "));
+}
+
 // A grid whose top-left rows are drawn with '#' for blocked cells.
 inline DialplanCells drawnCells(const std::vector<std::string>& rows, int x0 = 0, int y0 = 0)
 {

@@ -326,14 +326,6 @@ TEST(SetNextWithCoordinatesTest, OtherModulesUseTheirOwnOperation)
     EXPECT_EQ(placed->yPos, 7);
 }
 
-QString placesText(const Dialplan& d)
-{
-    QStringList parts;
-    for (const ModulePtr& m : d.modules)
-        parts << QStringLiteral("%1 %2,%3").arg(m->name).arg(m->xPos).arg(m->yPos);
-    return parts.join(QStringLiteral(" | "));
-}
-
 struct SpreadLayoutCase
 {
     const char* name;

@@ -240,4 +240,14 @@ private:
     json::Json m_tree;
 };
 
+// Shorthands for FakeOperator::apiPath in request tables.
+inline QString api(const QString& path)
+{
+    return FakeOperator::apiPath(path);
+}
+inline QString api(const char* path)
+{
+    return FakeOperator::apiPath(QString::fromLatin1(path));
+}
+
 } // namespace halix::test

@@ -6,7 +6,6 @@ namespace halix {
 
 namespace {
 using F = ModuleFormFields;
-using M = GroupModule;
 
 struct Flag
 {
@@ -26,17 +25,17 @@ constexpr Flag kFlags[] = {
 ModuleWrite flagWrite(qsizetype row, QString name, bool GroupUser::*field)
 {
     return [row, name, field](const DialplanModule& current, const ControlValue& value) -> ModulePtr {
-        const auto* group = dynamic_cast<const M*>(&current);
+        const auto* group = dynamic_cast<const GroupModule*>(&current);
         const bool* on = std::get_if<bool>(&value);
         if (!group || !on || row >= group->allChild.size() || group->allChild[row].name != name)
             return nullptr;
-        return copyWith(*group, [&](M& copy) { copy.allChild[row].*field = *on; });
+        return copyWith(*group, [&](GroupModule& copy) { copy.allChild[row].*field = *on; });
     };
 }
 
 // One row per member, by position: its user's text (the stored name for an unknown user)
 // and a check box per flag.
-ModuleControl membersTable(const M& module, const ModuleFormContext& context)
+ModuleControl membersTable(const GroupModule& module, const ModuleFormContext& context)
 {
     ModuleControl table;
     table.kind = ControlKind::Table;
@@ -75,32 +74,34 @@ ModuleConfig GroupModule::getConfig(const ModuleFormContext& context) const
         .min = 0, .max = 360, .step = 5, .withUnlimited = true, .extra = {720}, .shortForm = true, .search = true};
     QList<ModuleControl> general{
         F::labelField(*this),
-        F::enumChoice<GroupModuleStrategy>(QStringLiteral("strategy"),
-                                           QStringLiteral("dialplans.modules.group.call_strategy"), strategy,
-                                           writeAs<M, QString>([](M& m, const QString& v) { m.strategy = v; })),
-        F::durationChoice(QStringLiteral("ringTime"), QStringLiteral("shared.ring_duration"), ringTime, ring,
-                          writeAs<M, QString>([](M& m, const QString& v) { m.ringTime = F::seconds(v); })),
+        F::enumChoice<GroupModuleStrategy>(
+            QStringLiteral("strategy"), QStringLiteral("dialplans.modules.group.call_strategy"), strategy,
+            writeAs<GroupModule, QString>([](GroupModule& m, const QString& v) { m.strategy = v; })),
+        F::durationChoice(
+            QStringLiteral("ringTime"), QStringLiteral("shared.ring_duration"), ringTime, ring,
+            writeAs<GroupModule, QString>([](GroupModule& m, const QString& v) { m.ringTime = F::seconds(v); })),
         F::noteField(*this, 1),
     };
     QList<ModuleControl> configuration{
         F::musicChoice(QStringLiteral("moh"), QStringLiteral("shared.music"), moh, context,
-                       writeAs<M, QString>([](M& m, const QString& v) { m.moh = v; })),
+                       writeAs<GroupModule, QString>([](GroupModule& m, const QString& v) { m.moh = v; })),
         F::switchField(QStringLiteral("detectMobile"), QStringLiteral("dialplans.modules.group.detect_mobile"),
-                       detectMobile, writeAs<M, bool>([](M& m, bool v) { m.detectMobile = v; })),
+                       detectMobile, writeAs<GroupModule, bool>([](GroupModule& m, bool v) { m.detectMobile = v; })),
         F::switchField(QStringLiteral("blockMissedCall"), QStringLiteral("dialplans.modules.group.block_missed_call"),
-                       blockMissedCall, writeAs<M, bool>([](M& m, bool v) { m.blockMissedCall = v; })),
+                       blockMissedCall,
+                       writeAs<GroupModule, bool>([](GroupModule& m, bool v) { m.blockMissedCall = v; })),
     };
     QStringList memberNames;
     for (const GroupUser& member : allChild)
         memberNames.append(member.name);
     const QSet<QString> known = F::usernames(context);
     QList<ModuleControl> members{
-        F::usersChoice<M>(QStringLiteral("allChild"), QStringLiteral("users"), memberNames, context,
-                          [known](M& m, const QString& tapped) {
-                              m.allChild = UserSelection::toggle(
-                                  known, m.allChild, tapped, [](const GroupUser& g) { return g.name; },
-                                  [](const QString& name) { return GroupUser{name}; });
-                          }),
+        F::usersChoice<GroupModule>(QStringLiteral("allChild"), QStringLiteral("users"), memberNames, context,
+                                    [known](GroupModule& m, const QString& tapped) {
+                                        m.allChild = UserSelection::toggle(
+                                            known, m.allChild, tapped, [](const GroupUser& g) { return g.name; },
+                                            [](const QString& name) { return GroupUser{name}; });
+                                    }),
         membersTable(*this, context),
     };
     return {{{QStringLiteral("shared.general"), true, general},

@@ -7,18 +7,17 @@
 namespace halix {
 
 namespace {
-using M = AdvancedRAIModule;
 using F = ModuleFormFields;
 using R = ModuleFormRows;
 
-const QString kList = QStringLiteral("allChoices");
+const QString kAdvancedRAIList = QStringLiteral("allChoices");
 
 // Row `i`: the key, the value, delete with confirmation.
-ModuleControl choiceRow(const M& module, qsizetype i)
+ModuleControl choiceRow(const AdvancedRAIModule& module, qsizetype i)
 {
     const AdvancedRAIChoice& shown = module.allChoices[i];
-    auto key = F::textField(R::rowId(kList, i, QStringLiteral("key")), QStringLiteral("#"), shown.key,
-                            writeIf<M, QString>([i](M& m, const QString& text) {
+    auto key = F::textField(R::rowId(kAdvancedRAIList, i, QStringLiteral("key")), QStringLiteral("#"), shown.key,
+                            writeIf<AdvancedRAIModule, QString>([i](AdvancedRAIModule& m, const QString& text) {
                                 if (i >= m.allChoices.size())
                                     return false;
                                 m.allChoices[i].key = text;
@@ -26,18 +25,19 @@ ModuleControl choiceRow(const M& module, qsizetype i)
                             }));
     key.translateLabel = false;
     key.look.narrow = true;
-    auto value = F::textField(R::rowId(kList, i, QStringLiteral("value")), QStringLiteral("shared.value"), shown.value,
-                              writeIf<M, QString>([i](M& m, const QString& text) {
-                                  if (i >= m.allChoices.size())
-                                      return false;
-                                  m.allChoices[i].value = text;
-                                  return true;
-                              }));
+    auto value =
+        F::textField(R::rowId(kAdvancedRAIList, i, QStringLiteral("value")), QStringLiteral("shared.value"),
+                     shown.value, writeIf<AdvancedRAIModule, QString>([i](AdvancedRAIModule& m, const QString& text) {
+                         if (i >= m.allChoices.size())
+                             return false;
+                         m.allChoices[i].value = text;
+                         return true;
+                     }));
     auto remove = R::asking(
-        R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
+        R::rowId(kAdvancedRAIList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
         R::deletion(FormText::key(QStringLiteral("shared.confirm_delete_of"), QStringLiteral(" ") + shown.key),
-                    R::removeRow(&M::allChoices, i, shown)));
-    return F::row(R::rowId(kList, i), {key, value, remove});
+                    R::removeRow(&AdvancedRAIModule::allChoices, i, shown)));
+    return F::row(R::rowId(kAdvancedRAIList, i), {key, value, remove});
 }
 
 // Appends the entries of a CSV file; an unreadable file changes nothing.
@@ -48,17 +48,18 @@ ModuleFormAction csvImport()
     action.fileTitle = FormText::key(QStringLiteral("file_picker.select_file"), QStringLiteral(" (.csv)"));
     action.extensions = {QStringLiteral("csv")};
     action.failureKey = QStringLiteral("notifications.error");
-    action.write = answerIf<M>([](M& m, const ActionAnswer& answer, QStringList& console) {
-        const AdvancedRAICsvImport read = AdvancedRAICsv::read(answer.bytes);
-        if (read.failure) {
-            console.append(*read.failure);
-            return false;
-        }
-        console.append(
-            AdvancedRAICsv::unusableRowLines(read, getTranslation(QStringLiteral("file_picker.treatment_error"))));
-        m.allChoices.append(read.entries);
-        return true;
-    });
+    action.write =
+        answerIf<AdvancedRAIModule>([](AdvancedRAIModule& m, const ActionAnswer& answer, QStringList& console) {
+            const AdvancedRAICsvImport read = AdvancedRAICsv::read(answer.bytes);
+            if (read.failure) {
+                console.append(*read.failure);
+                return false;
+            }
+            console.append(
+                AdvancedRAICsv::unusableRowLines(read, getTranslation(QStringLiteral("file_picker.treatment_error"))));
+            m.allChoices.append(read.entries);
+            return true;
+        });
     return action;
 }
 } // namespace
@@ -71,14 +72,17 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
     spec.step = 5;
     spec.withUnlimited = true;
     spec.search = false;
-    auto duration = F::durationChoice(QStringLiteral("timeout"), QStringLiteral("shared.max_duration"), timeout, spec,
-                                      writeAs<M, QString>([](M& m, const QString& v) { m.timeout = F::seconds(v); }));
-    auto variableField = F::textField(QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
-                                      writeAs<M, QString>([](M& m, const QString& v) { m.variable = v; }));
+    auto duration = F::durationChoice(
+        QStringLiteral("timeout"), QStringLiteral("shared.max_duration"), timeout, spec,
+        writeAs<AdvancedRAIModule, QString>([](AdvancedRAIModule& m, const QString& v) { m.timeout = F::seconds(v); }));
+    auto variableField = F::textField(
+        QStringLiteral("variable"), QStringLiteral("shared.variable"), variable,
+        writeAs<AdvancedRAIModule, QString>([](AdvancedRAIModule& m, const QString& v) { m.variable = v; }));
     QList<ModuleControl> general{
         F::labelField(*this),
-        F::musicChoice(QStringLiteral("message"), QStringLiteral("dialplans.modules.rai.announcement"), message,
-                       context, writeAs<M, QString>([](M& m, const QString& v) { m.message = v; })),
+        F::musicChoice(
+            QStringLiteral("message"), QStringLiteral("dialplans.modules.rai.announcement"), message, context,
+            writeAs<AdvancedRAIModule, QString>([](AdvancedRAIModule& m, const QString& v) { m.message = v; })),
         F::row(QStringLiteral("durationAndVariable"), {duration, variableField}),
         F::noteField(*this, 1),
     };
@@ -87,7 +91,7 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
     for (qsizetype i = 0; i < allChoices.size(); ++i)
         rows.append(choiceRow(*this, i));
     auto add = R::button(QStringLiteral("add"), QStringLiteral("shared.add"), SVGIcon::add,
-                         writeIf<M, std::monostate>([](M& m, std::monostate) {
+                         writeIf<AdvancedRAIModule, std::monostate>([](AdvancedRAIModule& m, std::monostate) {
                              m.allChoices.append({m.findAvailableChoiceKey(), QString()});
                              return true;
                          }));
@@ -97,7 +101,7 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
     return {{{QStringLiteral("shared.general"), true, general},
              {QStringLiteral("shared.configuration"),
               true,
-              {R::rowList(kList, rows), F::row(QStringLiteral("buttons"), {add, importButton})}}},
+              {R::rowList(kAdvancedRAIList, rows), F::row(QStringLiteral("buttons"), {add, importButton})}}},
             1};
 }
 

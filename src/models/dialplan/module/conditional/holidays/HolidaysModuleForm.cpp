@@ -8,7 +8,6 @@
 namespace halix {
 
 namespace {
-using M = HolidaysModule;
 using F = ModuleFormFields;
 using R = ModuleFormRows;
 
@@ -20,13 +19,14 @@ ModuleFormAction addUntil(QDate today)
     ModuleFormAction action;
     action.successKey = QStringLiteral("notifications.success");
     action.failureKey = QStringLiteral("notifications.error");
-    action.write = answerIf<M>([today](M& m, const ActionAnswer&, QStringList& console) {
+    action.write = answerIf<HolidaysModule>([today](HolidaysModule& m, const ActionAnswer&, QStringList& console) {
         static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}$"));
         if (!decimal.match(m.yearInput).hasMatch()) {
             console.append(QStringLiteral("Erreur lors de l'ajout des jours fériés : année invalide ") + m.yearInput);
             return false;
         }
-        const auto generated = M::getHolidays(m.yearInput.toInt(), m.alsaceMoselle, [today] { return today; });
+        const auto generated =
+            HolidaysModule::getHolidays(m.yearInput.toInt(), m.alsaceMoselle, [today] { return today; });
         const QList<QString> before = m.allDays;
         for (const QString& date : generated)
             if (!before.contains(date))
@@ -55,7 +55,7 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
     }
     // A click adds the day, or removes every entry written as that day; entries the calendar
     // cannot show stay as stored.
-    calendar.write = writeIf<M, QString>([](M& m, const QString& day) {
+    calendar.write = writeIf<HolidaysModule, QString>([](HolidaysModule& m, const QString& day) {
         if (m.allDays.contains(day))
             m.allDays.removeAll(day);
         else
@@ -66,18 +66,21 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
     QList<ControlEntry> years;
     for (int year = today.year(); year <= today.year() + kYearsAhead; ++year)
         years.append({QString::number(year), FormText::plain(QString::number(year))});
-    auto year = F::choice(QStringLiteral("yearInput"), QString(), years, yearInput, false,
-                          writeAs<M, QString>([](M& m, const QString& v) { m.yearInput = v; }));
+    auto year =
+        F::choice(QStringLiteral("yearInput"), QString(), years, yearInput, false,
+                  writeAs<HolidaysModule, QString>([](HolidaysModule& m, const QString& v) { m.yearInput = v; }));
     year.translateLabel = false;
 
-    ModuleFormAction clearAll = R::deletion(FormText::key(QStringLiteral("dialplans.modules.holidays.delete")),
-                                            answerIf<M>([](M& m, const ActionAnswer&, QStringList&) {
-                                                m.allDays.clear();
-                                                return true;
-                                            }));
+    ModuleFormAction clearAll =
+        R::deletion(FormText::key(QStringLiteral("dialplans.modules.holidays.delete")),
+                    answerIf<HolidaysModule>([](HolidaysModule& m, const ActionAnswer&, QStringList&) {
+                        m.allDays.clear();
+                        return true;
+                    }));
     clearAll.successKey = QStringLiteral("dialplans.modules.holidays.delete_success");
-    auto alsace = F::switchField(QStringLiteral("alsaceMoselle"), QStringLiteral("Alsace / Moselle"), alsaceMoselle,
-                                 writeAs<M, bool>([](M& m, bool on) { m.alsaceMoselle = on; }));
+    auto alsace =
+        F::switchField(QStringLiteral("alsaceMoselle"), QStringLiteral("Alsace / Moselle"), alsaceMoselle,
+                       writeAs<HolidaysModule, bool>([](HolidaysModule& m, bool on) { m.alsaceMoselle = on; }));
     alsace.translateLabel = false;
 
     return {

@@ -6,14 +6,13 @@
 namespace halix {
 
 namespace {
-using M = RAIModule;
 using F = ModuleFormFields;
 using R = ModuleFormRows;
 
-const QString kList = QStringLiteral("allChoices");
+const QString kRAIList = QStringLiteral("allChoices");
 
 // Row `i`: the key box (keys of the other entries are not offered), the comment, delete.
-ModuleControl choiceRow(const M& module, qsizetype i)
+ModuleControl choiceRow(const RAIModule& module, qsizetype i)
 {
     const RAIChoice& shown = module.allChoices[i];
     QList<ControlEntry> keys;
@@ -25,8 +24,8 @@ ModuleControl choiceRow(const M& module, qsizetype i)
         if (!heldByOther)
             keys.append({key, FormText::plain(key)});
     }
-    auto keyBox = F::choice(R::rowId(kList, i, QStringLiteral("key")), QStringLiteral("#"), keys, shown.key, false,
-                            writeIf<M, QString>([i](M& m, const QString& key) {
+    auto keyBox = F::choice(R::rowId(kRAIList, i, QStringLiteral("key")), QStringLiteral("#"), keys, shown.key, false,
+                            writeIf<RAIModule, QString>([i](RAIModule& m, const QString& key) {
                                 if (i >= m.allChoices.size())
                                     return false;
                                 for (qsizetype j = 0; j < m.allChoices.size(); ++j)
@@ -37,22 +36,22 @@ ModuleControl choiceRow(const M& module, qsizetype i)
                             }));
     keyBox.translateLabel = false;
     keyBox.look.narrow = true;
-    auto comment = F::textField(R::rowId(kList, i, QStringLiteral("label")), QStringLiteral("shared.comment"),
-                                shown.label, writeIf<M, QString>([i](M& m, const QString& text) {
+    auto comment = F::textField(R::rowId(kRAIList, i, QStringLiteral("label")), QStringLiteral("shared.comment"),
+                                shown.label, writeIf<RAIModule, QString>([i](RAIModule& m, const QString& text) {
                                     if (i >= m.allChoices.size())
                                         return false;
                                     m.allChoices[i].label = text;
                                     return true;
                                 }));
     // Deleted at once, without confirmation.
-    auto remove = R::button(R::rowId(kList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
-                            writeIf<M, std::monostate>([i, shown](M& m, std::monostate) {
+    auto remove = R::button(R::rowId(kRAIList, i, QStringLiteral("delete")), QString(), SVGIcon::delete_,
+                            writeIf<RAIModule, std::monostate>([i, shown](RAIModule& m, std::monostate) {
                                 if (!R::holds(m.allChoices, i, shown))
                                     return false;
                                 m.allChoices.removeAt(i);
                                 return true;
                             }));
-    return F::row(R::rowId(kList, i), {keyBox, comment, remove});
+    return F::row(R::rowId(kRAIList, i), {keyBox, comment, remove});
 }
 } // namespace
 
@@ -65,16 +64,17 @@ ModuleConfig RAIModule::getConfig(const ModuleFormContext& context) const
     spec.withUnlimited = true;
     spec.search = true;
     // A stored 1 shows as 5.
-    auto duration = F::durationChoice(QStringLiteral("timeout"), QStringLiteral("shared.max_duration"),
-                                      timeout == 1 ? 5 : timeout, spec, writeAs<M, QString>([](M& m, const QString& v) {
-                                          m.timeout = F::seconds(v);
-                                          if (m.timeout == 0)
-                                              m.onTimeout = QString();
-                                      }));
+    auto duration =
+        F::durationChoice(QStringLiteral("timeout"), QStringLiteral("shared.max_duration"), timeout == 1 ? 5 : timeout,
+                          spec, writeAs<RAIModule, QString>([](RAIModule& m, const QString& v) {
+                              m.timeout = F::seconds(v);
+                              if (m.timeout == 0)
+                                  m.onTimeout = QString();
+                          }));
     QList<ModuleControl> general{
         F::labelField(*this),
         F::musicChoice(QStringLiteral("message"), QStringLiteral("dialplans.modules.rai.announcement"), message,
-                       context, writeAs<M, QString>([](M& m, const QString& v) { m.message = v; })),
+                       context, writeAs<RAIModule, QString>([](RAIModule& m, const QString& v) { m.message = v; })),
         duration,
         F::noteField(*this, 1),
     };
@@ -84,7 +84,7 @@ ModuleConfig RAIModule::getConfig(const ModuleFormContext& context) const
         rows.append(choiceRow(*this, i));
     const qint64 limit = context.options.rai;
     auto add = R::button(QStringLiteral("add"), QStringLiteral("shared.add"), SVGIcon::add,
-                         writeIf<M, std::monostate>([limit](M& m, std::monostate) {
+                         writeIf<RAIModule, std::monostate>([limit](RAIModule& m, std::monostate) {
                              if (m.allChoices.size() >= limit)
                                  return false;
                              m.allChoices.append({QString(), m.findAvailableChoiceKey(), QString()});
@@ -93,7 +93,7 @@ ModuleConfig RAIModule::getConfig(const ModuleFormContext& context) const
     add.enabled = allChoices.size() < limit;
 
     return {{{QStringLiteral("shared.general"), true, general},
-             {QStringLiteral("shared.numbers"), true, {R::rowList(kList, rows), add}}},
+             {QStringLiteral("shared.numbers"), true, {R::rowList(kRAIList, rows), add}}},
             1};
 }
 

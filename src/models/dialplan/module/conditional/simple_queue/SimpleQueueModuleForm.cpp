@@ -5,11 +5,10 @@
 namespace halix {
 
 namespace {
-using M = SimpleQueueModule;
 
 // The limit exit stays while either limit is set; the other limit is read from the module
 // as it is when the change applies.
-void keepExitWhileLimited(M& m)
+void keepExitWhileLimited(SimpleQueueModule& m)
 {
     if (m.maxTime == 0 && m.maxCalls == 0)
         m.onFalse = QString();
@@ -22,15 +21,17 @@ ModuleConfig SimpleQueueModule::getConfig(const ModuleFormContext& context) cons
     const DurationSpec waiting{
         .min = 0, .max = 1185, .step = 15, .withUnlimited = true, .shortForm = true, .search = false};
     QList<ModuleControl> configuration{
-        F::musicChoice(QStringLiteral("predec"), QStringLiteral("shared.music"), predec, context,
-                       writeAs<M, QString>([](M& m, const QString& v) { m.predec = v; })),
+        F::musicChoice(
+            QStringLiteral("predec"), QStringLiteral("shared.music"), predec, context,
+            writeAs<SimpleQueueModule, QString>([](SimpleQueueModule& m, const QString& v) { m.predec = v; })),
         F::durationChoice(QStringLiteral("maxTime"), QStringLiteral("shared.max_duration"), maxTime, waiting,
-                          writeAs<M, QString>([](M& m, const QString& v) {
+                          writeAs<SimpleQueueModule, QString>([](SimpleQueueModule& m, const QString& v) {
                               m.maxTime = F::seconds(v);
                               keepExitWhileLimited(m);
                           })),
         F::numberChoice(QStringLiteral("maxCalls"), QStringLiteral("dialplans.modules.simple_queue.max_calls"), 0, 50,
-                        maxCalls, QStringLiteral("shared.unlimited"), writeAs<M, QString>([](M& m, const QString& v) {
+                        maxCalls, QStringLiteral("shared.unlimited"),
+                        writeAs<SimpleQueueModule, QString>([](SimpleQueueModule& m, const QString& v) {
                             m.maxCalls = v.toLongLong();
                             keepExitWhileLimited(m);
                         })),

@@ -6,18 +6,17 @@
 namespace halix {
 
 namespace {
-using M = SmartRAIModule;
 using F = ModuleFormFields;
 using R = ModuleFormRows;
 
-const QString kList = QStringLiteral("choices");
+const QString kSmartRAIList = QStringLiteral("choices");
 
 // A mandatory text of entry `i`, written at that position.
 ModuleControl entryField(qsizetype i, const QString& field, const QString& label, bool translate, int lines,
                          const std::optional<QString>& value, std::optional<QString> SmartRAIChoice::*member)
 {
-    auto control = F::textField(R::rowId(kList, i, field), label, value,
-                                writeIf<M, QString>([i, member](M& m, const QString& text) {
+    auto control = F::textField(R::rowId(kSmartRAIList, i, field), label, value,
+                                writeIf<SmartRAIModule, QString>([i, member](SmartRAIModule& m, const QString& text) {
                                     if (i >= m.choices.size())
                                         return false;
                                     m.choices[i].*member = text;
@@ -29,10 +28,11 @@ ModuleControl entryField(qsizetype i, const QString& field, const QString& label
     return control;
 }
 
-ModuleControl mandatoryText(QString id, QString label, const QString& value, QString M::*member)
+ModuleControl mandatoryText(QString id, QString label, const QString& value, QString SmartRAIModule::*member)
 {
-    auto control = F::textField(std::move(id), std::move(label), value,
-                                writeAs<M, QString>([member](M& m, const QString& v) { m.*member = v; }));
+    auto control = F::textField(
+        std::move(id), std::move(label), value,
+        writeAs<SmartRAIModule, QString>([member](SmartRAIModule& m, const QString& v) { m.*member = v; }));
     control.mandatory = true;
     return control;
 }
@@ -44,13 +44,15 @@ ModuleConfig SmartRAIModule::getConfig(const ModuleFormContext&) const
     QList<ControlEntry> voices;
     for (const auto& voice : kVoices)
         voices.append({QString::fromLatin1(voice.id), FormText::plain(QString::fromUtf8(voice.name))});
-    auto voice = F::choice(QStringLiteral("voiceID"), voiceSpeedKey, voices, voiceID, false,
-                           writeAs<M, QString>([](M& m, const QString& v) { m.voiceID = v; }));
+    auto voice =
+        F::choice(QStringLiteral("voiceID"), voiceSpeedKey, voices, voiceID, false,
+                  writeAs<SmartRAIModule, QString>([](SmartRAIModule& m, const QString& v) { m.voiceID = v; }));
     QList<ControlEntry> speeds;
     for (const char* speed : {"slowest", "slow", "normal", "fast", "fastest"})
         speeds.append({QString::fromLatin1(speed), FormText::plain(QString::fromLatin1(speed))});
-    auto speed = F::choice(QStringLiteral("voiceSpeed"), voiceSpeedKey, speeds, voiceSpeed, false,
-                           writeAs<M, QString>([](M& m, const QString& v) { m.voiceSpeed = v; }));
+    auto speed =
+        F::choice(QStringLiteral("voiceSpeed"), voiceSpeedKey, speeds, voiceSpeed, false,
+                  writeAs<SmartRAIModule, QString>([](SmartRAIModule& m, const QString& v) { m.voiceSpeed = v; }));
 
     // The compact picker: flags only, no label.
     QList<ControlEntry> languages;
@@ -58,18 +60,20 @@ ModuleConfig SmartRAIModule::getConfig(const ModuleFormContext&) const
         const QString name = languageName(offered);
         languages.append({name, FormText::key(QStringLiteral("languages.") + name)});
     }
-    auto languagePicker = F::choice(QStringLiteral("language"), QString(), languages, language, false,
-                                    writeAs<M, QString>([](M& m, const QString& v) { m.language = v; }));
+    auto languagePicker =
+        F::choice(QStringLiteral("language"), QString(), languages, language, false,
+                  writeAs<SmartRAIModule, QString>([](SmartRAIModule& m, const QString& v) { m.language = v; }));
     languagePicker.kind = ControlKind::Language;
     languagePicker.translateLabel = false;
 
     QList<ControlEntry> counts;
     for (int n = 0; n <= kMaxChoiceCount; ++n)
         counts.append({QString::number(n), FormText::plain(QString::number(n))});
-    auto count = F::choice(
-        QStringLiteral("choiceCount"), QStringLiteral("dialplans.modules.smart_rai.nb_choices"), counts,
-        QString::number(choices.size()), false,
-        writeAs<M, QString>([](M& m, const QString& v) { m.choices = choicesWithCount(m.choices, v.toLongLong()); }));
+    auto count = F::choice(QStringLiteral("choiceCount"), QStringLiteral("dialplans.modules.smart_rai.nb_choices"),
+                           counts, QString::number(choices.size()), false,
+                           writeAs<SmartRAIModule, QString>([](SmartRAIModule& m, const QString& v) {
+                               m.choices = choicesWithCount(m.choices, v.toLongLong());
+                           }));
 
     QList<ModuleConfigPage> pages{
         {QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
@@ -79,10 +83,10 @@ ModuleConfig SmartRAIModule::getConfig(const ModuleFormContext&) const
              F::row(QStringLiteral("voice"), {voice, speed}),
              F::row(QStringLiteral("persona"),
                     {mandatoryText(QStringLiteral("aiName"), QStringLiteral("dialplans.modules.smart_rai.ai_name"),
-                                   aiName, &M::aiName),
+                                   aiName, &SmartRAIModule::aiName),
                      languagePicker}),
              mandatoryText(QStringLiteral("companyName"), QStringLiteral("shared.company"), companyName,
-                           &M::companyName),
+                           &SmartRAIModule::companyName),
              count,
          }},
     };
