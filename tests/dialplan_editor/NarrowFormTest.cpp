@@ -10,6 +10,7 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
 #include "utils/dialplan/editor/ModuleCategory.h"
@@ -42,7 +43,7 @@ QList<QWidget*> formWidgets(ui::OrvoForm* form)
 TEST(NarrowForms, EveryFieldOfEveryModuleTypeFitsTheModuleView)
 {
     EnglishTable english;
-    Console::setSink([](const QString&) {});
+    ConsoleCapture quiet; // keeps the console lines off standard error
     QList<ModulePtr> templates;
     for (const ModuleCategory& category : ModuleCategory::all(true))
         templates.append(category.modules);
@@ -88,7 +89,6 @@ TEST(NarrowForms, EveryFieldOfEveryModuleTypeFitsTheModuleView)
             ++checkedPages;
         }
     }
-    Console::setSink({});
     EXPECT_GT(checkedPages, int(templates.size()));
     EXPECT_GT(checkedWidgets, 100);
 }
