@@ -137,6 +137,9 @@ TEST_F(DirectoryEndToEndTest, AContactIsAddedEditedAndDeletedThroughTheContactsP
 
     // Edit: name, company and a landline typed into the form, then validated.
     ui::ContactDetail* detail = contactDetail();
+    for (QWidget* part : {static_cast<QWidget*>(detail->nameField()), static_cast<QWidget*>(detail->phonesList())})
+        EXPECT_LE(part->mapTo(detail, QPoint(part->width(), 0)).x(), detail->width())
+            << "the form's fields fit the panel";
     typeInto(detail->nameField()->lineEdit(), QStringLiteral("Zola"));
     typeInto(detail->companyField()->lineEdit(), QStringLiteral("Éditions"));
     click(detail->phonesList()->addButton());
