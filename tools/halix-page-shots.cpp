@@ -2,7 +2,9 @@
 //
 // Starts the local operator service with the sample site in this process, signs the console in
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
-// devices page (live states and both detail tabs) and of every other site page into OUTDIR.
+// devices page (live states and both detail tabs), of the contacts and call log pages (rows,
+// then a contact with a photo and the quality gauges of a call) and of every other site page
+// into OUTDIR.
 // With --company it signs in as the sample company instead and pictures the company tree page:
 // the origin, a provider (both tabs), a client, a site (its seven tabs), the add dialog and the
 // unsaved-changes guard. Run it under a display server (xvfb-run -a).
@@ -25,7 +27,9 @@
 #include "controllers/selection/admin/TreeSelectionController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/selection/site/UsersSelectionController.h"
+#include "models/Contact.h"
 #include "pages/abstract/ChainPageView.h"
+#include "pages/abstract/TablePage.h"
 #include "pages/company/AddCompanyDialog.h"
 #include "pages/company/TreeDetail.h"
 #include "pages/company/TreePage.h"
@@ -33,6 +37,7 @@
 #include "pages/devices/DeviceDetailPanel.h"
 #include "pages/users/UserDetailPanel.h"
 #include "pages/users/UserInformationsFields.h"
+#include "pages/utilities/CallLogEntry.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
@@ -87,6 +92,39 @@ void reportNarrowed(QWidget* root, const QString& path)
             std::printf("narrowed: %s %s %d < %d\n", qPrintable(QFileInfo(path).fileName()),
                         w->metaObject()->className(), w->width(), w->sizeHint().width());
     }
+}
+
+// Taps the first shown row of a contact with a photo, or of the call with packets whose
+// quality is worst.
+bool tapDirectoryRow(ui::MyApp& app, bool contacts)
+{
+    auto* table = findView<QTableView>(app.pageWidget());
+    if (!table || !table->model())
+        return false;
+    int chosen = -1;
+    if (contacts) {
+        const auto* view = app.pageWidget()->findChild<ui::TablePageView<models::Contact>*>();
+        const QList<models::Contact> rows = view ? view->shownRows() : QList<models::Contact>();
+        for (int r = 0; r < rows.size() && chosen < 0; ++r)
+            if (!rows[r].photo.isNull())
+                chosen = r;
+    } else {
+        const auto* view = app.pageWidget()->findChild<ui::TablePageView<ui::CallLogEntry>*>();
+        const QList<ui::CallLogEntry> rows = view ? view->shownRows() : QList<ui::CallLogEntry>();
+        int worst = -1;
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].log.rxCount > 0 && rows[r].log.getAlertLevel() > worst) {
+                worst = rows[r].log.getAlertLevel();
+                chosen = r;
+            }
+    }
+    if (chosen < 0)
+        return false;
+    const QModelIndex index = table->model()->index(chosen, 1);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+    processEvents(10);
+    return true;
 }
 
 void save(QWidget* widget, const QString& path)
@@ -327,6 +365,15 @@ int main(int argc, char** argv)
         if (!tapMenuLine(app, title))
             return stop("a site page is missing from the menu");
         waitUntil([] { return false; }, 500); // its answers
+        if (title == QLatin1String("contacts") || title == QLatin1String("call_log")) {
+            // The rows alone first, then the detail of a contact with a photo or of a call
+            // with the worst quality figures.
+            save(&app, QStringLiteral("%1/%2-%3-rows.png").arg(out, title, lang));
+            if (!tapDirectoryRow(app, title == QLatin1String("contacts")))
+                return stop("no contact with a photo, or no call with packets");
+            save(&app, QStringLiteral("%1/%2-%3-detail.png").arg(out, title, lang));
+            continue;
+        }
         if (auto* table = findView<QTableView>(app.pageWidget());
             table && table->model() && table->model()->rowCount() > 0) {
             table->selectRow(0);

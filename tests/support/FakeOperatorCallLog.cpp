@@ -38,10 +38,18 @@ QList<json::Json> sampleCalls()
         // no call from the future: today's comes only once its hour has passed
         if (QDateTime(date, QTime(9, 15, d % 60)) > now)
             break;
-        calls.append(fakeCall(QDateTime(date, QTime(9, 15, d % 60)),
-                              d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
-                              d % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
-                              QStringLiteral("Support"), statuses[d % 4], 12 * d));
+        json::Json call = fakeCall(QDateTime(date, QTime(9, 15, d % 60)),
+                                   d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
+                                   d % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
+                                   QStringLiteral("Support"), statuses[d % 4], 12 * d);
+        // Figures that vary from day to day, so that the month shows every quality level.
+        call["rxjitter"] = 0.004 + 0.003 * (d % 10);
+        call["maxrtt"] = 0.045 + 0.06 * (d % 7);
+        if (call["rxcount"].get<double>() > 0) {
+            call["lostpacket"] = 3.0 + 15 * (d % 5);
+            call["rlp"] = 10.0 * (d % 4);
+        }
+        calls.append(call);
     }
     // Quality figures for a few calls: medium jitter, bad loss.
     calls[1]["rxjitter"] = 0.025;

@@ -44,6 +44,7 @@ public:
     QLabel* avatar() const { return m_avatar; }
     QWidget* photoDeleteButton() const;
     OrvoTextField* nameField() const { return m_name; }
+    OrvoTextField* companyField() const { return m_company; }
     OrvoCombobox<QString>* shortTargetField() const { return m_shortTarget; }
     ContactNumberList* phonesList() const { return m_phones; }
     ContactNumberList* mobilesList() const { return m_mobiles; }

@@ -26,6 +26,15 @@ public:
     QString rowKey(const models::Contact& contact, qsizetype) const override { return QString::number(contact.id); }
     std::function<void(const PageContext&, const models::Contact&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
+    // Wide enough for the 450-pixel fields and number lists with the margins and scroll bar.
+    QWidget* getDetail(const PageContext& context, bool hasSelection) const override
+    {
+        QWidget* panel = TablePage::getDetail(context, hasSelection);
+        if (hasSelection)
+            panel->setFixedWidth(kDetailWidth);
+        return panel;
+    }
+    static constexpr int kDetailWidth = 490;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, models::Contact contact) const override;
     QList<QWidget*> getFooterWidgets(const PageContext& context) const override;

@@ -86,6 +86,12 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
 
     LogColumn date = textColumn(QStringLiteral("shared.date"), 155, &CallLogRow::dateText);
     date.valueGetter = [](const CallLogEntry& e) { return TableValue(e.row.dateValue, e.row.dateSearchText); };
+    // The cell shows the day only; the time belongs to the sort and search text.
+    date.cellPainter = [](const CallLogEntry& e) {
+        TableCell cell;
+        cell.text = e.row.dateText;
+        return cell;
+    };
     date.defaultSort = true;
     date.ascending = false;
 
