@@ -1,14 +1,22 @@
-// halix-page-shots OUTDIR [--lang CODE]
+// halix-page-shots OUTDIR [--lang CODE] [--shell]
 //
 // Starts the local operator service with the sample site in this process, signs the console in
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
-// devices page (live states and both detail tabs) and of every other site page into OUTDIR. Run it under a display
-// server (xvfb-run -a).
+// devices page (live states and both detail tabs) and of every other site page into OUTDIR.
+// With --shell it pictures the shell instead: the sign-in page in a wide and in a narrow window,
+// the site home page and its menu, the preferences dialog opened from the app bar's cog, a save
+// answered with success (its toast), a save answered with alerts that the translation tables do
+// not know (the save-feedback dialog) and the users table. Run it under a display server
+// (xvfb-run -a -s "-screen 0 1600x1000x24").
 
 #include "app/MyApp.h"
 #include "components/AppTheme.h"
+#include "components/Buttons.h"
 #include "components/InseeSelector.h"
+#include "components/OrvoAppBar.h"
 #include "components/OrvoTextField.h"
+#include "components/PreferencesManager.h"
+#include "components/Toasts.h"
 #include "components/VerticalMenu.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
@@ -25,8 +33,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -66,11 +76,80 @@ void save(QWidget* widget, const QString& path)
         std::printf("%s\n", qPrintable(path));
 }
 
+// The whole screen: the window with the dialogs and toasts over it.
+void saveScreen(const QString& path)
+{
+    processEvents(10);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(0).save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+QAbstractButton* footerButton(ui::MyApp& app, const char* name)
+{
+    QWidget* box = app.verticalMenu()->footer()->findChild<QWidget*>(QString::fromLatin1(name));
+    return box ? box->findChild<QAbstractButton*>() : nullptr;
+}
+
 // Says where the pictures stopped, and fails.
 int stop(const char* what)
 {
     std::fprintf(stderr, "halix-page-shots: %s\n", what);
     return 1;
+}
+
+// The shell of a signed-in site: home and menu, preferences, the two outcomes of a save, and
+// the users table.
+int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, const QString& lang)
+{
+    auto name = [&](const char* what) { return QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(what), lang); };
+    processEvents(10);
+    save(&app, name("home"));
+    save(app.verticalMenu(), name("menu"));
+
+    QTest::mouseClick(app.appBar()->preferencesButton(), Qt::LeftButton);
+    auto* preferences = app.findChild<ui::PreferencesManager*>(QStringLiteral("preferencesDialog"));
+    if (!preferences || !waitUntil([&] { return preferences->isVisible(); }, 2000))
+        return stop("the cog did not open the preferences");
+    saveScreen(name("preferences-screen"));
+    save(preferences, name("preferences"));
+    preferences->close();
+    waitUntil([&] { return !app.findChild<ui::PreferencesManager*>(); }, 2000);
+
+    QAbstractButton* saveButton = footerButton(app, "saveButton");
+    if (!saveButton)
+        return stop("no save button in the menu");
+    saveButton->click();
+    if (!waitUntil([&] { return app.findChild<ui::Toast*>() != nullptr; }, 5000))
+        return stop("the save showed no toast");
+    save(&app, name("save-success"));
+
+    // An error and a warning whose keys the tables do not have, with their params.
+    const json::Json answer = {
+        {"result", 500},
+        {"message", "ko"},
+        {"alert",
+         {{"errors", {{{"message", "Trunk_$1_refused_by_$2"}, {"params", {"T1", "sip.example"}}}}},
+          {"warnings", {{{"message", "Group_$1_has_no_member"}, {"params", {"Support"}}}}}}}};
+    server.respondOnce("POST", FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfig")), FakeResponse::json(answer));
+    waitUntil([&] { return saveButton->isEnabled(); }, 5000);
+    saveButton->click();
+    QDialog* feedback = nullptr;
+    if (!waitUntil([&] { return (feedback = app.findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"))); }, 5000))
+        return stop("the save answered with alerts opened no dialog");
+    waitUntil([&] { return feedback->isVisible(); }, 2000);
+    saveScreen(name("save-feedback-screen"));
+    save(feedback, name("save-feedback"));
+    feedback->close();
+    processEvents(10);
+
+    waitUntil([&] { return app.findChild<ui::Toast*>() == nullptr; }, 3 * ui::ToastPresenter::kDisplayMs);
+    if (!tapMenuLine(app, QStringLiteral("users")))
+        return stop("no users line in the menu");
+    save(&app, name("users"));
+    return 0;
 }
 
 } // namespace
@@ -81,13 +160,14 @@ int main(int argc, char** argv)
     ui::applyTheme(application);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE]\n", stderr);
+        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE] [--shell]\n", stderr);
         return 2;
     }
     const QString out = args[1];
     QDir().mkpath(out);
     const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
     const QString lang = langAt > 0 && langAt + 1 < args.size() ? args[langAt + 1] : QStringLiteral("en");
+    const bool shell = args.contains(QStringLiteral("--shell"));
 
     FakeOperator server;
     if (!server.listen())
@@ -101,10 +181,21 @@ int main(int argc, char** argv)
         container.get(languageControllerProvider).setLanguage(*language);
 
     ui::MyApp app(container);
+    std::shared_ptr<ui::ToastPresenter> toasts;
+    if (shell)
+        toasts = ui::ToastPresenter::install(&app);
     app.resize(1500, 950);
     app.show();
     if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
         return stop("the release check did not end");
+    if (shell) {
+        save(&app, QStringLiteral("%1/sign-in-%2.png").arg(out, lang));
+        // Narrower than high: the card takes the window's width.
+        app.resize(600, 950);
+        processEvents(10);
+        save(&app, QStringLiteral("%1/sign-in-narrow-%2.png").arg(out, lang));
+        app.resize(1500, 950);
+    }
     auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
     QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
     QTest::keyClicks(field("userField"), QString::fromLatin1(sample::kSiteUser));
@@ -114,6 +205,8 @@ int main(int argc, char** argv)
         save(&app, out + QStringLiteral("/sign-in-failed.png"));
         return stop("the sign-in did not reach the site home page");
     }
+    if (shell)
+        return shellPictures(app, server, out, lang);
 
     // Users: the three tabs of the first user, then the commune selector.
     if (!tapMenuLine(app, QStringLiteral("users")))
