@@ -4,7 +4,7 @@
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
 // devices page (live states and both detail tabs) and of every other site page into OUTDIR.
 // With --shell it pictures the shell instead: the sign-in page in a wide and in a narrow window,
-// the site home page and its menu, the preferences dialog opened from the app bar's cog, a save
+// the site home page (wide and narrow) and its menu, the preferences dialog opened from the app bar's cog, a save
 // answered with success (its toast), a save answered with alerts that the translation tables do
 // not know (the save-feedback dialog) and the users table. Run it under a display server
 // (xvfb-run -a -s "-screen 0 1600x1000x24").
@@ -108,6 +108,12 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
     processEvents(10);
     save(&app, name("home"));
     save(app.verticalMenu(), name("menu"));
+    // Narrower than high: the home card takes the page area's width.
+    app.resize(700, 950);
+    processEvents(10);
+    save(&app, name("home-narrow"));
+    app.resize(1500, 950);
+    processEvents(10);
 
     QTest::mouseClick(app.appBar()->preferencesButton(), Qt::LeftButton);
     auto* preferences = app.findChild<ui::PreferencesManager*>(QStringLiteral("preferencesDialog"));
