@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     if (const auto language = fromLanguageName(lang))
         container.get(languageControllerProvider).setLanguage(*language);
     auto& velmira = container.get(velmiraControllerProvider);
+    const state::Subscription keepVelmira = velmira.listen([] {});
     velmira.setRecorderFactory(
         []() -> std::unique_ptr<AudioRecorder> { return std::make_unique<SyntheticRecorder>(); });
 
@@ -159,7 +161,11 @@ int main(int argc, char** argv)
         QWidget* edit = panel->requestField()->textEdit() ? static_cast<QWidget*>(panel->requestField()->textEdit())
                                                           : static_cast<QWidget*>(panel->requestField()->lineEdit());
         edit->setFocus();
-        QTest::keyClicks(edit, text);
+        // Key by key with its text: QTest::keyClicks takes ASCII only.
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
         panel->requestField()->flushPendingReport();
     };
     const QString streamPath = FakeOperator::apiPath(QStringLiteral("velmira/createOrUpdateDialplan"));
