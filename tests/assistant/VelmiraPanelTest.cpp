@@ -5,6 +5,7 @@
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
+#include "constants/Velmira.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -173,6 +175,28 @@ TEST_F(VelmiraPanelTest, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
     EXPECT_FALSE(velmira.get().isOpened);
     EXPECT_EQ(velmira.get().userRequest, QStringLiteral("Route calls to reception"));
     EXPECT_TRUE(panel.recordingPath().endsWith(QStringLiteral("/request.wav")));
+}
+
+TEST_F(VelmiraPanelTest, TheSpeechBoxFitsAShortTextOnOneLineAndWrapsALongOne)
+{
+    VelmiraContainer panel(container);
+    panel.show();
+    auto* text = panel.bubble()->findChild<QLabel*>(QStringLiteral("velmiraText"));
+    ASSERT_TRUE(text);
+    const int oneLine = text->fontMetrics().lineSpacing();
+    const QString sentence = getTranslation(QStringLiteral("velmira.what_adjustments"));
+    velmira.toggleOpen(true);
+    processEvents();
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(sentence));
+    EXPECT_LT(text->height(), 2 * oneLine);
+
+    VelmiraStatus s = velmira.get();
+    s.displayText = QStringList(12, sentence).join(QLatin1Char(' '));
+    velmira.updateState(s);
+    processEvents();
+    // Beside the avatar (72) with 8 between, inside 16 of padding on each side.
+    EXPECT_EQ(text->width(), int(kVelmiraContainerWidth(kVelmiraDefaultWidth)) - 72 - 8 - 32);
+    EXPECT_GE(text->height(), 2 * oneLine);
 }
 
 TEST_F(VelmiraPanelTest, TheMicrophoneRecordsIntoThePanelsFolderAndAFailedStartStaysOff)
