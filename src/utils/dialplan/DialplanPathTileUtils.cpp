@@ -9,19 +9,17 @@ namespace {
 
 using D = DialplanPathDirection;
 
-// Pieces of one direction in one cell, in the order of the cell's paths.
-using Group = QList<const DialplanPath*>;
-
 struct Counts
 {
     int V = 0, H = 0, TL = 0, TR = 0, BL = 0, BR = 0;
 };
 
-DialplanLink makeLink(const DialplanPath& path, const DialplanPathPosition& position, int x, int y)
+DialplanLink makeLink(const DialplanPath& path, const QString& pathKey, const DialplanPathPosition& position, int x,
+                      int y)
 {
     DialplanLink link;
     link.key = DialplanPath::freshKey();
-    link.pathKey = path.keyText();
+    link.pathKey = pathKey;
     link.x = x;
     link.y = y;
     link.color = path.generateDefaultPath ? DialplanLink::kDefaultPathColor : path.module->color();
@@ -35,24 +33,32 @@ DialplanLink makeLink(const DialplanPath& path, const DialplanPathPosition& posi
     return link;
 }
 
-void linearLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions,
-                 D direction, const Counts& k)
+// A path placed in one cell: its first position there and its key text.
+struct Placed
+{
+    const DialplanPath* path;
+    const DialplanPathPosition* position;
+    QString pathKey;
+};
+
+using Group = QList<Placed>;
+
+void linearLinks(QList<DialplanLink>& out, const Group& group, D direction, const Counts& k)
 {
     const int n = static_cast<int>(group.size());
     const int halfW = (12 * n - 4) / 2;
     for (int i = 0; i < n; ++i) {
         if (direction == D::vertical) {
             const int x = 32 - (std::max(k.TR, k.BR) - std::max(k.TL, k.BL)) * 4 - halfW + 12 * i;
-            out.append(makeLink(*group[i], *positions[i], x, 0));
+            out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, x, 0));
         } else {
             const int y = 32 - (std::max(k.BL, k.BR) - std::max(k.TL, k.TR)) * 4 - halfW + 12 * i;
-            out.append(makeLink(*group[i], *positions[i], 0, y));
+            out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, 0, y));
         }
     }
 }
 
-void cornerLinks(QList<DialplanLink>& out, const Group& group, const QList<const DialplanPathPosition*>& positions, D d,
-                 const Counts& k)
+void cornerLinks(QList<DialplanLink>& out, const Group& group, D d, const Counts& k)
 {
     const int n = static_cast<int>(group.size());
     const int halfW = (12 * n - 4) / 2;
@@ -68,7 +74,7 @@ void cornerLinks(QList<DialplanLink>& out, const Group& group, const QList<const
     const int x0 = (k.V > 0 || vPartner) ? sx * (4 * kx + 32 - halfW) + 4 * sx : sx * (32 - halfW);
     const int y0 = (k.H > 0 || hPartner) ? sy * (4 * ky + 32 - halfW) + 4 * sy : sy * (32 - halfW);
     for (int i = 0; i < n; ++i)
-        out.append(makeLink(*group[i], *positions[i], x0 + 12 * i * sx, y0 + 12 * i * sy));
+        out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, x0 + 12 * i * sx, y0 + 12 * i * sy));
 }
 
 const DialplanPathPosition* firstPositionIn(const DialplanPath& path, DialplanCell cell)
@@ -90,6 +96,38 @@ qsizetype findLink(const QList<DialplanLink>& links, const QString& pathKey)
     return -1;
 }
 
+// The links of one cell from its paths, each with its first position in the cell (paths
+// without one left out).
+QList<DialplanLink> linksOf(const QList<Placed>& placed)
+{
+    // Index by direction value.
+    std::array<Group, 6> groups;
+    for (const Placed& p : placed)
+        groups[static_cast<int>(p.position->direction)].append(p);
+    auto count = [&](D d) { return static_cast<int>(groups[static_cast<int>(d)].size()); };
+    Counts k;
+    k.V = count(D::vertical);
+    k.H = count(D::horizontal);
+    k.TL = count(D::topLeft);
+    k.TR = count(D::topRight);
+    k.BL = count(D::bottomLeft);
+    k.BR = count(D::bottomRight);
+
+    QList<DialplanLink> out;
+    out.reserve(placed.size());
+    for (D d : {D::topLeft, D::bottomLeft, D::topRight, D::bottomRight}) {
+        const int i = static_cast<int>(d);
+        if (!groups[i].isEmpty())
+            cornerLinks(out, groups[i], d, k);
+    }
+    for (D d : {D::vertical, D::horizontal}) {
+        const int i = static_cast<int>(d);
+        if (!groups[i].isEmpty())
+            linearLinks(out, groups[i], d, k);
+    }
+    return out;
+}
+
 } // namespace
 
 DialplanCellPaths DialplanPathTileUtils::mapCellsToPaths(const QList<DialplanPath>& paths)
@@ -107,47 +145,44 @@ DialplanCellPaths DialplanPathTileUtils::mapCellsToPaths(const QList<DialplanPat
 
 DialplanCellLinks DialplanPathTileUtils::createPathLinks(const DialplanCellPaths& cellPaths)
 {
+    // Each path's first position in each of its cells and its key text, found in one walk of
+    // the path rather than one walk per cell.
+    QHash<const DialplanPath*, QString> keys;
+    QHash<std::pair<const DialplanPath*, DialplanCell>, const DialplanPathPosition*> firsts;
+    for (const auto& entry : cellPaths.entries()) {
+        for (const DialplanPath* path : entry.second) {
+            if (keys.contains(path))
+                continue;
+            keys.insert(path, path->keyText());
+            for (const DialplanPathPosition& p : path->positions) {
+                const auto key = std::pair(path, p.point);
+                if (!firsts.contains(key))
+                    firsts.insert(key, &p);
+            }
+        }
+    }
     DialplanCellLinks out;
-    for (const auto& [cell, paths] : cellPaths.entries())
-        out[cell] = createDialplanLinks(cell, paths);
+    QList<Placed> placed;
+    for (const auto& [cell, paths] : cellPaths.entries()) {
+        placed.clear();
+        for (const DialplanPath* path : paths) {
+            if (const auto* p = firsts.value(std::pair(path, cell)))
+                placed.append({path, p, keys.value(path)});
+        }
+        out[cell] = linksOf(placed);
+    }
     return out;
 }
 
 QList<DialplanLink> DialplanPathTileUtils::createDialplanLinks(DialplanCell cell,
                                                                const QList<const DialplanPath*>& paths)
 {
-    // Index by direction value.
-    std::array<Group, 6> groups;
-    std::array<QList<const DialplanPathPosition*>, 6> positions;
+    QList<Placed> placed;
     for (const DialplanPath* path : paths) {
-        const DialplanPathPosition* p = firstPositionIn(*path, cell);
-        if (!p)
-            continue;
-        const int d = static_cast<int>(p->direction);
-        groups[d].append(path);
-        positions[d].append(p);
+        if (const DialplanPathPosition* p = firstPositionIn(*path, cell))
+            placed.append({path, p, path->keyText()});
     }
-    auto count = [&](D d) { return static_cast<int>(groups[static_cast<int>(d)].size()); };
-    Counts k;
-    k.V = count(D::vertical);
-    k.H = count(D::horizontal);
-    k.TL = count(D::topLeft);
-    k.TR = count(D::topRight);
-    k.BL = count(D::bottomLeft);
-    k.BR = count(D::bottomRight);
-
-    QList<DialplanLink> out;
-    for (D d : {D::topLeft, D::bottomLeft, D::topRight, D::bottomRight}) {
-        const int i = static_cast<int>(d);
-        if (!groups[i].isEmpty())
-            cornerLinks(out, groups[i], positions[i], d, k);
-    }
-    for (D d : {D::vertical, D::horizontal}) {
-        const int i = static_cast<int>(d);
-        if (!groups[i].isEmpty())
-            linearLinks(out, groups[i], positions[i], d, k);
-    }
-    return out;
+    return linksOf(placed);
 }
 
 DialplanCellLinks& DialplanPathTileUtils::correctLinksAlignment(const QList<DialplanPath>& paths,
