@@ -8,6 +8,7 @@
 #include "components/dialplan/DialplanEditorOpener.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
+#include "components/dialplan/TileSpriteCache.h"
 #include "controllers/site/DialplansController.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
@@ -199,6 +200,52 @@ TEST(PixelProbes, StartBadgeSitsBelowTheStart)
     EXPECT_NEAR(centre.green(), qGreen(fill), 40);
     EXPECT_NEAR(centre.blue(), qBlue(fill), 40);
     EXPECT_EQ(image.pixel(32, 60), kRed) << "the bar goes on below the badge";
+}
+
+// A cell drawn twice through the sprite cache (drawn, then copied) matches the cell drawn in
+// place, over a background, at the editor's zooms; a cell off the pixel grid is left to the caller.
+TEST(PixelProbes, CachedCellMatchesTheCellDrawnInPlace)
+{
+    DialplanLink corner = link(DialplanPathDirection::topLeft, 28, 28, kRed);
+    const QList<DialplanLink> links{corner, link(DialplanPathDirection::horizontal, 0, 28, kBlue),
+                                    link(DialplanPathDirection::vertical, 28, 0, kRed)};
+    const auto paint = [&](QPainter& p, QPointF origin) {
+        ui::DialplanTilePainter::paintPathsTile(p, origin, links, 1, false, std::nullopt);
+    };
+    for (double zoom : {1.0, 0.5, 1.5, 3.0}) {
+        QImage direct(400, 300, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(QColor(0xF0, 0xF3, 0xF4));
+        QImage cached = direct;
+        const QTransform view(zoom, 0, 0, zoom, -64 * zoom, 0);
+        const QList<QPointF> origins{{64, 0}, {128, 64}};
+        {
+            QPainter p(&direct);
+            p.setTransform(view);
+            for (QPointF o : origins)
+                paint(p, o);
+        }
+        ui::TileSpriteCache cache;
+        {
+            QPainter p(&cached);
+            p.setTransform(view);
+            for (QPointF o : origins)
+                EXPECT_TRUE(cache.draw(p, o, QSizeF(64, 64), "cell",
+                                       [&](QPainter& q) {
+                                           paint(q, {0, 0});
+                                       }))
+                    << "zoom " << zoom;
+            EXPECT_FALSE(cache.draw(p, {64.3, 0}, QSizeF(64, 64), "cell", [&](QPainter& q) { paint(q, {0, 0}); }));
+        }
+        EXPECT_EQ(cache.size(), 1);
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y), b = cached.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 2) << "zoom " << zoom;
+    }
 }
 
 TEST(PixelProbes, GridDotsOnlyWhereExposed)

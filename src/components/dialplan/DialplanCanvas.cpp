@@ -26,6 +26,45 @@ namespace halix::ui {
 
 using R = DialplanEditorReducer;
 
+namespace {
+
+// What a path cell's picture depends on; empty for a cell with a start badge (drawn in place).
+QByteArray pathCellKey(const QList<DialplanLink>& links)
+{
+    QByteArray key;
+    key.reserve(1 + links.size() * 16);
+    key.append('P');
+    for (const DialplanLink& l : links) {
+        if (l.startOutputIndicator)
+            return {};
+        const qint32 fields[] = {qint32(l.direction), l.x, l.y, qint32(l.color)};
+        key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+    return key;
+}
+
+QByteArray moduleTileKey(const DialplanModule& module)
+{
+    const qint32 fields[] = {qint32(module.icon()), qint32(module.color())};
+    QByteArray key("M");
+    key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    return key;
+}
+
+// A bar or label plate: its size, colour, star and text.
+QByteArray boxKey(char kind, QRectF box, QRgb color, const QString& text, bool shared)
+{
+    const double sizes[] = {box.width(), box.height()};
+    const quint32 flags[] = {quint32(color), shared ? 1u : 0u};
+    QByteArray key(1, kind);
+    key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    key.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    return key;
+}
+
+} // namespace
+
 const QString DialplanCanvas::kModuleMimeType = QStringLiteral("application/x-halix-dialplan-module");
 const QString DialplanCanvas::kHotSpotMimeType = QStringLiteral("application/x-halix-hotspot");
 
@@ -187,10 +226,18 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
                 continue;
             const QPointF origin(x * cell, y * cell);
             const bool here = pathDetail && pathDetail->x == x && pathDetail->y == y;
-            DialplanTilePainter::paintPathsTile(painter, origin, m_layout.pathCells()[i].links, 1, false,
-                                                here ? picked : std::nullopt);
-            if (here)
+            const QList<DialplanLink>& links = m_layout.pathCells()[i].links;
+            if (here) {
+                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, picked);
                 DialplanTilePainter::paintHoveredPathFrame(painter, origin);
+                continue;
+            }
+            const QByteArray key = pathCellKey(links);
+            const auto paint = [&links](QPainter& p) {
+                DialplanTilePainter::paintPathsTile(p, QPointF(0, 0), links, 1, false, std::nullopt);
+            };
+            if (key.isEmpty() || !m_sprites.draw(painter, origin, QSizeF(cell, cell), key, paint))
+                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, std::nullopt);
         }
     }
 
@@ -202,20 +249,44 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
         if (item.bar)
             whole = whole.united(*item.bar);
         if (whole.intersects(exposed)) {
-            DialplanTilePainter::paintModuleTile(painter, item.tile.topLeft(), *item.module);
+            const DialplanModule& module = *item.module;
+            const auto paintTile = [&module](QPainter& p) {
+                DialplanTilePainter::paintModuleTile(p, QPointF(0, 0), module);
+            };
+            if (!m_sprites.draw(painter, item.tile.topLeft(), item.tile.size(), moduleTileKey(module), paintTile))
+                DialplanTilePainter::paintModuleTile(painter, item.tile.topLeft(), module);
             const bool highlighted = (moduleDetail && moduleDetail->module->name == item.module->name) ||
                                      (bound && bound->moduleName == item.module->name);
             if (highlighted)
                 DialplanTilePainter::paintHoveredModuleFrame(painter, item.tile.topLeft(), item.module->color());
-            if (item.bar)
-                DialplanTilePainter::paintOutputBar(painter, *item.bar, item.module->color());
-            if (item.label)
-                DialplanTilePainter::paintModuleLabel(painter, *item.label, item.labelText, item.module->color(),
-                                                      item.module->shared);
+            if (item.bar) {
+                const QRectF strip = *item.bar;
+                const QRgb color = module.color();
+                const auto paintBar = [strip, color](QPainter& p) {
+                    DialplanTilePainter::paintOutputBar(p, QRectF(QPointF(0, 0), strip.size()), color);
+                };
+                if (!m_sprites.draw(painter, strip.topLeft(), strip.size(), boxKey('B', strip, color, {}, false),
+                                    paintBar))
+                    DialplanTilePainter::paintOutputBar(painter, strip, color);
+            }
+            if (item.label) {
+                const QRectF box = *item.label;
+                const auto paintLabel = [&item, box](QPainter& p) {
+                    DialplanTilePainter::paintModuleLabel(p, QRectF(QPointF(0, 0), box.size()), item.labelText,
+                                                          item.module->color(), item.module->shared);
+                };
+                const QByteArray key = boxKey('L', box, module.color(), item.labelText, module.shared);
+                if (!m_sprites.draw(painter, box.topLeft(), box.size(), key, paintLabel))
+                    DialplanTilePainter::paintModuleLabel(painter, box, item.labelText, module.color(), module.shared);
+            }
         }
         for (int k = item.firstAddTile; k < item.firstAddTile + item.addTileCount; ++k) {
             const QRectF& r = m_layout.addTiles()[k].rect;
-            if (r.intersects(exposed))
+            if (!r.intersects(exposed))
+                continue;
+            static const QByteArray addKey("add");
+            const auto paintAdd = [](QPainter& p) { DialplanTilePainter::paintAddModuleTile(p, QPointF(0, 0)); };
+            if (!m_sprites.draw(painter, r.topLeft(), r.size(), addKey, paintAdd))
                 DialplanTilePainter::paintAddModuleTile(painter, r.topLeft());
         }
     }

@@ -5,6 +5,7 @@
 // through the editor reducer; every dialplan change is written once through the selection.
 
 #include "components/OrvoInteractiveViewer.h"
+#include "components/dialplan/TileSpriteCache.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplanRefreshController.h"
@@ -101,6 +102,7 @@ private:
     bool m_layoutScheduled = false;
     int m_layoutBuilds = 0;
     QList<DialplanCell> m_unavailable;
+    TileSpriteCache m_sprites;
 
     // Pointer state.
     Hit m_hover;
