@@ -1,4 +1,4 @@
-// halix-page-shots OUTDIR [--lang CODE] [--company]
+// halix-page-shots OUTDIR [--lang CODE] [--company | --shell]
 //
 // Starts the local operator service with the sample site in this process, signs the console in
 // to it and saves pictures of the users page (its three tabs and the commune selector), of the
@@ -8,6 +8,10 @@
 // With --company it signs in as the sample company instead and pictures the company tree page:
 // the origin, a provider (both tabs), a client, a site (its seven tabs), the add dialog and the
 // unsaved-changes guard. Run it under a display server (xvfb-run -a).
+// With --shell it pictures the shell instead: the sign-in page in a wide and in a narrow window,
+// the site home page (wide and narrow) and its menu, the preferences dialog opened from the app
+// bar's cog, a save answered with success (its toast), a save answered with alerts that the
+// translation tables do not know (the save-feedback dialog) and the users table.
 // After each picture it lists the kit fields laid out narrower than their nominal width
 // ("narrowed: ..."), so a wide page that lists none looks as it did with fixed-width fields.
 
@@ -16,10 +20,13 @@
 #include "components/Buttons.h"
 #include "components/ComboboxPopup.h"
 #include "components/InseeSelector.h"
+#include "components/OrvoAppBar.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoDatePicker.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/PreferencesManager.h"
+#include "components/Toasts.h"
 #include "components/VerticalMenu.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/LanguageController.h"
@@ -256,6 +263,71 @@ int companyShots(ui::MyApp& app, state::Container& container, const QString& out
     return 0;
 }
 
+QAbstractButton* footerButton(ui::MyApp& app, const char* name)
+{
+    QWidget* box = app.verticalMenu()->footer()->findChild<QWidget*>(QString::fromLatin1(name));
+    return box ? box->findChild<QAbstractButton*>() : nullptr;
+}
+
+// Says where the pictures stopped, and fails.
+// The shell of a signed-in site: home and menu, preferences, the two outcomes of a save, and
+// the users table.
+int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, const QString& lang)
+{
+    auto name = [&](const char* what) { return QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(what), lang); };
+    processEvents(10);
+    save(&app, name("home"));
+    save(app.verticalMenu(), name("menu"));
+    // Narrower than high: the home card takes the page area's width.
+    app.resize(700, 950);
+    processEvents(10);
+    save(&app, name("home-narrow"));
+    app.resize(1500, 950);
+    processEvents(10);
+
+    QTest::mouseClick(app.appBar()->preferencesButton(), Qt::LeftButton);
+    auto* preferences = app.findChild<ui::PreferencesManager*>(QStringLiteral("preferencesDialog"));
+    if (!preferences || !waitUntil([&] { return preferences->isVisible(); }, 2000))
+        return stop("the cog did not open the preferences");
+    saveScreen(name("preferences-screen"));
+    save(preferences, name("preferences"));
+    preferences->close();
+    waitUntil([&] { return !app.findChild<ui::PreferencesManager*>(); }, 2000);
+
+    QAbstractButton* saveButton = footerButton(app, "saveButton");
+    if (!saveButton)
+        return stop("no save button in the menu");
+    saveButton->click();
+    if (!waitUntil([&] { return app.findChild<ui::Toast*>() != nullptr; }, 5000))
+        return stop("the save showed no toast");
+    save(&app, name("save-success"));
+
+    // An error and a warning whose keys the tables do not have, with their params.
+    const json::Json answer = {
+        {"result", 500},
+        {"message", "ko"},
+        {"alert",
+         {{"errors", {{{"message", "Trunk_$1_refused_by_$2"}, {"params", {"T1", "sip.example"}}}}},
+          {"warnings", {{{"message", "Group_$1_has_no_member"}, {"params", {"Support"}}}}}}}};
+    server.respondOnce("POST", FakeOperator::apiPath(QStringLiteral("pbx/savePbxConfig")), FakeResponse::json(answer));
+    waitUntil([&] { return saveButton->isEnabled(); }, 5000);
+    saveButton->click();
+    QDialog* feedback = nullptr;
+    if (!waitUntil([&] { return (feedback = app.findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"))); }, 5000))
+        return stop("the save answered with alerts opened no dialog");
+    waitUntil([&] { return feedback->isVisible(); }, 2000);
+    saveScreen(name("save-feedback-screen"));
+    save(feedback, name("save-feedback"));
+    feedback->close();
+    processEvents(10);
+
+    waitUntil([&] { return app.findChild<ui::Toast*>() == nullptr; }, 3 * ui::ToastPresenter::kDisplayMs);
+    if (!tapMenuLine(app, QStringLiteral("users")))
+        return stop("no users line in the menu");
+    save(&app, name("users"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,7 +336,7 @@ int main(int argc, char** argv)
     ui::applyTheme(application);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE] [--company]\n", stderr);
+        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE] [--company | --shell]\n", stderr);
         return 2;
     }
     const QString out = args[1];
@@ -272,6 +344,7 @@ int main(int argc, char** argv)
     const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
     const QString lang = langAt > 0 && langAt + 1 < args.size() ? args[langAt + 1] : QStringLiteral("en");
     const bool company = args.contains(QStringLiteral("--company"));
+    const bool shell = args.contains(QStringLiteral("--shell"));
 
     FakeOperator server;
     if (!server.listen())
@@ -285,10 +358,23 @@ int main(int argc, char** argv)
         container.get(languageControllerProvider).setLanguage(*language);
 
     ui::MyApp app(container);
+    if (shell) {
+        container.override(notificationPresenterProvider, [&app](state::Container&) {
+            return std::make_unique<NotificationPresenterHolder>(std::make_shared<ui::ToastPresenter>(&app));
+        });
+    }
     app.resize(1500, 950);
     app.show();
     if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
         return stop("the release check did not end");
+    if (shell) {
+        save(&app, QStringLiteral("%1/sign-in-%2.png").arg(out, lang));
+        // Narrower than high: the card takes the window's width.
+        app.resize(600, 950);
+        processEvents(10);
+        save(&app, QStringLiteral("%1/sign-in-narrow-%2.png").arg(out, lang));
+        app.resize(1500, 950);
+    }
     auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
     QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
     QTest::keyClicks(field("userField"), QString::fromLatin1(company ? sample::kCompanyUser : sample::kSiteUser));
@@ -308,6 +394,8 @@ int main(int argc, char** argv)
         save(&app, out + QStringLiteral("/sign-in-failed.png"));
         return stop("the sign-in did not reach the site home page");
     }
+    if (shell)
+        return shellPictures(app, server, out, lang);
 
     // Users: the three tabs of the first user, then the commune selector.
     if (!tapMenuLine(app, QStringLiteral("users")))

@@ -4,7 +4,6 @@
 #include "constants/Constants.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
-#include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/site/devices/DriversResumeController.h"
 #include "pages/devices/DeviceDriverFields.h"
 #include "pages/devices/DeviceProvisioningFields.h"
@@ -24,7 +23,10 @@ bool DeviceDetailPanel::isHardware(const QString& driver)
 
 DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
                                      QWidget* parent)
-    : QWidget(parent), m_context(context), m_name(std::move(name)), m_chosenTab(std::move(chosenTab))
+    : QWidget(parent),
+      DeviceRecord(context.container(), std::move(name)),
+      m_context(context),
+      m_chosenTab(std::move(chosenTab))
 {
     setObjectName(QStringLiteral("deviceDetail"));
     auto* layout = new QVBoxLayout(this);
@@ -81,32 +83,6 @@ void DeviceDetailPanel::showTab(int index)
     if (m_tabs->currentIndex() != index)
         m_tabs->setCurrentIndex(index);
     m_stack->setCurrentIndex(index);
-}
-
-std::optional<Device> DeviceDetailPanel::current() const
-{
-    const auto doc = document();
-    if (!doc)
-        return std::nullopt;
-    for (const Device& device : doc->devices.allDevices)
-        if (device.name == m_name)
-            return device;
-    return std::nullopt;
-}
-
-std::shared_ptr<const models::AccountConfig> DeviceDetailPanel::document() const
-{
-    const auto& held = m_context.container().get(accountConfigControllerProvider).get();
-    return held ? *held : nullptr;
-}
-
-void DeviceDetailPanel::edit(const std::function<void(Device&)>& change)
-{
-    std::optional<Device> device = current();
-    if (!device)
-        return;
-    change(*device);
-    m_context.container().get(devicesSelectionControllerProvider).updateState(*device);
 }
 
 void DeviceDetailPanel::refresh()

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "models/AccountConfig.h"
+#include "controllers/selection/site/DevicesSelectionController.h"
 #include "models/Device.h"
+#include "pages/abstract/DetailRecord.h"
 #include "pages/abstract/PageInterface.h"
 #include "state/Subscription.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QStackedWidget;
@@ -20,20 +19,20 @@ namespace halix::ui {
 class DeviceDriverFields;
 class DeviceProvisioningFields;
 
+using DeviceRecord = DetailRecord<&models::AccountConfig::devices, &models::Devices::allDevices, &models::Device::name,
+                                  devicesSelectionControllerProvider>;
+
 // The detail of the selected device: the driver tab, and the voice provisioning tab for
 // hardware phones. Built once per device and updated in place; each edit is applied to the
-// device as the list holds it when the edit is reported.
-class DeviceDetailPanel : public QWidget
+// device as the list holds it when the edit is reported (`current`, `document`, `edit`).
+class DeviceDetailPanel : public QWidget, public DeviceRecord
 {
 public:
     DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
                       QWidget* parent = nullptr);
 
-    const QString& name() const { return m_name; }
+    const QString& name() const { return key(); }
     const PageContext& context() const { return m_context; }
-    std::optional<models::Device> current() const;
-    std::shared_ptr<const models::AccountConfig> document() const;
-    void edit(const std::function<void(models::Device&)>& change);
 
     QTabBar* tabBar() const { return m_tabs; }
     void showTab(int index);
@@ -49,7 +48,6 @@ private:
     void refresh();
 
     PageContext m_context;
-    QString m_name;
     std::shared_ptr<int> m_chosenTab;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;

@@ -3,7 +3,6 @@
 #include "components/IconPainter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
-#include "controllers/selection/site/UsersSelectionController.h"
 #include "pages/users/UserInformationsFields.h"
 #include "pages/users/UserSupervisionFields.h"
 #include "pages/users/UserTelephonyFields.h"
@@ -18,7 +17,10 @@ using models::User;
 
 UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, std::shared_ptr<int> chosenTab,
                                  QWidget* parent)
-    : QWidget(parent), m_context(context), m_username(std::move(username)), m_chosenTab(std::move(chosenTab))
+    : QWidget(parent),
+      UserRecord(context.container(), std::move(username)),
+      m_context(context),
+      m_chosenTab(std::move(chosenTab))
 {
     setObjectName(QStringLiteral("userDetail"));
     auto* layout = new QVBoxLayout(this);
@@ -78,32 +80,6 @@ void UserDetailPanel::ensureTab(int index)
     m_stack->insertWidget(index, made);
     m_stack->removeWidget(placeholder);
     delete placeholder;
-}
-
-std::optional<User> UserDetailPanel::current() const
-{
-    const auto doc = document();
-    if (!doc)
-        return std::nullopt;
-    for (const User& user : doc->users.allUsers)
-        if (user.username == m_username)
-            return user;
-    return std::nullopt;
-}
-
-std::shared_ptr<const models::AccountConfig> UserDetailPanel::document() const
-{
-    const auto& held = m_context.container().get(accountConfigControllerProvider).get();
-    return held ? *held : nullptr;
-}
-
-void UserDetailPanel::edit(const std::function<void(User&)>& change)
-{
-    std::optional<User> user = current();
-    if (!user)
-        return;
-    change(*user);
-    m_context.container().get(usersSelectionControllerProvider).updateState(*user);
 }
 
 void UserDetailPanel::refresh()
