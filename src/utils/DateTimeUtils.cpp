@@ -41,6 +41,30 @@ QString DateTimeUtils::dateTimeToString(const QDateTime& dateTime, bool withDate
 
 QString DateTimeUtils::secondsToTimeString(qint64 seconds)
 {
+    if (seconds >= 0) {
+        // Written in one buffer: long lists format many durations.
+        QString out;
+        out.reserve(12);
+        const auto append = [&out](qint64 n) {
+            if (n > 9) {
+                if (n < 100) {
+                    out.append(QChar(char16_t(u'0' + n / 10)));
+                    out.append(QChar(char16_t(u'0' + n % 10)));
+                } else {
+                    out.append(QString::number(n));
+                }
+            } else {
+                out.append(u'0');
+                out.append(QChar(char16_t(u'0' + n)));
+            }
+        };
+        append(seconds / 3600);
+        out.append(u':');
+        append((seconds % 3600) / 60);
+        out.append(u':');
+        append(seconds % 60);
+        return out;
+    }
     return getTwoDigitsString(seconds / 3600) + QLatin1Char(':') + getTwoDigitsString((seconds % 3600) / 60) +
            QLatin1Char(':') + getTwoDigitsString(seconds % 60);
 }

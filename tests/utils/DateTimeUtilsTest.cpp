@@ -124,6 +124,8 @@ TEST(DateTimeUtils, TwoDigitsAndClockTexts)
     EXPECT_EQ(DateTimeUtils::secondsToTimeString(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(DateTimeUtils::secondsToTimeString(3599), QStringLiteral("00:59:59"));
     EXPECT_EQ(DateTimeUtils::secondsToTimeString(90061), QStringLiteral("25:01:01"));
+    EXPECT_EQ(DateTimeUtils::secondsToTimeString(36009), QStringLiteral("10:00:09"));
+    EXPECT_EQ(DateTimeUtils::secondsToTimeString(360610), QStringLiteral("100:10:10"));
 }
 
 TEST(DateTimeUtils, StrictDateParsing)

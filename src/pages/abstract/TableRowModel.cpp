@@ -50,7 +50,17 @@ QStringList TableRowModel::identities(const QList<TableRow>& rows)
 
 QList<int> TableRowModel::setRows(QList<TableRow> rows)
 {
-    const QStringList newIds = identities(rows);
+    QStringList newIds = identities(rows);
+    if (m_ids.isEmpty()) {
+        // Nothing shown yet: every row is new, inserted in one run.
+        if (!newIds.isEmpty()) {
+            beginInsertRows({}, 0, int(newIds.size()) - 1);
+            m_rows = std::move(rows);
+            m_ids = std::move(newIds);
+            endInsertRows();
+        }
+        return {};
+    }
     QHash<QString, int> newIndex;
     newIndex.reserve(newIds.size());
     for (int i = 0; i < newIds.size(); ++i)

@@ -98,7 +98,21 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
     LogColumn status;
     status.label = translate(QStringLiteral("shared.status"));
     status.width = 100;
-    status.cellPainter = [](const CallLogEntry& e) { return statusCell(e.log.status); };
+    // The cells of the known statuses, made once for all rows.
+    const TableCell answered = statusCell(QStringLiteral("answered"));
+    const TableCell busy = statusCell(QStringLiteral("busy"));
+    const TableCell external = statusCell(QStringLiteral("external"));
+    const TableCell missed = statusCell(std::nullopt);
+    status.cellPainter = [answered, busy, external, missed](const CallLogEntry& e) {
+        const std::optional<QString>& s = e.log.status;
+        if (s == QStringLiteral("answered"))
+            return answered;
+        if (s == QStringLiteral("busy"))
+            return busy;
+        if (s == QStringLiteral("external"))
+            return external;
+        return missed;
+    };
     status.valueGetter = [](const CallLogEntry& e) { return TableValue(e.log.status.value_or(QString())); };
 
     return {
@@ -126,11 +140,11 @@ QList<CallLogEntry> CallLogPage::getData(state::Container& ref) const
     // The holder's list shares its data with the one seen last while it is unchanged.
     if (logs.isSharedWith(m_shownList) && logs.size() == m_entries.size())
         return m_entries;
-    const QList<CallLogRow> rows = CallLogRow::of(logs);
+    QList<CallLogRow> rows = CallLogRow::of(logs);
     QList<CallLogEntry> entries;
     entries.reserve(logs.size());
     for (qsizetype i = 0; i < logs.size(); ++i)
-        entries.append({logs[i], rows[i]});
+        entries.append({logs[i], std::move(rows[i])});
     m_shownList = logs;
     m_entries = entries;
     return entries;
