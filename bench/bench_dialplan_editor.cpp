@@ -227,3 +227,53 @@ void BM_ApplyProposal(benchmark::State& state)
     state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
 }
 BENCHMARK(BM_ApplyProposal)->Unit(benchmark::kMillisecond);
+
+// 150 modules all reached from the start module, which the layout keeps (it drops the modules
+// it does not reach: of the crowded dialplan above only 33 stay): a chain of waits with a
+// condition every tenth module whose second output skips one module.
+static QList<ModulePtr> reachableProposal()
+{
+    constexpr int kCount = 150;
+    QList<ModulePtr> modules;
+    auto start = std::make_shared<StartModule>(bench::nameOf(0), 160, 1);
+    start->next = bench::nameOf(1);
+    modules.append(start);
+    for (int i = 1; i < kCount; ++i) {
+        const double y = 1 + 3 * i;
+        if (i == kCount - 1) {
+            modules.append(bench::made<HangupModule>(i, 60, y));
+        } else if (i % 10 == 5) {
+            auto m = bench::made<DayNightModule>(i, 60, y);
+            m->onTrue = bench::nameOf(i + 1);
+            m->onFalse = bench::nameOf(i + 2);
+            modules.append(m);
+        } else {
+            auto m = bench::made<WaitModule>(i, 60, y);
+            m->next = bench::nameOf(i + 1);
+            modules.append(m);
+        }
+    }
+    return modules;
+}
+
+// The same steps on a proposal whose 150 modules all stay after the layout.
+void BM_ApplyProposalAllReachable(benchmark::State& state)
+{
+    Editor e(1);
+    Dialplan proposal;
+    proposal.name = QStringLiteral("DialPlan1");
+    proposal.label = QStringLiteral("Proposal");
+    proposal.modules = reachableProposal();
+    VelmiraDialplanResponse event;
+    event.messageType = 4;
+    event.dialplanName = proposal.name;
+    event.answer = QString::fromUtf8(json::dump(proposal.toJson()));
+    auto& velmira = e.container.get(velmiraControllerProvider);
+    auto keep = velmira.listen([] {});
+    for (auto _ : state) {
+        velmira.processDialplan(event, proposal.name);
+        e.canvas.flushLayout();
+    }
+    state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
+}
+BENCHMARK(BM_ApplyProposalAllReachable)->Unit(benchmark::kMillisecond);

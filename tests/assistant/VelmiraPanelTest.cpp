@@ -5,15 +5,16 @@
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
+#include "constants/Velmira.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
-#include "utils/Console.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,111 +27,136 @@ namespace {
 using ui::VelmiraBubble;
 using ui::VelmiraContainer;
 
+// An English table, a quiet console and an assistant holder for one panel.
+class VelmiraPanelTest : public ::testing::Test
+{
+protected:
+    EnglishTable english;
+    ConsoleCapture console;
+    state::Container container;
+    VelmiraController& velmira = container.get(velmiraControllerProvider);
+};
+
+// What the panel shows for one status.
+struct Shown
+{
+    bool row = false;   // the input row
+    bool field = false; // the request field
+    bool wave = false;
+    bool proposal = false; // cancel, edit and validate
+    bool fieldEnabled = false;
+    bool sendEnabled = false;
+    bool micDimmed = false;
+};
+
 struct PanelCase
 {
     const char* name;
-    std::function<void(VelmiraStatus&)> edit;
+    VelmiraStatus status;
     const char* key; // the bubble's text key, or the literal text when it starts with '='
     std::optional<SVGIcon> icon;
-    // Shown: row, field, wave, proposal buttons.
-    bool row, field, wave, proposal;
-    bool fieldEnabled, sendEnabled, micDimmed;
+    Shown shown;
     const char* micIcon;
     std::array<bool, 4> corners;
 };
 
-class PanelStates : public ::testing::TestWithParam<PanelCase>
+class PanelStates : public VelmiraPanelTest, public ::testing::WithParamInterface<PanelCase>
 {
 };
 
 constexpr std::array<bool, 4> kAll{true, true, true, true};
 constexpr std::array<bool, 4> kOpenRight{false, true, false, true};
+const QString kTyped = QStringLiteral("Add a voicemail");
 
 TEST_P(PanelStates, BubbleControlsAndAvatar)
 {
     const PanelCase& c = GetParam();
-    EnglishTable english;
-    ConsoleCapture quiet;
-    state::Container container;
-    auto& velmira = container.get(velmiraControllerProvider);
     VelmiraContainer panel(container);
     panel.show();
-    VelmiraStatus s;
-    c.edit(s);
-    velmira.updateState(s);
+    velmira.updateState(c.status);
 
     const QString text = QString::fromUtf8(c.key);
     EXPECT_EQ(panel.bubble()->text(), text.startsWith(QLatin1Char('=')) ? text.mid(1) : getTranslation(text));
     EXPECT_EQ(panel.bubble()->shownIcon(), c.icon);
-    EXPECT_EQ(panel.inputRow()->isVisibleTo(&panel), c.row);
-    EXPECT_EQ(panel.requestField()->isVisibleTo(panel.inputRow()), c.field);
-    EXPECT_EQ(panel.waves()->isVisibleTo(panel.inputRow()), c.wave);
-    EXPECT_EQ(panel.validateButton()->isVisibleTo(panel.inputRow()), c.proposal);
-    EXPECT_EQ(panel.requestField()->isEnabled(), c.fieldEnabled);
-    EXPECT_EQ(panel.sendButton()->isEnabled(), c.sendEnabled);
-    EXPECT_EQ(panel.microphoneDimmed(), c.micDimmed);
+    EXPECT_EQ(panel.inputRow()->isVisibleTo(&panel), c.shown.row);
+    EXPECT_EQ(panel.requestField()->isVisibleTo(panel.inputRow()), c.shown.field);
+    EXPECT_EQ(panel.waves()->isVisibleTo(panel.inputRow()), c.shown.wave);
+    EXPECT_EQ(panel.validateButton()->isVisibleTo(panel.inputRow()), c.shown.proposal);
+    EXPECT_EQ(panel.requestField()->isEnabled(), c.shown.fieldEnabled);
+    EXPECT_EQ(panel.sendButton()->isEnabled(), c.shown.sendEnabled);
+    EXPECT_EQ(panel.microphoneDimmed(), c.shown.micDimmed);
     EXPECT_EQ(panel.microphoneIcon(), QString::fromLatin1(c.micIcon));
     EXPECT_EQ(panel.bubble()->avatar()->roundedCorners(), c.corners);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, PanelStates,
-    ::testing::Values(PanelCase{"closed", [](VelmiraStatus&) {}, "velmira.need_help", SVGIcon::ai_bulb, false, true,
-                                false, false, true, false, false, "microphone", kAll},
-                      PanelCase{"open_empty", [](VelmiraStatus& s) { s.isOpened = true; }, "velmira.what_adjustments",
-                                std::nullopt, true, true, false, false, true, false, false, "microphone", kOpenRight},
-                      PanelCase{"open_typed",
-                                [](VelmiraStatus& s) {
-                                    s.isOpened = true;
-                                    s.userRequest = QStringLiteral("Add a voicemail");
-                                },
-                                "velmira.what_adjustments", std::nullopt, true, true, false, false, true, true, false,
-                                "microphone", kOpenRight},
-                      PanelCase{"waiting",
-                                [](VelmiraStatus& s) {
-                                    s.isOpened = true;
-                                    s.isWaiting = true;
-                                    s.userRequest = QStringLiteral("Add a voicemail");
-                                },
-                                "velmira.one_moment", std::nullopt, true, true, false, false, false, false, true,
-                                "microphone", kOpenRight},
-                      PanelCase{"recording",
-                                [](VelmiraStatus& s) {
-                                    s.isOpened = true;
-                                    s.talkingMode = true;
-                                    s.userRequest = QStringLiteral("Add");
-                                },
-                                "velmira.im_listening", SVGIcon::microphone, true, false, true, false, false, false,
-                                false, "check", kOpenRight},
-                      PanelCase{"proposal",
-                                [](VelmiraStatus& s) {
-                                    s.isOpened = true;
-                                    s.dialplanPropositionMode = true;
-                                },
-                                "velmira.proposition", std::nullopt, true, false, false, true, true, false, true,
-                                "microphone", kOpenRight},
-                      PanelCase{"display_text_wins",
-                                [](VelmiraStatus& s) {
-                                    s.isOpened = true;
-                                    s.isWaiting = true;
-                                    s.displayText = QStringLiteral("Working on module Wait");
-                                },
-                                "=Working on module Wait", std::nullopt, true, true, false, false, false, false, true,
-                                "microphone", kOpenRight},
-                      PanelCase{"closed_waiting", [](VelmiraStatus& s) { s.isWaiting = true; }, "velmira.one_moment",
-                                std::nullopt, false, true, false, false, false, false, true, "microphone", kAll}),
+    ::testing::Values(
+        PanelCase{"closed",
+                  {},
+                  "velmira.need_help",
+                  SVGIcon::ai_bulb,
+                  {.field = true, .fieldEnabled = true},
+                  "microphone",
+                  kAll},
+        PanelCase{"open_empty",
+                  {.isOpened = true},
+                  "velmira.what_adjustments",
+                  std::nullopt,
+                  {.row = true, .field = true, .fieldEnabled = true},
+                  "microphone",
+                  kOpenRight},
+        PanelCase{"open_typed",
+                  {.isOpened = true, .userRequest = kTyped},
+                  "velmira.what_adjustments",
+                  std::nullopt,
+                  {.row = true, .field = true, .fieldEnabled = true, .sendEnabled = true},
+                  "microphone",
+                  kOpenRight},
+        PanelCase{"waiting",
+                  {.isOpened = true, .userRequest = kTyped, .isWaiting = true},
+                  "velmira.one_moment",
+                  std::nullopt,
+                  {.row = true, .field = true, .micDimmed = true},
+                  "microphone",
+                  kOpenRight},
+        PanelCase{"recording",
+                  {.isOpened = true, .userRequest = QStringLiteral("Add"), .talkingMode = true},
+                  "velmira.im_listening",
+                  SVGIcon::microphone,
+                  {.row = true, .wave = true},
+                  "check",
+                  kOpenRight},
+        PanelCase{"proposal",
+                  {.isOpened = true, .dialplanPropositionMode = true},
+                  "velmira.proposition",
+                  std::nullopt,
+                  {.row = true, .proposal = true, .fieldEnabled = true, .micDimmed = true},
+                  "microphone",
+                  kOpenRight},
+        PanelCase{"display_text_wins",
+                  {.isOpened = true, .displayText = QStringLiteral("Working on module Wait"), .isWaiting = true},
+                  "=Working on module Wait",
+                  std::nullopt,
+                  {.row = true, .field = true, .micDimmed = true},
+                  "microphone",
+                  kOpenRight},
+        PanelCase{"closed_waiting",
+                  {.isWaiting = true},
+                  "velmira.one_moment",
+                  std::nullopt,
+                  {.field = true, .micDimmed = true},
+                  "microphone",
+                  kAll}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VelmiraPanel, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
+TEST_F(VelmiraPanelTest, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
 {
-    EnglishTable english;
-    ConsoleCapture quiet;
-    state::Container container;
-    auto& velmira = container.get(velmiraControllerProvider);
     VelmiraContainer panel(container);
     panel.show();
     panel.bubble()->avatar()->click();
     EXPECT_TRUE(velmira.get().isOpened);
+    EXPECT_FALSE(panel.sendButton()->isEnabled());
 
     ui::OrvoTextField* field = panel.requestField();
     QWidget* editor = field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
@@ -140,6 +166,8 @@ TEST(VelmiraPanel, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
     else
         field->textEdit()->setPlainText(QStringLiteral("Route calls to reception"));
     EXPECT_EQ(velmira.get().userRequest, QString()); // still within the quiet period
+    // The typed text can be sent at once: send delivers it first.
+    EXPECT_TRUE(panel.sendButton()->isEnabled());
     field->flushPendingReport();
     EXPECT_EQ(velmira.get().userRequest, QStringLiteral("Route calls to reception"));
 
@@ -149,13 +177,31 @@ TEST(VelmiraPanel, AvatarOpensAndClosesAndSendFlushesTheTypedRequest)
     EXPECT_TRUE(panel.recordingPath().endsWith(QStringLiteral("/request.wav")));
 }
 
-TEST(VelmiraPanel, TheMicrophoneRecordsIntoThePanelsFolderAndAFailedStartStaysOff)
+TEST_F(VelmiraPanelTest, TheSpeechBoxFitsAShortTextOnOneLineAndWrapsALongOne)
 {
-    EnglishTable english;
-    ConsoleCapture quiet;
-    state::Container container;
+    VelmiraContainer panel(container);
+    panel.show();
+    auto* text = panel.bubble()->findChild<QLabel*>(QStringLiteral("velmiraText"));
+    ASSERT_TRUE(text);
+    const int oneLine = text->fontMetrics().lineSpacing();
+    const QString sentence = getTranslation(QStringLiteral("velmira.what_adjustments"));
+    velmira.toggleOpen(true);
+    processEvents();
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(sentence));
+    EXPECT_LT(text->height(), 2 * oneLine);
+
+    VelmiraStatus s = velmira.get();
+    s.displayText = QStringList(12, sentence).join(QLatin1Char(' '));
+    velmira.updateState(s);
+    processEvents();
+    // Beside the avatar (72) with 8 between, inside 16 of padding on each side.
+    EXPECT_EQ(text->width(), int(kVelmiraContainerWidth(kVelmiraDefaultWidth)) - 72 - 8 - 32);
+    EXPECT_GE(text->height(), 2 * oneLine);
+}
+
+TEST_F(VelmiraPanelTest, TheMicrophoneRecordsIntoThePanelsFolderAndAFailedStartStaysOff)
+{
     NotificationRecorder notes(container);
-    auto& velmira = container.get(velmiraControllerProvider);
     auto log = std::make_shared<FakeAudioRecorder::Log>();
     bool works = false;
     velmira.setRecorderFactory(

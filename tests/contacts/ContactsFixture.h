@@ -18,9 +18,26 @@
 #include "utils/ApiUtils.h"
 #include "utils/FileDialogs.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace halix::test {
+
+// Replaces the text of a line as the user types it (letters beyond ASCII as key events with
+// their text, which QTest's key table lacks).
+inline void typeInto(QLineEdit* line, const QString& typed)
+{
+    line->setFocus();
+    line->selectAll();
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(line, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, line, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
 
 // Answers the file dialogs as a test scripts them, and records what was asked.
 class ScriptedFileDialogs : public FileDialogs

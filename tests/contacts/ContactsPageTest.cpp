@@ -20,13 +20,6 @@
 namespace halix::test {
 namespace {
 
-// Replaces the text of a line as the user types it.
-void typeInto(QLineEdit* line, const QString& text)
-{
-    line->selectAll();
-    QTest::keyClicks(line, text);
-}
-
 using models::Contact;
 
 Contact person(const QString& firstname, const QString& name)

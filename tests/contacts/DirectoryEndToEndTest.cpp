@@ -1,5 +1,6 @@
 // The contacts and call log pages through the real main window against the local operator
 // service: signed in by the form, opened from the menu, driven through their widgets.
+#include "ContactsFixture.h"
 #include "shell/ShellFixture.h"
 
 #include "components/Buttons.h"
@@ -30,20 +31,6 @@ QString text(const json::Json& object, const char* key)
 {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-// Replaces the text of a line as the user types it (letters beyond ASCII as key events with
-// their text, which QTest's key table lacks).
-void typeInto(QLineEdit* line, const QString& typed)
-{
-    line->setFocus();
-    line->selectAll();
-    for (const QChar c : typed) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(line, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, line, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
 }
 
 class DirectoryEndToEndTest : public ShellTest

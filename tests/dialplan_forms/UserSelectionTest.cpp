@@ -7,7 +7,7 @@
 namespace halix::test {
 namespace {
 
-struct SelectionCase
+struct UserSelectionCase
 {
     const char* name;
     QStringList stored;
@@ -15,7 +15,7 @@ struct SelectionCase
     QStringList expected;
 };
 
-class UserSelectionTable : public ::testing::TestWithParam<SelectionCase>
+class UserSelectionTable : public ::testing::TestWithParam<UserSelectionCase>
 {
 };
 
@@ -30,13 +30,13 @@ TEST_P(UserSelectionTable, TapsGiveTheList)
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, UserSelectionTable,
-    ::testing::Values(SelectionCase{"AppendKeepsStoredOrder", {"C"}, {"A", "B"}, {"C", "A", "B"}},
-                      SelectionCase{"UncheckKeepsOthersInOrder", {"C", "A", "B"}, {"A"}, {"C", "B"}},
-                      SelectionCase{"UnknownNameDroppedAtFirstTap", {"X", "B"}, {"A"}, {"B", "A"}},
-                      SelectionCase{"DuplicateDroppedAtFirstTap", {"B", "A", "B"}, {"C"}, {"B", "A", "C"}},
-                      SelectionCase{"UncheckingADuplicateRemovesBoth", {"B", "A", "B"}, {"B"}, {"A"}},
-                      SelectionCase{"UnknownTapChangesNothingElse", {"A"}, {"Z"}, {"A"}},
-                      SelectionCase{"EmptyStart", {}, {"B"}, {"B"}}),
+    ::testing::Values(UserSelectionCase{"AppendKeepsStoredOrder", {"C"}, {"A", "B"}, {"C", "A", "B"}},
+                      UserSelectionCase{"UncheckKeepsOthersInOrder", {"C", "A", "B"}, {"A"}, {"C", "B"}},
+                      UserSelectionCase{"UnknownNameDroppedAtFirstTap", {"X", "B"}, {"A"}, {"B", "A"}},
+                      UserSelectionCase{"DuplicateDroppedAtFirstTap", {"B", "A", "B"}, {"C"}, {"B", "A", "C"}},
+                      UserSelectionCase{"UncheckingADuplicateRemovesBoth", {"B", "A", "B"}, {"B"}, {"A"}},
+                      UserSelectionCase{"UnknownTapChangesNothingElse", {"A"}, {"Z"}, {"A"}},
+                      UserSelectionCase{"EmptyStart", {}, {"B"}, {"B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Member

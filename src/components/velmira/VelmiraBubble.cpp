@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace halix::ui {
 
 namespace {
@@ -179,9 +181,15 @@ QString VelmiraBubble::text() const
 
 void VelmiraBubble::setStatus(const VelmiraStatus& status)
 {
-    m_text->setText(status.displayText ? *status.displayText : getTranslation(textKey(status)));
+    const QString text = status.displayText ? *status.displayText : getTranslation(textKey(status));
+    m_text->setText(text);
     m_icon = icon(status);
     m_iconLabel->setVisible(m_icon.has_value());
+    // As wide as the text on one line, up to the room beside the avatar; longer texts wrap.
+    const QMargins margins = m_speech->layout()->contentsMargins();
+    const int room = m_speech->maximumWidth() - margins.left() - margins.right() -
+                     (m_icon ? m_iconLabel->width() + m_speech->layout()->spacing() : 0);
+    m_text->setFixedWidth(std::min(m_text->fontMetrics().horizontalAdvance(text) + 1, room));
     if (m_icon)
         m_iconLabel->setIcon(*m_icon, Qt::white);
     m_avatar->setOpened(status.isOpened);

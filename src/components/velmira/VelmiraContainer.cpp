@@ -11,8 +11,10 @@
 #include "utils/Tasks.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,6 +115,11 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
         m_velmira.updateState(std::move(s));
     });
     row->addWidget(m_field, 1);
+    // Send follows the text being typed, not only the request reported after the quiet period.
+    if (m_field->lineEdit())
+        connect(m_field->lineEdit(), &QLineEdit::textChanged, this, [this] { updateSendButton(); });
+    if (m_field->textEdit())
+        connect(m_field->textEdit(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
 
     m_proposalButtons = new QWidget(m_inputRow);
     auto* proposals = new QHBoxLayout(m_proposalButtons);
@@ -192,15 +199,23 @@ void VelmiraContainer::refresh()
     m_field->setValue(s.userRequest);
     m_proposalButtons->setVisible(s.dialplanPropositionMode);
 
-    const QColor active = QColor::fromRgba(kColorPrimary);
     m_mic->setIcon(tintedIcon(s.talkingMode ? SVGIcon::check : SVGIcon::microphone,
-                              microphoneDimmed() ? disabledColor() : active, QSize(24, 24)));
-    const bool canSend = !s.dialplanPropositionMode && !s.isWaiting && !s.talkingMode && !s.userRequest.isEmpty();
-    m_send->setEnabled(canSend);
-    m_send->setIcon(tintedIcon(SVGIcon::send, canSend ? active : disabledColor(), QSize(24, 24)));
+                              microphoneDimmed() ? disabledColor() : QColor::fromRgba(kColorPrimary), QSize(24, 24)));
+    updateSendButton();
     m_box->adjustSize();
     adjustSize();
     update();
+}
+
+void VelmiraContainer::updateSendButton()
+{
+    const VelmiraStatus& s = m_velmira.get();
+    // An edit still in the field's quiet period counts: send delivers it first.
+    const QString request = m_field->hasPendingReport() ? m_field->text() : s.userRequest;
+    const bool canSend = !s.dialplanPropositionMode && !s.isWaiting && !s.talkingMode && !request.isEmpty();
+    m_send->setEnabled(canSend);
+    m_send->setIcon(
+        tintedIcon(SVGIcon::send, canSend ? QColor::fromRgba(kColorPrimary) : disabledColor(), QSize(24, 24)));
 }
 
 void VelmiraContainer::pressMicrophone()

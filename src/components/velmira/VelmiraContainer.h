@@ -50,6 +50,7 @@ protected:
 
 private:
     void refresh();
+    void updateSendButton();
     void pressMicrophone();
     void pressSend();
 
