@@ -2,16 +2,20 @@
 #include "CompanyFixture.h"
 
 #include "components/Buttons.h"
+#include "components/IconPainter.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoDialog.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "controllers/company/ChainPageController.h"
+#include "i18n/Translation.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TableRowModel.h"
 #include "pages/company/AddCompanyDialog.h"
 #include "pages/company/TreeDetail.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
+#include "pages/company/tabs/TreeOptionsTab.h"
 #include "pages/company/tabs/TreeOutgoingLineTab.h"
 
 #include <QApplication>
@@ -276,6 +280,60 @@ TEST_F(TreePageTest, NewExternalLinesTakeTheFirstFreeDefaultLogin)
     EXPECT_EQ(logins,
               (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("DEFAULT_1"), QStringLiteral("DEFAULT_2")}));
     EXPECT_EQ(tab->lineCount(), 3);
+}
+
+// Widgets that must fit their frames in the widest language: nothing is cut or drawn over.
+TEST_F(TreePageTest, FooterOptionsAndAddDialogFitInFrench)
+{
+    const QString before = Localization::instance().languageCode();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("fr")));
+    QCoreApplication::processEvents();
+    auto fitsItsText = [](QWidget* w) { return w->isVisible() && w->width() >= w->sizeHint().width(); };
+
+    EXPECT_TRUE(fitsItsText(view->addButton()));
+    EXPECT_TRUE(fitsItsText(view->searchButton()));
+
+    tapAndWait(QStringLiteral("sbx-provider-nord"));
+    auto* options = detail()->findChild<ui::TreeOptionsTab*>();
+    ASSERT_TRUE(options);
+    detail()->tabs()->setCurrentIndex(detail()->tabs()->count() - 1);
+    QCoreApplication::processEvents();
+    const auto switches = options->findChildren<ui::OrvoSwitch*>();
+    const auto icons = options->findChildren<ui::IconLabel*>();
+    ASSERT_FALSE(switches.isEmpty());
+    ASSERT_EQ(switches.size(), icons.size());
+    for (int i = 0; i < switches.size(); ++i) {
+        ASSERT_EQ(switches[i]->parentWidget(), icons[i]->parentWidget());
+        EXPECT_FALSE(switches[i]->geometry().intersects(icons[i]->geometry()))
+            << switches[i]->labelText().toStdString();
+        EXPECT_LE(icons[i]->geometry().right(), icons[i]->parentWidget()->width() - 1);
+    }
+
+    tapAndWait(QStringLiteral("sbx-site-paris"));
+    QCoreApplication::processEvents();
+    auto* access = detail()->findChild<QAbstractButton*>(QStringLiteral("accessPbxButton"));
+    ASSERT_TRUE(access);
+    EXPECT_TRUE(fitsItsText(access));
+
+    tapAndWait(QStringLiteral("sbx-client-atelier"));
+    runTask(page->addAction(context));
+    auto* dialog = window->findChild<ui::AddCompanyDialog*>();
+    ASSERT_TRUE(dialog);
+    QCoreApplication::processEvents();
+    QList<QWidget*> fields;
+    for (QWidget* field : dialog->content()->findChildren<ui::OrvoFieldBase*>())
+        fields.append(field);
+    for (QWidget* field : dialog->content()->findChildren<ui::ComboboxField*>())
+        fields.append(field);
+    ASSERT_GE(fields.size(), 3);
+    for (QWidget* field : fields) {
+        if (!field->isVisible())
+            continue;
+        const QRect inBody(field->mapTo(dialog->content(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(dialog->content()->rect().contains(inBody)) << field->objectName().toStdString();
+    }
+    dialog->close();
+    Localization::instance().setLanguage(before);
 }
 
 } // namespace

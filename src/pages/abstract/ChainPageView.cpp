@@ -1,6 +1,7 @@
 #include "pages/abstract/ChainPageView.h"
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
 #include "components/PendingReports.h"
@@ -53,8 +54,9 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     auto* footer = new QWidget(frame);
     footer->setObjectName(QStringLiteral("chainFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
-    auto* buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(8, 8, 8, 8);
+    // A centred wrap: a label too long for one line moves its button to the next line.
+    auto* buttons = new FlowLayout(footer, FlowLayout::Spread::SpaceEvenly, 4, 4);
+    buttons->setContentsMargins(4, 4, 4, 4);
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success), footer);
     connect(m_add, &LabeledActionButton::tapped, this, [this] {
         auto run = [](std::shared_ptr<const ChainPage> page, PageContext context) -> QCoro::Task<> {
@@ -68,11 +70,8 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     connect(m_search, &LabeledActionButton::tapped, this,
             [this] { m_page->searchAction(m_context.container(), m_context); });
     m_search->setObjectName(QStringLiteral("searchButton"));
-    buttons->addStretch(1);
     buttons->addWidget(m_add);
-    buttons->addStretch(1);
     buttons->addWidget(m_search);
-    buttons->addStretch(1);
     m_listColumn->addWidget(footer);
     row->addWidget(frame);
 

@@ -246,7 +246,7 @@ void TreePage::handleChangesBeforeLeave(const PageContext& context, std::functio
     auto* save = new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::check, color(colors::success));
     save->setObjectName(QStringLiteral("guardSaveButton"));
     auto* dialog =
-        ConfirmationDialog::Text({ignore, save}, new IconLabel(Icon::warning, colors::warning(), {24, 24}),
+        ConfirmationDialog::Text({ignore, save}, new IconLabel(Icon::warning, color(colors::lightGrey), {24, 24}),
                                  translate(QStringLiteral("tree.unsaved_changes")),
                                  translate(QStringLiteral("notifications.warning")), colors::warning(), context.window);
     dialog->setObjectName(QStringLiteral("unsavedGuardDialog"));

@@ -1,6 +1,7 @@
 #include "pages/company/tabs/TreeGeneralTab.h"
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoContainer.h"
@@ -156,9 +157,9 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     left->addChild(logoArea);
     startDetached(showLogo(context.ref, sandbox, QPointer<QLabel>(m_logo)), m_logo);
 
+    // The buttons wrap onto a second line rather than being cut in a narrow column.
     auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->addStretch(1);
+    auto* buttonRow = new FlowLayout(buttons, FlowLayout::Spread::SpaceAround, 2, 4);
     auto* edit =
         new LabeledActionButton(QStringLiteral("shared.edit"), true, Icon::picture, color(colors::primary), buttons);
     connect(edit, &LabeledActionButton::tapped, this, [this] { startDetached(uploadLogo(), this); });
@@ -171,7 +172,6 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
         m_access->setObjectName(QStringLiteral("accessPbxButton"));
         buttonRow->addWidget(m_access);
     }
-    buttonRow->addStretch(1);
     left->addChild(buttons);
 
     OrvoIntegerField::Options usersOptions;
