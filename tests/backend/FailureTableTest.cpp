@@ -566,11 +566,12 @@ TEST_P(FailureTable, ReportsAsSpecified)
     } else {
         EXPECT_EQ(*failure, row.failure);
     }
+    const QStringList written = lines.lines();
     for (const QString& expected : row.console) {
-        const bool written = std::any_of(lines.lines().begin(), lines.lines().end(),
-                                         [&](const QString& l) { return l.startsWith(expected); });
-        EXPECT_TRUE(written) << "missing console line " << expected.toStdString() << "\nconsole:\n"
-                             << lines.all().toStdString();
+        const bool found =
+            std::any_of(written.begin(), written.end(), [&](const QString& l) { return l.startsWith(expected); });
+        EXPECT_TRUE(found) << "missing console line " << expected.toStdString() << "\nconsole:\n"
+                           << lines.all().toStdString();
     }
     if (row.notification.isEmpty())
         EXPECT_TRUE(notifications.keys().isEmpty()) << notifications.keys().join(", ").toStdString();
