@@ -12,6 +12,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "i18n/Translation.h"
+#include "shell/ShellFixture.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
@@ -39,48 +40,21 @@ namespace {
 constexpr const char* kOpened = "DialPlan2"; // "Support" in the sample site
 const QString kRequest = QStringLiteral("Répondre puis messagerie & #1");
 
-class AssistantEndToEnd : public testing::Test
+// The console signed in to the sample site through its form (ShellTest), driven as the
+// administrator does.
+class AssistantEndToEnd : public ShellTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(useLocalOperator(server, apiUrl));
-        provisioningUrl =
-            std::make_unique<ScopedEnv>("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
-        app = std::make_unique<ui::MyApp>(container);
-        app->resize(1400, 860);
-        app->show();
-        ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
-    }
-
-    void TearDown() override
-    {
-        app.reset();
-        processEvents();
-        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
-    }
-
-    void signInByHand()
-    {
-        const auto type = [&](const char* field, const char* text) {
-            QTest::keyClicks(app->findChild<QWidget*>(QString::fromLatin1(field))->findChild<QLineEdit*>(),
-                             QString::fromLatin1(text));
-        };
-        type("domainField", sample::kDomain);
-        type("userField", sample::kSiteUser);
-        type("passwordField", sample::kSitePassword);
-        QTest::mouseClick(app->findChild<QAbstractButton*>(QStringLiteral("signInButton")), Qt::LeftButton);
-        ASSERT_TRUE(
-            waitUntil([&] { return app->shownPage() && app->shownPage()->pageId() == pages::kSiteHomePageId; }));
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start());
     }
 
     // Opens the editor with the row action of the dialplans page, as the administrator does.
     ui::DialplanEditor* openFromDialplansPage(const QString& label)
     {
-        processEvents();
-        for (ui::MenuPageLine* line : app->verticalMenu()->lines())
-            if (line->page()->title() == QLatin1String("dialplans"))
-                QTest::mouseClick(line, Qt::LeftButton);
+        tapMenuLine(QStringLiteral("dialplans"));
         if (!waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }))
             return nullptr;
         auto* table = app->pageWidget()->findChild<QTableView*>();
@@ -103,15 +77,8 @@ protected:
         });
         return editor;
     }
-
-    FakeOperator server;
-    std::unique_ptr<ScopedEnv> apiUrl;
-    std::unique_ptr<ScopedEnv> provisioningUrl;
-    FakeSecureStorage storage;
-    ConsoleCapture console;
-    state::Container container;
-    NotificationRecorder notifications{container};
-    std::unique_ptr<ui::MyApp> app;
+};
+std::unique_ptr<ui::MyApp> app;
 };
 
 // Types `text` key by key; QTest::keyClicks takes ASCII only.
@@ -136,7 +103,7 @@ json::Json modulesOf(const json::Json& document, const char* name)
 
 TEST_F(AssistantEndToEnd, TypedRequestProposalValidatedAndSaved)
 {
-    ASSERT_NO_FATAL_FAILURE(signInByHand());
+    ASSERT_NO_FATAL_FAILURE(signInAsSite());
     const json::Json loaded = json::parse(sampleSite(server).config);
     ui::DialplanEditor* editor = openFromDialplansPage(QStringLiteral("Support"));
     ASSERT_TRUE(editor);
