@@ -203,21 +203,19 @@ BENCHMARK(BM_HoverPanelSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// An assistant proposal of the crowded dialplan in an old layout (start module at column
-// 160) applied: decode, auto-layout, write through the selection, canvas layout.
-void BM_ApplyProposal(benchmark::State& state)
+// An assistant proposal applied: decode, auto-layout, write through the selection, canvas
+// layout.
+static void applyProposal(benchmark::State& state, const QList<ModulePtr>& modules)
 {
     Editor e(1);
     Dialplan proposal;
     proposal.name = QStringLiteral("DialPlan1");
     proposal.label = QStringLiteral("Proposal");
-    proposal.modules = crowded();
-    json::Json text = proposal.toJson();
-    text["modules"][0]["xPos"] = 160.0;
+    proposal.modules = modules;
     VelmiraDialplanResponse event;
     event.messageType = 4;
     event.dialplanName = proposal.name;
-    event.answer = QString::fromUtf8(json::dump(text));
+    event.answer = QString::fromUtf8(json::dump(proposal.toJson()));
     auto& velmira = e.container.get(velmiraControllerProvider);
     auto keep = velmira.listen([] {});
     for (auto _ : state) {
@@ -225,6 +223,14 @@ void BM_ApplyProposal(benchmark::State& state)
         e.canvas.flushLayout();
     }
     state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
+}
+
+// The crowded dialplan in an old layout (start module at column 160).
+void BM_ApplyProposal(benchmark::State& state)
+{
+    QList<ModulePtr> modules = crowded();
+    modules[0] = modules[0]->withPosition(160, modules[0]->yPos);
+    applyProposal(state, modules);
 }
 BENCHMARK(BM_ApplyProposal)->Unit(benchmark::kMillisecond);
 
@@ -259,21 +265,6 @@ static QList<ModulePtr> reachableProposal()
 // The same steps on a proposal whose 150 modules all stay after the layout.
 void BM_ApplyProposalAllReachable(benchmark::State& state)
 {
-    Editor e(1);
-    Dialplan proposal;
-    proposal.name = QStringLiteral("DialPlan1");
-    proposal.label = QStringLiteral("Proposal");
-    proposal.modules = reachableProposal();
-    VelmiraDialplanResponse event;
-    event.messageType = 4;
-    event.dialplanName = proposal.name;
-    event.answer = QString::fromUtf8(json::dump(proposal.toJson()));
-    auto& velmira = e.container.get(velmiraControllerProvider);
-    auto keep = velmira.listen([] {});
-    for (auto _ : state) {
-        velmira.processDialplan(event, proposal.name);
-        e.canvas.flushLayout();
-    }
-    state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
+    applyProposal(state, reachableProposal());
 }
 BENCHMARK(BM_ApplyProposalAllReachable)->Unit(benchmark::kMillisecond);
