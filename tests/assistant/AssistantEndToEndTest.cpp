@@ -78,8 +78,6 @@ protected:
         return editor;
     }
 };
-std::unique_ptr<ui::MyApp> app;
-};
 
 // Types `text` key by key; QTest::keyClicks takes ASCII only.
 void typeText(QWidget* widget, const QString& text)
