@@ -5,6 +5,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/site/devices/DriversResumeController.h"
+#include "pages/abstract/DetailTabs.h"
 #include "pages/devices/DeviceDriverFields.h"
 #include "pages/devices/DeviceProvisioningFields.h"
 
@@ -32,16 +33,8 @@ DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("detailTabs"));
-    m_tabs->setExpanding(true);
-    m_tabs->setDrawBase(false);
-    m_tabs->setFixedHeight(48);
-    m_tabs->setIconSize({16, 16});
-    m_tabs->addTab(tintedIcon(Icon::wheel, color(colors::primary), {16, 16}),
-                   translate(QStringLiteral("shared.driver")));
-    m_tabs->addTab(tintedIcon(Icon::phone_ringing, color(colors::primary), {16, 16}),
-                   translate(QStringLiteral("devices.voice_provisioning")));
+    m_tabs = makeDetailTabs(this, {{Icon::wheel, QStringLiteral("shared.driver")},
+                                   {Icon::phone_ringing, QStringLiteral("devices.voice_provisioning")}});
     layout->addWidget(m_tabs);
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);

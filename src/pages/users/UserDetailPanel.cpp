@@ -3,6 +3,7 @@
 #include "components/IconPainter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
+#include "pages/abstract/DetailTabs.h"
 #include "pages/users/UserInformationsFields.h"
 #include "pages/users/UserSupervisionFields.h"
 #include "pages/users/UserTelephonyFields.h"
@@ -26,17 +27,9 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("detailTabs"));
-    m_tabs->setExpanding(true);
-    m_tabs->setDrawBase(false);
-    m_tabs->setFixedHeight(48);
-    m_tabs->setIconSize({16, 16});
-    const QList<std::pair<Icon, QString>> tabs = {{Icon::info, QStringLiteral("shared.informations")},
-                                                  {Icon::phone, QStringLiteral("users.telephony")},
-                                                  {Icon::heartrate_magnify, QStringLiteral("shared.supervision")}};
-    for (const auto& [icon, key] : tabs)
-        m_tabs->addTab(tintedIcon(icon, color(colors::primary), {16, 16}), translate(key));
+    m_tabs = makeDetailTabs(this, {{Icon::info, QStringLiteral("shared.informations")},
+                                   {Icon::phone, QStringLiteral("users.telephony")},
+                                   {Icon::heartrate_magnify, QStringLiteral("shared.supervision")}});
     layout->addWidget(m_tabs);
     m_stack = new QStackedWidget(this);
     for (int i = 0; i < tabs.size(); ++i)
