@@ -32,7 +32,7 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
                                    {Icon::heartrate_magnify, QStringLiteral("shared.supervision")}});
     layout->addWidget(m_tabs);
     m_stack = new QStackedWidget(this);
-    for (int i = 0; i < tabs.size(); ++i)
+    for (int i = 0; i < m_tabs->count(); ++i)
         m_stack->addWidget(new QWidget);
     layout->addWidget(m_stack, 1);
 
@@ -40,7 +40,7 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
     m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen([this] { refresh(); }));
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
 
-    const int first = m_chosenTab ? qBound(0, *m_chosenTab, int(tabs.size()) - 1) : 0;
+    const int first = m_chosenTab ? qBound(0, *m_chosenTab, m_tabs->count() - 1) : 0;
     showTab(first);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
 }
