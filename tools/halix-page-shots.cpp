@@ -16,7 +16,6 @@
 // ("narrowed: ..."), so a wide page that lists none looks as it did with fixed-width fields.
 
 #include "app/MyApp.h"
-#include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/ComboboxPopup.h"
 #include "components/InseeSelector.h"
@@ -29,7 +28,6 @@
 #include "components/Toasts.h"
 #include "components/VerticalMenu.h"
 #include "components/music/MusicPicker.h"
-#include "controllers/LanguageController.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
@@ -45,16 +43,14 @@
 #include "pages/users/UserDetailPanel.h"
 #include "pages/users/UserInformationsFields.h"
 #include "pages/utilities/CallLogEntry.h"
+#include "shots/ShotsSession.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
-#include "support/FakeSecretStore.h"
-#include "support/ScopedEnv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
@@ -144,13 +140,6 @@ void save(QWidget* widget, const QString& path)
     reportNarrowed(widget, path);
 }
 
-// Says where the pictures stopped, and fails.
-int stop(const char* what)
-{
-    std::fprintf(stderr, "halix-page-shots: %s\n", what);
-    return 1;
-}
-
 // The whole screen: a dialog with the window behind it.
 void saveScreen(const QString& path)
 {
@@ -176,13 +165,17 @@ QWidget* visibleTopLevel(const char* name)
 
 // The company tree page: the origin, a provider, a client and a site with every tab, then the
 // add dialog and the unsaved-changes guard.
-int companyShots(ui::MyApp& app, state::Container& container, const QString& out, const QString& lang)
+int companyShots(tools::ShotsSession& session)
 {
+    ui::MyApp& app = session.window();
+    state::Container& container = session.container();
+    const QString out = session.outDir();
+    const QString lang = session.lang();
     if (!tapMenuLine(app, QStringLiteral("shared.company")))
-        return stop("no company line in the menu");
+        return session.stop("no company line in the menu");
     auto* view = findView<ui::ChainPageView>(&app);
     if (!view)
-        return stop("no tree page");
+        return session.stop("no tree page");
     const auto shown = [&](const QString& sandbox) {
         auto* detail = view->findChild<ui::TreeDetail*>();
         return detail && detail->findChild<ui::TreeGeneralTab*>() &&
@@ -201,19 +194,19 @@ int companyShots(ui::MyApp& app, state::Container& container, const QString& out
     };
     const auto name = [&](const QString& what) { return QStringLiteral("%1/tree-%2-%3.png").arg(out, what, lang); };
     if (!waitUntil([&] { return shown(QStringLiteral("sbx-admin")); }, 5000))
-        return stop("the origin was not selected");
+        return session.stop("the origin was not selected");
     pause(300);
     save(&app, name(QStringLiteral("origin")));
 
     if (!tap("sbx-provider-nord"))
-        return stop("no provider");
+        return session.stop("no provider");
     auto* tabs = view->findChild<ui::TreeDetail*>()->tabs();
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         save(&app, name(QStringLiteral("provider-tab%1").arg(tab + 1)));
     }
     if (!tap("sbx-reseller-seine") || !tap("sbx-client-atelier"))
-        return stop("no client");
+        return session.stop("no client");
     save(&app, name(QStringLiteral("client")));
 
     // The add dialog over the client: a new site, in both sales models.
@@ -221,7 +214,7 @@ int companyShots(ui::MyApp& app, state::Container& container, const QString& out
     processEvents(10);
     auto* add = findView<ui::AddCompanyDialog>(&app);
     if (!add)
-        return stop("no add dialog");
+        return session.stop("no add dialog");
     saveScreen(name(QStringLiteral("add-site")));
     if (auto* model = add->salesModelField()) {
         model->openPopup();
@@ -236,7 +229,7 @@ int companyShots(ui::MyApp& app, state::Container& container, const QString& out
     processEvents(10);
 
     if (!tap("sbx-site-paris"))
-        return stop("no site");
+        return session.stop("no site");
     tabs = view->findChild<ui::TreeDetail*>()->tabs();
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
@@ -255,7 +248,7 @@ int companyShots(ui::MyApp& app, state::Container& container, const QString& out
         if (view->items()[row].sandbox == QLatin1String("sbx-site-lyon"))
             view->tapRow(row);
     if (!waitUntil([] { return visibleTopLevel("unsavedGuardDialog") != nullptr; }, 3000))
-        return stop("no unsaved-changes guard");
+        return session.stop("no unsaved-changes guard");
     saveScreen(name(QStringLiteral("guard")));
     if (auto* ignore = visibleTopLevel("unsavedGuardDialog")->findChild<QAbstractButton*>("guardIgnoreButton"))
         ignore->click();
@@ -269,11 +262,14 @@ QAbstractButton* footerButton(ui::MyApp& app, const char* name)
     return box ? box->findChild<QAbstractButton*>() : nullptr;
 }
 
-// Says where the pictures stopped, and fails.
 // The shell of a signed-in site: home and menu, preferences, the two outcomes of a save, and
 // the users table.
-int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, const QString& lang)
+int shellPictures(tools::ShotsSession& session)
 {
+    ui::MyApp& app = session.window();
+    FakeOperator& server = session.server();
+    const QString out = session.outDir();
+    const QString lang = session.lang();
     auto name = [&](const char* what) { return QStringLiteral("%1/%2-%3.png").arg(out, QLatin1String(what), lang); };
     processEvents(10);
     save(&app, name("home"));
@@ -288,7 +284,7 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
     QTest::mouseClick(app.appBar()->preferencesButton(), Qt::LeftButton);
     auto* preferences = app.findChild<ui::PreferencesManager*>(QStringLiteral("preferencesDialog"));
     if (!preferences || !waitUntil([&] { return preferences->isVisible(); }, 2000))
-        return stop("the cog did not open the preferences");
+        return session.stop("the cog did not open the preferences");
     saveScreen(name("preferences-screen"));
     save(preferences, name("preferences"));
     preferences->close();
@@ -296,10 +292,10 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
 
     QAbstractButton* saveButton = footerButton(app, "saveButton");
     if (!saveButton)
-        return stop("no save button in the menu");
+        return session.stop("no save button in the menu");
     saveButton->click();
     if (!waitUntil([&] { return app.findChild<ui::Toast*>() != nullptr; }, 5000))
-        return stop("the save showed no toast");
+        return session.stop("the save showed no toast");
     save(&app, name("save-success"));
 
     // An error and a warning whose keys the tables do not have, with their params.
@@ -314,7 +310,7 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
     saveButton->click();
     QDialog* feedback = nullptr;
     if (!waitUntil([&] { return (feedback = app.findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"))); }, 5000))
-        return stop("the save answered with alerts opened no dialog");
+        return session.stop("the save answered with alerts opened no dialog");
     waitUntil([&] { return feedback->isVisible(); }, 2000);
     saveScreen(name("save-feedback-screen"));
     save(feedback, name("save-feedback"));
@@ -323,7 +319,7 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
 
     waitUntil([&] { return app.findChild<ui::Toast*>() == nullptr; }, 3 * ui::ToastPresenter::kDisplayMs);
     if (!tapMenuLine(app, QStringLiteral("users")))
-        return stop("no users line in the menu");
+        return session.stop("no users line in the menu");
     save(&app, name("users"));
     return 0;
 }
@@ -332,41 +328,26 @@ int shellPictures(ui::MyApp& app, FakeOperator& server, const QString& out, cons
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    ui::applyTheme(application);
-    const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fputs("usage: halix-page-shots OUTDIR [--lang CODE] [--company | --shell]\n", stderr);
+    tools::ShotsSession session(argc, argv, "halix-page-shots",
+                                "usage: halix-page-shots OUTDIR [--lang CODE] [--company | --shell]\n");
+    if (!session.hasOutDir())
         return 2;
-    }
-    const QString out = args[1];
-    QDir().mkpath(out);
-    const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
-    const QString lang = langAt > 0 && langAt + 1 < args.size() ? args[langAt + 1] : QStringLiteral("en");
-    const bool company = args.contains(QStringLiteral("--company"));
-    const bool shell = args.contains(QStringLiteral("--shell"));
+    const QString out = session.outDir();
+    const QString lang = session.lang();
+    const bool company = session.flag("--company");
+    const bool shell = session.flag("--shell");
 
-    FakeOperator server;
-    if (!server.listen())
-        return stop("the local operator service did not start");
-    ScopedEnv api("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-    ScopedEnv provisioning("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
-    ScopedEnv communes("HALIX_COMMUNE_URL", server.baseUrl().toString().toUtf8());
-    FakeSecureStorage storage;
-    state::Container container;
-    if (const auto language = fromLanguageName(lang))
-        container.get(languageControllerProvider).setLanguage(*language);
-
-    ui::MyApp app(container);
+    if (!session.start())
+        return 1;
+    state::Container& container = session.container();
+    ui::MyApp& app = session.window();
     if (shell) {
         container.override(notificationPresenterProvider, [&app](state::Container&) {
             return std::make_unique<NotificationPresenterHolder>(std::make_shared<ui::ToastPresenter>(&app));
         });
     }
-    app.resize(1500, 950);
-    app.show();
-    if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
-        return stop("the release check did not end");
+    if (!session.showWindow())
+        return 1;
     if (shell) {
         save(&app, QStringLiteral("%1/sign-in-%2.png").arg(out, lang));
         // Narrower than high: the card takes the window's width.
@@ -375,39 +356,32 @@ int main(int argc, char** argv)
         save(&app, QStringLiteral("%1/sign-in-narrow-%2.png").arg(out, lang));
         app.resize(1500, 950);
     }
-    auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
-    QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
-    QTest::keyClicks(field("userField"), QString::fromLatin1(company ? sample::kCompanyUser : sample::kSiteUser));
-    QTest::keyClicks(field("passwordField"),
-                     QString::fromLatin1(company ? sample::kCompanyPassword : sample::kSitePassword));
-    QTest::mouseClick(app.findChild<QAbstractButton*>("signInButton"), Qt::LeftButton);
-    if (company) {
-        if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kCompanyHomePageId; },
-                       10000)) {
-            save(&app, out + QStringLiteral("/sign-in-failed.png"));
-            return stop("the sign-in did not reach the company home page");
-        }
-        save(&app, QStringLiteral("%1/company-home-%2.png").arg(out, lang));
-        return companyShots(app, container, out, lang);
-    }
-    if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000)) {
+    const bool signedIn =
+        company ? session.signIn(sample::kCompanyUser, sample::kCompanyPassword, pages::kCompanyHomePageId)
+                : session.signIn(sample::kSiteUser, sample::kSitePassword, pages::kSiteHomePageId);
+    if (!signedIn) {
         save(&app, out + QStringLiteral("/sign-in-failed.png"));
-        return stop("the sign-in did not reach the site home page");
+        return session.stop(company ? "the sign-in did not reach the company home page"
+                                    : "the sign-in did not reach the site home page");
+    }
+    if (company) {
+        save(&app, QStringLiteral("%1/company-home-%2.png").arg(out, lang));
+        return companyShots(session);
     }
     if (shell)
-        return shellPictures(app, server, out, lang);
+        return shellPictures(session);
 
     // Users: the three tabs of the first user, then the commune selector.
     if (!tapMenuLine(app, QStringLiteral("users")))
-        return stop("no users line in the menu");
+        return session.stop("no users line in the menu");
     const auto users = container.get(usersControllerProvider).users();
     if (users.isEmpty())
-        return stop("the sample site has no user");
+        return session.stop("the sample site has no user");
     container.get(usersSelectionControllerProvider).selectUser(users.first());
     processEvents(10);
     auto* panel = findView<ui::UserDetailPanel>(&app);
     if (!panel)
-        return stop("no user detail panel");
+        return session.stop("no user detail panel");
     for (int tab = 0; tab < 3; ++tab) {
         panel->showTab(tab);
         save(&app, QStringLiteral("%1/users-%2-tab%3.png").arg(out, lang).arg(tab + 1));
@@ -417,7 +391,7 @@ int main(int argc, char** argv)
     processEvents(10);
     auto* selector = findView<ui::InseeSelector>(&app);
     if (!selector)
-        return stop("no commune selector");
+        return session.stop("no commune selector");
     selector->searchField()->lineEdit()->setText(QStringLiteral("Saint"));
     selector->search();
     waitUntil([&] { return !selector->results().isEmpty(); }, 5000);
@@ -427,7 +401,7 @@ int main(int argc, char** argv)
 
     // Devices: live states, then both tabs of a hardware phone.
     if (!tapMenuLine(app, QStringLiteral("devices")))
-        return stop("no devices line in the menu");
+        return session.stop("no devices line in the menu");
     waitUntil([] { return false; }, 1500); // the watch answer
     const auto devices = container.get(devicesControllerProvider).devices();
     for (const auto& device : devices)
@@ -451,14 +425,14 @@ int main(int argc, char** argv)
         QStringLiteral("config_summary"), QStringLiteral("call_log")};
     for (const QString& title : others) {
         if (!tapMenuLine(app, title))
-            return stop("a site page is missing from the menu");
+            return session.stop("a site page is missing from the menu");
         waitUntil([] { return false; }, 500); // its answers
         if (title == QLatin1String("contacts") || title == QLatin1String("call_log")) {
             // The rows alone first, then the detail of a contact with a photo or of a call
             // with the worst quality figures.
             save(&app, QStringLiteral("%1/%2-%3-rows.png").arg(out, title, lang));
             if (!tapDirectoryRow(app, title == QLatin1String("contacts")))
-                return stop("no contact with a photo, or no call with packets");
+                return session.stop("no contact with a photo, or no call with packets");
             save(&app, QStringLiteral("%1/%2-%3-detail.png").arg(out, title, lang));
             continue;
         }

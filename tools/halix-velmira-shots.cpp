@@ -7,27 +7,23 @@
 // "-editor" pictures show the whole editor. Run it under a display server (xvfb-run -a).
 
 #include "app/MyApp.h"
-#include "components/AppTheme.h"
 #include "components/OrvoTextField.h"
 #include "components/dialplan/DialplanEditor.h"
 #include "components/dialplan/DialplanEditorOpener.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
-#include "controllers/LanguageController.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/velmira/VelmiraController.h"
+#include "shots/ShotsSession.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorSample.h"
 #include "support/FakeOperatorVelmira.h"
-#include "support/FakeSecretStore.h"
-#include "support/ScopedEnv.h"
 #include "utils/audio/WavFileWriter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,71 +76,45 @@ private:
     int m_tick = 0;
 };
 
-int stop(const char* what)
-{
-    std::fprintf(stderr, "halix-velmira-shots: %s\n", what);
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    ui::applyTheme(application);
-    const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fputs("usage: halix-velmira-shots OUTDIR [--lang CODE] [--dialplan NAME]\n", stderr);
-        return 2;
-    }
-    const QString out = args[1];
-    QDir().mkpath(out);
-    const auto option = [&](const char* name, const QString& fallback) {
-        const qsizetype at = args.indexOf(QString::fromLatin1(name));
-        return at > 0 && at + 1 < args.size() ? args[at + 1] : fallback;
-    };
-    const QString lang = option("--lang", QStringLiteral("en"));
-    const QString dialplanName = option("--dialplan", QStringLiteral("DialPlan1"));
-
-    FakeOperator server;
-    if (!server.listen())
-        return stop("the local operator service did not start");
-    ScopedEnv api("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-    ScopedEnv provisioning("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
-    FakeSecureStorage storage;
     ConsoleCapture console;
-    state::Container container;
-    if (const auto language = fromLanguageName(lang))
-        container.get(languageControllerProvider).setLanguage(*language);
+    tools::ShotsSession session(argc, argv, "halix-velmira-shots",
+                                "usage: halix-velmira-shots OUTDIR [--lang CODE] [--dialplan NAME]\n");
+    if (!session.hasOutDir())
+        return 2;
+    const QString out = session.outDir();
+    const QString lang = session.lang();
+    const QString dialplanName = session.option("--dialplan", QStringLiteral("DialPlan1"));
+
+    if (!session.start())
+        return 1;
+    FakeOperator& server = session.server();
+    state::Container& container = session.container();
     auto& velmira = container.get(velmiraControllerProvider);
     const state::Subscription keepVelmira = velmira.listen([] {});
     velmira.setRecorderFactory(
         []() -> std::unique_ptr<AudioRecorder> { return std::make_unique<SyntheticRecorder>(); });
 
-    ui::MyApp app(container);
-    app.resize(1500, 950);
-    app.show();
-    if (!waitUntil([&] { return app.isReleaseCheckDone(); }, 10000))
-        return stop("the release check did not end");
-    auto field = [&](const char* name) { return app.findChild<QWidget*>(name)->findChild<QLineEdit*>(); };
-    QTest::keyClicks(field("domainField"), QString::fromLatin1(sample::kDomain));
-    QTest::keyClicks(field("userField"), QString::fromLatin1(sample::kSiteUser));
-    QTest::keyClicks(field("passwordField"), QString::fromLatin1(sample::kSitePassword));
-    QTest::mouseClick(app.findChild<QAbstractButton*>("signInButton"), Qt::LeftButton);
-    if (!waitUntil([&] { return app.shownPage() && app.shownPage()->pageId() == pages::kSiteHomePageId; }, 10000))
-        return stop("the sign-in did not reach the site home page");
+    ui::MyApp& app = session.window();
+    if (!session.showWindow())
+        return 1;
+    if (!session.signIn(sample::kSiteUser, sample::kSitePassword, pages::kSiteHomePageId))
+        return session.stop("the sign-in did not reach the site home page");
 
     const auto dialplan = container.get(dialplansControllerProvider).getDialplan(dialplanName);
     if (!dialplan)
-        return stop("no such dialplan in the sample site");
+        return session.stop("no such dialplan in the sample site");
     ui::DialplanEditorOpener::openDialplanEditor(container, *dialplan, &app);
     ui::DialplanEditor* editor = nullptr;
     waitUntil([&] { return (editor = app.findChild<ui::DialplanEditor*>()) && editor->isVisible(); }, 5000);
     if (!editor)
-        return stop("the editor did not open");
+        return session.stop("the editor did not open");
     auto* panel = editor->findChild<ui::VelmiraContainer*>();
     if (!panel)
-        return stop("the editor has no assistant panel");
+        return session.stop("the editor has no assistant panel");
 
     const auto save = [&](const char* state) {
         processEvents(10);
@@ -193,7 +163,7 @@ int main(int argc, char** argv)
 
     QTest::mouseClick(panel->microphoneButton(), Qt::LeftButton);
     if (!velmira.get().talkingMode)
-        return stop("the recording did not start");
+        return session.stop("the recording did not start");
     save("recording");
     QTest::mouseClick(panel->microphoneButton(), Qt::LeftButton);
     waitUntil([&] { return !velmira.get().isWaiting; }, 5000);
@@ -201,7 +171,7 @@ int main(int argc, char** argv)
 
     QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
     if (!waitUntil([&] { return velmira.get().dialplanPropositionMode; }, 10000))
-        return stop("no proposal arrived");
+        return session.stop("no proposal arrived");
     save("proposal");
     return 0;
 }

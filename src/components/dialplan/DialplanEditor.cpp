@@ -29,14 +29,12 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     });
     connect(m_helper, &DialplanEditorHelperUI::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
-    connect(m_canvas, &DialplanCanvas::deleteRequested, this, [this](ModulePtr module) {
-        DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this)->open();
-    });
+    connect(m_canvas, &DialplanCanvas::deleteRequested, this,
+            [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
     connect(m_drawer, &ModulesDrawer::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
-    connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this, [this](ModulePtr module) {
-        DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this)->open();
-    });
+    connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this,
+            [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
     setAssistant(new VelmiraContainer(container, this));
 }
 

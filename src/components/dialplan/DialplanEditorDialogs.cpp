@@ -1,11 +1,8 @@
 #include "components/dialplan/DialplanEditorDialogs.h"
 
-#include "components/Buttons.h"
-#include "components/IconPainter.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/site/DialplanEditorUtils.h"
 #include "i18n/Translation.h"
-
-#include <QPointer>
 
 namespace halix::ui {
 
@@ -14,16 +11,9 @@ namespace {
 ConfirmationDialog* confirmation(const Icon& icon, const QString& message, std::function<bool()> action,
                                  QWidget* parent)
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, icon, red);
-    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(icon, color(colors::lightGrey), QSize(24, 24)),
-                                            message, getTranslation(QStringLiteral("shared.deletion")), red, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(button, &LabeledActionButton::tapped, dialog, [dialog, action] {
-        if (action())
-            dialog->close();
-    });
-    return dialog;
+    ConfirmDialog::Options options = ConfirmDialog::deletion(message);
+    options.icon = icon;
+    return ConfirmDialog::open(options, parent, std::move(action));
 }
 
 } // namespace

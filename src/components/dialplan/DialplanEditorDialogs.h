@@ -1,7 +1,7 @@
 #pragma once
 
 // The confirmation dialogs of the editor: deleting a module, deleting a link. Each is a heap
-// dialog; its action stays open on failure.
+// dialog, opened at once; its action stays open on failure.
 
 #include "components/OrvoDialog.h"
 #include "models/dialplan/DialplanModule.h"

@@ -1,6 +1,7 @@
 #include "components/dialplan/ModuleView.h"
 
 #include "components/IconPainter.h"
+#include "components/dialplan/CanvasPanel.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleInputView.h"
@@ -34,23 +35,6 @@ using R = DialplanEditorReducer;
 
 constexpr int kMargin = 16;
 constexpr double kInnerHeight = ModuleView::kHeight - 2 * kMargin;
-
-// The body of the tablet: canvas colour, all corners rounded to 20.
-class ModuleBody : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 20, 20);
-        p.fillPath(path, QColor::fromRgba(kColorCanvas));
-    }
-};
 
 // The header: 64 high in the module's colour, its top corners following the body's.
 class ModuleHeader : public QWidget
@@ -135,7 +119,8 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
     m_inputLayout->setSpacing(0);
     m_inputRow->setVisible(!m_favouriteMode);
 
-    m_body = new ModuleBody(this);
+    // The body of the tablet.
+    m_body = new CanvasPanel(20, this);
     auto* shadow = new QGraphicsDropShadowEffect(m_body);
     shadow->setColor(QColor::fromRgba(kModuleBodyShadow));
     shadow->setOffset(0, 2);
@@ -434,11 +419,10 @@ QMenu* ModuleView::openModuleStarMenu(const ModuleOutput& output, const ModulePt
     menu->addAction(QIcon(iconPixmap(SVGIcon::pencil, kColorPostalDark, QSize(24, 24))),
                     getTranslation(QStringLiteral("dialplans.editor.change_link")), this,
                     [this, source, key] { apply(R::startLink(m_editor.get(), source, key)); });
-    menu->addAction(
-        QIcon(iconPixmap(SVGIcon::broken_link, QColor::fromRgba(kDeleteLinkColor), QSize(24, 24))),
-        getTranslation(QStringLiteral("dialplans.editor.delete_link")), this, [this, source, targetName] {
-            DialplanEditorDialogs::removeLinkConfirmation(m_container, source, targetName, window())->open();
-        });
+    menu->addAction(QIcon(iconPixmap(SVGIcon::broken_link, QColor::fromRgba(kDeleteLinkColor), QSize(24, 24))),
+                    getTranslation(QStringLiteral("dialplans.editor.delete_link")), this, [this, source, targetName] {
+                        DialplanEditorDialogs::removeLinkConfirmation(m_container, source, targetName, window());
+                    });
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/TranslatedLabel.h"
+#include "components/dialplan/CanvasPanel.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/DialplanEnlargedCell.h"
 #include "components/dialplan/DialplanTilePainter.h"
@@ -107,23 +108,6 @@ protected:
     }
 };
 
-// The enlarged cell's backing: canvas colour rounded 30.
-class CellBacking : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 30, 30);
-        p.fillPath(path, QColor::fromRgba(kColorCanvas));
-    }
-};
-
 QLabel* lightText(const QString& text, int size, bool bold, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -189,7 +173,8 @@ PathLinkView::PathLinkView(state::Container& container, QList<DialplanPath>, std
         column->addStretch(1);
     }
 
-    auto* backing = new CellBacking(this);
+    // The enlarged cell's backing.
+    auto* backing = new CanvasPanel(30, this);
     backing->setFixedSize(int(64 * 3 + 32), int(64 * 3 + 32));
     auto* backingLayout = new QVBoxLayout(backing);
     backingLayout->setContentsMargins(16, 16, 16, 16);
@@ -215,7 +200,7 @@ PathLinkView::PathLinkView(state::Container& container, QList<DialplanPath>, std
             auto* remove = new LabeledActionButton(QStringLiteral("dialplans.editor.delete_link"), true,
                                                    SVGIcon::broken_link, QColor::fromRgba(kDeleteLinkColor), actions);
             QObject::connect(remove, &LabeledActionButton::tapped, remove, [this, source, target] {
-                DialplanEditorDialogs::removeLinkConfirmation(m_container, source, target, window())->open();
+                DialplanEditorDialogs::removeLinkConfirmation(m_container, source, target, window());
             });
             remove->setObjectName(QStringLiteral("deleteLink"));
             m_delete = remove;

@@ -1,30 +1,26 @@
 #include "components/dialplan/WidgetModuleFormDialogs.h"
 
-#include "components/Buttons.h"
-#include "components/IconPainter.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoTimePicker.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "utils/dialplan/ModuleFormText.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace halix::ui {
 
 QCoro::Task<> WidgetModuleFormDialogs::confirm(ConfirmationPrompt prompt, std::function<bool()> confirm)
 {
-    const QColor tone = prompt.danger ? color(colors::error) : color(colors::primary);
-    auto* action = new LabeledActionButton(prompt.actionKey, true, prompt.actionIcon, tone);
-    auto* icon = new IconLabel(prompt.icon, color(colors::lightGrey), QSize(24, 24));
-    QPointer<ConfirmationDialog> dialog = ConfirmationDialog::Text(
-        {action}, icon, ModuleFormText::resolve(prompt.message), ModuleFormText::resolve(prompt.title), tone, m_parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ConfirmDialog::Options options;
+    options.title = ModuleFormText::resolve(prompt.title);
+    options.message = ModuleFormText::resolve(prompt.message);
+    options.actionKey = prompt.actionKey;
+    options.icon = prompt.icon;
+    options.actionIcon = prompt.actionIcon;
+    options.color = prompt.danger ? color(colors::error) : color(colors::primary);
     // The dialog closes when the action took effect and stays open when it failed.
-    QObject::connect(action, &LabeledActionButton::tapped, dialog.data(), [dialog, confirm] {
-        if (dialog && confirm())
-            dialog->accept();
-    });
-    dialog->open();
+    QPointer<ConfirmationDialog> dialog = ConfirmDialog::open(options, m_parent, std::move(confirm));
     co_await qCoro(dialog.data(), &QDialog::finished);
 }
 

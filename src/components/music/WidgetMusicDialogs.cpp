@@ -1,13 +1,11 @@
 #include "components/music/WidgetMusicDialogs.h"
 
-#include "components/Buttons.h"
-#include "components/IconPainter.h"
-#include "components/OrvoDialog.h"
-#include "utils/Tasks.h"
+#include "components/dialogs/ConfirmDialog.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -18,10 +16,8 @@ namespace {
 const QString kMp3Filter = QStringLiteral("MP3 (*.mp3)");
 const QString kMp3Suffix = QStringLiteral("mp3");
 const QString kConfirmDeleteKey = QStringLiteral("shared.confirm_delete");
-const QString kDeleteKey = QStringLiteral("shared.delete");
 const QString kInUseKey = QStringLiteral("music_manager.music_in_use");
 const QString kConfirmDeleteOfKey = QStringLiteral("shared.confirm_delete_of");
-const QString kDeletionKey = QStringLiteral("shared.deletion");
 
 QLabel* textLabel(const QString& text, bool bold, QWidget* parent)
 {
@@ -50,38 +46,19 @@ QCoro::Task<std::optional<QString>> WidgetMusicDialogs::pickMusicFile(QString ti
 
 QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std::function<QCoro::Task<bool>()> confirm)
 {
-    const QColor red = color(colors::error);
     const bool inUse = !prompt.usage.isEmpty();
-    auto* action = new LabeledActionButton(inUse ? kConfirmDeleteKey : kDeleteKey, true, Icon::trash, red);
-    auto* icon = new IconLabel(inUse ? Icon::trash : Icon::check, color(colors::lightGrey), QSize(24, 24));
-    ConfirmationDialog* dialog =
-        inUse ? new ConfirmationDialog(icon, translate(kInUseKey), usageList(prompt.usage), {action}, red, m_parent)
-              : ConfirmationDialog::Text({action}, icon,
-                                         translate(kConfirmDeleteOfKey) + QLatin1Char(' ') + prompt.music.name,
-                                         translate(kDeletionKey), red, m_parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard = dialog;
-    QObject::connect(action, &LabeledActionButton::tapped, dialog, [guard, action, confirm] {
-        action->setEnabled(false);
-        auto run = [](QPointer<ConfirmationDialog> dialog, LabeledActionButton* button,
-                      std::function<QCoro::Task<bool>()> remove) -> QCoro::Task<> {
-            bool done = false;
-            try {
-                done = co_await remove();
-            } catch (...) {
-                done = false;
-            }
-            if (!dialog)
-                co_return;
-            if (done)
-                dialog->accept();
-            else
-                button->setEnabled(true);
-        };
-        startDetached(run(guard, action, confirm), guard.data());
-    });
-    dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
+    ConfirmDialog::Options options =
+        ConfirmDialog::deletion(translate(kConfirmDeleteOfKey) + QLatin1Char(' ') + prompt.music.name);
+    options.actionIcon = Icon::trash;
+    if (inUse) {
+        options.title = translate(kInUseKey);
+        options.content = usageList(prompt.usage);
+        options.actionKey = kConfirmDeleteKey;
+    } else {
+        options.icon = Icon::check;
+    }
+    QPointer<ConfirmationDialog> dialog = ConfirmDialog::openAsync(options, m_parent, std::move(confirm));
+    co_await qCoro(dialog.data(), &QDialog::finished);
 }
 
 QWidget* WidgetMusicDialogs::usageList(const MusicUsage& usage)

@@ -60,7 +60,7 @@ template <class T> QString rowText(const T& row)
 // on success it notifies and closes, on failure it writes the error, notifies and stays open
 // (the action is disabled while the deletion runs).
 ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& itemText,
-                                     std::function<QCoro::Task<>(QWidget* dialog)> remove);
+                                     std::function<QCoro::Task<>()> remove);
 
 // A page listing records of type T: the operations its list shapes (table, split) call.
 template <class T> class DataPage : public ConsumerPage
@@ -112,7 +112,7 @@ public:
     ConfirmationDialog* confirmDelete(const PageContext& context, const T& item) const
     {
         auto self = std::static_pointer_cast<const DataPage<T>>(shared_from_this());
-        return openDeleteDialog(context, rowText(item), [self, context, item](QWidget*) -> QCoro::Task<> {
+        return openDeleteDialog(context, rowText(item), [self, context, item]() -> QCoro::Task<> {
             co_await self->deleteAction(context, item);
         });
     }

@@ -114,8 +114,7 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     m_delete =
         new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error), footer);
     connect(m_delete, &LabeledActionButton::tapped, this, [page, context, shown] {
-        openDeleteDialog(context, shown.label,
-                         [page, context, shown](QWidget*) { return deleteNode(page, context, shown); });
+        openDeleteDialog(context, shown.label, [page, context, shown] { return deleteNode(page, context, shown); });
     });
     m_delete->setObjectName(QStringLiteral("treeDeleteButton"));
     const bool saveEnabled = TreeNodeRules::isSaveEnabled(node, data);

@@ -1,12 +1,11 @@
 #include "pages/directory/ContactDetail.h"
 
 #include "components/Buttons.h"
-#include "components/IconPainter.h"
 #include "components/OrvoCombobox.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoTextField.h"
 #include "components/PendingReports.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/SessionApi.h"
 #include "controllers/selection/site/ContactsSelectionController.h"
 #include "controllers/site/ContactsController.h"
@@ -309,25 +308,17 @@ QCoro::Task<> ContactDetail::uploadPhoto()
 
 void ContactDetail::confirmPhotoRemoval()
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
-    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
-                                            translate(QStringLiteral("shared.confirm_delete")),
-                                            translate(QStringLiteral("shared.deletion")), red, m_context.window);
-    dialog->setObjectName(QStringLiteral("photoDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options = ConfirmDialog::deletion(translate(QStringLiteral("shared.confirm_delete")));
+    options.objectName = QStringLiteral("photoDeleteDialog");
     QPointer<ContactDetail> self(this);
-    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, self] {
+    ConfirmDialog::open(options, m_context.window, [self] {
         if (self)
             self->edit([](models::Contact& c) {
                 c.photo = QImage();
                 c.photoURL = std::nullopt;
             });
-        if (guard)
-            guard->close();
+        return true;
     });
-    dialog->open();
 }
 
 } // namespace halix::ui

@@ -1,8 +1,7 @@
 #include "pages/directory/ContactsPage.h"
 
 #include "components/Buttons.h"
-#include "components/IconPainter.h"
-#include "components/OrvoDialog.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/selection/site/ContactsSelectionController.h"
 #include "controllers/site/ContactsController.h"
 #include "pages/directory/ContactAvatar.h"
@@ -10,8 +9,6 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
-
-#include <QPointer>
 
 namespace halix::ui {
 
@@ -33,24 +30,18 @@ QString contactsFailure(std::exception_ptr failure)
     }
 }
 
-QCoro::Task<> deleteAllContacts(state::Container* ref, QPointer<ConfirmationDialog> dialog,
-                                QPointer<LabeledActionButton> button)
+QCoro::Task<bool> deleteAllContacts(state::Container* ref)
 {
-    if (button)
-        button->setEnabled(false);
     try {
         ref->get(contactsSelectionControllerProvider).resetSelection();
         co_await ref->get(contactsControllerProvider).deleteAll();
     } catch (...) {
         Console::write(contactsFailure(std::current_exception()));
         NotificationUtils::displayDeleteError(*ref);
-        if (button)
-            button->setEnabled(true);
-        co_return;
+        co_return false;
     }
     NotificationUtils::displayDeleteSuccess(*ref);
-    if (dialog)
-        dialog->close();
+    co_return true;
 }
 
 } // namespace
@@ -187,22 +178,11 @@ QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
 
 void ContactsPage::confirmDeleteAll(const PageContext& context)
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
-    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
-                                            translate(QStringLiteral("shared.confirm_delete")),
-                                            translate(QStringLiteral("shared.delete_all")), red, context.window);
-    dialog->setObjectName(QStringLiteral("deleteAllDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
-    QPointer<LabeledActionButton> buttonGuard(button);
+    ConfirmDialog::Options options = ConfirmDialog::deletion(translate(QStringLiteral("shared.confirm_delete")));
+    options.title = translate(QStringLiteral("shared.delete_all"));
+    options.objectName = QStringLiteral("deleteAllDialog");
     state::Container* ref = context.ref;
-    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, guard, buttonGuard] {
-        if (buttonGuard && !buttonGuard->isEnabled())
-            return;
-        startDetached(deleteAllContacts(ref, guard, buttonGuard), guard.data());
-    });
-    dialog->open();
+    ConfirmDialog::openAsync(options, context.window, [ref] { return deleteAllContacts(ref); });
 }
 
 QList<QWidget*> ContactsPage::getFooterWidgets(const PageContext& context) const

@@ -1,9 +1,8 @@
 #include "pages/route/FunctionKeysContainer.h"
 
 #include "components/Buttons.h"
-#include "components/IconPainter.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoTextField.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "constants/Validators.h"
 #include "controllers/site/internal_codes/FunctionKeysController.h"
 #include "i18n/Translation.h"
@@ -11,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -64,26 +64,16 @@ void FunctionKeysContainer::refresh()
 
 QWidget* FunctionKeysContainer::confirmReset()
 {
-    auto* validate =
-        new LabeledActionButton(QStringLiteral("shared.validate"), true, SVGIcon::check, color(colors::primary));
-    validate->setObjectName(QStringLiteral("validateButton"));
-    const QString message = getTranslation(QStringLiteral("shared.confirm_reset")) + QStringLiteral(" \"") +
-                            getTranslation(QStringLiteral("internal_codes.function_codes")) + QLatin1Char('"');
-    auto* dialog = ConfirmationDialog::Text(
-        {validate}, new IconLabel(SVGIcon::refresh, color(colors::lightGrey), {24, 24}), message,
-        getTranslation(QStringLiteral("shared.reset")), color(colors::primary), window());
-    dialog->setObjectName(QStringLiteral("resetDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options =
+        ConfirmDialog::reset(getTranslation(QStringLiteral("internal_codes.function_codes")), SVGIcon::refresh);
+    options.objectName = QStringLiteral("resetDialog");
+    options.actionObjectName = QStringLiteral("validateButton");
     QPointer<FunctionKeysContainer> self(this);
-    connect(validate, &LabeledActionButton::tapped, validate, [guard, self] {
+    return ConfirmDialog::open(options, window(), [self] {
         if (self)
             self->m_ref.get(functionKeysControllerProvider).reset();
-        if (guard)
-            guard->close();
+        return true;
     });
-    dialog->open();
-    return dialog;
 }
 
 } // namespace halix::ui

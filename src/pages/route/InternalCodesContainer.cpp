@@ -1,10 +1,9 @@
 #include "pages/route/InternalCodesContainer.h"
 
 #include "components/Buttons.h"
-#include "components/IconPainter.h"
 #include "components/OrvoCombobox.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoTextField.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/site/internal_codes/AdditionalCodesController.h"
 #include "i18n/Translation.h"
@@ -97,26 +96,17 @@ void InternalCodesContainer::refresh()
 
 QWidget* InternalCodesContainer::confirmRemove(qsizetype position)
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash, red);
-    button->setObjectName(QStringLiteral("confirmDeleteButton"));
-    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(SVGIcon::trash, color(colors::lightGrey), {24, 24}),
-                                            getTranslation(QStringLiteral("shared.confirm_delete")),
-                                            getTranslation(QStringLiteral("shared.deletion")), red, window());
-    dialog->setObjectName(QStringLiteral("deleteCodeDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options = ConfirmDialog::deletion(getTranslation(QStringLiteral("shared.confirm_delete")));
+    options.objectName = QStringLiteral("deleteCodeDialog");
+    options.actionObjectName = QStringLiteral("confirmDeleteButton");
     QPointer<InternalCodesContainer> self(this);
-    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, self, position] {
+    return ConfirmDialog::open(options, window(), [self, position] {
         if (self) {
             self->flushPending();
             self->m_ref.get(additionalCodesControllerProvider).removeOne(position);
         }
-        if (guard)
-            guard->close();
+        return true;
     });
-    dialog->open();
-    return dialog;
 }
 
 } // namespace halix::ui

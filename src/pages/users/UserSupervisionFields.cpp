@@ -2,8 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/FlowLayout.h"
-#include "components/IconPainter.h"
-#include "components/OrvoDialog.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/site/internal_codes/FlipFlopController.h"
 #include "pages/users/BlfKeyCard.h"
 #include "pages/users/UserDetailPanel.h"
@@ -157,18 +156,12 @@ void UserSupervisionFields::removeKey(int index)
 
 void UserSupervisionFields::confirmRemoval(int index)
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
-    button->setObjectName(QStringLiteral("confirmKeyRemoval"));
-    auto* dialog = ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
-                                            translate(QStringLiteral("shared.confirm_delete")),
-                                            translate(QStringLiteral("shared.deletion")), red, window());
-    dialog->setObjectName(QStringLiteral("keyRemovalDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options = ConfirmDialog::deletion(translate(QStringLiteral("shared.confirm_delete")));
+    options.objectName = QStringLiteral("keyRemovalDialog");
+    options.actionObjectName = QStringLiteral("confirmKeyRemoval");
     QPointer<UserSupervisionFields> self(this);
     const QPointer<state::Container> root = &m_panel.context().container();
-    connect(button, &LabeledActionButton::tapped, button, [guard, self, root, index] {
+    ConfirmDialog::open(options, window(), [self, root, index] {
         if (!self) {
             if (root)
                 NotificationUtils::displayDeleteError(*root);
@@ -177,10 +170,8 @@ void UserSupervisionFields::confirmRemoval(int index)
             if (root)
                 NotificationUtils::displayDeleteSuccess(*root);
         }
-        if (guard)
-            guard->close();
+        return true;
     });
-    dialog->open();
 }
 
 } // namespace halix::ui

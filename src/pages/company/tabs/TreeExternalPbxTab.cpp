@@ -1,13 +1,12 @@
 #include "pages/company/tabs/TreeExternalPbxTab.h"
 
 #include "components/Buttons.h"
-#include "components/IconPainter.h"
 #include "components/OrvoContainer.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/WidgetUtils.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/company/TreeDataController.h"
 #include "pages/company/TreeDataEdit.h"
 #include "state/Container.h"
@@ -16,7 +15,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -209,18 +207,12 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
     if (!data || !data->pbx || line >= data->pbx->pbxUsers.size())
         return;
     const QString login = data->pbx->pbxUsers[line].login.value_or(QString());
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
-    auto* dialog =
-        ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}),
-                                 translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + login,
-                                 translate(QStringLiteral("shared.deletion")), red, m_context.window);
-    dialog->setObjectName(QStringLiteral("externalLineDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options =
+        ConfirmDialog::deletion(translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + login);
+    options.objectName = QStringLiteral("externalLineDeleteDialog");
     state::Container* ref = m_context.ref;
     const QString sandbox = m_sandbox;
-    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, line, login, guard] {
+    ConfirmDialog::open(options, m_context.window, [ref, sandbox, line, login] {
         bool removed = false;
         editLink(*ref, sandbox, [&](TreeChildPBX& p) {
             if (line < p.pbxUsers.size() && p.pbxUsers[line].login.value_or(QString()) == login) {
@@ -230,13 +222,11 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
         });
         if (!removed) {
             NotificationUtils::displayDeleteError(*ref);
-            return;
+            return false;
         }
-        if (guard)
-            guard->close();
         NotificationUtils::displayDeleteSuccess(*ref);
+        return true;
     });
-    dialog->open();
 }
 
 } // namespace halix::ui

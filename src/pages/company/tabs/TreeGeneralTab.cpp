@@ -5,10 +5,10 @@
 #include "components/IconPainter.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoContainer.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
 #include "components/WidgetUtils.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/LoginController.h"
 #include "controllers/SessionApi.h"
 #include "controllers/company/CompanyRequests.h"
@@ -268,23 +268,20 @@ QCoro::Task<> TreeGeneralTab::uploadLogo()
 
 void TreeGeneralTab::confirmPasswordReset()
 {
-    auto* button =
-        new LabeledActionButton(QStringLiteral("shared.validate"), true, Icon::check, color(colors::success));
-    auto* dialog = ConfirmationDialog::Text(
-        {button}, new IconLabel(Icon::lock_rotation, color(colors::lightGrey), {24, 24}),
-        translate(QStringLiteral("shared.confirm_action")), translate(QStringLiteral("shared.password")),
-        color(colors::primary), m_context.window);
-    dialog->setObjectName(QStringLiteral("passwordResetDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
+    ConfirmDialog::Options options;
+    options.title = translate(QStringLiteral("shared.password"));
+    options.message = translate(QStringLiteral("shared.confirm_action"));
+    options.actionKey = QStringLiteral("shared.validate");
+    options.icon = Icon::lock_rotation;
+    options.actionIcon = Icon::check;
+    options.actionColor = color(colors::success);
+    options.objectName = QStringLiteral("passwordResetDialog");
     state::Container* ref = m_context.ref;
     const QString sandbox = m_node.sandbox;
-    QObject::connect(button, &LabeledActionButton::tapped, button, [guard, ref, sandbox] {
-        if (guard)
-            guard->close();
+    ConfirmDialog::open(options, m_context.window, [ref, sandbox] {
         startDetached(resetPassword(ref, sandbox));
+        return true;
     });
-    dialog->open();
 }
 
 void TreeGeneralTab::accessPbx()

@@ -3,9 +3,9 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoContainer.h"
-#include "components/OrvoDialog.h"
 #include "components/OrvoTextField.h"
 #include "components/WidgetUtils.h"
+#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/company/TreeDataController.h"
 #include "models/tree/TreeChildDataType.h"
 #include "pages/company/TreeDataEdit.h"
@@ -16,7 +16,6 @@
 #include "utils/tree/SdaIntervalUtils.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -39,23 +38,17 @@ QStringList rangeNumbers(const std::optional<QString>& from, const std::optional
     return {};
 }
 
-QCoro::Task<> deleteNumbers(state::Container* ref, QString sandbox, QStringList numbers,
-                            QPointer<ConfirmationDialog> dialog, QPointer<LabeledActionButton> button)
+QCoro::Task<bool> deleteNumbers(state::Container* ref, QString sandbox, QStringList numbers)
 {
-    if (button)
-        button->setEnabled(false);
     try {
         co_await ref->get(treeDataControllerProvider).deleteSdas(sandbox, numbers);
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("TreeSdaTab.delete error : ") + QString::fromUtf8(e.what()));
         NotificationUtils::displayDeleteError(*ref);
-        if (button)
-            button->setEnabled(true);
-        co_return;
+        co_return false;
     }
-    if (dialog)
-        dialog->close();
     NotificationUtils::displayDeleteSuccess(*ref);
+    co_return true;
 }
 
 } // namespace
@@ -211,23 +204,12 @@ QCoro::Task<> TreeSdaTab::addRange()
 
 void TreeSdaTab::confirmDelete(QStringList numbers, const QString& message)
 {
-    const QColor red = color(colors::error);
-    auto* button = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, red);
-    auto* dialog =
-        ConfirmationDialog::Text({button}, new IconLabel(Icon::trash, color(colors::lightGrey), {24, 24}), message,
-                                 translate(QStringLiteral("shared.deletion")), red, m_context.window);
-    dialog->setObjectName(QStringLiteral("sdaDeleteDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<ConfirmationDialog> guard(dialog);
-    QPointer<LabeledActionButton> buttonGuard(button);
+    ConfirmDialog::Options options = ConfirmDialog::deletion(message);
+    options.objectName = QStringLiteral("sdaDeleteDialog");
     state::Container* ref = m_context.ref;
     const QString sandbox = m_sandbox;
-    QObject::connect(button, &LabeledActionButton::tapped, button, [ref, sandbox, numbers, guard, buttonGuard] {
-        if (buttonGuard && !buttonGuard->isEnabled())
-            return;
-        startDetached(deleteNumbers(ref, sandbox, numbers, guard, buttonGuard), guard.data());
-    });
-    dialog->open();
+    ConfirmDialog::openAsync(options, m_context.window,
+                             [ref, sandbox, numbers] { return deleteNumbers(ref, sandbox, numbers); });
 }
 
 } // namespace halix::ui

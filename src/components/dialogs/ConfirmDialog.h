@@ -1,0 +1,55 @@
+#pragma once
+
+#include "components/Kit.h"
+#include "components/OrvoDialog.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace halix::ui {
+
+// Builds and opens the one-action confirmations: a ConfirmationDialog over `parent`, deleted
+// when it closes, whose single action runs what the caller gives.
+class ConfirmDialog
+{
+public:
+    struct Options
+    {
+        // The title bar's text and the message, shown as given (already translated).
+        QString title;
+        QString message;
+        // Translation key of the action's label.
+        QString actionKey;
+        // The title bar's icon; the action shows it too unless it has its own.
+        Icon icon = SVGIcon::check;
+        std::optional<Icon> actionIcon;
+        // The title bar's and the action's colour; the action may have its own.
+        QColor color = ui::color(colors::primary);
+        std::optional<QColor> actionColor;
+        // Shown instead of the message when set (the dialog takes it).
+        QWidget* content = nullptr;
+        QString objectName;
+        QString actionObjectName;
+    };
+
+    // The deletion look: "shared.deletion" in a red title bar, the trash icon, a red
+    // "shared.delete" action.
+    static Options deletion(const QString& message);
+    // The reset look: "shared.reset" in a blue title bar with `icon`, the question naming `what`
+    // in quotes, a "shared.validate" action with the check icon.
+    static Options reset(const QString& what, const Icon& icon);
+
+    // A tap on the action runs `action`; the dialog is accepted when it returns true and stays
+    // open otherwise.
+    static ConfirmationDialog* open(const Options& options, QWidget* parent, std::function<bool()> action);
+    // The same for an action that takes time: the action is disabled while its task runs (a
+    // second tap starts nothing), the dialog is accepted when the task returns true, and the
+    // action comes back when it returns false or fails. The task's effects end with the dialog.
+    static ConfirmationDialog* openAsync(const Options& options, QWidget* parent,
+                                         std::function<QCoro::Task<bool>()> action);
+};
+
+} // namespace halix::ui
