@@ -17,6 +17,7 @@
 #include "pages/company/tabs/TreeExternalPbxTab.h"
 #include "pages/company/tabs/TreeOptionsTab.h"
 #include "pages/company/tabs/TreeOutgoingLineTab.h"
+#include "pages/company/tabs/TreeSdaTab.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -280,6 +281,71 @@ TEST_F(TreePageTest, NewExternalLinesTakeTheFirstFreeDefaultLogin)
     EXPECT_EQ(logins,
               (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("DEFAULT_1"), QStringLiteral("DEFAULT_2")}));
     EXPECT_EQ(tab->lineCount(), 3);
+}
+
+TEST_F(TreePageTest, ARemovedExternalLineIsTheOneConfirmedAndNotOneThatTookItsPlace)
+{
+    tapAndWait(QStringLiteral("sbx-site-paris"));
+    auto* tab = detail()->findChild<ui::TreeExternalPbxTab*>();
+    ASSERT_TRUE(tab);
+    if (!data().get()->pbx)
+        GTEST_SKIP() << "the sample site has no external PBX link";
+    for (const bool changedMeanwhile : {false, true}) {
+        edit([](TreeChildData& d) {
+            d.pbx->active = true;
+            d.pbx->pbxUsers.clear();
+        });
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            tab->addLine();
+        tab->confirmLineRemoval(1);
+        QPointer<ui::ConfirmationDialog> dialog = openDialog("externalLineDeleteDialog");
+        ASSERT_TRUE(dialog);
+        if (changedMeanwhile)
+            edit([](TreeChildData& d) { d.pbx->pbxUsers[1].login = QStringLiteral("OTHER"); });
+        dialog->findChild<ui::LabeledActionButton*>()->click();
+        QCoreApplication::processEvents();
+        QStringList logins;
+        for (const auto& line : data().get()->pbx->pbxUsers)
+            logins.append(line.login.value_or(QString()));
+        if (changedMeanwhile) {
+            EXPECT_EQ(logins,
+                      (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("OTHER"), QStringLiteral("DEFAULT_2")}));
+            ASSERT_TRUE(dialog) << "the dialog stays open";
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->closeButton()->click();
+        } else {
+            EXPECT_EQ(logins, (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("DEFAULT_2")}));
+        }
+        EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << changedMeanwhile;
+    }
+}
+
+TEST_F(TreePageTest, DeletedNumbersLeaveTheDialogOpenUntilTheServerAgrees)
+{
+    tapAndWait(QStringLiteral("sbx-site-lyon"));
+    auto* tab = detail()->findChild<ui::TreeSdaTab*>();
+    ASSERT_TRUE(tab);
+    const QString number = data().get()->sdas.value(0);
+    ASSERT_FALSE(number.isEmpty());
+    tab->confirmDelete({number}, ui::TreeSdaTab::deleteMessage(number, std::nullopt));
+    QPointer<ui::ConfirmationDialog> dialog = openDialog("sdaDeleteDialog");
+    ASSERT_TRUE(dialog);
+    QPointer<ui::LabeledActionButton> action = dialog->findChild<ui::LabeledActionButton*>();
+    const QString path = api(QStringLiteral("admin/deletePbxSdas/sbx-site-lyon"));
+
+    server.respondOnce("DELETE", path, FakeResponse::error(500, "down"));
+    action->click();
+    EXPECT_FALSE(action->isEnabled()) << "one request at a time";
+    waitUntil([&] { return !action || action->isEnabled(); });
+    ASSERT_TRUE(dialog) << "the dialog stays open";
+    EXPECT_TRUE(action->isEnabled()) << "the action comes back";
+    EXPECT_TRUE(data().get()->sdas.contains(number));
+
+    action->click();
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_FALSE(data().get()->sdas.contains(number));
+    EXPECT_EQ(server.lastRequestTo(path)->jsonBody(), json::Json::array({number.toStdString()}));
 }
 
 // Widgets that must fit their frames in the widest language: nothing is cut or drawn over.

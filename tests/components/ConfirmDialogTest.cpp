@@ -187,8 +187,9 @@ TEST(ConfirmDialog, SlowActionRunsOnceAtATimeAndClosesOnlyOnSuccess)
             EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << c.name;
             continue;
         }
-        EXPECT_TRUE(waitUntil([&] { return action->isEnabled(); })) << c.name << ": the action comes back";
-        ASSERT_TRUE(dialog) << c.name;
+        waitUntil([&] { return !action || action->isEnabled(); });
+        ASSERT_TRUE(dialog) << c.name << ": the dialog stays open";
+        EXPECT_TRUE(action->isEnabled()) << c.name << ": the action comes back";
         EXPECT_TRUE(dialog->isVisible()) << c.name;
         action->click();
         EXPECT_EQ(gate.started, 2) << c.name << ": and may be tried again";
