@@ -330,15 +330,12 @@ int main(int argc, char** argv)
 {
     tools::ShotsSession session(argc, argv, "halix-page-shots",
                                 "usage: halix-page-shots OUTDIR [--lang CODE] [--company | --shell]\n");
-    if (!session.hasOutDir())
-        return 2;
+    if (const int failed = session.start())
+        return failed;
     const QString out = session.outDir();
     const QString lang = session.lang();
     const bool company = session.flag("--company");
     const bool shell = session.flag("--shell");
-
-    if (!session.start())
-        return 1;
     state::Container& container = session.container();
     ui::MyApp& app = session.window();
     if (shell) {

@@ -83,14 +83,11 @@ int main(int argc, char** argv)
     ConsoleCapture console;
     tools::ShotsSession session(argc, argv, "halix-velmira-shots",
                                 "usage: halix-velmira-shots OUTDIR [--lang CODE] [--dialplan NAME]\n");
-    if (!session.hasOutDir())
-        return 2;
+    if (const int failed = session.start())
+        return failed;
     const QString out = session.outDir();
     const QString lang = session.lang();
     const QString dialplanName = session.option("--dialplan", QStringLiteral("DialPlan1"));
-
-    if (!session.start())
-        return 1;
     FakeOperator& server = session.server();
     state::Container& container = session.container();
     auto& velmira = container.get(velmiraControllerProvider);

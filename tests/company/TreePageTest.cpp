@@ -103,6 +103,30 @@ protected:
         b->click();
         QCoreApplication::processEvents();
     }
+    // The external PBX tab of the Paris site.
+    ui::TreeExternalPbxTab* externalPbxTab()
+    {
+        tapAndWait(QStringLiteral("sbx-site-paris"));
+        return detail() ? detail()->findChild<ui::TreeExternalPbxTab*>() : nullptr;
+    }
+    // Turns the external PBX link on with `count` new lines in place of the held ones.
+    void addExternalLines(ui::TreeExternalPbxTab* tab, int count)
+    {
+        edit([](TreeChildData& d) {
+            d.pbx->active = true;
+            d.pbx->pbxUsers.clear();
+        });
+        QCoreApplication::processEvents();
+        for (int i = 0; i < count; ++i)
+            tab->addLine();
+    }
+    QStringList externalLogins()
+    {
+        QStringList logins;
+        for (const auto& line : data().get()->pbx->pbxUsers)
+            logins.append(line.login.value_or(QString()));
+        return logins;
+    }
     void rename(const QString& label)
     {
         edit([&](TreeChildData& d) { d.label = label; });
@@ -263,41 +287,24 @@ TEST_F(TreePageTest, TrunkCredentialsSwitchedOffAndOnComeBackEmpty)
 
 TEST_F(TreePageTest, NewExternalLinesTakeTheFirstFreeDefaultLogin)
 {
-    tapAndWait(QStringLiteral("sbx-site-paris"));
-    auto* tab = detail()->findChild<ui::TreeExternalPbxTab*>();
+    auto* tab = externalPbxTab();
     ASSERT_TRUE(tab);
     if (!data().get()->pbx)
         GTEST_SKIP() << "the sample site has no external PBX link";
-    edit([](TreeChildData& d) {
-        d.pbx->active = true;
-        d.pbx->pbxUsers.clear();
-    });
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 3; ++i)
-        tab->addLine();
-    QStringList logins;
-    for (const auto& line : data().get()->pbx->pbxUsers)
-        logins.append(line.login.value_or(QString()));
-    EXPECT_EQ(logins,
+    addExternalLines(tab, 3);
+    EXPECT_EQ(externalLogins(),
               (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("DEFAULT_1"), QStringLiteral("DEFAULT_2")}));
     EXPECT_EQ(tab->lineCount(), 3);
 }
 
 TEST_F(TreePageTest, ARemovedExternalLineIsTheOneConfirmedAndNotOneThatTookItsPlace)
 {
-    tapAndWait(QStringLiteral("sbx-site-paris"));
-    auto* tab = detail()->findChild<ui::TreeExternalPbxTab*>();
+    auto* tab = externalPbxTab();
     ASSERT_TRUE(tab);
     if (!data().get()->pbx)
         GTEST_SKIP() << "the sample site has no external PBX link";
     for (const bool changedMeanwhile : {false, true}) {
-        edit([](TreeChildData& d) {
-            d.pbx->active = true;
-            d.pbx->pbxUsers.clear();
-        });
-        QCoreApplication::processEvents();
-        for (int i = 0; i < 3; ++i)
-            tab->addLine();
+        addExternalLines(tab, 3);
         tab->confirmLineRemoval(1);
         QPointer<ui::ConfirmationDialog> dialog = openDialog("externalLineDeleteDialog");
         ASSERT_TRUE(dialog);
@@ -305,9 +312,7 @@ TEST_F(TreePageTest, ARemovedExternalLineIsTheOneConfirmedAndNotOneThatTookItsPl
             edit([](TreeChildData& d) { d.pbx->pbxUsers[1].login = QStringLiteral("OTHER"); });
         dialog->findChild<ui::LabeledActionButton*>()->click();
         QCoreApplication::processEvents();
-        QStringList logins;
-        for (const auto& line : data().get()->pbx->pbxUsers)
-            logins.append(line.login.value_or(QString()));
+        const QStringList logins = externalLogins();
         if (changedMeanwhile) {
             EXPECT_EQ(logins,
                       (QStringList{QStringLiteral("DEFAULT_0"), QStringLiteral("OTHER"), QStringLiteral("DEFAULT_2")}));

@@ -16,15 +16,11 @@
 namespace halix::tools {
 
 ShotsSession::ShotsSession(int& argc, char** argv, const char* tool, const char* usage)
-    : m_application(argc, argv), m_tool(tool), m_args(QApplication::arguments())
+    : m_application(argc, argv), m_tool(tool), m_usage(usage), m_args(QApplication::arguments())
 {
     ui::applyTheme(m_application);
-    if (m_args.size() < 2) {
-        std::fputs(usage, stderr);
-        return;
-    }
-    m_out = m_args[1];
-    QDir().mkpath(m_out);
+    if (m_args.size() >= 2)
+        m_out = m_args[1];
 }
 
 ShotsSession::~ShotsSession() = default;
@@ -40,18 +36,21 @@ bool ShotsSession::flag(const char* name) const
     return m_args.contains(QString::fromLatin1(name));
 }
 
-bool ShotsSession::start()
+int ShotsSession::start()
 {
-    if (!m_server.listen()) {
-        stop("the local operator service did not start");
-        return false;
+    if (m_out.isEmpty()) {
+        std::fputs(m_usage, stderr);
+        return 2;
     }
+    QDir().mkpath(m_out);
+    if (!m_server.listen())
+        return stop("the local operator service did not start");
     m_api.emplace("HALIX_API_URL", m_server.apiUrl().toString().toUtf8());
     m_provisioning.emplace("HALIX_PROVISIONING_URL", m_server.provisioningUrl().toString().toUtf8());
     m_communes.emplace("HALIX_COMMUNE_URL", m_server.baseUrl().toString().toUtf8());
     if (const auto language = fromLanguageName(lang()))
         m_container.get(languageControllerProvider).setLanguage(*language);
-    return true;
+    return 0;
 }
 
 ui::MyApp& ShotsSession::window()

@@ -30,8 +30,7 @@ public:
     ShotsSession(const ShotsSession&) = delete;
     ShotsSession& operator=(const ShotsSession&) = delete;
 
-    // Whether OUTDIR was given (it is then made); without it the usage was printed.
-    bool hasOutDir() const { return !m_out.isEmpty(); }
+    // OUTDIR (made at start-up).
     QString outDir() const { return m_out; }
     // The value after `name`, or `fallback`; whether `name` was given.
     QString option(const char* name, const QString& fallback) const;
@@ -39,9 +38,10 @@ public:
     // "--lang", English by default.
     QString lang() const { return option("--lang", QStringLiteral("en")); }
 
-    // Starts the service, points the console at it and sets the language; false (said) when the
-    // service did not start.
-    bool start();
+    // Starts the service, points the console at it and sets the language. Returns the exit
+    // code to end with on failure (said), 0 when all is ready: 2 without OUTDIR (the usage is
+    // printed), 1 when the service did not start.
+    int start();
     test::FakeOperator& server() { return m_server; }
     state::Container& container() { return m_container; }
     // The main window, made on first use (a tool may set providers on it before it shows).
@@ -59,6 +59,7 @@ public:
 private:
     QApplication m_application;
     const char* m_tool;
+    const char* m_usage;
     QStringList m_args;
     QString m_out;
     test::FakeOperator m_server;
