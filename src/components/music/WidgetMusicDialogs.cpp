@@ -3,12 +3,12 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/PlainScrollArea.h"
 #include "utils/Tasks.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -100,10 +100,7 @@ QWidget* WidgetMusicDialogs::usageList(const MusicUsage& usage)
             layout->addWidget(textLabel(QStringLiteral("- ") + row, false, inner));
     }
     layout->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(inner);
+    auto* scroll = new PlainScrollArea(inner);
     scroll->setMaximumHeight(400);
     return scroll;
 }

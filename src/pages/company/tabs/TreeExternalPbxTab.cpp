@@ -7,6 +7,7 @@
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "controllers/company/TreeDataController.h"
 #include "pages/company/TreeDataEdit.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -93,9 +93,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     auto* second = new OrvoContainer({}, {}, 620);
     auto* tableBox = new QWidget;
     tableBox->setFixedHeight(352 - 56);
-    auto* scroll = new QScrollArea(tableBox);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, tableBox);
     auto* rows = new QWidget(scroll);
     m_table = new QGridLayout(rows);
     m_table->setContentsMargins(4, 4, 4, 4);

@@ -5,6 +5,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoDialog.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "controllers/company/TreeDataController.h"
 #include "models/tree/TreeChildDataType.h"
@@ -17,7 +18,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -84,9 +84,7 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     listFrame->setAttribute(Qt::WA_StyledBackground);
     listFrame->setFixedSize(420, 288);
     auto* frameLayout = new QVBoxLayout(listFrame);
-    auto* scroll = new QScrollArea(listFrame);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, listFrame);
     auto* list = new QWidget(scroll);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
