@@ -6,6 +6,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OutlinedField.h"
+#include "components/PlainScrollArea.h"
 #include "components/RunWhileDisabled.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LogoController.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -79,10 +79,7 @@ PreferencesManager::PreferencesManager(state::Container& container, QWidget* par
     auto* holder = content();
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(holder);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly, holder);
     scroll->setWidget(buildContent());
     layout->addWidget(scroll);
     holder->setFixedSize(800, 600);

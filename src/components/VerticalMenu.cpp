@@ -6,6 +6,7 @@
 #include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/PlainScrollArea.h"
 #include "components/RunWhileDisabled.h"
 #include "components/SaveFeedbackManager.h"
 #include "components/TranslatedLabel.h"
@@ -30,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -177,11 +177,8 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent)
     headerLayout->addWidget(new CompanyLogoView(ref, 134), 0, Qt::AlignCenter);
     column->addWidget(header);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly);
     scroll->setObjectName(QStringLiteral("menuScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lines = new QWidget;
     m_linesLayout = new QVBoxLayout(m_lines);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoForm.h"
+#include "components/PlainScrollArea.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,13 +89,8 @@ QWidget* TabUtils::getTab(const Icon& icon, const QString& text, QWidget* parent
 
 QWidget* TabUtils::getTabContent(const QList<QWidget*>& children, QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new OrvoForm(children, OrvoForm::Spread::SpaceEvenly, 8);
-    scroll->setWidget(form);
-    return scroll;
+    return new PlainScrollArea(form, PlainScrollArea::Axes::VerticalOnly, parent);
 }
 
 IconButton* ButtonUtils::generateIconButton(const Icon& icon, const QString& labelKey, QWidget* parent)

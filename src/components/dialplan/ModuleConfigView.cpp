@@ -2,6 +2,7 @@
 
 #include "components/OrvoForm.h"
 #include "components/PendingReports.h"
+#include "components/PlainScrollArea.h"
 #include "components/dialplan/ModuleControlWidget.h"
 #include "components/dialplan/WidgetModuleFormDialogs.h"
 #include "controllers/AccountConfigController.h"
@@ -16,7 +17,6 @@
 #include "utils/dialplan/ModuleFormActionRunner.h"
 
 #include <QEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -33,10 +33,7 @@ ModuleConfigView::ModuleConfigView(state::Container& container, DialplanSelectio
                                                             if (!m_closing)
                                                                 m_coalescer.schedule();
                                                         });
-    m_scroller = new QScrollArea(this);
-    m_scroller->setWidgetResizable(true);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly, this);
     m_form = new OrvoForm;
     m_scroller->setWidget(m_form);
     auto* layout = new QVBoxLayout(this);

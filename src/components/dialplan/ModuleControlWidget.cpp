@@ -8,6 +8,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
 #include "models/dialplan/form/FormDate.h"
@@ -17,7 +18,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLayout>
-#include <QScrollArea>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -441,11 +441,7 @@ private:
         auto* inner = new QWidget;
         if (control.look.height > 0) {
             frame->setFixedHeight(control.look.height);
-            auto* scroller = new QScrollArea(frame);
-            scroller->setFrameShape(QFrame::NoFrame);
-            scroller->setWidgetResizable(true);
-            scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroller->setWidget(inner);
+            auto* scroller = new PlainScrollArea(inner, PlainScrollArea::Axes::VerticalOnly, frame);
             layout->addWidget(scroller);
         } else {
             layout->addWidget(inner);

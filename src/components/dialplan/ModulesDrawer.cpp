@@ -2,6 +2,7 @@
 
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/TranslatedLabel.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanTilePainter.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 
 namespace halix::ui {
 
@@ -78,10 +78,7 @@ ModulesDrawer::ModulesDrawer(state::Container& ref, QWidget* parent)
     searchRow->addWidget(m_search);
     column->addLayout(searchRow);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly, this);
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget(scroll);
     m_list->setAutoFillBackground(false);

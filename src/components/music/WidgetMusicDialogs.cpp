@@ -1,12 +1,12 @@
 #include "components/music/WidgetMusicDialogs.h"
 
+#include "components/PlainScrollArea.h"
 #include "components/dialogs/ConfirmDialog.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -77,10 +77,7 @@ QWidget* WidgetMusicDialogs::usageList(const MusicUsage& usage)
             layout->addWidget(textLabel(QStringLiteral("- ") + row, false, inner));
     }
     layout->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(inner);
+    auto* scroll = new PlainScrollArea(inner);
     scroll->setMaximumHeight(400);
     return scroll;
 }

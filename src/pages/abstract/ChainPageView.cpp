@@ -5,6 +5,7 @@
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
 #include "components/PendingReports.h"
+#include "components/PlainScrollArea.h"
 #include "components/TableCellDelegate.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/company/ChainPageController.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -77,11 +77,9 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
 
     auto* right = new QVBoxLayout;
     right->setSpacing(16);
-    m_chainScroll = new QScrollArea(this);
+    m_chainScroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, this);
     m_chainScroll->setObjectName(QStringLiteral("chainScroll"));
-    m_chainScroll->setFrameShape(QFrame::NoFrame);
     m_chainScroll->setFixedHeight(60);
-    m_chainScroll->setWidgetResizable(true);
     m_chainScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* chain = new QWidget(m_chainScroll);
     m_chainRow = new QHBoxLayout(chain);

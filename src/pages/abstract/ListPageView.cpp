@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/OrvoCombobox.h"
 #include "components/PendingReports.h"
+#include "components/PlainScrollArea.h"
 #include "components/TableCellDelegate.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/TablePageSortingController.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 
 #include <QHeaderView>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
@@ -66,9 +66,7 @@ ListPageView::ListPageView(ListShape shape, const PageContext& context) : m_shap
         auto* detailFrame = tableFrame(this);
         auto* detailColumn = new QVBoxLayout(detailFrame);
         detailColumn->setContentsMargins(1, 1, 1, 1);
-        m_scroll = new QScrollArea(detailFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, detailFrame);
         detailColumn->addWidget(m_scroll);
         row->addWidget(detailFrame, 1);
     } else {

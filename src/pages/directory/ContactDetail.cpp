@@ -5,6 +5,7 @@
 #include "components/OrvoForm.h"
 #include "components/OrvoTextField.h"
 #include "components/PendingReports.h"
+#include "components/PlainScrollArea.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "controllers/SessionApi.h"
 #include "controllers/selection/site/ContactsSelectionController.h"
@@ -23,7 +24,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -154,10 +154,7 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly, this);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(8, 16, 8, 8);

@@ -3,10 +3,10 @@
 #include "components/Buttons.h"
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
+#include "components/PlainScrollArea.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -32,9 +32,7 @@ ContactNumberList::ContactNumberList(const QString& titleKey, const QStringList&
     m_title = new QLabel(translate(titleKey), box);
     m_title->setTextFormat(Qt::PlainText);
     inside->addWidget(m_title);
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, box);
     auto* list = new QWidget(scroll);
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);

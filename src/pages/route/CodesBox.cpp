@@ -1,12 +1,12 @@
 #include "pages/route/CodesBox.h"
 
 #include "components/IconPainter.h"
+#include "components/PlainScrollArea.h"
 #include "i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -36,10 +36,7 @@ CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) :
     listColumn->addLayout(m_rows);
     listColumn->addSpacing(48); // the last row stays clear of the floating button
     listColumn->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
+    auto* scroll = new PlainScrollArea(list);
     column->addWidget(scroll, 1);
 }
 

@@ -1,13 +1,13 @@
 #include "pages/route/DialplanUsageTable.h"
 
 #include "components/Buttons.h"
+#include "components/PlainScrollArea.h"
 #include "components/TranslatedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 
 namespace halix::ui {
 
@@ -51,9 +51,7 @@ DialplanUsageTable::DialplanUsageTable(QWidget* parent) : QFrame(parent)
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     column->addWidget(new UsageHeading(this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, this);
     auto* body = new QWidget(scroll);
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(16, 8, 16, 8);

@@ -4,6 +4,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/selection/site/InboundRoutesSelectionController.h"
 #include "controllers/site/DialplansController.h"
@@ -16,7 +17,6 @@
 #include "pages/site/SiteChoices.h"
 #include "utils/site/InboundRoutesUtils.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -178,10 +178,7 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
     layout->addWidget(new OrvoForm({new OrvoContainer({name, language, sdas}, QStringLiteral("shared.route")),
                                     new OrvoContainer({action, dialplan}, QStringLiteral("shared.action"))}));
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
+    auto* scroll = new PlainScrollArea(form);
     return scroll;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/site/ConferencesPage.h"
 
 #include "components/OrvoContainer.h"
+#include "components/PlainScrollArea.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
 #include "controllers/selection/site/ConferencesSelectionController.h"
@@ -10,7 +11,6 @@
 #include "utils/NotificationUtils.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -188,10 +188,7 @@ QWidget* ConferencesPage::getDetailImpl(const PageContext& context) const
     layout->addWidget(top);
     layout->addWidget(new OrvoContainer({audio}, QStringLiteral("shared.audio_files"), OrvoContainer::kFullWidth));
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
+    auto* scroll = new PlainScrollArea(form);
     return scroll;
 }
 

@@ -6,6 +6,7 @@
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/PasswordUtils.h"
+#include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "components/music/MusicPicker.h"
 #include "constants/Validators.h"
@@ -19,7 +20,6 @@
 #include "utils/PasswordUtils.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -210,11 +210,8 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     layout->addWidget(new OrvoForm({firstColumn, calls, voicemail}));
     layout->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PlainScrollArea(form);
     scroll->setObjectName(QStringLiteral("globalScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
     return BannerUtils::getWithBanner(scroll);
 }
 

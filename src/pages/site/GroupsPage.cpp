@@ -5,6 +5,7 @@
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/PasswordUtils.h"
+#include "components/PlainScrollArea.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
 #include "controllers/selection/site/GroupsSelectionController.h"
@@ -17,7 +18,6 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -207,10 +207,7 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
     auto* layout = new QVBoxLayout(form);
     layout->addWidget(new OrvoForm({general, destinations, membership, voicemail}));
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(form);
+    auto* scroll = new PlainScrollArea(form);
     return scroll;
 }
 

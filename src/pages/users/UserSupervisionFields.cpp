@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/FlowLayout.h"
+#include "components/PlainScrollArea.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "controllers/site/internal_codes/FlipFlopController.h"
 #include "pages/users/BlfKeyCard.h"
@@ -10,7 +11,6 @@
 #include "utils/users/BlfKeyUtils.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -24,10 +24,7 @@ UserSupervisionFields::UserSupervisionFields(UserDetailPanel& panel, const User&
     setObjectName(QStringLiteral("userSupervision"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::VerticalOnly);
     m_form = new QWidget;
     m_flow = new FlowLayout(m_form, FlowLayout::Spread::SpaceAround, 16, 8);
     scroll->setWidget(m_form);

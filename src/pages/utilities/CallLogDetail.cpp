@@ -4,11 +4,11 @@
 #include "components/IconPainter.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -96,9 +96,7 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new GradientBand(this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, this);
     auto* body = new QWidget(scroll);
     auto* flow = new FlowLayout(body, FlowLayout::Spread::SpaceAround, 8, 16);
 

@@ -5,6 +5,7 @@
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "controllers/company/TreeDataController.h"
@@ -15,7 +16,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -91,9 +91,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     auto* second = new OrvoContainer({}, {}, 620);
     auto* tableBox = new QWidget;
     tableBox->setFixedHeight(352 - 56);
-    auto* scroll = new QScrollArea(tableBox);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, tableBox);
     auto* rows = new QWidget(scroll);
     m_table = new QGridLayout(rows);
     m_table->setContentsMargins(4, 4, 4, 4);

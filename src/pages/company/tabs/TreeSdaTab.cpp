@@ -4,6 +4,7 @@
 #include "components/IconPainter.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
+#include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "controllers/company/TreeDataController.h"
@@ -16,7 +17,6 @@
 #include "utils/tree/SdaIntervalUtils.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -77,9 +77,7 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     listFrame->setAttribute(Qt::WA_StyledBackground);
     listFrame->setFixedSize(420, 288);
     auto* frameLayout = new QVBoxLayout(listFrame);
-    auto* scroll = new QScrollArea(listFrame);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, listFrame);
     auto* list = new QWidget(scroll);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
