@@ -33,8 +33,10 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the mouse events create Qt's pointing device after the application, so
+    // its registry would be gone before the application's destructor unregisters the device.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 QList<ModulePtr> crowded()

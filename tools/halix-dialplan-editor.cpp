@@ -1,6 +1,6 @@
 // halix-dialplan-editor [FILE] [--dialplan NAME] [--crowded N] [--screenshot OUT] [--zoom Z] [--pending-link]
 //                       [--lang CODE] [--size WxH] [--open MODULE[:PAGE]] [--filter TEXT] [--path-cell X,Y]
-//                       [--pick-link] [--dragging MODULE] [--print]
+//                       [--pick-link] [--dragging MODULE] [--pending-module TYPE] [--print]
 //
 // Opens the dialplan editor with no server: on a dialplan read from FILE (a dialplan, a dialplan list
 // {"AllDialPlans": [...]} or a site document), on a crowded generated dialplan of about N modules, or on a small
@@ -8,10 +8,11 @@
 //
 // --open shows a module's details (clicked), at a page; --filter types into the modules drawer's search;
 // --path-cell opens the path view of a cell, --pick-link picks its first link by a click; --dragging shows the
-// unavailable cells as while MODULE is dragged. --print writes, once the window is shown, the screen centre of
-// every module tile ("tile NAME X Y"), "+" tile ("plus MODULE OUTPUT X Y") and drawer square ("line TYPE X Y"), the
-// cells crossed by paths ("path COLUMN ROW LINKS"),
-// then "ready", and after every change of the dialplan a line "dialplan" followed by its JSON.
+// unavailable cells as while MODULE is dragged. --pending-module picks the drawer's module of that type (its
+// default label, e.g. "wait"), as a click in the drawer does, so it waits to be placed. --print writes, once the window
+// is shown, the screen centre of every module tile ("tile NAME X Y"), "+" tile ("plus MODULE OUTPUT X Y") and drawer
+// square ("line TYPE X Y"), the cells crossed by paths ("path COLUMN ROW LINKS"), then "ready", and after every change
+// of the dialplan a line "dialplan" followed by its JSON.
 
 #include <QApplication>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include "models/AccountConfig.h"
 #include "models/dialplan/Dialplans.h"
 #include "models/dialplan/form/ModuleFormContext.h"
+#include "utils/dialplan/editor/ModuleCategory.h"
 
 #include <cstdio>
 
@@ -44,7 +46,7 @@ int usage()
 {
     std::fputs("usage: halix-dialplan-editor [FILE] [--dialplan NAME] [--crowded N] [--screenshot OUT] [--zoom Z] "
                "[--pending-link] [--lang CODE] [--size WxH] [--open MODULE[:PAGE]] [--filter TEXT] "
-               "[--path-cell X,Y] [--pick-link] [--dragging MODULE] [--print]\n",
+               "[--path-cell X,Y] [--pick-link] [--dragging MODULE] [--pending-module TYPE] [--print]\n",
                stderr);
     return 2;
 }
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString file, name, screenshot, lang = QStringLiteral("en"), openModule, filter, dragging;
+    QString file, name, screenshot, lang = QStringLiteral("en"), openModule, filter, dragging, pendingModule;
     int crowded = 0;
     double zoom = 1;
     bool pendingLink = false, pickLink = false, print = false;
@@ -160,6 +162,8 @@ int main(int argc, char** argv)
             pickLink = true;
         else if (a == QLatin1String("--dragging") && hasValue)
             dragging = args[++i];
+        else if (a == QLatin1String("--pending-module") && hasValue)
+            pendingModule = args[++i];
         else if (a == QLatin1String("--print"))
             print = true;
         else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
@@ -265,6 +269,19 @@ int main(int argc, char** argv)
             return 1;
         }
         editor.canvas()->setToggleDraggingModule(true, module);
+    }
+    if (!pendingModule.isEmpty()) {
+        ModulePtr templ;
+        for (const ModuleCategory& category : ModuleCategory::all(true))
+            for (const ModulePtr& m : category.modules)
+                if (!templ && m->defaultLabel() == pendingModule)
+                    templ = m;
+        if (!templ) {
+            std::fprintf(stderr, "no module type %s\n", qPrintable(pendingModule));
+            return 1;
+        }
+        states.apply(DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ),
+                     selection);
     }
     if (print)
         QTimer::singleShot(300, &app, [&editor] {

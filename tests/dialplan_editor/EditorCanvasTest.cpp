@@ -9,6 +9,7 @@
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
 #include "components/dialplan/TileSpriteCache.h"
+#include "constants/DialplanEditorTheme.h"
 #include "controllers/site/DialplansController.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -254,7 +256,8 @@ TEST(PixelProbes, StartBadgeSitsBelowTheStart)
 }
 
 // A cell drawn twice through the sprite cache (drawn, then copied) matches the cell drawn in
-// place, over a background, at the editor's zooms; a cell off the pixel grid is left to the caller.
+// place, over a background, at the editor's zooms; so does a cell off the pixel grid, drawn at its
+// own sub-pixel phase.
 TEST(PixelProbes, CachedCellMatchesTheCellDrawnInPlace)
 {
     DialplanLink corner = link(DialplanPathDirection::topLeft, 28, 28, kRed);
@@ -268,7 +271,9 @@ TEST(PixelProbes, CachedCellMatchesTheCellDrawnInPlace)
         direct.fill(QColor(0xF0, 0xF3, 0xF4));
         QImage cached = direct;
         const QTransform view(zoom, 0, 0, zoom, -64 * zoom, 0);
-        const QList<QPointF> origins{{64, 0}, {128, 64}};
+        // Two cells on whole pixels, then one off the grid (a label plate's half pixel at 0.5 and
+        // an arbitrary phase).
+        const QList<QPointF> origins{{64, 0}, {128, 64}, {192.3, 64.5}};
         {
             QPainter p(&direct);
             p.setTransform(view);
@@ -285,9 +290,8 @@ TEST(PixelProbes, CachedCellMatchesTheCellDrawnInPlace)
                                            paint(q, {0, 0});
                                        }))
                     << "zoom " << zoom;
-            EXPECT_FALSE(cache.draw(p, {64.3, 0}, QSizeF(64, 64), "cell", [&](QPainter& q) { paint(q, {0, 0}); }));
         }
-        EXPECT_EQ(cache.size(), 1);
+        EXPECT_EQ(cache.size(), 2) << "one picture per sub-pixel phase, zoom " << zoom;
         int worst = 0;
         for (int y = 0; y < direct.height(); ++y)
             for (int x = 0; x < direct.width(); ++x) {
@@ -296,6 +300,49 @@ TEST(PixelProbes, CachedCellMatchesTheCellDrawnInPlace)
                                   std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 2) << "zoom " << zoom;
+    }
+}
+
+// Dots copied a whole row at a time give exactly the pixels of dots copied one by one, whatever
+// the part of the grid exposed and the view's offset.
+TEST(PixelProbes, RowCopiedGridDotsMatchDotsCopiedOneByOne)
+{
+    struct View
+    {
+        double zoom, dx, dy;
+        QRectF exposed; // canvas px
+    };
+    const View views[] = {
+        {1, -30 * 64, 0, QRectF(1920, 0, 1920, 1080)},
+        {0.5, -30 * 32, 0, QRectF(1920, 0, 3840, 2160)},
+        {0.5, -30 * 32 + 0.5, -7.25, QRectF(1900, 10, 3000, 1500)}, // dots half a pixel off
+        {1, -3000.4, -200.7, QRectF(3010.5, 205, 700, 300)},        // a partial exposure
+        {1.5, -500, 0, QRectF(0, 0, 1280, 720)},                    // the grid's top-left edge
+    };
+    for (const View& v : views) {
+        QImage rows(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        rows.fill(QColor(0xF0, 0xF3, 0xF4));
+        const QImage background = rows;
+        QImage dots = rows;
+        int counted[2] = {};
+        int k = 0;
+        for (auto [image, copy] : {std::pair{&rows, ui::GridLinePainter::Copy::Rows},
+                                   std::pair{&dots, ui::GridLinePainter::Copy::EachDot}}) {
+            QPainter p(image);
+            p.setTransform(QTransform(v.zoom, 0, 0, v.zoom, v.dx, v.dy));
+            counted[k++] = ui::GridLinePainter::paint(p, QSizeF(7680, 6400), v.exposed, copy);
+        }
+        EXPECT_GT(counted[0], 0) << "zoom " << v.zoom;
+        EXPECT_EQ(counted[0], counted[1]) << "zoom " << v.zoom;
+        EXPECT_NE(rows, background) << "dots drawn, zoom " << v.zoom;
+        int differing = 0;
+        for (int y = 0; y < rows.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(dots.constScanLine(y));
+            for (int x = 0; x < rows.width(); ++x)
+                differing += a[x] != b[x];
+        }
+        EXPECT_EQ(differing, 0) << "zoom " << v.zoom << " offset " << v.dx << "," << v.dy;
     }
 }
 
@@ -356,6 +403,30 @@ struct CanvasFixture
     int writeCount = 0;
     state::Subscription writes;
 };
+
+// The free canvas has one colour whether the view shows the canvas's edge (the theme's colour
+// beside it) or only the canvas.
+TEST(CanvasPaint, FreeCanvasColourDoesNotDependOnTheView)
+{
+    CanvasFixture f;
+    const QPointF free(1000, 500); // canvas px, away from modules and dots
+    QRgb seen[2] = {};
+    QImage edge;
+    for (int k = 0; k < 2; ++k) {
+        f.canvas().setViewTransform(QTransform::fromTranslate(k == 0 ? -500 : 300, 0));
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        f.canvas().paintViewport(p, QRectF(0, 0, 1920, 1080));
+        p.end();
+        seen[k] = image.pixel(f.canvas().toWidget(free).toPoint());
+        edge = image;
+    }
+    EXPECT_EQ(qAlpha(seen[0]), 255);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_NE(seen[0], QColor::fromRgba(kColorCanvas).rgba());
+    EXPECT_EQ(edge.pixel(100, 500), QColor::fromRgba(kColorCanvas).rgba()) << "beside the canvas";
+}
 
 TEST(CanvasDrag, FollowsFreeCellsOnceEachAndIgnoresRefusedCells)
 {
@@ -560,6 +631,43 @@ TEST(EditorOverlay, ShowsTheChoiceBadgeAndCancels)
     EXPECT_FALSE(helper->badge());
     EXPECT_EQ(helper->firstLine(), QStringLiteral("New : Wait"));
     EXPECT_TRUE(helper->dragTile()->isVisibleTo(helper));
+}
+
+// The overlay sizes itself to its two lines: whole lines in a wide editor, wrapped lines in a
+// narrow one, never taller than the box that shows them.
+TEST(EditorOverlay, FitsBothLinesOfAPendingModule)
+{
+    EnglishTable english;
+    CanvasFixture f;
+    f.states.apply(DialplanEditorReducer::clickTemplate(f.states.get(), f.current(), wait("T", 0, 0)), f.selection);
+    auto* helper = f.editor.helper();
+    ASSERT_EQ(helper->shownKind(), QStringLiteral("new"));
+    const auto lineShowing = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : helper->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    QLabel* second = lineShowing(helper->secondLine());
+    ASSERT_TRUE(second);
+    const int oneLine = second->fontMetrics().lineSpacing();
+    for (int width : {1920, 420}) {
+        f.editor.resize(width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.editor.rect().contains(helper->geometry())) << "width " << width;
+        for (const QString& text : {helper->firstLine(), helper->secondLine()}) {
+            QLabel* line = lineShowing(text);
+            ASSERT_TRUE(line);
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << qPrintable(text) << ", width " << width;
+            const QRect inHelper(line->mapTo(helper, QPoint(0, 0)), line->size());
+            EXPECT_TRUE(helper->rect().contains(inHelper)) << qPrintable(text) << ", width " << width;
+            EXPECT_TRUE(line->parentWidget()->rect().contains(line->geometry())) << qPrintable(text);
+        }
+        if (width == 1920)
+            EXPECT_LT(second->height(), 2 * oneLine) << "one line when there is room";
+        else
+            EXPECT_GE(second->height(), 2 * oneLine) << "wrapped when narrow";
+    }
 }
 
 } // namespace

@@ -28,19 +28,46 @@ using R = DialplanEditorReducer;
 
 namespace {
 
-// What a path cell's picture depends on; empty for a cell with a start badge (drawn in place).
+// What a path cell's picture depends on, start badges included.
 QByteArray pathCellKey(const QList<DialplanLink>& links)
 {
     QByteArray key;
     key.reserve(1 + links.size() * 16);
     key.append('P');
     for (const DialplanLink& l : links) {
-        if (l.startOutputIndicator)
-            return {};
         const qint32 fields[] = {qint32(l.direction), l.x, l.y, qint32(l.color)};
         key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+        if (const auto& b = l.startOutputIndicator) {
+            const double sizes[] = {b->childSize, b->borderWidth, b->size, b->inset, b->cornerRadius};
+            const quint32 flags[] = {quint32(b->childKind),
+                                     quint32(b->icon),
+                                     quint32(b->childColor.has_value()),
+                                     b->childColor.value_or(0),
+                                     quint32(b->childBold),
+                                     b->borderColor,
+                                     b->fillColor,
+                                     quint32(b->text.size())};
+            key.append('S');
+            key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+            key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+            key.append(reinterpret_cast<const char*>(b->text.constData()), b->text.size() * qsizetype(sizeof(QChar)));
+        }
     }
     return key;
+}
+
+// The editor's canvas colour laid over the theme's canvas colour, blended as a fill blends it.
+QColor canvasOverTheme()
+{
+    static const QColor blended = [] {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(QColor::fromRgba(kColorCanvas));
+        QPainter p(&pixel);
+        p.fillRect(QRect(0, 0, 1, 1), QColor::fromRgba(kDialplanCanvasColor));
+        p.end();
+        return QColor::fromRgba(pixel.pixel(0, 0));
+    }();
+    return blended;
 }
 
 QByteArray moduleTileKey(const DialplanModule& module)
@@ -186,13 +213,22 @@ void DialplanCanvas::paintEvent(QPaintEvent* event)
 
 void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
 {
-    painter.fillRect(exposedWidgetRect, QColor::fromRgba(kColorCanvas));
     const QTransform& view = m_transform.value();
-    painter.save();
-    painter.setTransform(view, true);
     const QRectF canvas(0, 0, kDialplanCanvasWidth, kDialplanCanvasHeight);
     const QRectF exposed = view.inverted().mapRect(exposedWidgetRect).intersected(canvas);
-    painter.fillRect(exposed, QColor::fromRgba(kDialplanCanvasColor));
+    const bool canvasCovers =
+        painter.transform().type() <= QTransform::TxTranslate && view.mapRect(canvas).contains(exposedWidgetRect);
+    if (canvasCovers) {
+        // One fill in the colour the translucent canvas takes over the theme's canvas colour.
+        painter.fillRect(exposedWidgetRect, canvasOverTheme());
+        painter.save();
+        painter.setTransform(view, true);
+    } else {
+        painter.fillRect(exposedWidgetRect, QColor::fromRgba(kColorCanvas));
+        painter.save();
+        painter.setTransform(view, true);
+        painter.fillRect(exposed, QColor::fromRgba(kDialplanCanvasColor));
+    }
     if (!m_layoutOf) {
         painter.restore();
         return;
@@ -236,7 +272,7 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
             const auto paint = [&links](QPainter& p) {
                 DialplanTilePainter::paintPathsTile(p, QPointF(0, 0), links, 1, false, std::nullopt);
             };
-            if (key.isEmpty() || !m_sprites.draw(painter, origin, QSizeF(cell, cell), key, paint))
+            if (!m_sprites.draw(painter, origin, QSizeF(cell, cell), key, paint))
                 DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, std::nullopt);
         }
     }

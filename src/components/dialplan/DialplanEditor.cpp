@@ -66,8 +66,7 @@ void DialplanEditor::placeOverlays()
 void DialplanEditor::resizeEvent(QResizeEvent* event)
 {
     m_canvas->setGeometry(rect());
-    m_helper->resize(m_helper->sizeHint());
-    m_helper->move((width() - m_helper->width()) / 2, 8);
+    m_helper->place();
     placeOverlays();
     QWidget::resizeEvent(event);
 }

@@ -47,6 +47,24 @@ protected:
     }
 };
 
+// A line of the hint: one line when there is room, wrapped to the width it gets otherwise.
+class HintLine : public QLabel
+{
+public:
+    explicit HintLine(QWidget* parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int w = fontMetrics().horizontalAdvance(text()) + 2 * margin() + m.left() + m.right() + 1;
+        return {w, heightForWidth(w)};
+    }
+};
+
 // The output badge at its own size.
 class BadgeView : public QWidget
 {
@@ -135,14 +153,14 @@ DialplanEditorHelperUI::DialplanEditorHelperUI(state::Container& container, QWid
     m_iconRow->setSpacing(8);
     row->addLayout(m_iconRow);
     auto* lines = new QVBoxLayout;
-    m_first = new QLabel(m_bar);
-    m_second = new QLabel(m_bar);
+    m_first = new HintLine(m_bar);
+    m_second = new HintLine(m_bar);
     for (QLabel* l : {m_first, m_second}) {
         l->setFont(appFont(16 * 4 / 3));
         l->setStyleSheet(QStringLiteral("color: #%1;").arg(kDialplanHintTextColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
         lines->addWidget(l);
     }
-    row->addLayout(lines);
+    row->addLayout(lines, 1);
     auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt,
                                            QColor::fromRgba(kColorMidGreyTranslucent), m_bar);
     connect(cancel, &LabeledActionButton::tapped, this, &DialplanEditorHelperUI::cancelled);
@@ -211,14 +229,21 @@ void DialplanEditorHelperUI::rebuild()
     }
     m_panel->setVisible(m_kind == QLatin1String("new"));
     m_dragTile->update();
-    m_bar->layout()->activate();
-    m_bar->resize(m_bar->sizeHint());
-    layout()->activate();
-    resize(sizeHint());
     show();
     raise();
-    if (parentWidget())
-        move((parentWidget()->width() - width()) / 2, 8);
+    place();
+}
+
+void DialplanEditorHelperUI::place()
+{
+    QLayout* column = layout();
+    column->invalidate();
+    const int natural = column->sizeHint().width();
+    const int room = parentWidget() ? parentWidget()->width() - 2 * kSideMargin : natural;
+    const int width = std::max(column->minimumSize().width(), std::min(natural, room));
+    const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
+    const int left = parentWidget() ? (parentWidget()->width() - width) / 2 : x();
+    setGeometry(left, kTopMargin, width, height);
 }
 
 } // namespace halix::ui

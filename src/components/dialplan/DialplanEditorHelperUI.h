@@ -29,11 +29,18 @@ public:
     QWidget* cancelButton() const { return m_cancel; }
     QWidget* dragTile() const { return m_dragTile; }
 
+    // Sizes the overlay to its text within its parent's width (lines wrap when they do not fit)
+    // and centres it at the top.
+    void place();
+
 Q_SIGNALS:
     void cancelled();
     void dragToggled(bool dragging, halix::ModulePtr module);
 
 private:
+    static constexpr int kTopMargin = 8;
+    static constexpr int kSideMargin = 16;
+
     void rebuild();
     void startDrag();
 

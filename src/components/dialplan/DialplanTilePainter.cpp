@@ -53,9 +53,9 @@ void DialplanTilePainter::paintModuleTile(QPainter& painter, QPointF origin, con
 void DialplanTilePainter::paintUnavailableTile(QPainter& painter, QPointF origin, double m)
 {
     // Thousands of these are drawn while dragging: drawn once per size, then copied.
-    static QCache<QString, QPixmap> cache(8);
+    static QCache<std::pair<double, double>, QPixmap> cache(8);
     const qreal dpr = painter.device()->devicePixelRatioF() * std::max(1.0, painter.transform().m11());
-    const QString key = QStringLiteral("%1|%2").arg(m).arg(dpr);
+    const std::pair<double, double> key(m, dpr);
     QPixmap* pixmap = cache.object(key);
     if (!pixmap) {
         const int side = int(std::ceil(kSize * m * dpr));
