@@ -6,11 +6,50 @@
 #include <QHash>
 
 #include <concepts>
+#include <utility>
 
 namespace halix::ui {
 
+// Paints the rows of one list of records: each column's cell and the row's actions.
+template <class T, class Page> class RecordRowPainter final : public RowPainter
+{
+public:
+    RecordRowPainter(QList<T> records, QList<TableColumn<T>> columns, std::shared_ptr<const Page> page,
+                     PageContext context)
+        : m_records(std::move(records)),
+          m_columns(std::move(columns)),
+          m_page(std::move(page)),
+          m_context(std::move(context))
+    {}
+
+    void paint(qsizetype record, TableRow& row) const override
+    {
+        const T& item = m_records[record];
+        QList<TableCell> cells;
+        cells.reserve(m_columns.size());
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            const TableColumn<T>& column = m_columns[c];
+            TableCell cell;
+            if (column.cellPainter)
+                cell = column.cellPainter(item);
+            else if (column.textCell && c < row.values.size() && row.values[c])
+                cell.text = row.values[c]->text();
+            cells.append(std::move(cell));
+        }
+        row.cells = std::move(cells);
+        row.actions = m_page->getActionWidgets(m_context, &item);
+    }
+
+private:
+    QList<T> m_records;
+    QList<TableColumn<T>> m_columns;
+    std::shared_ptr<const Page> m_page;
+    PageContext m_context;
+};
+
 // The record-typed part of a list page's widgets: the rows of T, their keys, cells and
-// actions. A record equal to the one shown under the same key keeps its computed row.
+// actions. A record equal to the one shown under the same key keeps its computed row. Cells
+// and actions are painted when the table first shows a row.
 template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
@@ -52,27 +91,32 @@ protected:
         if (sameColumns) {
             shown.reserve(m_records.size());
             for (int i = 0; i < m_records.size(); ++i)
-                shown.insert(rowModel()->row(i).key, i);
+                shown.insert(rowModel()->keyOf(i), i);
         }
         m_pending = m_page->getData(ref());
+        m_painter = std::make_shared<RecordRowPainter<T, Page>>(m_pending, m_columns, m_page, context());
         QList<TableRow> rows;
         rows.reserve(m_pending.size());
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
-            const T& record = m_pending[i];
+            const T& record = std::as_const(m_pending)[i];
             QString key = m_page->rowKey(record, i);
             if constexpr (std::equality_comparable<T>) {
                 const int before = shown.value(key, -1);
-                if (before >= 0 && m_records[before] == record) {
-                    rows.append(rowModel()->row(before));
+                if (before >= 0 && std::as_const(m_records)[before] == record) {
+                    rows.append(rowModel()->storedRow(before));
                     continue;
                 }
             }
-            rows.append(makeRow(record, std::move(key)));
+            rows.append(makeRow(record, i, std::move(key)));
         }
         return rows;
     }
 
-    void commitRows() override { m_records = std::move(m_pending); }
+    void commitRows() override
+    {
+        m_records = std::move(m_pending);
+        rowModel()->repaintFrom(m_painter);
+    }
 
     // Computes every row anew, for cells that read more than their record (a catalogue, an
     // index of another list).
@@ -96,14 +140,14 @@ protected:
     {
         if (sourceRow < 0 || sourceRow >= m_records.size() || !m_columns.value(column).cellBuilder)
             return nullptr;
-        return m_columns[column].cellBuilder(m_records[sourceRow]);
+        return m_columns[column].cellBuilder(m_records.at(sourceRow));
     }
 
     void rowTapped(int sourceRow) override
     {
         if (sourceRow < 0 || sourceRow >= m_records.size())
             return;
-        const T record = m_records[sourceRow];
+        const T record = m_records.at(sourceRow);
         m_page->onSelected(context(), record);
     }
 
@@ -112,7 +156,7 @@ protected:
         const std::optional<QString> key = selectedKey();
         if (!key)
             return;
-        const T record = m_records[rowModel()->rowOfKey(*key)];
+        const T record = m_records.at(rowModel()->rowOfKey(*key));
         m_page->confirmDelete(context(), record);
     }
 
@@ -120,28 +164,24 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
-    TableRow makeRow(const T& record, QString key) const
+    // The key and values of a row; its cells wait for the painter.
+    TableRow makeRow(const T& record, qsizetype position, QString key) const
     {
         TableRow row;
         row.key = std::move(key);
         row.values.reserve(m_columns.size());
-        row.cells.reserve(m_columns.size());
         for (const TableColumn<T>& column : m_columns) {
             std::optional<TableValue> value;
             if (column.valueGetter)
                 value = column.valueGetter(record);
-            TableCell cell;
-            if (column.cellPainter)
-                cell = column.cellPainter(record);
-            else if (column.textCell && value)
-                cell.text = value->text();
             row.values.append(std::move(value));
-            row.cells.append(std::move(cell));
         }
-        row.actions = m_page->getActionWidgets(context(), &record);
+        row.painter = m_painter;
+        row.record = position;
         return row;
     }
 
+    std::shared_ptr<const RowPainter> m_painter; // paints the rows of the latest list
     QStringList m_labels;
     QList<T> m_records;
     QList<T> m_pending;

@@ -4,6 +4,15 @@
 
 namespace halix::ui {
 
+void TableRow::paint()
+{
+    if (!painter)
+        return;
+    const std::shared_ptr<const RowPainter> from = std::move(painter);
+    painter.reset();
+    from->paint(record, *this);
+}
+
 TableRowModel::TableRowModel(QObject* parent)
 {
     setParent(parent);
@@ -117,7 +126,7 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     int at = 0;
     for (int i = 0; i < newIds.size();) {
         if (at < m_ids.size() && m_ids[at] == newIds[i]) {
-            if (!(m_rows[at] == rows[i])) {
+            if (!sameContent(m_rows[at], rows[i])) {
                 m_rows[at] = std::move(rows[i]);
                 changed.append(at);
             }
@@ -148,9 +157,41 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     return changed;
 }
 
+bool TableRowModel::sameContent(TableRow& shown, TableRow& next)
+{
+    if (shown.painter && shown.painter == next.painter && shown.record == next.record)
+        return true; // the caller kept the row
+    if (shown.key != next.key || shown.values != next.values)
+        return false;
+    shown.paint();
+    next.paint();
+    return shown.cells == next.cells && shown.actions == next.actions;
+}
+
+void TableRowModel::repaintFrom(const std::shared_ptr<const RowPainter>& painter)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        TableRow& row = m_rows[i];
+        if (row.painter) {
+            row.painter = painter;
+            row.record = i;
+        }
+    }
+}
+
+const TableRow& TableRowModel::row(int index) const
+{
+    TableRow& row = m_rows[index];
+    row.paint();
+    return row;
+}
+
 void TableRowModel::setCell(int row, int column, TableCell cell)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].cells.size())
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return;
+    m_rows[row].paint();
+    if (column >= m_rows[row].cells.size())
         return;
     if (m_rows[row].cells[column] == cell)
         return;
@@ -201,12 +242,21 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const TableRow& row = m_rows[index.row()];
-    if (role == Qt::BackgroundRole)
-        return m_selected && *m_selected == row.key ? QVariant(selectedRowColor()) : QVariant();
+    const int column = index.column();
+    if (role == Qt::BackgroundRole) {
+        const QString& key = m_rows[index.row()].key;
+        return m_selected && *m_selected == key ? QVariant(selectedRowColor()) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    const int column = index.column();
+    if (role == kTextRole) {
+        const auto& values = m_rows[index.row()].values;
+        return column < values.size() && values[column] ? QVariant(values[column]->text()) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != TableCellDelegate::kCellRole &&
+        role != TableCellDelegate::kActionsRole)
+        return {};
+    const TableRow& row = this->row(index.row());
     if (column >= m_labels.size()) {
         if (role == TableCellDelegate::kActionsRole && !row.actions.isEmpty())
             return QVariant::fromValue(row.actions);
@@ -216,8 +266,6 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
         return {};
     const TableCell& cell = row.cells[column];
     switch (role) {
-    case kTextRole:
-        return row.values.value(column) ? QVariant(row.values[column]->text()) : QVariant();
     case Qt::DisplayRole:
         return isWidgetColumn(column) ? QVariant() : QVariant(cell.text);
     case Qt::ToolTipRole:
