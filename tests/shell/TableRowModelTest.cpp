@@ -97,36 +97,49 @@ TEST(TableRowModelChanges, OnlyChangedRowsAreReportedAndTheSelectionFollowsItsKe
     EXPECT_FALSE(model.index(1, 0).data(Qt::BackgroundRole).isValid());
 }
 
-// Paints a row as "<name>:<column>" from its record's name, counting the rows it paints.
-class CountingPainter : public ui::RowPainter
+// Rows whose value in the first column is given by `values` and whose cells read
+// "<name>:<column>", counting what it computes.
+class CountingSource : public ui::RowSource
 {
 public:
-    explicit CountingPainter(QStringList names, QList<ui::RowAction> actions = {})
-        : names(std::move(names)), actions(std::move(actions))
+    CountingSource(QStringList names, QStringList values, QList<ui::RowAction> actions = {})
+        : names(std::move(names)), values(std::move(values)), rowActions(std::move(actions))
     {}
-    void paint(qsizetype record, ui::TableRow& row) const override
+    int columnCount() const override { return 2; }
+    std::optional<ui::TableValue> value(qsizetype record, int column) const override
+    {
+        computed.append(QStringLiteral("%1@%2").arg(names[record]).arg(column));
+        if (column != 0)
+            return std::nullopt;
+        return ui::TableValue(values[record]);
+    }
+    QList<ui::TableCell> cells(qsizetype record,
+                               const std::function<const std::optional<ui::TableValue>&(int)>&) const override
     {
         painted.append(names[record]);
-        row.cells = {ui::TableCell{names[record] + QStringLiteral(":0")},
-                     ui::TableCell{names[record] + QStringLiteral(":1")}};
-        row.actions = actions;
+        return {ui::TableCell{names[record] + QStringLiteral(":0")},
+                ui::TableCell{names[record] + QStringLiteral(":1")}};
     }
+    QList<ui::RowAction> actions(qsizetype) const override { return rowActions; }
 
     QStringList names;
-    QList<ui::RowAction> actions;
+    QStringList values;
+    QList<ui::RowAction> rowActions;
+    mutable QStringList computed;
     mutable QStringList painted;
 };
 
-// Rows keyed by their record's name, sorted and searched by `values`, painted by `painter`.
-QList<ui::TableRow> lazyRows(const std::shared_ptr<const CountingPainter>& painter, const QStringList& values)
+// One row per name of `source`, keyed by the name, everything left to compute.
+QList<ui::TableRow> lazyRows(const std::shared_ptr<const CountingSource>& source)
 {
     QList<ui::TableRow> rows;
-    for (qsizetype i = 0; i < painter->names.size(); ++i) {
+    for (qsizetype i = 0; i < source->names.size(); ++i) {
         ui::TableRow row;
-        row.key = painter->names[i];
-        row.values = {ui::TableValue(values.value(i)), std::nullopt};
-        row.painter = painter;
+        row.key = source->names[i];
+        row.source = source;
         row.record = i;
+        row.painted = false;
+        row.pendingValues = 0b11;
         rows.append(row);
     }
     return rows;
@@ -144,41 +157,45 @@ protected:
     ui::TableRowModel model;
 };
 
-TEST_F(LazyRowsTest, OnlyTheRowsAskedForArePaintedAndEachOnce)
+TEST_F(LazyRowsTest, OnlyTheRowsAndColumnsAskedForAreComputedAndEachOnce)
 {
-    auto painter = std::make_shared<CountingPainter>(QStringList{"a", "b", "c", "d"});
-    model.setRows(lazyRows(painter, {"3", "1", "4", "1"}));
-    EXPECT_TRUE(painter->painted.isEmpty());
+    auto source = std::make_shared<CountingSource>(QStringList{"a", "b", "c", "d"}, QStringList{"3", "1", "4", "1"});
+    model.setRows(lazyRows(source));
+    EXPECT_TRUE(source->computed.isEmpty());
 
-    // Sorting, the search text and the highlight read the values and keys only.
+    // Sorting reads the values of its column; the highlight reads the keys.
     EXPECT_LT(model.compareRows(1, 0, 0), 0);
+    EXPECT_EQ(model.compareRows(1, 3, 0), 0);
+    EXPECT_EQ(model.compareRows(1, 3, 1), 0); // no value in this column
     EXPECT_EQ(shown(2, 0, ui::TableModelBase::kTextRole), QStringLiteral("4"));
     model.setSelectedKey(QStringLiteral("c"));
     EXPECT_TRUE(model.index(2, 0).data(Qt::BackgroundRole).isValid());
-    EXPECT_TRUE(painter->painted.isEmpty());
+    EXPECT_EQ(source->computed, QStringList({"b@0", "a@0", "d@0", "b@1", "d@1", "c@0"}));
+    EXPECT_TRUE(source->painted.isEmpty());
 
     EXPECT_EQ(shown(2, 1), QStringLiteral("c:1"));
     EXPECT_EQ(shown(2, 0), QStringLiteral("c:0"));
     EXPECT_EQ(model.row(3).cells.value(0).text, QStringLiteral("d:0"));
-    EXPECT_EQ(painter->painted, QStringList({"c", "d"}));
+    EXPECT_EQ(model.row(3).values.value(0), ui::TableValue(QStringLiteral("1")));
+    EXPECT_EQ(source->painted, QStringList({"c", "d"}));
 }
 
 TEST_F(LazyRowsTest, ACellSetOnARowNotYetPaintedSurvivesItsPainting)
 {
-    auto painter = std::make_shared<CountingPainter>(QStringList{"a", "b"});
-    model.setRows(lazyRows(painter, {"1", "2"}));
+    auto source = std::make_shared<CountingSource>(QStringList{"a", "b"}, QStringList{"1", "2"});
+    model.setRows(lazyRows(source));
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.setCell(1, 1, ui::TableCell{QStringLiteral("live")});
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(shown(1, 1), QStringLiteral("live"));
     EXPECT_EQ(shown(1, 0), QStringLiteral("b:0"));
-    EXPECT_EQ(painter->painted, QStringList{"b"});
+    EXPECT_EQ(source->painted, QStringList{"b"});
 }
 
 struct RepaintCase
 {
     const char* name;
-    bool paintFirst;       // the table showed the rows before the new list came
+    bool computeFirst;     // the table showed and sorted the rows before the new list came
     QStringList newNames;  // the records of the new list, same keys in the same order
     QStringList newValues; // their sort values
     QList<int> changed;    // rows reported changed
@@ -190,53 +207,57 @@ class LazyRowsChangeTest : public LazyRowsTest, public testing::WithParamInterfa
 
 TEST_P(LazyRowsChangeTest, ANewListReportsTheRowsWhoseValuesOrCellsDiffer)
 {
-    auto before = std::make_shared<CountingPainter>(QStringList{"a", "b", "c"});
-    model.setRows(lazyRows(before, {"1", "2", "3"}));
-    if (GetParam().paintFirst)
+    auto before = std::make_shared<CountingSource>(QStringList{"a", "b", "c"}, QStringList{"1", "2", "3"});
+    model.setRows(lazyRows(before));
+    if (GetParam().computeFirst)
         for (int r = 0; r < 3; ++r)
-            shown(r, 0);
+            model.row(r);
 
-    auto after = std::make_shared<CountingPainter>(GetParam().newNames);
-    QList<ui::TableRow> next = lazyRows(after, GetParam().newValues);
+    auto after = std::make_shared<CountingSource>(GetParam().newNames, GetParam().newValues);
+    QList<ui::TableRow> next = lazyRows(after);
     for (int r = 0; r < 3; ++r)
         next[r].key = before->names[r];
     EXPECT_EQ(model.setRows(next), GetParam().changed);
-    model.repaintFrom(after);
-    for (int r = 0; r < 3; ++r)
+    model.rebindTo(after);
+    for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(shown(r, 0), GetParam().newNames[r] + QStringLiteral(":0")) << r;
+        EXPECT_EQ(shown(r, 0, ui::TableModelBase::kTextRole), GetParam().newValues[r]) << r;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LazyRowsChangeTest,
     testing::Values(RepaintCase{"same_content", false, {"a", "b", "c"}, {"1", "2", "3"}, {}},
-                    RepaintCase{"same_content_painted", true, {"a", "b", "c"}, {"1", "2", "3"}, {}},
+                    RepaintCase{"same_content_computed", true, {"a", "b", "c"}, {"1", "2", "3"}, {}},
                     RepaintCase{"cell_changed", false, {"a", "B", "c"}, {"1", "2", "3"}, {1}},
-                    RepaintCase{"cell_changed_painted", true, {"a", "B", "c"}, {"1", "2", "3"}, {1}},
-                    RepaintCase{"value_changed", true, {"a", "b", "c"}, {"1", "2", "9"}, {2}}),
+                    RepaintCase{"cell_changed_computed", true, {"a", "B", "c"}, {"1", "2", "3"}, {1}},
+                    RepaintCase{"value_changed", false, {"a", "b", "c"}, {"1", "2", "9"}, {2}},
+                    RepaintCase{"value_changed_computed", true, {"a", "b", "c"}, {"1", "2", "9"}, {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LazyRowsTest, AKeptRowKeepsItsPaintedCellsAndFollowsTheNewListWhenNotYetPainted)
+TEST_F(LazyRowsTest, AKeptRowKeepsWhatItComputedAndComputesTheRestFromTheNewList)
 {
-    auto before = std::make_shared<CountingPainter>(QStringList{"a", "b", "c"});
-    model.setRows(lazyRows(before, {"1", "2", "3"}));
-    shown(0, 0); // "a" painted, "b" and "c" not
+    auto before = std::make_shared<CountingSource>(QStringList{"a", "b", "c"}, QStringList{"1", "2", "3"});
+    model.setRows(lazyRows(before));
+    model.row(0); // "a" computed, "b" and "c" not
     // The caller keeps its three rows and puts a new first row before them.
-    auto after = std::make_shared<CountingPainter>(QStringList{"x", "a", "b", "c"});
-    QList<ui::TableRow> next = lazyRows(after, {"0"});
+    auto after = std::make_shared<CountingSource>(QStringList{"x", "a", "b", "c"}, QStringList{"0", "1", "2", "3"});
+    QList<ui::TableRow> next = lazyRows(after);
     next = {next[0], model.storedRow(0), model.storedRow(1), model.storedRow(2)};
     EXPECT_EQ(model.setRows(next), QList<int>{});
-    model.repaintFrom(after);
+    model.rebindTo(after);
     EXPECT_EQ(shown(3, 0), QStringLiteral("c:0"));
     EXPECT_EQ(shown(1, 0), QStringLiteral("a:0"));
     EXPECT_EQ(before->painted, QStringList{"a"}); // kept, not painted again
     EXPECT_EQ(after->painted, QStringList{"c"});  // from its place in the new list
+    EXPECT_FALSE(model.storedRow(1).source);      // complete: holds no list any more
 }
 
 TEST_F(LazyRowsTest, RowActionsArePaintedWithTheRow)
 {
     const QList<ui::RowAction> actions = {{SVGIcon::pencil, QColor(Qt::blue), QStringLiteral("shared.edit"), {}}};
-    auto painter = std::make_shared<CountingPainter>(QStringList{"a"}, actions);
-    model.setRows(lazyRows(painter, {"1"}));
+    auto source = std::make_shared<CountingSource>(QStringList{"a"}, QStringList{"1"}, actions);
+    model.setRows(lazyRows(source));
     const QVariant painted = model.index(0, 2).data(ui::TableCellDelegate::kActionsRole);
     ASSERT_TRUE(painted.canConvert<QList<ui::RowAction>>());
     EXPECT_EQ(painted.value<QList<ui::RowAction>>(), actions);

@@ -10,34 +10,48 @@
 
 namespace halix::ui {
 
-// Paints the rows of one list of records: each column's cell and the row's actions.
-template <class T, class Page> class RecordRowPainter final : public RowPainter
+// The values, cells and actions of the rows of one list of records, computed on demand.
+template <class T, class Page> class RecordRowSource final : public RowSource
 {
 public:
-    RecordRowPainter(QList<T> records, QList<TableColumn<T>> columns, std::shared_ptr<const Page> page,
-                     PageContext context)
+    RecordRowSource(QList<T> records, QList<TableColumn<T>> columns, std::shared_ptr<const Page> page,
+                    PageContext context)
         : m_records(std::move(records)),
           m_columns(std::move(columns)),
           m_page(std::move(page)),
           m_context(std::move(context))
     {}
 
-    void paint(qsizetype record, TableRow& row) const override
+    int columnCount() const override { return int(m_columns.size()); }
+    std::optional<TableValue> value(qsizetype record, int column) const override
+    {
+        const TableColumn<T>& shape = m_columns[column];
+        if (!shape.valueGetter)
+            return std::nullopt;
+        return shape.valueGetter(m_records[record]);
+    }
+    QList<TableCell> cells(qsizetype record,
+                           const std::function<const std::optional<TableValue>&(int)>& values) const override
     {
         const T& item = m_records[record];
         QList<TableCell> cells;
         cells.reserve(m_columns.size());
-        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        for (int c = 0; c < m_columns.size(); ++c) {
             const TableColumn<T>& column = m_columns[c];
             TableCell cell;
-            if (column.cellPainter)
+            if (column.cellPainter) {
                 cell = column.cellPainter(item);
-            else if (column.textCell && c < row.values.size() && row.values[c])
-                cell.text = row.values[c]->text();
+            } else if (column.textCell) {
+                if (const std::optional<TableValue>& value = values(c))
+                    cell.text = value->text();
+            }
             cells.append(std::move(cell));
         }
-        row.cells = std::move(cells);
-        row.actions = m_page->getActionWidgets(m_context, &item);
+        return cells;
+    }
+    QList<RowAction> actions(qsizetype record) const override
+    {
+        return m_page->getActionWidgets(m_context, &m_records[record]);
     }
 
 private:
@@ -48,8 +62,9 @@ private:
 };
 
 // The record-typed part of a list page's widgets: the rows of T, their keys, cells and
-// actions. A record equal to the one shown under the same key keeps its computed row. Cells
-// and actions are painted when the table first shows a row.
+// actions. A record equal to the one shown under the same key keeps its computed row. A row's
+// cells and actions are computed when the table first shows it, a column's values when the
+// table first sorts or searches by it.
 template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
@@ -94,7 +109,11 @@ protected:
                 shown.insert(rowModel()->keyOf(i), i);
         }
         m_pending = m_page->getData(ref());
-        m_painter = std::make_shared<RecordRowPainter<T, Page>>(m_pending, m_columns, m_page, context());
+        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
+        m_lazyValues = 0;
+        for (int c = 0; c < m_columns.size() && c < TableRow::kLazyColumns; ++c)
+            if (m_columns[c].valueGetter)
+                m_lazyValues |= quint64(1) << c;
         QList<TableRow> rows;
         rows.reserve(m_pending.size());
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
@@ -115,7 +134,7 @@ protected:
     void commitRows() override
     {
         m_records = std::move(m_pending);
-        rowModel()->repaintFrom(m_painter);
+        rowModel()->rebindTo(m_source);
     }
 
     // Computes every row anew, for cells that read more than their record (a catalogue, an
@@ -164,24 +183,26 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
-    // The key and values of a row; its cells wait for the painter.
+    // The key of a row; its values, cells and actions wait for the source (the values of the
+    // columns past the lazy ones are computed now).
     TableRow makeRow(const T& record, qsizetype position, QString key) const
     {
         TableRow row;
         row.key = std::move(key);
-        row.values.reserve(m_columns.size());
-        for (const TableColumn<T>& column : m_columns) {
-            std::optional<TableValue> value;
-            if (column.valueGetter)
-                value = column.valueGetter(record);
-            row.values.append(std::move(value));
+        for (int c = TableRow::kLazyColumns; c < m_columns.size(); ++c) {
+            row.values.resize(m_columns.size());
+            if (m_columns[c].valueGetter)
+                row.values[c] = m_columns[c].valueGetter(record);
         }
-        row.painter = m_painter;
+        row.source = m_source;
         row.record = position;
+        row.painted = false;
+        row.pendingValues = m_lazyValues;
         return row;
     }
 
-    std::shared_ptr<const RowPainter> m_painter; // paints the rows of the latest list
+    std::shared_ptr<const RowSource> m_source; // computes the rows of the latest list
+    quint64 m_lazyValues = 0;                  // the columns whose values wait for the source
     QStringList m_labels;
     QList<T> m_records;
     QList<T> m_pending;

@@ -4,13 +4,39 @@
 
 namespace halix::ui {
 
-void TableRow::paint()
+const std::optional<TableValue>& TableRow::value(int column) const
 {
-    if (!painter)
+    static const std::optional<TableValue> none;
+    if (column < 0)
+        return none;
+    const quint64 bit = column < kLazyColumns ? quint64(1) << column : 0;
+    if (pendingValues & bit) {
+        pendingValues &= ~bit;
+        if (values.size() <= column)
+            values.resize(column + 1);
+        values[column] = source->value(record, column);
+    }
+    return column < values.size() ? values[column] : none;
+}
+
+void TableRow::computeValues() const
+{
+    if (pendingValues == 0)
         return;
-    const std::shared_ptr<const RowPainter> from = std::move(painter);
-    painter.reset();
-    from->paint(record, *this);
+    const int count = source->columnCount();
+    if (values.size() < count)
+        values.resize(count);
+    for (int column = 0; column < count; ++column)
+        value(column);
+}
+
+void TableRow::paint() const
+{
+    if (painted)
+        return;
+    painted = true;
+    cells = source->cells(record, [this](int column) -> const std::optional<TableValue>& { return value(column); });
+    actions = source->actions(record);
 }
 
 TableRowModel::TableRowModel(QObject* parent)
@@ -157,23 +183,31 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     return changed;
 }
 
-bool TableRowModel::sameContent(TableRow& shown, TableRow& next)
+bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
 {
-    if (shown.painter && shown.painter == next.painter && shown.record == next.record)
+    if (shown.source && shown.source == next.source && shown.record == next.record)
         return true; // the caller kept the row
-    if (shown.key != next.key || shown.values != next.values)
+    if (shown.key != next.key)
         return false;
+    shown.computeValues();
+    next.computeValues();
+    const qsizetype count = std::max(shown.values.size(), next.values.size());
+    for (int column = 0; column < count; ++column)
+        if (shown.value(column) != next.value(column))
+            return false;
     shown.paint();
     next.paint();
     return shown.cells == next.cells && shown.actions == next.actions;
 }
 
-void TableRowModel::repaintFrom(const std::shared_ptr<const RowPainter>& painter)
+void TableRowModel::rebindTo(const std::shared_ptr<const RowSource>& source)
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         TableRow& row = m_rows[i];
-        if (row.painter) {
-            row.painter = painter;
+        if (row.isComplete()) {
+            row.source.reset();
+        } else if (row.source != source || row.record != i) {
+            row.source = source;
             row.record = i;
         }
     }
@@ -181,7 +215,8 @@ void TableRowModel::repaintFrom(const std::shared_ptr<const RowPainter>& painter
 
 const TableRow& TableRowModel::row(int index) const
 {
-    TableRow& row = m_rows[index];
+    const TableRow& row = m_rows[index];
+    row.computeValues();
     row.paint();
     return row;
 }
@@ -250,13 +285,14 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     if (role == kTextRole) {
-        const auto& values = m_rows[index.row()].values;
-        return column < values.size() && values[column] ? QVariant(values[column]->text()) : QVariant();
+        const std::optional<TableValue>& value = m_rows[index.row()].value(column);
+        return value ? QVariant(value->text()) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != TableCellDelegate::kCellRole &&
         role != TableCellDelegate::kActionsRole)
         return {};
-    const TableRow& row = this->row(index.row());
+    const TableRow& row = m_rows[index.row()];
+    row.paint();
     if (column >= m_labels.size()) {
         if (role == TableCellDelegate::kActionsRole && !row.actions.isEmpty())
             return QVariant::fromValue(row.actions);
@@ -290,11 +326,11 @@ QVariant TableRowModel::headerData(int section, Qt::Orientation orientation, int
 
 int TableRowModel::compareRows(int a, int b, int column) const
 {
-    const auto& left = m_rows[a].values;
-    const auto& right = m_rows[b].values;
-    if (column < 0 || column >= left.size() || column >= right.size() || !left[column] || !right[column])
+    const std::optional<TableValue>& left = m_rows[a].value(column);
+    const std::optional<TableValue>& right = m_rows[b].value(column);
+    if (!left || !right)
         return 0;
-    return left[column]->compare(*right[column]);
+    return left->compare(*right);
 }
 
 } // namespace halix::ui

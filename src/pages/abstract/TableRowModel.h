@@ -13,33 +13,44 @@
 
 namespace halix::ui {
 
-struct TableRow;
-
-// Paints the rows of one list on demand: fills the cells and actions of the row made from the
-// record at `record`. Shared by the rows of that list.
-class RowPainter
+// Computes the parts of the rows of one list on demand, from the record at `record`: the
+// value of one column, and the painted cells and actions. Shared by the rows of that list.
+class RowSource
 {
 public:
-    virtual ~RowPainter() = default;
-    virtual void paint(qsizetype record, TableRow& row) const = 0;
+    virtual ~RowSource() = default;
+    virtual int columnCount() const = 0;
+    virtual std::optional<TableValue> value(qsizetype record, int column) const = 0;
+    // `values` gives the row's values (a text cell shows its value's text).
+    virtual QList<TableCell> cells(qsizetype record,
+                                   const std::function<const std::optional<TableValue>&(int)>& values) const = 0;
+    virtual QList<RowAction> actions(qsizetype record) const = 0;
 };
 
-// One record of a list page as its table shows it: its key and the sort and search value of
-// each column, and the painted cells and row actions. These are given, or, while `painter` is
-// set, computed by the model when the table first asks for them and kept until the row is
-// replaced by a row of a changed record.
+// One record of a list page as its table shows it: its key, the sort and search value of each
+// column, and the painted cells and row actions. These are given, or computed from `source`
+// when first needed: a column's value when the table sorts or searches by it, the cells and
+// actions when it shows the row. What is computed is kept until the row is replaced by the row
+// of a changed record.
 struct TableRow
 {
     QString key;
-    QList<std::optional<TableValue>> values;
-    QList<TableCell> cells;
-    QList<RowAction> actions;
-    std::shared_ptr<const RowPainter> painter; // set: cells and actions not computed yet
-    qsizetype record = 0;                      // what `painter` paints from
+    mutable QList<std::optional<TableValue>> values;
+    mutable QList<TableCell> cells;
+    mutable QList<RowAction> actions;
+    std::shared_ptr<const RowSource> source;
+    qsizetype record = 0;              // the record of `source` the row shows
+    mutable bool painted = true;       // false: cells and actions wait for the source
+    mutable quint64 pendingValues = 0; // bit c: the value of column c waits for the source
 
-    bool isPainted() const { return !painter; }
-    // Computes the cells and actions if they are not yet.
-    void paint();
+    static constexpr int kLazyColumns = 64;
+
+    // The value of a column (none: the column has none), computed on first use.
+    const std::optional<TableValue>& value(int column) const;
+    // Computes every value, and the cells and actions, that is not yet.
+    void computeValues() const;
+    void paint() const;
+    bool isComplete() const { return painted && pendingValues == 0; }
 };
 
 // The rows of a list page, identified by key. A new list is applied as row removals,
@@ -53,19 +64,19 @@ public:
     // The headings; `widgetColumns` marks the columns whose cells are widgets of their own.
     void setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions);
     // Makes the model hold `rows`, in their order. Returns the rows whose content changed. A
-    // row with the same painter and record as the row shown under its key is the same row.
+    // row with the same source and record as the row shown under its key is the same row.
     QList<int> setRows(QList<TableRow> rows);
-    // Rows not yet painted are painted by `painter` from the record at their position: the
-    // caller's list as the model now holds it, in its order. Rows already painted stay.
-    void repaintFrom(const std::shared_ptr<const RowPainter>& painter);
+    // What the rows have still to compute, they compute from `source`, from the record at their
+    // position: `source` holds the caller's list as the model now holds it, in its order.
+    void rebindTo(const std::shared_ptr<const RowSource>& source);
     void setSelectedKey(const std::optional<QString>& key);
     // Replaces the painted cell of one row and column; only that cell is announced.
     void setCell(int row, int column, TableCell cell);
     void setFilter(std::function<bool(int row)> keeps) { m_keeps = std::move(keeps); }
 
-    // The row with its cells and actions, painted now if they were not yet.
+    // The row with all its values, cells and actions, computed now if they were not yet.
     const TableRow& row(int index) const;
-    // The row as held: cells and actions only once painted.
+    // The row as held: values, cells and actions only once computed.
     const TableRow& storedRow(int index) const { return m_rows[index]; }
     const QString& keyOf(int index) const { return m_rows[index].key; }
     const std::optional<QString>& selectedKey() const { return m_selected; }
@@ -85,12 +96,11 @@ public:
 private:
     // Keys made unique by their occurrence, so repeated keys still diff one to one.
     static QStringList identities(const QList<TableRow>& rows);
-    // Whether `next` shows what `shown` shows (painting both when it must compare cells).
-    static bool sameContent(TableRow& shown, TableRow& next);
+    // Whether `next` shows what `shown` shows (computing both when it must compare them).
+    static bool sameContent(const TableRow& shown, const TableRow& next);
     void emitRowChanged(int first, int last);
 
-    // Mutable: a row's cells are computed on the table's first request.
-    mutable QList<TableRow> m_rows;
+    QList<TableRow> m_rows;
     QStringList m_ids;
     QStringList m_labels;
     QList<bool> m_widgetColumns;
