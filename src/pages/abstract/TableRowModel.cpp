@@ -187,6 +187,9 @@ bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
 {
     if (shown.source && shown.source == next.source && shown.record == next.record)
         return true; // the caller kept the row
+    if (!shown.source && !next.source && shown.values.isSharedWith(next.values) &&
+        shown.cells.isSharedWith(next.cells) && shown.actions.isSharedWith(next.actions) && shown.key == next.key)
+        return true; // a copy of a row computed in full
     if (shown.key != next.key)
         return false;
     shown.computeValues();

@@ -40,7 +40,11 @@ LogColumn durationColumn(const QString& labelKey, qint64 CallLog::*seconds)
 
 QString CallLogPage::key(const models::CallLog& log)
 {
-    return log.callDate + QLatin1Char('\n') + log.callerID + QLatin1Char('\n') + log.destinationID;
+    QString key;
+    key.reserve(log.callDate.size() + log.callerID.size() + log.destinationID.size() + 2);
+    key.append(log.callDate).append(QLatin1Char('\n')).append(log.callerID).append(QLatin1Char('\n'));
+    key.append(log.destinationID);
+    return key;
 }
 
 TableCell CallLogPage::statusCell(const std::optional<QString>& status)
