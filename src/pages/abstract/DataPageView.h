@@ -189,11 +189,11 @@ private:
     {
         TableRow row;
         row.key = std::move(key);
-        for (int c = TableRow::kLazyColumns; c < m_columns.size(); ++c) {
+        if (m_columns.size() > TableRow::kLazyColumns)
             row.values.resize(m_columns.size());
+        for (int c = TableRow::kLazyColumns; c < m_columns.size(); ++c)
             if (m_columns[c].valueGetter)
                 row.values[c] = m_columns[c].valueGetter(record);
-        }
         row.source = m_source;
         row.record = position;
         row.painted = false;
