@@ -223,6 +223,8 @@ static void applyProposal(benchmark::State& state, const QList<ModulePtr>& modul
         e.canvas.flushLayout();
     }
     state.counters["modules"] = double(e.selection.selectedDialplan()->modules.size());
+    state.counters["layouts"] = e.canvas.layoutBuilds();
+    state.counters["pathCells"] = double(e.canvas.layout().pathCells().size());
 }
 
 // The crowded dialplan in an old layout (start module at column 160).
@@ -268,3 +270,36 @@ void BM_ApplyProposalAllReachable(benchmark::State& state)
     applyProposal(state, reachableProposal());
 }
 BENCHMARK(BM_ApplyProposalAllReachable)->Unit(benchmark::kMillisecond);
+
+// 40 conditions stacked, the two outputs of each meeting again at the next: widths double at
+// each level and saturate, so most modules land a million columns out. The layout must not
+// walk those routes cell by cell.
+static QList<ModulePtr> stackedDiamonds()
+{
+    constexpr int kLevels = 40;
+    QList<ModulePtr> modules;
+    auto start = std::make_shared<StartModule>(bench::nameOf(0), 160, 1);
+    start->next = bench::nameOf(1);
+    modules.append(start);
+    // Level k: the condition 3k + 1, its outputs 3k + 2 and 3k + 3, which lead to 3k + 4.
+    for (int k = 0; k < kLevels; ++k) {
+        const int c = 3 * k + 1;
+        auto condition = bench::made<DayNightModule>(c, 60, 1);
+        condition->onTrue = bench::nameOf(c + 1);
+        condition->onFalse = bench::nameOf(c + 2);
+        modules.append(condition);
+        for (int side = 1; side <= 2; ++side) {
+            auto m = bench::made<WaitModule>(c + side, 60, 1);
+            m->next = bench::nameOf(c + 3);
+            modules.append(m);
+        }
+    }
+    modules.append(bench::made<HangupModule>(3 * kLevels + 1, 60, 1));
+    return modules;
+}
+
+void BM_ApplyProposalDeepDiamonds(benchmark::State& state)
+{
+    applyProposal(state, stackedDiamonds());
+}
+BENCHMARK(BM_ApplyProposalDeepDiamonds)->Unit(benchmark::kMillisecond);

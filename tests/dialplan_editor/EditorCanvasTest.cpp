@@ -14,6 +14,7 @@
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
 #include "utils/Console.h"
+#include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QAbstractButton>
@@ -134,6 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"free_canvas", centreOf({20, 20}), HitKind::None, ""},
                       HitCase{"outside_canvas", {-10, -10}, HitKind::None, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "x,y: direction x,y module.output>next" per link of each path cell inside the grid.
+QStringList insideCellsText(const DialplanCellLinks& links)
+{
+    QStringList out;
+    for (const auto& [cell, list] : links.entries()) {
+        if (!DialplanCells::isInside(cell))
+            continue;
+        QStringList parts;
+        for (const DialplanLink& l : list)
+            parts << QStringLiteral("%1 %2,%3 %4.%5>%6")
+                         .arg(QLatin1String(directionName(l.direction)))
+                         .arg(l.x)
+                         .arg(l.y)
+                         .arg(l.moduleName, l.outputKey, l.nextModuleName.value_or(QString()));
+        out << QStringLiteral("%1,%2: ").arg(cell.x()).arg(cell.y()) + parts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+TEST(EditorLayout, ModulesFarOutsideTheGridLeaveTheCellsInsideItAsTheWholeRoutesGive)
+{
+    ConsoleCapture quiet;
+    // The condition's outputs lead far to the left and far down to the right: the routes run
+    // mostly outside the grid.
+    const QList<ModulePtr> modules{startAt(60, 1, "Module1"),
+                                   wait("Module1", 60, 4, "Module2"),
+                                   dayNight("Module2", 60, 7, "Module3", "Module4"),
+                                   hangup("Module3", -4000, 9),
+                                   hangup("Module4", 3000, 3000),
+                                   wait("Module5", 61, 20, "Module3")};
+    const DialplanEditorLayout layout = DialplanEditorLayout::build(modules);
+
+    DialplanMatrix whole;
+    DialplanMatrixUtils::placeModules(whole, modules);
+    DialplanMatrixUtils::generatePaths(whole, modules);
+    DialplanCellLinks expected =
+        DialplanPathTileUtils::createPathLinks(DialplanPathTileUtils::mapCellsToPaths(whole.paths));
+    DialplanPathTileUtils::correctLinksAlignment(whole.paths, expected);
+    ASSERT_GT(expected.size(), 7000);
+
+    DialplanCellLinks drawn;
+    for (const DialplanEditorLayout::PathCell& c : layout.pathCells()) {
+        EXPECT_TRUE(DialplanCells::isInside(c.cell));
+        drawn[c.cell] = c.links;
+    }
+    ASSERT_GT(insideCellsText(expected).size(), 100);
+    EXPECT_EQ(insideCellsText(drawn), insideCellsText(expected));
+    EXPECT_EQ(layout.pathCells().size(), insideCellsText(expected).size());
+}
 
 // ---- pixel probes -------------------------------------------------------------------------
 

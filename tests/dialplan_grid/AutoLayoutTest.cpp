@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -154,6 +157,62 @@ TEST(AutoLayoutTest, LongChainsDoNotExhaustTheStack)
     DialplanUtils::updateToNewVersion(d);
     EXPECT_EQ(d.modules.size(), n + 1);
     EXPECT_EQ(DialplanUtils::calculateConditionalOffset(d.modules, d.modules[1], d.modules[1]->name), n / 2);
+}
+
+// Start -> C0; each Ck splits to Ak and Bk, which both lead to C(k+1); the last pair ends
+// in one terminal. The width of Ck is 2^(levels - k) - 1: it passes any integer near the top.
+QList<ModulePtr> stackedDiamonds(int levels)
+{
+    auto name = [](char kind, int k) { return kind + QByteArray::number(k); };
+    QList<ModulePtr> modules{start("S", 160, 1, "C0")};
+    for (int k = 0; k < levels; ++k) {
+        const QByteArray below = k + 1 < levels ? name('C', k + 1) : QByteArray("T");
+        modules.append(condition(name('C', k).constData(), 0, 0, name('A', k).constData(), name('B', k).constData()));
+        modules.append(classic(name('A', k).constData(), 0, 0, below.constData()));
+        modules.append(classic(name('B', k).constData(), 0, 0, below.constData()));
+    }
+    modules.append(terminal("T", 0, 0));
+    return modules;
+}
+
+TEST(AutoLayoutTest, DeepDiamondsSaturateWidthsAndPlaces)
+{
+    constexpr int kLevels = 40;
+    constexpr double kLimit = 1'000'000;
+    Dialplan d = dialplanOf(stackedDiamonds(kLevels));
+    const QList<ModulePtr> before = d.modules;
+    auto offsetOf = [&](const QString& name) {
+        const auto m = std::find_if(before.begin(), before.end(), [&](const ModulePtr& p) { return p->name == name; });
+        return m == before.end() ? -1 : DialplanUtils::calculateConditionalOffset(before, *m, name);
+    };
+    EXPECT_EQ(offsetOf(QStringLiteral("C39")), 1);
+    EXPECT_EQ(offsetOf(QStringLiteral("C21")), (1 << 19) - 1);
+    EXPECT_EQ(offsetOf(QStringLiteral("C20")), kLimit);
+    EXPECT_EQ(offsetOf(QStringLiteral("C0")), kLimit);
+
+    DialplanUtils::updateToNewVersion(d);
+    ASSERT_EQ(d.modules.size(), before.size());
+    QHash<QString, ModulePtr> byName;
+    for (const ModulePtr& m : d.modules) {
+        EXPECT_TRUE(std::isfinite(m->xPos) && std::isfinite(m->yPos)) << m->name.toStdString();
+        EXPECT_LE(std::abs(m->xPos), kLimit) << m->name.toStdString();
+        EXPECT_LE(std::abs(m->yPos), kLimit) << m->name.toStdString();
+        byName.insert(m->name, m);
+    }
+    for (int k = 0; k < kLevels; ++k) {
+        const ModulePtr a = byName.value(QStringLiteral("A%1").arg(k));
+        const ModulePtr b = byName.value(QStringLiteral("B%1").arg(k));
+        const ModulePtr c = byName.value(QStringLiteral("C%1").arg(k));
+        ASSERT_TRUE(a && b && c);
+        EXPECT_LT(a->xPos, b->xPos) << k;
+        EXPECT_EQ(a->yPos, c->yPos + 2) << k;
+        EXPECT_EQ(b->yPos, c->yPos + 2) << k;
+    }
+    // The top condition's outputs go the saturated width either side of the start column; the
+    // right one stops at the bound.
+    EXPECT_EQ(byName.value(QStringLiteral("A0"))->xPos, 60 - kLimit - 1);
+    EXPECT_EQ(byName.value(QStringLiteral("B0"))->xPos, kLimit);
+    EXPECT_TRUE(DialplanUtils::isDialplanOldVersion(d));
 }
 
 TEST(ConditionalOffsetTest, SharedSubtreesCountOnceEachTimeTheyAreReached)

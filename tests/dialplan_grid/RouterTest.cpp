@@ -180,6 +180,27 @@ TEST(RouterPropertyTest, PathsOnRandomGridsAreShortestConnectedAndFree)
     EXPECT_GT(found, 100);
 }
 
+TEST(RouterTest, DefaultPathsTakeTheRouteOfASearchOnAnOpenGrid)
+{
+    // On a grid with no blocked cell, a normal search between two cells inside it meets
+    // nothing that a default path ignores, so both give the same route.
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> column(0, DialplanCells::kColumns - 1), row(0, DialplanCells::kRows - 1);
+    const DialplanCells open;
+    for (int round = 0; round < 400; ++round) {
+        const DialplanCell start(column(random), row(random));
+        const DialplanCell goal = round % 4 == 0   ? DialplanCell(start.x(), row(random))
+                                  : round % 4 == 1 ? DialplanCell(column(random), start.y())
+                                                   : DialplanCell(column(random), row(random));
+        const auto searched =
+            DialplanMatrixUtils::generatePath(open, start, goal, nullptr, QStringLiteral("next"), nullptr, false);
+        const auto fallback =
+            DialplanMatrixUtils::generatePath(open, start, goal, nullptr, QStringLiteral("next"), nullptr, true);
+        ASSERT_TRUE(searched && fallback);
+        ASSERT_EQ(positionsText(*fallback), positionsText(*searched)) << "round " << round;
+    }
+}
+
 TEST(RouterTest, DefaultPathsFarOutsideTheGridReachTheirGoal)
 {
     const auto path = DialplanMatrixUtils::generatePath(DialplanCells(), {160, 1}, {60, -1}, nullptr,

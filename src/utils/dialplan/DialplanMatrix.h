@@ -37,6 +37,11 @@ public:
     bool isBlocked(int x, int y) const { return isInside(x, y) && m_blocked[index(x, y)] != 0; }
     bool isBlocked(DialplanCell c) const { return isBlocked(c.x(), c.y()); }
 
+    // Paths routed on these cells keep only their positions inside the grid (the editor draws
+    // and hits nothing outside it); see DialplanPath::clippedRoute. Off unless set.
+    void setClipsPathsToGrid(bool clips) { m_clipsPaths = clips; }
+    bool clipsPathsToGrid() const { return m_clipsPaths; }
+
     // "0" for a free cell, "X" for a blocked one.
     QString text(int x, int y) const { return isBlocked(x, y) ? QStringLiteral("X") : QStringLiteral("0"); }
 
@@ -46,6 +51,7 @@ public:
 
 private:
     std::array<std::uint8_t, kColumns * kRows> m_blocked{};
+    bool m_clipsPaths = false;
 };
 
 struct DialplanMatrix

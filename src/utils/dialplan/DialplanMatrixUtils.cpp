@@ -52,7 +52,7 @@ struct RouterScratch
         std::vector<std::uint32_t>(DialplanCells::kColumns * DialplanCells::kRows, 0);
     std::vector<CellState> states = std::vector<CellState>(DialplanCells::kColumns * DialplanCells::kRows);
     std::uint32_t current = 0;
-    // Cells outside the grid (default paths only).
+    // A start cell outside the grid.
     std::unordered_map<std::int64_t, CellState> outside;
 
     void begin()
@@ -91,12 +91,10 @@ int manhattanDistance(int x, int y, DialplanCell goal)
     return std::abs(goal.x() - x) + std::abs(goal.y() - y);
 }
 
-QList<DialplanPathPosition> reconstructPath(const std::vector<Node>& nodes, int goalNode)
+// The positions of a route given cell by cell: the first cell is entered from above and the
+// last one left downwards.
+QList<DialplanPathPosition> positionsOf(const QList<DialplanCell>& cells)
 {
-    QList<DialplanCell> cells;
-    for (int i = goalNode; i >= 0; i = nodes[i].parent)
-        cells.append(DialplanCell(nodes[i].x, nodes[i].y));
-    std::reverse(cells.begin(), cells.end());
     QList<DialplanPathPosition> positions;
     positions.reserve(cells.size());
     for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -106,6 +104,130 @@ QList<DialplanPathPosition> reconstructPath(const std::vector<Node>& nodes, int 
         positions.append(DialplanPathPosition::FromPoints(previous, c, next, i == 0));
     }
     return positions;
+}
+
+QList<DialplanCell> reconstructCells(const std::vector<Node>& nodes, int goalNode)
+{
+    QList<DialplanCell> cells;
+    for (int i = goalNode; i >= 0; i = nodes[i].parent)
+        cells.append(DialplanCell(nodes[i].x, nodes[i].y));
+    std::reverse(cells.begin(), cells.end());
+    return cells;
+}
+
+// The start, every cell where the route turns, and the goal.
+QList<DialplanCell> turningCells(const QList<DialplanCell>& cells)
+{
+    QList<DialplanCell> out;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i == 0 || i + 1 == cells.size() || cells[i] - cells[i - 1] != cells[i + 1] - cells[i])
+            out.append(cells[i]);
+    }
+    return out;
+}
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// The route of a default path. With every cell valid, the search always expands the node it
+// inserted last among those of least f (an inserted node rises above every node of equal f),
+// and it inserts the right and left neighbours after the lower and upper ones: it runs along
+// the start row to the goal column, then along that column. Cell i, for i from 0 to |dx| + |dy|.
+struct DefaultRoute
+{
+    DialplanCell start;
+    DialplanCell goal;
+
+    int across() const { return std::abs(goal.x() - start.x()); }
+    int length() const { return across() + std::abs(goal.y() - start.y()); }
+    DialplanCell corner() const { return {goal.x(), start.y()}; }
+
+    DialplanCell cell(int i) const
+    {
+        if (i <= across())
+            return {start.x() + i * sign(goal.x() - start.x()), start.y()};
+        return {goal.x(), start.y() + (i - across()) * sign(goal.y() - start.y())};
+    }
+
+    DialplanPathPosition position(int i) const
+    {
+        const DialplanCell c = cell(i);
+        const DialplanCell previous = i == 0 ? DialplanCell(c.x(), c.y() - 1) : cell(i - 1);
+        const DialplanCell next = i == length() ? DialplanCell(c.x(), c.y() + 1) : cell(i + 1);
+        return DialplanPathPosition::FromPoints(previous, c, next, i == 0);
+    }
+
+    QList<DialplanCell> turns() const
+    {
+        QList<DialplanCell> out{start};
+        if (corner() != start && corner() != goal)
+            out.append(corner());
+        if (goal != start)
+            out.append(goal);
+        return out;
+    }
+};
+
+// The steps i in [0, count] of a line v0 + i * step that keep v within [lo, hi]; empty when
+// first > last.
+struct StepRange
+{
+    qint64 first = 0;
+    qint64 last = -1;
+};
+
+StepRange stepsWithin(int v0, int step, int count, int lo, int hi)
+{
+    if (step == 0)
+        return v0 >= lo && v0 <= hi ? StepRange{0, count} : StepRange{};
+    // v0 + i * step in [lo, hi]: i in [(lo - v0) / step, (hi - v0) / step] for step 1, reversed for -1.
+    const qint64 a = step > 0 ? qint64(lo) - v0 : qint64(v0) - hi;
+    const qint64 b = step > 0 ? qint64(hi) - v0 : qint64(v0) - lo;
+    return {std::max<qint64>(0, a), std::min<qint64>(count, b)};
+}
+
+QList<DialplanPathPosition> defaultPositions(const DefaultRoute& route, bool clipToGrid)
+{
+    QList<DialplanPathPosition> positions;
+    if (!clipToGrid) {
+        positions.reserve(route.length() + 1);
+        for (int i = 0; i <= route.length(); ++i)
+            positions.append(route.position(i));
+        return positions;
+    }
+    // Along the start row, then down or up the goal column (from the step after the corner).
+    const int across = route.across();
+    const int down = route.length() - across;
+    StepRange row;
+    if (route.start.y() >= 0 && route.start.y() < DialplanCells::kRows)
+        row = stepsWithin(route.start.x(), sign(route.goal.x() - route.start.x()), across, 0,
+                          DialplanCells::kColumns - 1);
+    StepRange column;
+    if (route.goal.x() >= 0 && route.goal.x() < DialplanCells::kColumns && down > 0) {
+        column =
+            stepsWithin(route.start.y(), sign(route.goal.y() - route.start.y()), down, 0, DialplanCells::kRows - 1);
+        column.first = std::max<qint64>(column.first, 1);
+    }
+    for (qint64 i = row.first; i <= row.last; ++i)
+        positions.append(route.position(int(i)));
+    for (qint64 j = column.first; j <= column.last; ++j)
+        positions.append(route.position(across + int(j)));
+    return positions;
+}
+
+DialplanPath makePath(const ModulePtr& module, const QString& outputKey, const ModulePtr& nextModule,
+                      bool generateDefaultPath, std::optional<OutputIndicator> startOutputIndicator)
+{
+    DialplanPath path;
+    path.key = DialplanPath::freshKey();
+    path.module = module;
+    path.outputKey = outputKey;
+    path.startOutputIndicator = std::move(startOutputIndicator);
+    path.nextModule = nextModule;
+    path.generateDefaultPath = generateDefaultPath;
+    return path;
 }
 
 } // namespace
@@ -155,12 +277,26 @@ std::optional<DialplanPath> DialplanMatrixUtils::generatePath(const DialplanCell
                                                               bool generateDefaultPath,
                                                               std::optional<OutputIndicator> startOutputIndicator)
 {
+    const bool clip = cells.clipsPathsToGrid();
+    if (generateDefaultPath) {
+        // Every cell is valid: the search's route is known without searching.
+        const DefaultRoute route{start, goal};
+        DialplanPath path = makePath(module, outputKey, nextModule, true, std::move(startOutputIndicator));
+        path.positions = defaultPositions(route, clip);
+        if (path.positions.size() != route.length() + 1)
+            path.clippedRoute = route.turns();
+        return path;
+    }
+    auto isValidCell = [&](int x, int y) { return DialplanCells::isInside(x, y) && !cells.isBlocked(x, y); };
+    // A goal that is no valid cell is never reached (unless it is the start): no need to
+    // expand every reachable cell to learn it.
+    if (goal != start && !isValidCell(goal.x(), goal.y())) {
+        Console::write(QStringLiteral("NO PATH FOUND"));
+        return std::nullopt;
+    }
+
     RouterScratch& s = scratch();
     s.begin();
-    auto isValidCell = [&](int x, int y) {
-        return generateDefaultPath || (DialplanCells::isInside(x, y) && !cells.isBlocked(x, y));
-    };
-
     s.nodes.push_back({start.x(), start.y(), 0, manhattanDistance(start.x(), start.y(), goal), -1});
     s.open.insert(0, s.nodes[0].h);
     s.state(start.x(), start.y()).openNode = 0;
@@ -172,14 +308,14 @@ std::optional<DialplanPath> DialplanMatrixUtils::generatePath(const DialplanCell
         CellState& here = s.state(node.x, node.y);
         here.openNode = -1;
         if (node.x == goal.x() && node.y == goal.y()) {
-            DialplanPath path;
-            path.key = DialplanPath::freshKey();
-            path.module = module;
-            path.outputKey = outputKey;
-            path.startOutputIndicator = std::move(startOutputIndicator);
-            path.nextModule = nextModule;
-            path.positions = reconstructPath(s.nodes, current);
-            path.generateDefaultPath = generateDefaultPath;
+            DialplanPath path = makePath(module, outputKey, nextModule, false, std::move(startOutputIndicator));
+            const QList<DialplanCell> route = reconstructCells(s.nodes, current);
+            path.positions = positionsOf(route);
+            // Only the start may lie outside the grid.
+            if (clip && !DialplanCells::isInside(route.front())) {
+                path.clippedRoute = turningCells(route);
+                path.positions.removeFirst();
+            }
             return path;
         }
         here.closed = true;

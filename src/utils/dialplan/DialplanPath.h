@@ -48,6 +48,9 @@ struct DialplanPath
     QList<DialplanPathPosition> positions;
     // Routed with blocked cells and the grid's bounds ignored; drawn grey.
     bool generateDefaultPath = false;
+    // Set when positions outside the grid were left out (they form a prefix and a suffix of
+    // the route): the whole route's start cell, each cell where it turns, and its goal cell.
+    QList<DialplanCell> clippedRoute;
 
     QString keyText() const { return QString::number(key); }
 

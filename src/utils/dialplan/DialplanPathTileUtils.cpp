@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace halix {
 
@@ -37,7 +38,7 @@ DialplanLink makeLink(const DialplanPath& path, const QString& pathKey, const Di
 struct Placed
 {
     const DialplanPath* path;
-    const DialplanPathPosition* position;
+    DialplanPathPosition position;
     QString pathKey;
 };
 
@@ -50,10 +51,10 @@ void linearLinks(QList<DialplanLink>& out, const Group& group, D direction, cons
     for (int i = 0; i < n; ++i) {
         if (direction == D::vertical) {
             const int x = 32 - (std::max(k.TR, k.BR) - std::max(k.TL, k.BL)) * 4 - halfW + 12 * i;
-            out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, x, 0));
+            out.append(makeLink(*group[i].path, group[i].pathKey, group[i].position, x, 0));
         } else {
             const int y = 32 - (std::max(k.BL, k.BR) - std::max(k.TL, k.TR)) * 4 - halfW + 12 * i;
-            out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, 0, y));
+            out.append(makeLink(*group[i].path, group[i].pathKey, group[i].position, 0, y));
         }
     }
 }
@@ -74,7 +75,7 @@ void cornerLinks(QList<DialplanLink>& out, const Group& group, D d, const Counts
     const int x0 = (k.V > 0 || vPartner) ? sx * (4 * kx + 32 - halfW) + 4 * sx : sx * (32 - halfW);
     const int y0 = (k.H > 0 || hPartner) ? sy * (4 * ky + 32 - halfW) + 4 * sy : sy * (32 - halfW);
     for (int i = 0; i < n; ++i)
-        out.append(makeLink(*group[i].path, group[i].pathKey, *group[i].position, x0 + 12 * i * sx, y0 + 12 * i * sy));
+        out.append(makeLink(*group[i].path, group[i].pathKey, group[i].position, x0 + 12 * i * sx, y0 + 12 * i * sy));
 }
 
 const DialplanPathPosition* firstPositionIn(const DialplanPath& path, DialplanCell cell)
@@ -103,7 +104,7 @@ QList<DialplanLink> linksOf(const QList<Placed>& placed)
     // Index by direction value.
     std::array<Group, 6> groups;
     for (const Placed& p : placed)
-        groups[static_cast<int>(p.position->direction)].append(p);
+        groups[static_cast<int>(p.position.direction)].append(p);
     auto count = [&](D d) { return static_cast<int>(groups[static_cast<int>(d)].size()); };
     Counts k;
     k.V = count(D::vertical);
@@ -126,6 +127,100 @@ QList<DialplanLink> linksOf(const QList<Placed>& placed)
             linearLinks(out, groups[i], d, k);
     }
     return out;
+}
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// The unit step from a towards b, along a row or a column.
+DialplanCell stepTowards(DialplanCell a, DialplanCell b)
+{
+    return {sign(b.x() - a.x()), sign(b.y() - a.y())};
+}
+
+bool onSegment(DialplanCell c, DialplanCell a, DialplanCell b)
+{
+    if (a.x() == b.x())
+        return c.x() == a.x() && c.y() >= std::min(a.y(), b.y()) && c.y() <= std::max(a.y(), b.y());
+    return c.y() == a.y() && c.x() >= std::min(a.x(), b.x()) && c.x() <= std::max(a.x(), b.x());
+}
+
+// The position of a clipped path's whole route in a cell, or none when the route misses it.
+std::optional<DialplanPathPosition> positionOnRoute(const QList<DialplanCell>& route, DialplanCell cell)
+{
+    const DialplanCell above(cell.x(), cell.y() - 1);
+    const DialplanCell below(cell.x(), cell.y() + 1);
+    if (route.size() == 1)
+        return cell == route[0] ? std::optional(DialplanPathPosition::FromPoints(above, cell, below, true))
+                                : std::nullopt;
+    for (qsizetype j = 0; j + 1 < route.size(); ++j) {
+        const DialplanCell a = route[j];
+        const DialplanCell b = route[j + 1];
+        if (!onSegment(cell, a, b))
+            continue;
+        const DialplanCell step = stepTowards(a, b);
+        if (cell == b) {
+            if (j + 2 < route.size())
+                continue; // a turn: the next segment starts there
+            return DialplanPathPosition::FromPoints(cell - step, cell, below, false);
+        }
+        DialplanCell previous = cell - step;
+        if (cell == a)
+            previous = j == 0 ? above : cell - stepTowards(route[j - 1], a);
+        return DialplanPathPosition::FromPoints(previous, cell, cell + step, j == 0 && cell == a);
+    }
+    return std::nullopt;
+}
+
+// Where the straight run of a route through a cell ends: the next turn, or the goal.
+std::optional<DialplanCell> runEnd(const QList<DialplanCell>& route, DialplanCell cell)
+{
+    for (qsizetype j = 0; j + 1 < route.size(); ++j) {
+        if (onSegment(cell, route[j], route[j + 1]) && cell != route[j + 1])
+            return route[j + 1];
+    }
+    return std::nullopt;
+}
+
+// A clipped path whose route goes on outside the grid after its last kept cell: that cell's
+// piece lines up with the piece the path would have where the run ends, as if every cell
+// between them had been walked. The pieces of that cell come from every route through it;
+// paths that were not clipped lie wholly inside the grid and miss it.
+void alignWithClippedRun(const QList<DialplanPath>& paths, const DialplanPath& path, const QString& pathKey,
+                         DialplanCellLinks& links)
+{
+    const DialplanCell last = path.positions.back().point;
+    const std::optional<DialplanCell> end = runEnd(path.clippedRoute, last);
+    QList<DialplanLink>* list = links.find(last);
+    if (!end || !list)
+        return;
+    const qsizetype ci = findLink(*list, pathKey);
+    if (ci < 0)
+        return;
+    QList<Placed> placed;
+    for (const DialplanPath& other : paths) {
+        if (other.clippedRoute.isEmpty())
+            continue;
+        if (const auto p = positionOnRoute(other.clippedRoute, *end))
+            placed.append({&other, *p, &other == &path ? pathKey : other.keyText()});
+    }
+    const QList<DialplanLink> there = linksOf(placed);
+    const qsizetype ni = findLink(there, pathKey);
+    if (ni < 0)
+        return;
+    const DialplanLink& n = there[ni];
+    const DialplanLink& c = (*list)[ci];
+    if (last.y() == end->y()) {
+        const int diff = c.yTransform(c.y) - n.yTransform(n.y);
+        if (diff != 0)
+            (*list)[ci] = c.copyWith(std::nullopt, c.y - diff);
+    } else {
+        const int diff = c.xTransform(c.x) - n.xTransform(n.x);
+        if (diff != 0)
+            (*list)[ci] = c.copyWith(c.x - diff, std::nullopt);
+    }
 }
 
 } // namespace
@@ -167,7 +262,7 @@ DialplanCellLinks DialplanPathTileUtils::createPathLinks(const DialplanCellPaths
         placed.clear();
         for (const DialplanPath* path : paths) {
             if (const auto* p = firsts.value(std::pair(path, cell)))
-                placed.append({path, p, keys.value(path)});
+                placed.append({path, *p, keys.value(path)});
         }
         out[cell] = linksOf(placed);
     }
@@ -180,7 +275,7 @@ QList<DialplanLink> DialplanPathTileUtils::createDialplanLinks(DialplanCell cell
     QList<Placed> placed;
     for (const DialplanPath* path : paths) {
         if (const DialplanPathPosition* p = firstPositionIn(*path, cell))
-            placed.append({path, p, path->keyText()});
+            placed.append({path, *p, path->keyText()});
     }
     return linksOf(placed);
 }
@@ -190,6 +285,8 @@ DialplanCellLinks& DialplanPathTileUtils::correctLinksAlignment(const QList<Dial
 {
     for (const DialplanPath& path : paths) {
         const QString pathKey = path.keyText();
+        if (!path.clippedRoute.isEmpty() && !path.positions.isEmpty())
+            alignWithClippedRun(paths, path, pathKey, links);
         for (qsizetype i = path.positions.size() - 2; i >= 0; --i) {
             const DialplanCell here = path.positions[i].point;
             const DialplanCell there = path.positions[i + 1].point;

@@ -63,7 +63,9 @@ public:
     static QList<DialplanLink> createDialplanLinks(DialplanCell cell, const QList<const DialplanPath*>& paths);
 
     // Walks each path from its goal back to its start and shifts each piece to line up with
-    // the next one. Changes the map in place and returns it.
+    // the next one. A path clipped to the grid lines its last piece up with the piece its
+    // route would have where the run leaving the grid ends, so the pieces inside the grid are
+    // those of the whole route. Changes the map in place and returns it.
     static DialplanCellLinks& correctLinksAlignment(const QList<DialplanPath>& paths, DialplanCellLinks& links);
 };
 

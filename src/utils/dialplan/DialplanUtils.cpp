@@ -5,12 +5,23 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace halix {
 
 namespace {
+
+// Widths double at each condition whose outputs meet again below it, so deep graphs give
+// widths beyond any integer. Widths and places stop at this bound, far outside the grid.
+constexpr std::int64_t kLayoutLimit = 1'000'000;
+
+int saturatedWidth(std::int64_t width)
+{
+    return static_cast<int>(std::min(width, kLayoutLimit));
+}
 
 // The index of the first module with that name, or -1.
 struct NameIndex
@@ -145,7 +156,7 @@ int conditionalOffset(const LinkGraph& graph, int rootIndex, int rootTarget)
     {
         int index;
         size_t next = 0;
-        int sum = 0;
+        std::int64_t sum = 0;
     };
     std::vector<Frame> stack;
     state[rootIndex] = InProgress;
@@ -169,7 +180,7 @@ int conditionalOffset(const LinkGraph& graph, int rootIndex, int rootTarget)
             }
             continue;
         }
-        const int width = (isTwoWay(graph.fields[top.index].rule) ? 1 : 0) + top.sum;
+        const int width = saturatedWidth((isTwoWay(graph.fields[top.index].rule) ? 1 : 0) + top.sum);
         state[top.index] = Done;
         value[top.index] = width;
         stack.pop_back();
@@ -182,7 +193,9 @@ int conditionalOffset(const LinkGraph& graph, int rootIndex, int rootTarget)
 
 void place(Dialplan& dialplan, int index, double x, double y)
 {
-    dialplan.modules[index] = dialplan.modules[index]->withPosition(x, y);
+    constexpr double kLimit = kLayoutLimit;
+    dialplan.modules[index] =
+        dialplan.modules[index]->withPosition(std::clamp(x, -kLimit, kLimit), std::clamp(y, -kLimit, kLimit));
 }
 
 } // namespace

@@ -25,12 +25,12 @@ public:
 
     // Places the targets of the module's outputs below it and treats each in turn, depth
     // first; a module already in `treated` is left alone. Positions and labels are written
-    // into `dialplan`.
+    // into `dialplan`; places stop at 1,000,000 columns or rows either way.
     static void recursiveTreatment(QStringList& treated, Dialplan& dialplan, const ModulePtr& module);
 
     // The half-width the subtree below `module` needs. `rootName` is the module being
     // measured; the walk counts 0 for it when it comes back to it, and 0 for a module it is
-    // still measuring (a cycle).
+    // still measuring (a cycle). Widths stop at 1,000,000.
     static int calculateConditionalOffset(const QList<ModulePtr>& modules, const ModulePtr& module,
                                           const QString& rootName, bool firstTime = true);
 };

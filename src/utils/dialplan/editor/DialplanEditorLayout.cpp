@@ -20,6 +20,8 @@ QString DialplanEditorLayout::labelText(const DialplanModule& module)
 DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules)
 {
     DialplanEditorLayout out;
+    // Nothing outside the grid is drawn or hit: paths keep only their cells inside it.
+    out.m_matrix.cells.setClipsPathsToGrid(true);
     DialplanMatrixUtils::placeModules(out.m_matrix, modules);
     DialplanMatrixUtils::generatePaths(out.m_matrix, modules);
 
