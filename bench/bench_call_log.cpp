@@ -1,6 +1,8 @@
 // The call log with 50,000 records: reading the reply, building the table rows, sorting by
-// date and searching the text columns. Set HALIX_BENCH_CALLS to a file name to keep the
+// date and searching the text columns; the page's model and first frame, and its first sort by
+// another column. Set HALIX_BENCH_CALLS to a file name to keep the
 // generated reply there (for bench/compare_json_python.py).
+#include "controllers/TablePageSortingController.h"
 #include "controllers/site/CallLogController.h"
 #include "models/CallLog.h"
 #include "pages/abstract/TablePage.h"
@@ -173,5 +175,37 @@ void BM_PageModelAndFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageModelAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A heading of the shown page tapped for the first time: the column's values computed for every
+// row, the rows sorted by them, and the frame painted again. Column 2 is the time (text), 5 the
+// source (text), 7 the call duration (seconds).
+void BM_PageFirstSortByColumn(benchmark::State& state)
+{
+    app();
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    const int column = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = std::make_unique<state::Container>();
+        container->get(callLogControllerProvider).setValue(logs);
+        ui::PageContext context;
+        context.ref = container.get();
+        auto page = std::make_shared<ui::CallLogPage>();
+        QWidget* host = page->getContent(context);
+        host->resize(1600, 900);
+        host->show();
+        host->repaint();
+        state.ResumeTiming();
+        container->get(tablePageSortingControllerProvider).set(SortingData{column, true, page->title()});
+        host->repaint();
+        state.PauseTiming();
+        delete host;
+        page.reset();
+        container.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageFirstSortByColumn)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "controllers/selection/admin/TreeSelectionController.h"
 #include "controllers/selection/site/DevicesSelectionController.h"
 #include "controllers/selection/site/UsersSelectionController.h"
+#include "models/CallLog.h"
 #include "models/Contact.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TablePage.h"
@@ -42,7 +43,6 @@
 #include "pages/devices/DeviceDetailPanel.h"
 #include "pages/users/UserDetailPanel.h"
 #include "pages/users/UserInformationsFields.h"
-#include "pages/utilities/CallLogEntry.h"
 #include "shots/ShotsSession.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
@@ -112,12 +112,12 @@ bool tapDirectoryRow(ui::MyApp& app, bool contacts)
             if (!rows[r].photo.isNull())
                 chosen = r;
     } else {
-        const auto* view = app.pageWidget()->findChild<ui::TablePageView<ui::CallLogEntry>*>();
-        const QList<ui::CallLogEntry> rows = view ? view->shownRows() : QList<ui::CallLogEntry>();
+        const auto* view = app.pageWidget()->findChild<ui::TablePageView<models::CallLog>*>();
+        const QList<models::CallLog> rows = view ? view->shownRows() : QList<models::CallLog>();
         int worst = -1;
         for (int r = 0; r < rows.size(); ++r)
-            if (rows[r].log.rxCount > 0 && rows[r].log.getAlertLevel() > worst) {
-                worst = rows[r].log.getAlertLevel();
+            if (rows[r].rxCount > 0 && rows[r].getAlertLevel() > worst) {
+                worst = rows[r].getAlertLevel();
                 chosen = r;
             }
     }

@@ -61,7 +61,7 @@ void appendTwo(QString& out, int n)
 }
 
 // "DD/MM/YYYY", as DateTimeUtils writes it.
-QString dateText(const Stamp& s)
+QString formatDate(const Stamp& s)
 {
     QString out;
     out.reserve(10);
@@ -74,7 +74,7 @@ QString dateText(const Stamp& s)
 }
 
 // "HH:MM:SS".
-QString timeText(const Stamp& s)
+QString formatTime(const Stamp& s)
 {
     QString out;
     out.reserve(8);
@@ -91,7 +91,7 @@ QString timeOf(const std::optional<QString>& text)
     if (!text || text->isEmpty())
         return {};
     const Stamp s = readStamp(*text);
-    return s.valid ? timeText(s) : QString();
+    return s.valid ? formatTime(s) : QString();
 }
 
 QString partyTextWith(const std::optional<QString>& name, const QString& number, const QString& anonymous)
@@ -113,8 +113,8 @@ CallLogRow rowOf(const CallLog& log, const QString& anonymous)
     const Stamp date = readStamp(log.callDate);
     if (date.valid) {
         row.dateValue = date.key();
-        row.dateText = dateText(date);
-        row.timeText = timeText(date);
+        row.dateText = formatDate(date);
+        row.timeText = formatTime(date);
         row.dateSearchText = row.dateText + QLatin1String(" - ") + row.timeText;
     } else {
         row.dateValue = std::numeric_limits<qint64>::min();
@@ -138,6 +138,34 @@ const QString kEmpty;
 QString CallLogRow::partyText(const std::optional<QString>& name, const QString& number)
 {
     return partyTextWith(name, number, getTranslation(QStringLiteral("shared.anonymous")));
+}
+
+QString CallLogRow::partyText(const std::optional<QString>& name, const QString& number, const QString& anonymous)
+{
+    return partyTextWith(name, number, anonymous);
+}
+
+qint64 CallLogRow::dateValueOf(const QString& dateTime)
+{
+    const Stamp s = readStamp(dateTime);
+    return s.valid ? s.key() : std::numeric_limits<qint64>::min();
+}
+
+QString CallLogRow::dateTextOf(const QString& dateTime)
+{
+    const Stamp s = readStamp(dateTime);
+    return s.valid ? formatDate(s) : QString();
+}
+
+QString CallLogRow::dateSearchTextOf(const QString& dateTime)
+{
+    const Stamp s = readStamp(dateTime);
+    return s.valid ? formatDate(s) + QLatin1String(" - ") + formatTime(s) : QString();
+}
+
+QString CallLogRow::timeTextOf(const std::optional<QString>& dateTime)
+{
+    return timeOf(dateTime);
 }
 
 CallLogRow CallLogRow::of(const CallLog& log)

@@ -46,6 +46,17 @@ struct CallLogRow
 
     // "Anonymous" (translated) for the number "0", else "name <number>".
     static QString partyText(const std::optional<QString>& name, const QString& number);
+    // The same with the translation of "shared.anonymous" given.
+    static QString partyText(const std::optional<QString>& name, const QString& number, const QString& anonymous);
+
+    // One value or text of a call, computed alone (a table asks for them one column at a time).
+    // `dateValue` of the call date.
+    static qint64 dateValueOf(const QString& dateTime);
+    // "DD/MM/YYYY", and "DD/MM/YYYY - HH:MM:SS"; empty when the date does not read.
+    static QString dateTextOf(const QString& dateTime);
+    static QString dateSearchTextOf(const QString& dateTime);
+    // "HH:MM:SS"; empty when missing or when it does not read.
+    static QString timeTextOf(const std::optional<QString>& dateTime);
 
     // The search value of a text column (the date column searches "DD/MM/YYYY - HH:MM:SS").
     const QString& text(CallLogColumn column) const;

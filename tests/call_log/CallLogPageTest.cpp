@@ -19,6 +19,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnv.h"
+#include "utils/CallLogRow.h"
 #include "utils/Network.h"
 
 #include "utils/Tasks.h"
@@ -45,8 +46,6 @@ void typeInto(QLineEdit* line, const QString& text)
             QTest::sendKeyEvent(QTest::Click, line, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
 }
-
-using ui::CallLogEntry;
 
 TEST(CallLogStatusCellTest, EveryStatusHasItsIconColourAndTooltip)
 {
@@ -119,7 +118,7 @@ protected:
         host = page->getContent(context);
         host->resize(1600, 900);
         host->show();
-        view = host->findChild<ui::TablePageView<CallLogEntry>*>();
+        view = host->findChild<ui::TablePageView<models::CallLog>*>();
         ASSERT_TRUE(view);
         ASSERT_TRUE(waitUntil([&] { return !view->records().isEmpty(); }));
     }
@@ -137,7 +136,7 @@ protected:
     ui::PageContext context;
     std::shared_ptr<ui::CallLogPage> page;
     QWidget* host = nullptr;
-    ui::TablePageView<CallLogEntry>* view = nullptr;
+    ui::TablePageView<models::CallLog>* view = nullptr;
 
 private:
     std::unique_ptr<ScopedEnv> m_apiUrl;
@@ -145,13 +144,17 @@ private:
 
 TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)
 {
-    const QList<CallLogEntry> rows = view->shownRows();
+    const QList<models::CallLog> rows = view->shownRows();
     ASSERT_GE(rows.size(), 2);
     for (int i = 1; i < rows.size(); ++i)
-        EXPECT_GE(rows[i - 1].row.dateValue, rows[i].row.dateValue) << i;
-    const CallLogEntry newest = rows.first();
-    EXPECT_EQ(newest.log.callerID, QStringLiteral("0"));
-    EXPECT_EQ(newest.row.sourceText, ui::translate(QStringLiteral("shared.anonymous")));
+        EXPECT_GE(CallLogRow::dateValueOf(rows[i - 1].callDate), CallLogRow::dateValueOf(rows[i].callDate)) << i;
+    const models::CallLog newest = rows.first();
+    EXPECT_EQ(newest.callerID, QStringLiteral("0"));
+    const int source = 5;
+    ASSERT_EQ(view->displayModel()->headerData(source, Qt::Horizontal, Qt::DisplayRole).toString(),
+              ui::translate(QStringLiteral("shared.source")));
+    EXPECT_EQ(view->displayModel()->index(0, source).data().toString(),
+              ui::translate(QStringLiteral("shared.anonymous")));
 
     page->onSelected(context, newest);
     QCoreApplication::processEvents();

@@ -335,5 +335,28 @@ TEST(CallLogRowTest, SearchesTheTextColumns)
         EXPECT_FALSE(row.matches(QString::fromUtf8(missed))) << missed;
 }
 
+// The texts and the date value computed one at a time (as the table asks for them) are those
+// of the whole row.
+TEST(CallLogRowTest, SingleTextsMatchTheRow)
+{
+    EnglishTable english;
+    for (const char* date :
+         {"2026-03-07T08:05:09", "2025-12-31 23:59:59.250", "2026-02-30 10:00:00", "07/03/2026", ""}) {
+        CallLog log = logAt(date, "0", nullptr);
+        log.answerDate = QString::fromLatin1(date);
+        log.hangupDate.reset();
+        const CallLogRow row = CallLogRow::of(log);
+        EXPECT_EQ(CallLogRow::dateValueOf(log.callDate), row.dateValue) << date;
+        EXPECT_EQ(CallLogRow::dateTextOf(log.callDate), row.dateText) << date;
+        EXPECT_EQ(CallLogRow::dateSearchTextOf(log.callDate), row.dateSearchText) << date;
+        EXPECT_EQ(CallLogRow::timeTextOf(log.callDate), row.timeText) << date;
+        EXPECT_EQ(CallLogRow::timeTextOf(log.answerDate), row.pickedUpText) << date;
+        EXPECT_EQ(CallLogRow::timeTextOf(log.hangupDate), row.hungUpText) << date;
+        EXPECT_EQ(
+            CallLogRow::partyText(log.callerName, log.callerID, getTranslation(QStringLiteral("shared.anonymous"))),
+            row.sourceText);
+    }
+}
+
 } // namespace
 } // namespace halix::test

@@ -172,9 +172,8 @@ TEST_F(DirectoryEndToEndTest, AFilteredCallLogSearchRunsFromTheForm)
 {
     ASSERT_TRUE(tapMenuLine(QStringLiteral("call_log")));
     ASSERT_TRUE(waitUntil([&] { return shownPageId() == ui::CallLogPage::kPageId; }));
-    using ui::CallLogEntry;
-    ASSERT_TRUE(
-        waitUntil([&] { return shownTable<CallLogEntry>() && !shownTable<CallLogEntry>()->records().isEmpty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shownTable<models::CallLog>() && !shownTable<models::CallLog>()->records().isEmpty(); }));
     const QString path = FakeOperator::apiPath(QStringLiteral("pbx/getCdr"));
     ASSERT_EQ(server.requestsTo(path).size(), 1);
 
@@ -202,7 +201,7 @@ TEST_F(DirectoryEndToEndTest, AFilteredCallLogSearchRunsFromTheForm)
     EXPECT_TRUE(query.endsWith("&limit=100&filter=Client%202")) << query.toStdString();
 
     // The two calls of last month from "Client 22" and "Client 27", newest first.
-    auto* view = shownTable<CallLogEntry>();
+    auto* view = shownTable<models::CallLog>();
     ASSERT_TRUE(waitUntil([&] { return view->records().size() == 2; }));
     const QString sourceHeading = ui::translate(QStringLiteral("shared.source"));
     EXPECT_EQ(columnTexts(view->table(), sourceHeading),

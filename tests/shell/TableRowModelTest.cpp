@@ -1,6 +1,7 @@
 // The keyed row model: a new list is applied as removals, moves, insertions and changes, and
 // every index kept on a row still points at the row of the same key afterwards.
 #include "pages/abstract/TableRowModel.h"
+#include "components/TableCellDelegate.h"
 
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
@@ -94,6 +95,172 @@ TEST(TableRowModelChanges, OnlyChangedRowsAreReportedAndTheSelectionFollowsItsKe
     model.setRows(rowsOf({"c", "a"}));
     EXPECT_TRUE(model.index(0, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(model.index(1, 0).data(Qt::BackgroundRole).isValid());
+}
+
+// Rows whose value in the first column is given by `values` and whose cells read
+// "<name>:<column>", counting what it computes.
+class CountingSource : public ui::RowSource
+{
+public:
+    CountingSource(QStringList names, QStringList values, QList<ui::RowAction> actions = {})
+        : names(std::move(names)), values(std::move(values)), rowActions(std::move(actions))
+    {}
+    int columnCount() const override { return 2; }
+    std::optional<ui::TableValue> value(qsizetype record, int column) const override
+    {
+        computed.append(QStringLiteral("%1@%2").arg(names[record]).arg(column));
+        if (column != 0)
+            return std::nullopt;
+        return ui::TableValue(values[record]);
+    }
+    QList<ui::TableCell> cells(qsizetype record,
+                               const std::function<const std::optional<ui::TableValue>&(int)>&) const override
+    {
+        painted.append(names[record]);
+        return {ui::TableCell{names[record] + QStringLiteral(":0")},
+                ui::TableCell{names[record] + QStringLiteral(":1")}};
+    }
+    QList<ui::RowAction> actions(qsizetype) const override { return rowActions; }
+
+    QStringList names;
+    QStringList values;
+    QList<ui::RowAction> rowActions;
+    mutable QStringList computed;
+    mutable QStringList painted;
+};
+
+// One row per name of `source`, keyed by the name, everything left to compute.
+QList<ui::TableRow> lazyRows(const std::shared_ptr<const CountingSource>& source)
+{
+    QList<ui::TableRow> rows;
+    for (qsizetype i = 0; i < source->names.size(); ++i) {
+        ui::TableRow row;
+        row.key = source->names[i];
+        row.source = source;
+        row.record = i;
+        row.painted = false;
+        row.pendingValues = 0b11;
+        rows.append(row);
+    }
+    return rows;
+}
+
+class LazyRowsTest : public testing::Test
+{
+protected:
+    void SetUp() override { model.setColumns({"Name", "Other"}, {false, false}, true); }
+    QString shown(int row, int column, int role = Qt::DisplayRole)
+    {
+        return model.index(row, column).data(role).toString();
+    }
+
+    ui::TableRowModel model;
+};
+
+TEST_F(LazyRowsTest, OnlyTheRowsAndColumnsAskedForAreComputedAndEachOnce)
+{
+    auto source = std::make_shared<CountingSource>(QStringList{"a", "b", "c", "d"}, QStringList{"3", "1", "4", "1"});
+    model.setRows(lazyRows(source));
+    EXPECT_TRUE(source->computed.isEmpty());
+
+    // Sorting reads the values of its column; the highlight reads the keys.
+    EXPECT_LT(model.compareRows(1, 0, 0), 0);
+    EXPECT_EQ(model.compareRows(1, 3, 0), 0);
+    EXPECT_EQ(model.compareRows(1, 3, 1), 0); // no value in this column
+    EXPECT_EQ(shown(2, 0, ui::TableModelBase::kTextRole), QStringLiteral("4"));
+    model.setSelectedKey(QStringLiteral("c"));
+    EXPECT_TRUE(model.index(2, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(source->computed, QStringList({"b@0", "a@0", "d@0", "b@1", "d@1", "c@0"}));
+    EXPECT_TRUE(source->painted.isEmpty());
+
+    EXPECT_EQ(shown(2, 1), QStringLiteral("c:1"));
+    EXPECT_EQ(shown(2, 0), QStringLiteral("c:0"));
+    EXPECT_EQ(model.row(3).cells.value(0).text, QStringLiteral("d:0"));
+    EXPECT_EQ(model.row(3).values.value(0), ui::TableValue(QStringLiteral("1")));
+    EXPECT_EQ(source->painted, QStringList({"c", "d"}));
+}
+
+TEST_F(LazyRowsTest, ACellSetOnARowNotYetPaintedSurvivesItsPainting)
+{
+    auto source = std::make_shared<CountingSource>(QStringList{"a", "b"}, QStringList{"1", "2"});
+    model.setRows(lazyRows(source));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setCell(1, 1, ui::TableCell{QStringLiteral("live")});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(shown(1, 1), QStringLiteral("live"));
+    EXPECT_EQ(shown(1, 0), QStringLiteral("b:0"));
+    EXPECT_EQ(source->painted, QStringList{"b"});
+}
+
+struct RepaintCase
+{
+    const char* name;
+    bool computeFirst;     // the table showed and sorted the rows before the new list came
+    QStringList newNames;  // the records of the new list, same keys in the same order
+    QStringList newValues; // their sort values
+    QList<int> changed;    // rows reported changed
+};
+
+class LazyRowsChangeTest : public LazyRowsTest, public testing::WithParamInterface<RepaintCase>
+{
+};
+
+TEST_P(LazyRowsChangeTest, ANewListReportsTheRowsWhoseValuesOrCellsDiffer)
+{
+    auto before = std::make_shared<CountingSource>(QStringList{"a", "b", "c"}, QStringList{"1", "2", "3"});
+    model.setRows(lazyRows(before));
+    if (GetParam().computeFirst)
+        for (int r = 0; r < 3; ++r)
+            model.row(r);
+
+    auto after = std::make_shared<CountingSource>(GetParam().newNames, GetParam().newValues);
+    QList<ui::TableRow> next = lazyRows(after);
+    for (int r = 0; r < 3; ++r)
+        next[r].key = before->names[r];
+    EXPECT_EQ(model.setRows(next), GetParam().changed);
+    model.rebindTo(after);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(shown(r, 0), GetParam().newNames[r] + QStringLiteral(":0")) << r;
+        EXPECT_EQ(shown(r, 0, ui::TableModelBase::kTextRole), GetParam().newValues[r]) << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LazyRowsChangeTest,
+    testing::Values(RepaintCase{"same_content", false, {"a", "b", "c"}, {"1", "2", "3"}, {}},
+                    RepaintCase{"same_content_computed", true, {"a", "b", "c"}, {"1", "2", "3"}, {}},
+                    RepaintCase{"cell_changed", false, {"a", "B", "c"}, {"1", "2", "3"}, {1}},
+                    RepaintCase{"cell_changed_computed", true, {"a", "B", "c"}, {"1", "2", "3"}, {1}},
+                    RepaintCase{"value_changed", false, {"a", "b", "c"}, {"1", "2", "9"}, {2}},
+                    RepaintCase{"value_changed_computed", true, {"a", "b", "c"}, {"1", "2", "9"}, {2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LazyRowsTest, AKeptRowKeepsWhatItComputedAndComputesTheRestFromTheNewList)
+{
+    auto before = std::make_shared<CountingSource>(QStringList{"a", "b", "c"}, QStringList{"1", "2", "3"});
+    model.setRows(lazyRows(before));
+    model.row(0); // "a" computed, "b" and "c" not
+    // The caller keeps its three rows and puts a new first row before them.
+    auto after = std::make_shared<CountingSource>(QStringList{"x", "a", "b", "c"}, QStringList{"0", "1", "2", "3"});
+    QList<ui::TableRow> next = lazyRows(after);
+    next = {next[0], model.storedRow(0), model.storedRow(1), model.storedRow(2)};
+    EXPECT_EQ(model.setRows(next), QList<int>{});
+    model.rebindTo(after);
+    EXPECT_EQ(shown(3, 0), QStringLiteral("c:0"));
+    EXPECT_EQ(shown(1, 0), QStringLiteral("a:0"));
+    EXPECT_EQ(before->painted, QStringList{"a"}); // kept, not painted again
+    EXPECT_EQ(after->painted, QStringList{"c"});  // from its place in the new list
+    EXPECT_FALSE(model.storedRow(1).source);      // complete: holds no list any more
+}
+
+TEST_F(LazyRowsTest, RowActionsArePaintedWithTheRow)
+{
+    const QList<ui::RowAction> actions = {{SVGIcon::pencil, QColor(Qt::blue), QStringLiteral("shared.edit"), {}}};
+    auto source = std::make_shared<CountingSource>(QStringList{"a"}, QStringList{"1"}, actions);
+    model.setRows(lazyRows(source));
+    const QVariant painted = model.index(0, 2).data(ui::TableCellDelegate::kActionsRole);
+    ASSERT_TRUE(painted.canConvert<QList<ui::RowAction>>());
+    EXPECT_EQ(painted.value<QList<ui::RowAction>>(), actions);
 }
 
 } // namespace

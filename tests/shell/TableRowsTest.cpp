@@ -235,6 +235,66 @@ TEST_F(TableRowsTest, ANarrowTableScrollsToItsMinimumWidth)
     EXPECT_EQ(view->table()->horizontalScrollBar()->maximum(), 0);
 }
 
+// The users page with one more column whose painted cells are counted.
+class CountingUsersPage : public TestUsersTablePage
+{
+public:
+    CountingUsersPage() : TestUsersTablePage(QStringLiteral("UsersPage"), QStringLiteral("users"), 0, 1) {}
+    QList<ui::TableColumn<models::User>> getColumns(const ui::PageContext& context) const override
+    {
+        QList<ui::TableColumn<models::User>> columns = TestUsersTablePage::getColumns(context);
+        ui::TableColumn<models::User> painted;
+        painted.label = QStringLiteral("Email");
+        painted.valueGetter = [](const models::User& u) { return ui::TableValue(u.email); };
+        painted.cellPainter = [this](const models::User& u) {
+            ++paints;
+            return ui::TableCell{u.email};
+        };
+        columns.append(painted);
+        return columns;
+    }
+    mutable int paints = 0;
+};
+
+TEST_F(TableRowsTest, ALongListPaintsOnlyTheRowsShownWhileSortAndSearchSeeEveryRow)
+{
+    setUsers(container, [](auto& users) {
+        const models::User first = users.first();
+        users.clear();
+        for (int i = 0; i < 2000; ++i) {
+            models::User user = first;
+            user.name = QStringLiteral("User %1").arg(i, 4, 10, QLatin1Char('0'));
+            user.email = QStringLiteral("u%1@site.test").arg(i);
+            users.append(user);
+        }
+    });
+    auto made = std::make_shared<CountingUsersPage>();
+    UsersView* view = show(made);
+    view->table()->viewport()->grab();
+    const QModelIndex top = view->displayModel()->index(0, 3);
+    EXPECT_EQ(top.data().toString(), QStringLiteral("u0@site.test"));
+    EXPECT_GT(made->paints, 0);
+    EXPECT_LT(made->paints, 100);
+    const QVariant actions = view->displayModel()->index(0, 4).data(ui::TableCellDelegate::kActionsRole);
+    EXPECT_EQ(actions.value<QList<ui::RowAction>>().size(), 1);
+
+    container.get(tablePageSortingControllerProvider).set(SortingData{0, false, QStringLiteral("users")});
+    EXPECT_EQ(names(view).first(), QStringLiteral("User 1999"));
+    container.get(tablePageSearchControllerProvider).set(SearchData{false, QStringLiteral("u1234@"), {"Email"}});
+    EXPECT_EQ(names(view), QStringList{"User 1234"});
+    container.get(tablePageSearchControllerProvider).set(SearchData{});
+    view->table()->viewport()->grab();
+    EXPECT_LT(made->paints, 100);
+
+    // An edit of a shown record paints that row again; the other rows keep their cells.
+    const int before = made->paints;
+    setUsers(container, [](auto& users) { users[1999].email = QStringLiteral("changed@site.test"); });
+    processEvents();
+    EXPECT_EQ(view->displayModel()->index(0, 3).data().toString(), QStringLiteral("changed@site.test"));
+    view->table()->viewport()->grab();
+    EXPECT_LE(made->paints, before + 2); // the old and the new record, compared
+}
+
 // The selected user's first name in a field; each report writes to the user it was typed for,
 // as that user is when the report fires.
 class FirstNameDetail : public QWidget

@@ -6,11 +6,65 @@
 #include <QHash>
 
 #include <concepts>
+#include <utility>
 
 namespace halix::ui {
 
+// The values, cells and actions of the rows of one list of records, computed on demand.
+template <class T, class Page> class RecordRowSource final : public RowSource
+{
+public:
+    RecordRowSource(QList<T> records, QList<TableColumn<T>> columns, std::shared_ptr<const Page> page,
+                    PageContext context)
+        : m_records(std::move(records)),
+          m_columns(std::move(columns)),
+          m_page(std::move(page)),
+          m_context(std::move(context))
+    {}
+
+    int columnCount() const override { return int(m_columns.size()); }
+    std::optional<TableValue> value(qsizetype record, int column) const override
+    {
+        const TableColumn<T>& shape = m_columns[column];
+        if (!shape.valueGetter)
+            return std::nullopt;
+        return shape.valueGetter(m_records[record]);
+    }
+    QList<TableCell> cells(qsizetype record,
+                           const std::function<const std::optional<TableValue>&(int)>& values) const override
+    {
+        const T& item = m_records[record];
+        QList<TableCell> cells;
+        cells.reserve(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const TableColumn<T>& column = m_columns[c];
+            TableCell cell;
+            if (column.cellPainter) {
+                cell = column.cellPainter(item);
+            } else if (column.textCell) {
+                if (const std::optional<TableValue>& value = values(c))
+                    cell.text = value->text();
+            }
+            cells.append(std::move(cell));
+        }
+        return cells;
+    }
+    QList<RowAction> actions(qsizetype record) const override
+    {
+        return m_page->getActionWidgets(m_context, &m_records[record]);
+    }
+
+private:
+    QList<T> m_records;
+    QList<TableColumn<T>> m_columns;
+    std::shared_ptr<const Page> m_page;
+    PageContext m_context;
+};
+
 // The record-typed part of a list page's widgets: the rows of T, their keys, cells and
-// actions. A record equal to the one shown under the same key keeps its computed row.
+// actions. A record equal to the one shown under the same key keeps its computed row. A row's
+// cells and actions are computed when the table first shows it, a column's values when the
+// table first sorts or searches by it.
 template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
@@ -52,27 +106,36 @@ protected:
         if (sameColumns) {
             shown.reserve(m_records.size());
             for (int i = 0; i < m_records.size(); ++i)
-                shown.insert(rowModel()->row(i).key, i);
+                shown.insert(rowModel()->keyOf(i), i);
         }
         m_pending = m_page->getData(ref());
+        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
+        m_lazyValues = 0;
+        for (int c = 0; c < m_columns.size() && c < TableRow::kLazyColumns; ++c)
+            if (m_columns[c].valueGetter)
+                m_lazyValues |= quint64(1) << c;
         QList<TableRow> rows;
         rows.reserve(m_pending.size());
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
-            const T& record = m_pending[i];
+            const T& record = std::as_const(m_pending)[i];
             QString key = m_page->rowKey(record, i);
             if constexpr (std::equality_comparable<T>) {
                 const int before = shown.value(key, -1);
-                if (before >= 0 && m_records[before] == record) {
-                    rows.append(rowModel()->row(before));
+                if (before >= 0 && std::as_const(m_records)[before] == record) {
+                    rows.append(rowModel()->storedRow(before));
                     continue;
                 }
             }
-            rows.append(makeRow(record, std::move(key)));
+            rows.append(makeRow(record, i, std::move(key)));
         }
         return rows;
     }
 
-    void commitRows() override { m_records = std::move(m_pending); }
+    void commitRows() override
+    {
+        m_records = std::move(m_pending);
+        rowModel()->rebindTo(m_source);
+    }
 
     // Computes every row anew, for cells that read more than their record (a catalogue, an
     // index of another list).
@@ -96,14 +159,14 @@ protected:
     {
         if (sourceRow < 0 || sourceRow >= m_records.size() || !m_columns.value(column).cellBuilder)
             return nullptr;
-        return m_columns[column].cellBuilder(m_records[sourceRow]);
+        return m_columns[column].cellBuilder(m_records.at(sourceRow));
     }
 
     void rowTapped(int sourceRow) override
     {
         if (sourceRow < 0 || sourceRow >= m_records.size())
             return;
-        const T record = m_records[sourceRow];
+        const T record = m_records.at(sourceRow);
         m_page->onSelected(context(), record);
     }
 
@@ -112,7 +175,7 @@ protected:
         const std::optional<QString> key = selectedKey();
         if (!key)
             return;
-        const T record = m_records[rowModel()->rowOfKey(*key)];
+        const T record = m_records.at(rowModel()->rowOfKey(*key));
         m_page->confirmDelete(context(), record);
     }
 
@@ -120,28 +183,26 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
-    TableRow makeRow(const T& record, QString key) const
+    // The key of a row; its values, cells and actions wait for the source (the values of the
+    // columns past the lazy ones are computed now).
+    TableRow makeRow(const T& record, qsizetype position, QString key) const
     {
         TableRow row;
         row.key = std::move(key);
-        row.values.reserve(m_columns.size());
-        row.cells.reserve(m_columns.size());
-        for (const TableColumn<T>& column : m_columns) {
-            std::optional<TableValue> value;
-            if (column.valueGetter)
-                value = column.valueGetter(record);
-            TableCell cell;
-            if (column.cellPainter)
-                cell = column.cellPainter(record);
-            else if (column.textCell && value)
-                cell.text = value->text();
-            row.values.append(std::move(value));
-            row.cells.append(std::move(cell));
-        }
-        row.actions = m_page->getActionWidgets(context(), &record);
+        if (m_columns.size() > TableRow::kLazyColumns)
+            row.values.resize(m_columns.size());
+        for (int c = TableRow::kLazyColumns; c < m_columns.size(); ++c)
+            if (m_columns[c].valueGetter)
+                row.values[c] = m_columns[c].valueGetter(record);
+        row.source = m_source;
+        row.record = position;
+        row.painted = false;
+        row.pendingValues = m_lazyValues;
         return row;
     }
 
+    std::shared_ptr<const RowSource> m_source; // computes the rows of the latest list
+    quint64 m_lazyValues = 0;                  // the columns whose values wait for the source
     QStringList m_labels;
     QList<T> m_records;
     QList<T> m_pending;

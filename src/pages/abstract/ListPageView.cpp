@@ -102,7 +102,7 @@ ListPageView::ListPageView(ListShape shape, const PageContext& context) : m_shap
                          [this](int section) { headingTapped(section); });
     }
 
-    m_model->setFilter([this](int row) { return searchKeepsRow(m_model->row(row)); });
+    m_model->setFilter([this](int row) { return searchKeepsRow(m_model->storedRow(row)); });
     QObject::connect(m_table, &QAbstractItemView::clicked, this,
                      [this](const QModelIndex& index) { indexTapped(index); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

@@ -4,6 +4,41 @@
 
 namespace halix::ui {
 
+const std::optional<TableValue>& TableRow::value(int column) const
+{
+    static const std::optional<TableValue> none;
+    if (column < 0)
+        return none;
+    const quint64 bit = column < kLazyColumns ? quint64(1) << column : 0;
+    if (pendingValues & bit) {
+        pendingValues &= ~bit;
+        if (values.size() <= column)
+            values.resize(column + 1);
+        values[column] = source->value(record, column);
+    }
+    return column < values.size() ? values[column] : none;
+}
+
+void TableRow::computeValues() const
+{
+    if (pendingValues == 0)
+        return;
+    const int count = source->columnCount();
+    if (values.size() < count)
+        values.resize(count);
+    for (int column = 0; column < count; ++column)
+        value(column);
+}
+
+void TableRow::paint() const
+{
+    if (painted)
+        return;
+    painted = true;
+    cells = source->cells(record, [this](int column) -> const std::optional<TableValue>& { return value(column); });
+    actions = source->actions(record);
+}
+
 TableRowModel::TableRowModel(QObject* parent)
 {
     setParent(parent);
@@ -117,7 +152,7 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     int at = 0;
     for (int i = 0; i < newIds.size();) {
         if (at < m_ids.size() && m_ids[at] == newIds[i]) {
-            if (!(m_rows[at] == rows[i])) {
+            if (!sameContent(m_rows[at], rows[i])) {
                 m_rows[at] = std::move(rows[i]);
                 changed.append(at);
             }
@@ -148,9 +183,53 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     return changed;
 }
 
+bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
+{
+    if (shown.source && shown.source == next.source && shown.record == next.record)
+        return true; // the caller kept the row
+    if (!shown.source && !next.source && shown.values.isSharedWith(next.values) &&
+        shown.cells.isSharedWith(next.cells) && shown.actions.isSharedWith(next.actions) && shown.key == next.key)
+        return true; // a copy of a row computed in full
+    if (shown.key != next.key)
+        return false;
+    shown.computeValues();
+    next.computeValues();
+    const qsizetype count = std::max(shown.values.size(), next.values.size());
+    for (int column = 0; column < count; ++column)
+        if (shown.value(column) != next.value(column))
+            return false;
+    shown.paint();
+    next.paint();
+    return shown.cells == next.cells && shown.actions == next.actions;
+}
+
+void TableRowModel::rebindTo(const std::shared_ptr<const RowSource>& source)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        TableRow& row = m_rows[i];
+        if (row.isComplete()) {
+            row.source.reset();
+        } else if (row.source != source || row.record != i) {
+            row.source = source;
+            row.record = i;
+        }
+    }
+}
+
+const TableRow& TableRowModel::row(int index) const
+{
+    const TableRow& row = m_rows[index];
+    row.computeValues();
+    row.paint();
+    return row;
+}
+
 void TableRowModel::setCell(int row, int column, TableCell cell)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].cells.size())
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return;
+    m_rows[row].paint();
+    if (column >= m_rows[row].cells.size())
         return;
     if (m_rows[row].cells[column] == cell)
         return;
@@ -201,12 +280,22 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const TableRow& row = m_rows[index.row()];
-    if (role == Qt::BackgroundRole)
-        return m_selected && *m_selected == row.key ? QVariant(selectedRowColor()) : QVariant();
+    const int column = index.column();
+    if (role == Qt::BackgroundRole) {
+        const QString& key = m_rows[index.row()].key;
+        return m_selected && *m_selected == key ? QVariant(selectedRowColor()) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    const int column = index.column();
+    if (role == kTextRole) {
+        const std::optional<TableValue>& value = m_rows[index.row()].value(column);
+        return value ? QVariant(value->text()) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != TableCellDelegate::kCellRole &&
+        role != TableCellDelegate::kActionsRole)
+        return {};
+    const TableRow& row = m_rows[index.row()];
+    row.paint();
     if (column >= m_labels.size()) {
         if (role == TableCellDelegate::kActionsRole && !row.actions.isEmpty())
             return QVariant::fromValue(row.actions);
@@ -216,8 +305,6 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
         return {};
     const TableCell& cell = row.cells[column];
     switch (role) {
-    case kTextRole:
-        return row.values.value(column) ? QVariant(row.values[column]->text()) : QVariant();
     case Qt::DisplayRole:
         return isWidgetColumn(column) ? QVariant() : QVariant(cell.text);
     case Qt::ToolTipRole:
@@ -242,11 +329,11 @@ QVariant TableRowModel::headerData(int section, Qt::Orientation orientation, int
 
 int TableRowModel::compareRows(int a, int b, int column) const
 {
-    const auto& left = m_rows[a].values;
-    const auto& right = m_rows[b].values;
-    if (column < 0 || column >= left.size() || column >= right.size() || !left[column] || !right[column])
+    const std::optional<TableValue>& left = m_rows[a].value(column);
+    const std::optional<TableValue>& right = m_rows[b].value(column);
+    if (!left || !right)
         return 0;
-    return left[column]->compare(*right[column]);
+    return left->compare(*right);
 }
 
 } // namespace halix::ui

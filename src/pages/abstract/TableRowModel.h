@@ -8,20 +8,49 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace halix::ui {
 
-// One record of a list page as its table shows it, computed once per change of the record:
-// its key, the sort and search value of each column, the painted cells and the row actions.
+// Computes the parts of the rows of one list on demand, from the record at `record`: the
+// value of one column, and the painted cells and actions. Shared by the rows of that list.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    virtual int columnCount() const = 0;
+    virtual std::optional<TableValue> value(qsizetype record, int column) const = 0;
+    // `values` gives the row's values (a text cell shows its value's text).
+    virtual QList<TableCell> cells(qsizetype record,
+                                   const std::function<const std::optional<TableValue>&(int)>& values) const = 0;
+    virtual QList<RowAction> actions(qsizetype record) const = 0;
+};
+
+// One record of a list page as its table shows it: its key, the sort and search value of each
+// column, and the painted cells and row actions. These are given, or computed from `source`
+// when first needed: a column's value when the table sorts or searches by it, the cells and
+// actions when it shows the row. What is computed is kept until the row is replaced by the row
+// of a changed record.
 struct TableRow
 {
     QString key;
-    QList<std::optional<TableValue>> values;
-    QList<TableCell> cells;
-    QList<RowAction> actions;
+    mutable QList<std::optional<TableValue>> values;
+    mutable QList<TableCell> cells;
+    mutable QList<RowAction> actions;
+    std::shared_ptr<const RowSource> source;
+    qsizetype record = 0;              // the record of `source` the row shows
+    mutable bool painted = true;       // false: cells and actions wait for the source
+    mutable quint64 pendingValues = 0; // bit c: the value of column c waits for the source
 
-    bool operator==(const TableRow& other) const = default;
+    static constexpr int kLazyColumns = 64;
+
+    // The value of a column (none: the column has none), computed on first use.
+    const std::optional<TableValue>& value(int column) const;
+    // Computes every value, and the cells and actions, that is not yet.
+    void computeValues() const;
+    void paint() const;
+    bool isComplete() const { return painted && pendingValues == 0; }
 };
 
 // The rows of a list page, identified by key. A new list is applied as row removals,
@@ -34,15 +63,22 @@ public:
 
     // The headings; `widgetColumns` marks the columns whose cells are widgets of their own.
     void setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions);
-    // Makes the model hold `rows`, in their order. Returns the rows whose content changed.
+    // Makes the model hold `rows`, in their order. Returns the rows whose content changed. A
+    // row with the same source and record as the row shown under its key is the same row.
     QList<int> setRows(QList<TableRow> rows);
+    // What the rows have still to compute, they compute from `source`, from the record at their
+    // position: `source` holds the caller's list as the model now holds it, in its order.
+    void rebindTo(const std::shared_ptr<const RowSource>& source);
     void setSelectedKey(const std::optional<QString>& key);
     // Replaces the painted cell of one row and column; only that cell is announced.
     void setCell(int row, int column, TableCell cell);
     void setFilter(std::function<bool(int row)> keeps) { m_keeps = std::move(keeps); }
 
-    const TableRow& row(int index) const { return m_rows[index]; }
-    const QList<TableRow>& rows() const { return m_rows; }
+    // The row with all its values, cells and actions, computed now if they were not yet.
+    const TableRow& row(int index) const;
+    // The row as held: values, cells and actions only once computed.
+    const TableRow& storedRow(int index) const { return m_rows[index]; }
+    const QString& keyOf(int index) const { return m_rows[index].key; }
     const std::optional<QString>& selectedKey() const { return m_selected; }
     int rowOfKey(const QString& key) const;
     const QStringList& labels() const { return m_labels; }
@@ -60,6 +96,8 @@ public:
 private:
     // Keys made unique by their occurrence, so repeated keys still diff one to one.
     static QStringList identities(const QList<TableRow>& rows);
+    // Whether `next` shows what `shown` shows (computing both when it must compare them).
+    static bool sameContent(const TableRow& shown, const TableRow& next);
     void emitRowChanged(int first, int last);
 
     QList<TableRow> m_rows;

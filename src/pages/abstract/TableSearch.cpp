@@ -29,10 +29,10 @@ bool searchKeeps(const SearchData& search, const std::function<std::optional<QSt
 bool searchKeepsValues(const SearchData& search, const TableRow& row, const QStringList& labels)
 {
     return searchKeeps(search, [&](const QString& label) -> std::optional<QString> {
-        const qsizetype column = labels.indexOf(label);
-        if (column < 0 || column >= row.values.size() || !row.values[column])
+        const std::optional<TableValue>& value = row.value(int(labels.indexOf(label)));
+        if (!value)
             return std::nullopt;
-        return row.values[column]->text();
+        return value->text();
     });
 }
 

@@ -5,7 +5,9 @@
 #include "controllers/site/CallLogController.h"
 #include "pages/utilities/CallLogDetail.h"
 #include "pages/utilities/CallLogSearchForm.h"
+#include "utils/CallLogRow.h"
 #include "utils/Console.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QVBoxLayout>
 
@@ -15,17 +17,22 @@ const QString CallLogPage::kPageId = QStringLiteral("CallLogPage");
 
 namespace {
 
-using LogColumn = TableColumn<CallLogEntry>;
+using models::CallLog;
+using LogColumn = TableColumn<CallLog>;
 
-LogColumn textColumn(const QString& labelKey, double width, QString CallLogRow::*text)
+LogColumn textColumn(const QString& labelKey, double width, std::function<QString(const CallLog&)> text)
 {
-    return LogColumn::Text([text](const CallLogEntry& e) { return e.row.*text; }, translate(labelKey), false, width);
+    return LogColumn::Text(std::move(text), translate(labelKey), false, width);
 }
 
-LogColumn durationColumn(const QString& labelKey, QString CallLogRow::*text, qint64 CallLogRow::*seconds)
+// Shown as HH:MM:SS, sorted by the seconds.
+LogColumn durationColumn(const QString& labelKey, qint64 CallLog::*seconds)
 {
-    LogColumn column = textColumn(labelKey, 203, text);
-    column.valueGetter = [text, seconds](const CallLogEntry& e) { return TableValue(e.row.*seconds, e.row.*text); };
+    LogColumn column = textColumn(
+        labelKey, 203, [seconds](const CallLog& log) { return DateTimeUtils::secondsToTimeString(log.*seconds); });
+    column.valueGetter = [seconds](const CallLog& log) {
+        return TableValue(log.*seconds, DateTimeUtils::secondsToTimeString(log.*seconds));
+    };
     return column;
 }
 
@@ -33,7 +40,11 @@ LogColumn durationColumn(const QString& labelKey, QString CallLogRow::*text, qin
 
 QString CallLogPage::key(const models::CallLog& log)
 {
-    return log.callDate + QLatin1Char('\n') + log.callerID + QLatin1Char('\n') + log.destinationID;
+    QString key;
+    key.reserve(log.callDate.size() + log.callerID.size() + log.destinationID.size() + 2);
+    key.append(log.callDate).append(QLatin1Char('\n')).append(log.callerID).append(QLatin1Char('\n'));
+    key.append(log.destinationID);
+    return key;
 }
 
 TableCell CallLogPage::statusCell(const std::optional<QString>& status)
@@ -67,7 +78,7 @@ QWidget* CallLogPage::getContent(const PageContext& context) const
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(0);
     column->addWidget(new CallLogSearchForm(context.container(), body));
-    column->addWidget(new TablePageView<CallLogEntry>(self, context), 1);
+    column->addWidget(new TablePageView<CallLog>(self, context), 1);
     return BannerUtils::getWithBanner(body);
 }
 
@@ -76,20 +87,23 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
     LogColumn quality;
     quality.label = QString();
     quality.width = 48;
-    quality.cellPainter = [](const CallLogEntry& e) {
+    quality.cellPainter = [](const CallLog& log) {
         TableCell cell;
         cell.icon = Icon::circle;
-        cell.color = models::CallLog::getColor(e.row.level);
+        cell.color = CallLog::getColor(log.getAlertLevel());
         return cell;
     };
-    quality.valueGetter = [](const CallLogEntry& e) { return TableValue(qint64(e.row.level)); };
+    quality.valueGetter = [](const CallLog& log) { return TableValue(qint64(log.getAlertLevel())); };
 
-    LogColumn date = textColumn(QStringLiteral("shared.date"), 155, &CallLogRow::dateText);
-    date.valueGetter = [](const CallLogEntry& e) { return TableValue(e.row.dateValue, e.row.dateSearchText); };
+    LogColumn date = textColumn(QStringLiteral("shared.date"), 155,
+                                [](const CallLog& log) { return CallLogRow::dateTextOf(log.callDate); });
+    date.valueGetter = [](const CallLog& log) {
+        return TableValue(CallLogRow::dateValueOf(log.callDate), CallLogRow::dateSearchTextOf(log.callDate));
+    };
     // The cell shows the day only; the time belongs to the sort and search text.
-    date.cellPainter = [](const CallLogEntry& e) {
+    date.cellPainter = [](const CallLog& log) {
         TableCell cell;
-        cell.text = e.row.dateText;
+        cell.text = CallLogRow::dateTextOf(log.callDate);
         return cell;
     };
     date.defaultSort = true;
@@ -103,8 +117,8 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
     const TableCell busy = statusCell(QStringLiteral("busy"));
     const TableCell external = statusCell(QStringLiteral("external"));
     const TableCell missed = statusCell(std::nullopt);
-    status.cellPainter = [answered, busy, external, missed](const CallLogEntry& e) {
-        const std::optional<QString>& s = e.log.status;
+    status.cellPainter = [answered, busy, external, missed](const CallLog& log) {
+        const std::optional<QString>& s = log.status;
         if (s == QStringLiteral("answered"))
             return answered;
         if (s == QStringLiteral("busy"))
@@ -113,41 +127,39 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
             return external;
         return missed;
     };
-    status.valueGetter = [](const CallLogEntry& e) { return TableValue(e.log.status.value_or(QString())); };
+    status.valueGetter = [](const CallLog& log) { return TableValue(log.status.value_or(QString())); };
 
+    const QString anonymous = translate(QStringLiteral("shared.anonymous"));
     return {
         quality,
         date,
-        textColumn(QStringLiteral("shared.time"), 123, &CallLogRow::timeText),
-        textColumn(QStringLiteral("call_log.picked_up"), 155, &CallLogRow::pickedUpText),
-        textColumn(QStringLiteral("call_log.hung_up"), 155, &CallLogRow::hungUpText),
-        textColumn(QStringLiteral("shared.source"), 0, &CallLogRow::sourceText),
-        textColumn(QStringLiteral("shared.destination"), 0, &CallLogRow::destinationText),
-        durationColumn(QStringLiteral("call_log.call_duration"), &CallLogRow::durationText, &CallLogRow::callDuration),
-        durationColumn(QStringLiteral("call_log.billing_duration"), &CallLogRow::billText, &CallLogRow::billDuration),
+        textColumn(QStringLiteral("shared.time"), 123,
+                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.callDate); }),
+        textColumn(QStringLiteral("call_log.picked_up"), 155,
+                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.answerDate); }),
+        textColumn(QStringLiteral("call_log.hung_up"), 155,
+                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.hangupDate); }),
+        textColumn(
+            QStringLiteral("shared.source"), 0,
+            [anonymous](const CallLog& log) { return CallLogRow::partyText(log.callerName, log.callerID, anonymous); }),
+        textColumn(QStringLiteral("shared.destination"), 0,
+                   [anonymous](const CallLog& log) {
+                       return CallLogRow::partyText(log.destinationName, log.destinationID, anonymous);
+                   }),
+        durationColumn(QStringLiteral("call_log.call_duration"), &CallLog::callDuration),
+        durationColumn(QStringLiteral("call_log.billing_duration"), &CallLog::billDuration),
         status,
     };
 }
 
-QList<CallLogEntry> CallLogPage::getData(state::Container& ref) const
+QList<CallLog> CallLogPage::getData(state::Container& ref) const
 {
     const auto& state = ref.get(callLogControllerProvider).get();
     if (state.error) {
         Console::write(QStringLiteral("CallLogPage.getData() error : ") + *state.error);
         return {};
     }
-    const QList<models::CallLog> logs = state.value.value_or(QList<models::CallLog>());
-    // The holder's list shares its data with the one seen last while it is unchanged.
-    if (logs.isSharedWith(m_shownList) && logs.size() == m_entries.size())
-        return m_entries;
-    QList<CallLogRow> rows = CallLogRow::of(logs);
-    QList<CallLogEntry> entries;
-    entries.reserve(logs.size());
-    for (qsizetype i = 0; i < logs.size(); ++i)
-        entries.append({logs[i], std::move(rows[i])});
-    m_shownList = logs;
-    m_entries = entries;
-    return entries;
+    return state.value.value_or(QList<CallLog>());
 }
 
 state::Subscription CallLogPage::listenData(state::Container& ref, std::function<void()> changed) const
@@ -168,10 +180,10 @@ SelectionSource CallLogPage::getSelectionProvider() const
             }};
 }
 
-std::function<void(const PageContext&, const CallLogEntry&)> CallLogPage::onSelectedImpl() const
+std::function<void(const PageContext&, const CallLog&)> CallLogPage::onSelectedImpl() const
 {
-    return [](const PageContext& context, const CallLogEntry& entry) {
-        context.container().get(callLogSelectionControllerProvider).selectCallLog(entry.log);
+    return [](const PageContext& context, const CallLog& log) {
+        context.container().get(callLogSelectionControllerProvider).selectCallLog(log);
     };
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "models/CallLog.h"
 #include "pages/abstract/TablePage.h"
-#include "pages/utilities/CallLogEntry.h"
 
 namespace halix::ui {
 
+// A call is named by its date.
+template <> inline QString rowText(const models::CallLog& log)
+{
+    return log.callDate;
+}
+
 // The call detail records of the site for a period: the query form above the table, the
 // quality figures of the selected call below it. Read only.
-class CallLogPage : public TablePage<CallLogEntry>
+class CallLogPage : public TablePage<models::CallLog>
 {
 public:
     static const QString kPageId;
@@ -20,12 +26,13 @@ public:
     bool isSearchable() const override { return false; }
 
     QWidget* getContent(const PageContext& context) const override;
-    QList<TableColumn<CallLogEntry>> getColumns(const PageContext& context) const override;
-    QList<CallLogEntry> getData(state::Container& ref) const override;
+    QList<TableColumn<models::CallLog>> getColumns(const PageContext& context) const override;
+    // The holder's list itself.
+    QList<models::CallLog> getData(state::Container& ref) const override;
     state::Subscription listenData(state::Container& ref, std::function<void()> changed) const override;
     SelectionSource getSelectionProvider() const override;
-    QString rowKey(const CallLogEntry& entry, qsizetype) const override { return key(entry.log); }
-    std::function<void(const PageContext&, const CallLogEntry&)> onSelectedImpl() const override;
+    QString rowKey(const models::CallLog& log, qsizetype) const override { return key(log); }
+    std::function<void(const PageContext&, const models::CallLog&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     bool applySearch(state::Container&, const TableRow&, const QStringList&) const override { return true; }
 
@@ -33,11 +40,6 @@ public:
     static QString key(const models::CallLog& log);
     // The status cell: icon, colour and tooltip key.
     static TableCell statusCell(const std::optional<QString>& status);
-
-private:
-    // The rows of the list held now, computed once per reply.
-    mutable QList<models::CallLog> m_shownList;
-    mutable QList<CallLogEntry> m_entries;
 };
 
 } // namespace halix::ui
