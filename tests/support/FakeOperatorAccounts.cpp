@@ -7,7 +7,7 @@ namespace halix::test {
 namespace {
 
 // The text under `key` of a JSON object, or none.
-std::optional<QString> textOf(const json::Json& object, const char* key)
+std::optional<QString> bodyText(const json::Json& object, const char* key)
 {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string())
@@ -23,8 +23,8 @@ void registerAccountRoutes(FakeOperator& server)
         const json::Json body = request.jsonBody();
         if (!body.is_object())
             return FakeResponse::error(400, QStringLiteral("Expected a JSON object"));
-        const auto username = textOf(body, "username");
-        const auto password = textOf(body, "password");
+        const auto username = bodyText(body, "username");
+        const auto password = bodyText(body, "password");
         if (!username || !password)
             return FakeResponse::error(400, QStringLiteral("username and password are required"));
         const FakeAccount* account = self.findAccount(*username, *password);
@@ -43,8 +43,8 @@ void registerAccountRoutes(FakeOperator& server)
         const json::Json body = request.jsonBody();
         if (!body.is_object())
             return FakeResponse::error(400, QStringLiteral("Expected a JSON object"));
-        const auto token = textOf(body, "token");
-        const auto refreshToken = textOf(body, "refresh_token");
+        const auto token = bodyText(body, "token");
+        const auto refreshToken = bodyText(body, "refresh_token");
         if (!token || !refreshToken)
             return FakeResponse::error(400, QStringLiteral("token and refresh_token are required"));
         int minutes = 0;

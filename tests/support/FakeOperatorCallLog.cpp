@@ -12,7 +12,7 @@ namespace halix::test {
 
 namespace {
 
-const QString kStoreName = QStringLiteral("fakeCallStore");
+const QString kCallStoreName = QStringLiteral("fakeCallStore");
 
 QList<json::Json> sampleCalls()
 {
@@ -122,7 +122,7 @@ json::Json fakeCall(const QDateTime& at, const QString& callerId, const QString&
 
 QList<json::Json>& fakeCalls(FakeOperator& server, const QString& sandbox)
 {
-    return fakeSiteData(server, kStoreName, sandbox, &sampleCalls);
+    return fakeSiteData(server, kCallStoreName, sandbox, &sampleCalls);
 }
 
 void registerCallLogRoutes(FakeOperator& server)

@@ -12,7 +12,7 @@ namespace halix::test {
 
 namespace {
 
-const QString kStoreName = QStringLiteral("fakeContactStore");
+const QString kContactStoreName = QStringLiteral("fakeContactStore");
 const QByteArray kCsvHeader = "name;firstname;company;email;phones;mobiles";
 
 json::Json strings(const QStringList& values)
@@ -90,7 +90,7 @@ FakeResponse badRequest(const QString& text)
     return FakeResponse::json(out, 400);
 }
 
-QStringList listOf(const json::Json& value)
+QStringList stringsOf(const json::Json& value)
 {
     QStringList out;
     if (value.is_array())
@@ -100,7 +100,7 @@ QStringList listOf(const json::Json& value)
     return out;
 }
 
-QString textOf(const json::Json& c, const char* key)
+QString contactText(const json::Json& c, const char* key)
 {
     const auto it = c.find(key);
     return it != c.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
@@ -121,19 +121,19 @@ QByteArray fakePng(quint32 argb, int size)
 
 FakeContactDirectory& fakeContacts(FakeOperator& server, const QString& sandbox)
 {
-    return fakeSiteData(server, kStoreName, sandbox, &sampleDirectory);
+    return fakeSiteData(server, kContactStoreName, sandbox, &sampleDirectory);
 }
 
 QByteArray fakeContactsCsv(const FakeContactDirectory& directory)
 {
     QByteArray out = kCsvHeader + "\r\n";
     for (const json::Json& c : directory.contacts) {
-        const QStringList fields{textOf(c, "name"),
-                                 textOf(c, "firstname"),
-                                 textOf(c, "entrepriserealname"),
-                                 textOf(c, "email"),
-                                 listOf(c.value("phones", json::Json())).join(u'|'),
-                                 listOf(c.value("mobiles", json::Json())).join(u'|')};
+        const QStringList fields{contactText(c, "name"),
+                                 contactText(c, "firstname"),
+                                 contactText(c, "entrepriserealname"),
+                                 contactText(c, "email"),
+                                 stringsOf(c.value("phones", json::Json())).join(u'|'),
+                                 stringsOf(c.value("mobiles", json::Json())).join(u'|')};
         out += fields.join(u';').toUtf8() + "\r\n";
     }
     return out;

@@ -49,7 +49,7 @@ qint64 mp3Seconds(const QByteArray& bytes)
     return 0;
 }
 
-json::Json listOf(const FakeSite& site)
+json::Json musicInfos(const FakeSite& site)
 {
     json::Json infos = json::Json::array();
     for (const FakeMusic& music : site.musics) {
@@ -92,7 +92,7 @@ QList<FakeMusic> loadSampleMusics(const QString& fixturesDir)
 void registerMusicRoutes(FakeOperator& server)
 {
     server.apiRoute("GET", QStringLiteral("pbx/getMusicList"),
-                    forSite([](FakeSite& site, const FakeRequest&) { return FakeResponse::json(listOf(site)); }));
+                    forSite([](FakeSite& site, const FakeRequest&) { return FakeResponse::json(musicInfos(site)); }));
 
     server.apiRoute("GET", QStringLiteral("pbx/getMusic/{id}"), forSite([](FakeSite& site, const FakeRequest& request) {
                         const qsizetype i = indexOf(site, request.captures.value(QStringLiteral("id")));

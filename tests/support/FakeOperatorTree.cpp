@@ -34,7 +34,7 @@ bool hasChildren(const json::Json& node)
     return children != node.end() && children->is_array() && !children->empty();
 }
 
-QString textOf(const json::Json& node, const char* key)
+QString nodeText(const json::Json& node, const char* key)
 {
     return json::toQString(node.value(key, std::string()));
 }
@@ -83,7 +83,7 @@ FakeResponse ok()
 void relabel(FakeTreeStore& store, json::Json& node, const QString& label)
 {
     node["label"] = json::toStd(label);
-    store.detailsOf(textOf(node, "sandbox"), label)["label"] = json::toStd(label);
+    store.detailsOf(nodeText(node, "sandbox"), label)["label"] = json::toStd(label);
 }
 
 QString captured(const FakeRequest& request)
@@ -165,12 +165,12 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
         if (server.hasSite(sandbox)) {
             const json::Json numbers = server.site(sandbox).sdas.value("numbers", json::Json::array());
             for (const json::Json& number : numbers)
-                store->sdas[sandbox].append(textOf(number, "number"));
+                store->sdas[sandbox].append(nodeText(number, "number"));
         }
 
     server.apiRoute("GET", QStringLiteral("admin/getPbxParams/{sandbox}"),
                     forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
-                        return FakeResponse::json(store->detailsOf(captured(request), textOf(node, "label")));
+                        return FakeResponse::json(store->detailsOf(captured(request), nodeText(node, "label")));
                     }));
     server.apiRoute("GET", QStringLiteral("admin/getAvailableOptions/{sandbox}"),
                     forSiteNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
@@ -195,7 +195,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                              const json::Json body = request.jsonBody();
                              TreeChildData::fromJson(body); // refused with 400 when it does not read
                              store->details.insert(captured(request), body);
-                             relabel(*store, node, textOf(body, "label"));
+                             relabel(*store, node, nodeText(body, "label"));
                              return ok();
                          });
     };
@@ -206,7 +206,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                         const json::Json body = request.jsonBody();
                         if (!body.is_object() || body.size() != 1 || !body.value("label", json::Json()).is_string())
                             return FakeResponse::error(400, QStringLiteral("Expected {\"label\"}"));
-                        relabel(*store, node, textOf(body, "label"));
+                        relabel(*store, node, nodeText(body, "label"));
                         return ok();
                     }));
 
@@ -243,7 +243,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
         if (!children.is_array())
             children = json::Json::array();
         children.push_back(node);
-        store->detailsOf(sandbox, textOf(node, "label")).update(details);
+        store->detailsOf(sandbox, nodeText(node, "label")).update(details);
         json::Json answer = json::Json::object();
         answer["sandbox"] = json::toStd(sandbox);
         return FakeResponse::json(answer);
@@ -254,7 +254,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                         if (!body.is_object() || !body.value("label", json::Json()).is_string() ||
                             !body.value("parent", json::Json()).is_string())
                             return FakeResponse::error(400, QStringLiteral("Expected {\"label\", \"parent\"}"));
-                        const Reached reached = reach(self, request, textOf(body, "parent"));
+                        const Reached reached = reach(self, request, nodeText(body, "parent"));
                         if (reached.refusal)
                             return *reached.refusal;
                         if (reached.node->value("type", -1) > 2)
@@ -279,7 +279,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                         details["pbx_type"] = body["pbx_type"];
                         details["extension_limit"] = body["extension_limit"];
                         FakeResponse answer = create(self, parent, node, details);
-                        const QString sandbox = textOf(json::parse(answer.body), "sandbox");
+                        const QString sandbox = nodeText(json::parse(answer.body), "sandbox");
                         store->availableOptions.insert(sandbox, json::Json::object());
                         store->sdas.insert(sandbox, {});
                         return answer;
@@ -288,7 +288,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
     server.apiRoute("POST", QStringLiteral("admin/resetPassword/{sandbox}"),
                     forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         const int n = ++store->resetCount;
-                        json::Json& details = store->detailsOf(captured(request), textOf(node, "label"));
+                        json::Json& details = store->detailsOf(captured(request), nodeText(node, "label"));
                         details["password"] = json::toStd(QStringLiteral("reset-pass-%1").arg(n));
                         details["userpass"] = json::toStd(QStringLiteral("reset-user-%1").arg(n));
                         json::Json answer = json::Json::object();
