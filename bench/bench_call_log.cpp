@@ -208,4 +208,31 @@ void BM_PageFirstSortByColumn(benchmark::State& state)
 }
 BENCHMARK(BM_PageFirstSortByColumn)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The shown page sorted again by date, newest first then oldest first: the table's own sort of
+// every row by the date value, and the frame painted again.
+void BM_PageSortByDate(benchmark::State& state)
+{
+    app();
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    auto container = std::make_unique<state::Container>();
+    container->get(callLogControllerProvider).setValue(logs);
+    ui::PageContext context;
+    context.ref = container.get();
+    auto page = std::make_shared<ui::CallLogPage>();
+    QWidget* host = page->getContent(context);
+    host->resize(1600, 900);
+    host->show();
+    host->repaint();
+    auto& sorting = container->get(tablePageSortingControllerProvider);
+    const int date = int(CallLogColumn::date);
+    bool ascending = false;
+    for (auto _ : state) {
+        ascending = !ascending;
+        sorting.set(SortingData{date, ascending, page->title()});
+        host->repaint();
+    }
+    delete host;
+}
+BENCHMARK(BM_PageSortByDate)->Unit(benchmark::kMillisecond);
+
 } // namespace
