@@ -8,7 +8,6 @@
 #include "pages/abstract/TablePage.h"
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
-#include "utils/CallLogRow.h"
 
 #include <QApplication>
 
@@ -17,9 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <numeric>
 
 using namespace halix;
 using namespace halix::models;
@@ -78,12 +75,6 @@ const QByteArray& replyBytes()
     return bytes;
 }
 
-const QList<CallLogRow>& rows()
-{
-    static const QList<CallLogRow> r = CallLogRow::of(CallLogs::fromBytes(replyBytes()));
-    return r;
-}
-
 void BM_ReadReply(benchmark::State& state)
 {
     const QByteArray& bytes = replyBytes();
@@ -101,41 +92,6 @@ void BM_ParseOnly(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
-
-void BM_BuildRows(benchmark::State& state)
-{
-    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CallLogRow::of(logs));
-}
-BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
-
-// The order of the rows by date, newest first (the table's default order).
-void BM_SortByDate(benchmark::State& state)
-{
-    const QList<CallLogRow>& r = rows();
-    std::vector<int> order(static_cast<std::size_t>(r.size()));
-    for (auto _ : state) {
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return CallLogRow::lessThan(r[b], r[a], CallLogColumn::date); });
-        benchmark::DoNotOptimize(order.data());
-    }
-}
-BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
-
-void BM_SearchTextColumns(benchmark::State& state)
-{
-    const QList<CallLogRow>& r = rows();
-    const QString needle = state.range(0) ? QStringLiteral("martin 42") : QStringLiteral("zzz");
-    for (auto _ : state) {
-        int found = 0;
-        for (const CallLogRow& row : r)
-            found += row.matches(needle);
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_SearchTextColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 QApplication& app()
 {
@@ -224,7 +180,7 @@ void BM_PageSortByDate(benchmark::State& state)
     host->show();
     host->repaint();
     auto& sorting = container->get(tablePageSortingControllerProvider);
-    const int date = int(CallLogColumn::date);
+    const int date = 1; // the date column
     bool ascending = false;
     for (auto _ : state) {
         ascending = !ascending;

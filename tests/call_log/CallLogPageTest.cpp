@@ -6,6 +6,7 @@
 #include "components/OrvoTextField.h"
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
+#include "controllers/TablePageSortingController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/site/CallLogController.h"
 #include "pages/abstract/TablePage.h"
@@ -19,7 +20,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnv.h"
-#include "utils/CallLogRow.h"
+#include "utils/CallLogTexts.h"
 #include "utils/Network.h"
 
 #include "utils/Tasks.h"
@@ -142,12 +143,57 @@ private:
     std::unique_ptr<ScopedEnv> m_apiUrl;
 };
 
+// The date column sorts by the date value across a year, the durations by their seconds: as
+// text "100:00:00" would come before "10:00:00".
+TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
+{
+    state::Container container;
+    const struct
+    {
+        const char* date;
+        qint64 seconds;
+    } calls[] = {{"2026-01-01 00:00:00", 59},
+                 {"2025-12-31 23:59:59", 360000},
+                 {"2026-01-02T08:00:00", 36000},
+                 {"2025-02-15 12:00:00", 7}};
+    QList<models::CallLog> logs;
+    for (const auto& call : calls) {
+        models::CallLog log;
+        log.callDate = QString::fromLatin1(call.date);
+        log.callerID = QStringLiteral("0612");
+        log.destinationID = QStringLiteral("201");
+        log.callDuration = call.seconds;
+        logs.append(log);
+    }
+    container.get(callLogControllerProvider).setValue(logs);
+    ui::PageContext context;
+    context.ref = &container;
+    const auto page = std::make_shared<ui::CallLogPage>();
+    const std::unique_ptr<QWidget> host(page->getContent(context));
+    host->resize(1600, 900);
+    host->show();
+    const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
+    ASSERT_TRUE(view);
+    const auto durationsSortedBy = [&](int column) {
+        container.get(tablePageSortingControllerProvider).set(SortingData{column, true, page->title()});
+        QCoreApplication::processEvents();
+        QList<qint64> seconds;
+        for (const models::CallLog& log : view->shownRows())
+            seconds.append(log.callDuration);
+        return seconds;
+    };
+    const int date = 1;
+    const int duration = 7;
+    EXPECT_EQ(durationsSortedBy(date), (QList<qint64>{7, 360000, 59, 36000}));
+    EXPECT_EQ(durationsSortedBy(duration), (QList<qint64>{7, 59, 36000, 360000}));
+}
+
 TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)
 {
     const QList<models::CallLog> rows = view->shownRows();
     ASSERT_GE(rows.size(), 2);
     for (int i = 1; i < rows.size(); ++i)
-        EXPECT_GE(CallLogRow::dateValueOf(rows[i - 1].callDate), CallLogRow::dateValueOf(rows[i].callDate)) << i;
+        EXPECT_GE(CallLogTexts::dateValueOf(rows[i - 1].callDate), CallLogTexts::dateValueOf(rows[i].callDate)) << i;
     const models::CallLog newest = rows.first();
     EXPECT_EQ(newest.callerID, QStringLiteral("0"));
     const int source = 5;

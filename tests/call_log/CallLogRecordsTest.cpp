@@ -3,12 +3,12 @@
 #include "controllers/site/CallLogController.h"
 #include "models/CallLog.h"
 #include "models/CallLogSearchData.h"
-#include "support/EnglishTable.h"
-#include "utils/CallLogRow.h"
+#include "utils/CallLogTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace halix::test {
 namespace {
@@ -265,97 +265,59 @@ TEST(QueryPathTest, KeepsTheTimeOfDayAndTheLimit)
                   "pbx/getCdr?extended=true&from=2025-03-01T15:42:07.250Z&to=2025-03-01T15:42:07.250Z&limit=2000"));
 }
 
-// ---- table rows ---------------------------------------------------------------------
+// ---- table texts ---------------------------------------------------------------------
 
-CallLog logAt(const char* date, const char* caller = "0612", const char* name = "Émile")
+struct CallLogDateCase
 {
-    CallLog log = CallLog::fromJson(parse(kMinimal));
-    log.callDate = QString::fromLatin1(date);
-    log.callerID = QString::fromLatin1(caller);
-    log.callerName = name ? std::optional<QString>(QString::fromUtf8(name)) : std::nullopt;
-    return log;
+    const char* name;
+    const char* dateTime;
+    const char* date;       // "DD/MM/YYYY"
+    const char* searchDate; // "DD/MM/YYYY - HH:MM:SS"
+    const char* time;       // "HH:MM:SS"
+};
+
+class CallLogDateTextTest : public testing::TestWithParam<CallLogDateCase>
+{
+};
+
+TEST_P(CallLogDateTextTest, DateAndTimeTexts)
+{
+    const CallLogDateCase& c = GetParam();
+    const QString at = QString::fromLatin1(c.dateTime);
+    EXPECT_EQ(CallLogTexts::dateTextOf(at), QString::fromLatin1(c.date));
+    EXPECT_EQ(CallLogTexts::dateSearchTextOf(at), QString::fromLatin1(c.searchDate));
+    EXPECT_EQ(CallLogTexts::timeTextOf(at), QString::fromLatin1(c.time));
+    // A date that does not read sorts first.
+    EXPECT_EQ(CallLogTexts::dateValueOf(at) == std::numeric_limits<qint64>::min(), *c.date == '\0');
 }
 
-TEST(CallLogRowTest, CellTexts)
+INSTANTIATE_TEST_SUITE_P(
+    Dates, CallLogDateTextTest,
+    testing::Values(
+        CallLogDateCase{"space", "2026-03-07 08:05:09", "07/03/2026", "07/03/2026 - 08:05:09", "08:05:09"},
+        CallLogDateCase{"t_and_zone", "2026-03-07T08:05:09Z", "07/03/2026", "07/03/2026 - 08:05:09", "08:05:09"},
+        CallLogDateCase{"fraction", "2025-12-31 23:59:59.250", "31/12/2025", "31/12/2025 - 23:59:59", "23:59:59"},
+        CallLogDateCase{"no_such_day", "2026-02-30 10:00:00", "", "", ""},
+        CallLogDateCase{"other_format", "07/03/2026", "", "", ""}, CallLogDateCase{"empty", "", "", "", ""}),
+    [](const testing::TestParamInfo<CallLogDateCase>& info) { return std::string(info.param.name); });
+
+TEST(CallLogTextsTest, DateValuesFollowTheCalendarAcrossAYear)
 {
-    EnglishTable english;
-    CallLog log = logAt("2026-03-07T08:05:09", "0", nullptr);
-    log.answerDate = QStringLiteral("2026-03-07 08:05:12");
-    log.destinationName.reset();
-    log.callDuration = 3725;
-    log.status = QStringLiteral("whatever");
-    const CallLogRow row = CallLogRow::of(log);
-    EXPECT_EQ(row.dateText, QStringLiteral("07/03/2026"));
-    EXPECT_EQ(row.dateSearchText, QStringLiteral("07/03/2026 - 08:05:09"));
-    EXPECT_EQ(row.timeText, QStringLiteral("08:05:09"));
-    EXPECT_EQ(row.pickedUpText, QStringLiteral("08:05:12"));
-    EXPECT_EQ(row.hungUpText, QString());
-    EXPECT_EQ(row.sourceText, getTranslation(QStringLiteral("shared.anonymous")));
-    EXPECT_EQ(row.destinationText, QStringLiteral(" <201>"));
-    EXPECT_EQ(row.durationText, QStringLiteral("01:02:05"));
-    EXPECT_EQ(row.billText, QStringLiteral("00:00:07"));
-    EXPECT_EQ(row.statusText, QStringLiteral("whatever"));
-    EXPECT_EQ(CallLogRow::of(logAt("2026-03-07 08:05:09")).sourceText, QStringLiteral("Émile <0612>"));
+    const QStringList ordered{"2025-02-15 12:00:00", "2025-12-31 23:59:59", "2025-12-31 23:59:59.250",
+                              "2026-01-01 00:00:00", "2026-01-02T08:00:00"};
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        EXPECT_LT(CallLogTexts::dateValueOf(ordered[i - 1]), CallLogTexts::dateValueOf(ordered[i])) << i;
+    EXPECT_LT(CallLogTexts::dateValueOf(QStringLiteral("junk")), CallLogTexts::dateValueOf(ordered.first()));
+    EXPECT_EQ(CallLogTexts::timeTextOf(std::nullopt), QString());
 }
 
-TEST(CallLogRowTest, DatesSortByValueAcrossAYear)
+TEST(CallLogTextsTest, PartyIsAnonymousOrNameAndNumber)
 {
-    const QList<CallLog> logs{logAt("2026-01-01 00:00:00"), logAt("2025-12-31 23:59:59"), logAt("2026-01-02 08:00:00"),
-                              logAt("2025-02-15 12:00:00")};
-    QList<CallLogRow> rows = CallLogRow::of(logs);
-    std::sort(rows.begin(), rows.end(),
-              [](const CallLogRow& a, const CallLogRow& b) { return CallLogRow::lessThan(a, b, CallLogColumn::date); });
-    QStringList order;
-    for (const CallLogRow& row : rows)
-        order.append(row.dateText);
-    EXPECT_EQ(order, (QStringList{"15/02/2025", "31/12/2025", "01/01/2026", "02/01/2026"}));
-    EXPECT_LT(rows[0].sortValue(CallLogColumn::date).toLongLong(), rows[1].sortValue(CallLogColumn::date).toLongLong());
-}
-
-TEST(CallLogRowTest, DurationsSortBySeconds)
-{
-    CallLog shortCall = logAt("2026-01-01 00:00:00");
-    CallLog longCall = shortCall;
-    shortCall.callDuration = 59;    // "00:00:59"
-    longCall.callDuration = 360000; // "100:00:00" sorts before "00:00:59" as text
-    const CallLogRow a = CallLogRow::of(shortCall);
-    const CallLogRow b = CallLogRow::of(longCall);
-    EXPECT_TRUE(CallLogRow::lessThan(a, b, CallLogColumn::callDuration));
-    EXPECT_FALSE(CallLogRow::lessThan(b, a, CallLogColumn::callDuration));
-}
-
-TEST(CallLogRowTest, SearchesTheTextColumns)
-{
-    CallLog log = logAt("2026-03-07 08:05:09");
-    log.status = QStringLiteral("busy");
-    const CallLogRow row = CallLogRow::of(log);
-    for (const char* found : {"émile", "<0612>", "07/03/2026 - 08", "BUSY", "", "00:00:12"})
-        EXPECT_TRUE(row.matches(QString::fromUtf8(found))) << found;
-    for (const char* missed : {"zoe", "2026-03", "answered"})
-        EXPECT_FALSE(row.matches(QString::fromUtf8(missed))) << missed;
-}
-
-// The texts and the date value computed one at a time (as the table asks for them) are those
-// of the whole row.
-TEST(CallLogRowTest, SingleTextsMatchTheRow)
-{
-    EnglishTable english;
-    for (const char* date :
-         {"2026-03-07T08:05:09", "2025-12-31 23:59:59.250", "2026-02-30 10:00:00", "07/03/2026", ""}) {
-        CallLog log = logAt(date, "0", nullptr);
-        log.answerDate = QString::fromLatin1(date);
-        log.hangupDate.reset();
-        const CallLogRow row = CallLogRow::of(log);
-        EXPECT_EQ(CallLogRow::dateValueOf(log.callDate), row.dateValue) << date;
-        EXPECT_EQ(CallLogRow::dateTextOf(log.callDate), row.dateText) << date;
-        EXPECT_EQ(CallLogRow::dateSearchTextOf(log.callDate), row.dateSearchText) << date;
-        EXPECT_EQ(CallLogRow::timeTextOf(log.callDate), row.timeText) << date;
-        EXPECT_EQ(CallLogRow::timeTextOf(log.answerDate), row.pickedUpText) << date;
-        EXPECT_EQ(CallLogRow::timeTextOf(log.hangupDate), row.hungUpText) << date;
-        EXPECT_EQ(
-            CallLogRow::partyText(log.callerName, log.callerID, getTranslation(QStringLiteral("shared.anonymous"))),
-            row.sourceText);
-    }
+    const QString anonymous = QStringLiteral("Anonymous");
+    EXPECT_EQ(CallLogTexts::partyText(QStringLiteral("Émile"), QStringLiteral("0612"), anonymous),
+              QStringLiteral("Émile <0612>"));
+    EXPECT_EQ(CallLogTexts::partyText(std::nullopt, QStringLiteral("201"), anonymous), QStringLiteral(" <201>"));
+    EXPECT_EQ(CallLogTexts::partyText(QStringLiteral("Émile"), QStringLiteral("0"), anonymous), anonymous);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "controllers/site/CallLogController.h"
 #include "pages/utilities/CallLogDetail.h"
 #include "pages/utilities/CallLogSearchForm.h"
-#include "utils/CallLogRow.h"
+#include "utils/CallLogTexts.h"
 #include "utils/Console.h"
 #include "utils/DateTimeUtils.h"
 
@@ -96,14 +96,14 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
     quality.valueGetter = [](const CallLog& log) { return TableValue(qint64(log.getAlertLevel())); };
 
     LogColumn date = textColumn(QStringLiteral("shared.date"), 155,
-                                [](const CallLog& log) { return CallLogRow::dateTextOf(log.callDate); });
+                                [](const CallLog& log) { return CallLogTexts::dateTextOf(log.callDate); });
     date.valueGetter = [](const CallLog& log) {
-        return TableValue(CallLogRow::dateValueOf(log.callDate), CallLogRow::dateSearchTextOf(log.callDate));
+        return TableValue(CallLogTexts::dateValueOf(log.callDate), CallLogTexts::dateSearchTextOf(log.callDate));
     };
     // The cell shows the day only; the time belongs to the sort and search text.
     date.cellPainter = [](const CallLog& log) {
         TableCell cell;
-        cell.text = CallLogRow::dateTextOf(log.callDate);
+        cell.text = CallLogTexts::dateTextOf(log.callDate);
         return cell;
     };
     date.defaultSort = true;
@@ -134,17 +134,18 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
         quality,
         date,
         textColumn(QStringLiteral("shared.time"), 123,
-                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.callDate); }),
+                   [](const CallLog& log) { return CallLogTexts::timeTextOf(log.callDate); }),
         textColumn(QStringLiteral("call_log.picked_up"), 155,
-                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.answerDate); }),
+                   [](const CallLog& log) { return CallLogTexts::timeTextOf(log.answerDate); }),
         textColumn(QStringLiteral("call_log.hung_up"), 155,
-                   [](const CallLog& log) { return CallLogRow::timeTextOf(log.hangupDate); }),
-        textColumn(
-            QStringLiteral("shared.source"), 0,
-            [anonymous](const CallLog& log) { return CallLogRow::partyText(log.callerName, log.callerID, anonymous); }),
+                   [](const CallLog& log) { return CallLogTexts::timeTextOf(log.hangupDate); }),
+        textColumn(QStringLiteral("shared.source"), 0,
+                   [anonymous](const CallLog& log) {
+                       return CallLogTexts::partyText(log.callerName, log.callerID, anonymous);
+                   }),
         textColumn(QStringLiteral("shared.destination"), 0,
                    [anonymous](const CallLog& log) {
-                       return CallLogRow::partyText(log.destinationName, log.destinationID, anonymous);
+                       return CallLogTexts::partyText(log.destinationName, log.destinationID, anonymous);
                    }),
         durationColumn(QStringLiteral("call_log.call_duration"), &CallLog::callDuration),
         durationColumn(QStringLiteral("call_log.billing_duration"), &CallLog::billDuration),
