@@ -104,29 +104,49 @@ QApplication& app()
     return application;
 }
 
-// The call log page over the whole reply: the table model with its rows (texts and sort
-// values), sorted by date, and the first painted frame, offscreen.
+// The call log page over `logs`, shown offscreen: its table model built and its first frame
+// painted.
+struct ShownPage
+{
+    std::unique_ptr<state::Container> container = std::make_unique<state::Container>();
+    std::shared_ptr<ui::CallLogPage> page = std::make_shared<ui::CallLogPage>();
+    std::unique_ptr<QWidget> host;
+
+    explicit ShownPage(const QList<CallLog>& logs)
+    {
+        container->get(callLogControllerProvider).setValue(logs);
+        ui::PageContext context;
+        context.ref = container.get();
+        host.reset(page->getContent(context));
+        host->resize(1600, 900);
+        host->show();
+        host->repaint();
+    }
+    ~ShownPage()
+    {
+        host.reset();
+        page.reset();
+        container.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void sortBy(int column, bool ascending)
+    {
+        container->get(tablePageSortingControllerProvider).set(SortingData{column, ascending, page->title()});
+        host->repaint();
+    }
+};
+
+// The call log page over the whole reply: the table model with its rows, sorted by date, and
+// the first painted frame.
 void BM_PageModelAndFirstFrame(benchmark::State& state)
 {
     app();
     const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
     for (auto _ : state) {
+        auto shown = std::make_unique<ShownPage>(logs);
         state.PauseTiming();
-        auto container = std::make_unique<state::Container>();
-        container->get(callLogControllerProvider).setValue(logs);
-        ui::PageContext context;
-        context.ref = container.get();
-        auto page = std::make_shared<ui::CallLogPage>();
-        state.ResumeTiming();
-        QWidget* host = page->getContent(context);
-        host->resize(1600, 900);
-        host->show();
-        host->repaint();
-        state.PauseTiming();
-        delete host;
-        page.reset();
-        container.reset();
-        QCoreApplication::processEvents();
+        shown.reset();
         state.ResumeTiming();
     }
 }
@@ -142,52 +162,28 @@ void BM_PageFirstSortByColumn(benchmark::State& state)
     const int column = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto container = std::make_unique<state::Container>();
-        container->get(callLogControllerProvider).setValue(logs);
-        ui::PageContext context;
-        context.ref = container.get();
-        auto page = std::make_shared<ui::CallLogPage>();
-        QWidget* host = page->getContent(context);
-        host->resize(1600, 900);
-        host->show();
-        host->repaint();
+        auto shown = std::make_unique<ShownPage>(logs);
         state.ResumeTiming();
-        container->get(tablePageSortingControllerProvider).set(SortingData{column, true, page->title()});
-        host->repaint();
+        shown->sortBy(column, true);
         state.PauseTiming();
-        delete host;
-        page.reset();
-        container.reset();
-        QCoreApplication::processEvents();
+        shown.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PageFirstSortByColumn)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The shown page sorted again by date, newest first then oldest first: the table's own sort of
+// The shown page sorted again by date, oldest first then newest first: the table's own sort of
 // every row by the date value, and the frame painted again.
 void BM_PageSortByDate(benchmark::State& state)
 {
     app();
-    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
-    auto container = std::make_unique<state::Container>();
-    container->get(callLogControllerProvider).setValue(logs);
-    ui::PageContext context;
-    context.ref = container.get();
-    auto page = std::make_shared<ui::CallLogPage>();
-    QWidget* host = page->getContent(context);
-    host->resize(1600, 900);
-    host->show();
-    host->repaint();
-    auto& sorting = container->get(tablePageSortingControllerProvider);
+    ShownPage shown(CallLogs::fromBytes(replyBytes()));
     const int date = 1; // the date column
     bool ascending = false;
     for (auto _ : state) {
         ascending = !ascending;
-        sorting.set(SortingData{date, ascending, page->title()});
-        host->repaint();
+        shown.sortBy(date, ascending);
     }
-    delete host;
 }
 BENCHMARK(BM_PageSortByDate)->Unit(benchmark::kMillisecond);
 
