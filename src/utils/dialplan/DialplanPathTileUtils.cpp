@@ -184,6 +184,22 @@ std::optional<DialplanCell> runEnd(const QList<DialplanCell>& route, DialplanCel
     return std::nullopt;
 }
 
+// Moves the link at `ci` of `list` across its run so that it meets `next`, the link of the same
+// path in the following cell; `alongRow` when the run goes along a row.
+void alignWithNext(QList<DialplanLink>& list, qsizetype ci, const DialplanLink& next, bool alongRow)
+{
+    const DialplanLink& c = list[ci];
+    if (alongRow) {
+        const int diff = c.yTransform(c.y) - next.yTransform(next.y);
+        if (diff != 0)
+            list[ci] = c.copyWith(std::nullopt, c.y - diff);
+    } else {
+        const int diff = c.xTransform(c.x) - next.xTransform(next.x);
+        if (diff != 0)
+            list[ci] = c.copyWith(c.x - diff, std::nullopt);
+    }
+}
+
 // A clipped path whose route goes on outside the grid after its last kept cell: that cell's
 // piece lines up with the piece the path would have where the run ends, as if every cell
 // between them had been walked. The pieces of that cell come from every route through it;
@@ -210,17 +226,7 @@ void alignWithClippedRun(const QList<DialplanPath>& paths, const DialplanPath& p
     const qsizetype ni = findLink(there, pathKey);
     if (ni < 0)
         return;
-    const DialplanLink& n = there[ni];
-    const DialplanLink& c = (*list)[ci];
-    if (last.y() == end->y()) {
-        const int diff = c.yTransform(c.y) - n.yTransform(n.y);
-        if (diff != 0)
-            (*list)[ci] = c.copyWith(std::nullopt, c.y - diff);
-    } else {
-        const int diff = c.xTransform(c.x) - n.xTransform(n.x);
-        if (diff != 0)
-            (*list)[ci] = c.copyWith(c.x - diff, std::nullopt);
-    }
+    alignWithNext(*list, ci, there[ni], last.y() == end->y());
 }
 
 } // namespace
@@ -298,17 +304,7 @@ DialplanCellLinks& DialplanPathTileUtils::correctLinksAlignment(const QList<Dial
             const qsizetype ci = findLink(*list, pathKey);
             if (ni < 0 || ci < 0)
                 continue;
-            const DialplanLink& n = (*nextList)[ni];
-            const DialplanLink& c = (*list)[ci];
-            if (here.y() == there.y()) {
-                const int diff = c.yTransform(c.y) - n.yTransform(n.y);
-                if (diff != 0)
-                    (*list)[ci] = c.copyWith(std::nullopt, c.y - diff);
-            } else {
-                const int diff = c.xTransform(c.x) - n.xTransform(n.x);
-                if (diff != 0)
-                    (*list)[ci] = c.copyWith(c.x - diff, std::nullopt);
-            }
+            alignWithNext(*list, ci, (*nextList)[ni], here.y() == there.y());
         }
     }
     return links;
