@@ -47,32 +47,32 @@ void NotificationUtils::displayWarning(state::Container& container)
 
 void NotificationUtils::displayCreateSuccess(state::Container& container)
 {
-    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.create"));
+    displaySuccess(container, QStringLiteral("notifications.success.create"));
 }
 
 void NotificationUtils::displayCreateError(state::Container& container)
 {
-    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.create"));
+    displayError(container, QStringLiteral("notifications.error.create"));
 }
 
 void NotificationUtils::displayUpdateSuccess(state::Container& container)
 {
-    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.update"));
+    displaySuccess(container, QStringLiteral("notifications.success.update"));
 }
 
 void NotificationUtils::displayUpdateError(state::Container& container)
 {
-    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.update"));
+    displayError(container, QStringLiteral("notifications.error.update"));
 }
 
 void NotificationUtils::displayDeleteSuccess(state::Container& container)
 {
-    display(container, kSuccess, SVGIcon::check_computer, QStringLiteral("notifications.success.delete"));
+    displaySuccess(container, QStringLiteral("notifications.success.delete"));
 }
 
 void NotificationUtils::displayDeleteError(state::Container& container)
 {
-    display(container, kError, SVGIcon::cross_computer, QStringLiteral("notifications.error.delete"));
+    displayError(container, QStringLiteral("notifications.error.delete"));
 }
 
 } // namespace halix
