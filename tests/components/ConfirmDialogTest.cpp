@@ -161,7 +161,7 @@ QCoro::Task<bool> passGate(Gate* gate)
 TEST(ConfirmDialog, SlowActionRunsOnceAtATimeAndClosesOnlyOnSuccess)
 {
     test::EnglishTable table;
-    halix::test::ConsoleCapture quiet;
+    halix::test::ConsoleCapture console;
     struct Case
     {
         const char* name;
@@ -190,6 +190,8 @@ TEST(ConfirmDialog, SlowActionRunsOnceAtATimeAndClosesOnlyOnSuccess)
         waitUntil([&] { return !action || action->isEnabled(); });
         ASSERT_TRUE(dialog) << c.name << ": the dialog stays open";
         EXPECT_TRUE(action->isEnabled()) << c.name << ": the action comes back";
+        const QStringList lines = console.lines();
+        EXPECT_EQ(lines.contains(QStringLiteral("ConfirmDialog action error : refused")), c.fail) << c.name;
         EXPECT_TRUE(dialog->isVisible()) << c.name;
         action->click();
         EXPECT_EQ(gate.started, 2) << c.name << ": and may be tried again";

@@ -3,10 +3,12 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "utils/Console.h"
 #include "utils/Tasks.h"
 
 #include <QPointer>
 
+#include <stdexcept>
 #include <utility>
 
 namespace halix::ui {
@@ -21,8 +23,8 @@ QCoro::Task<> runAction(QPointer<ConfirmationDialog> dialog, QPointer<LabeledAct
     bool done = false;
     try {
         done = co_await action();
-    } catch (...) {
-        done = false;
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("ConfirmDialog action error : ") + QString::fromUtf8(e.what()));
     }
     if (done) {
         if (dialog)
