@@ -315,9 +315,10 @@ TEST(PixelProbes, RowCopiedGridDotsMatchDotsCopiedOneByOne)
     const View views[] = {
         {1, -30 * 64, 0, QRectF(1920, 0, 1920, 1080)},
         {0.5, -30 * 32, 0, QRectF(1920, 0, 3840, 2160)},
-        {0.5, -30 * 32 + 0.5, -7.25, QRectF(1900, 10, 3000, 1500)}, // dots half a pixel off
-        {1, -3000.4, -200.7, QRectF(3010.5, 205, 700, 300)},        // a partial exposure
-        {1.5, -500, 0, QRectF(0, 0, 1280, 720)},                    // the grid's top-left edge
+        {0.5, -30 * 32 + 0.5, -7.25, QRectF(1900, 10, 3000, 1500)},       // dots half a pixel off
+        {0.5, -30 * 32 + 0.5 - 317, -7.25, QRectF(1900, 10, 3000, 1500)}, // the same panned by whole pixels
+        {1, -3000.4, -200.7, QRectF(3010.5, 205, 700, 300)},              // a partial exposure
+        {1.5, -500, 0, QRectF(0, 0, 1280, 720)},                          // the grid's top-left edge
     };
     for (const View& v : views) {
         QImage rows(1920, 1080, QImage::Format_ARGB32_Premultiplied);

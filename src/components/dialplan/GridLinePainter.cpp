@@ -43,11 +43,13 @@ bool overlaps(double a0, double a1, double b0, double b1)
 // The device pixel where the sprite of the dot centred on `centre` (canvas px, one axis) starts.
 int spriteStart(double scale, double offset, double centre, double spriteHalf)
 {
-    return int(std::round(scale * centre + offset - spriteHalf));
+    // Rounded half up, so that moving the offset by whole pixels moves every start by as much.
+    return int(std::floor(scale * centre + offset - spriteHalf + 0.5));
 }
 
 // A whole grid row of dot sprites, each where the dots drawn one by one put it, for a device
-// scale and horizontal offset; `starts` holds each column's sprite start in device pixels.
+// scale and the fraction of a pixel of the horizontal offset (a pan by whole pixels reuses it);
+// `starts` holds each column's sprite start in device pixels for that fraction.
 struct DotRow
 {
     QImage image;
@@ -133,14 +135,16 @@ int GridLinePainter::paint(QPainter& painter, QSizeF area, QRectF exposed, Copy 
     painter.resetTransform();
     const QImage& sprite = dotSprite(scale);
     const double spriteHalf = sprite.width() / 2.0;
-    const DotRow* row = copy == Copy::Rows ? &dotRow(sprite, scale, world.dx(), dx) : nullptr;
+    const double wholePixels = std::floor(world.dx());
+    const int shift = int(wholePixels);
+    const DotRow* row = copy == Copy::Rows ? &dotRow(sprite, scale, world.dx() - wholePixels, dx) : nullptr;
     for (int i = ia; i <= ib; ++i) {
         const int top = spriteStart(scale, world.dy(), dy * i, spriteHalf);
         if (row && row->usable) {
             const int base = row->starts[0];
             const int left = row->starts[ja];
             const QRect source(left - base, 0, row->starts[jb] - left + sprite.width(), sprite.height());
-            painter.drawImage(QPoint(left, top), row->image, source);
+            painter.drawImage(QPoint(left + shift, top), row->image, source);
             continue;
         }
         for (int j = ja; j <= jb; ++j)
