@@ -62,6 +62,8 @@ private:
     void refreshMenuEntries();
     void applyLanguage();
     void showPage(const PageInterfacePtr& page);
+    // Builds the shown page again (its pending edits delivered first).
+    void rebuildPage();
     void showAppBarTitle();
     QCoro::Task<> startUp();
 

@@ -120,7 +120,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         if (m_spread == Spread::SpaceAround) {
             between = double(free) / n;
             gapBefore = between / 2;
-        } else {
+        } else if (m_spread == Spread::SpaceEvenly) {
             between = double(free) / (n + 1);
             gapBefore = between;
         }

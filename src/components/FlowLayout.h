@@ -14,7 +14,9 @@ class FlowLayout : public QLayout
     Q_OBJECT
 
 public:
-    enum class Spread { SpaceAround, SpaceEvenly };
+    // How the free space of a row is shared: around each item, evenly between and beside the
+    // items, or all of it after them (items from the start of the row).
+    enum class Spread { SpaceAround, SpaceEvenly, Start };
 
     explicit FlowLayout(QWidget* parent = nullptr, Spread spread = Spread::SpaceAround, int horizontalPadding = 16,
                         int verticalPadding = 8);

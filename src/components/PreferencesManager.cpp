@@ -8,6 +8,7 @@
 #include "components/OutlinedField.h"
 #include "components/PlainScrollArea.h"
 #include "components/RunWhileDisabled.h"
+#include "components/WidgetFileDialogs.h"
 #include "controllers/LanguageController.h"
 #include "controllers/LogoController.h"
 #include "i18n/Translation.h"
@@ -18,7 +19,6 @@
 #include <QCoroSignal>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
@@ -59,11 +59,6 @@ protected:
     }
 };
 
-QString defaultChooser(QWidget* parent, const QString& title)
-{
-    return QFileDialog::getOpenFileName(parent, title, QString(), QStringLiteral("PNG (*.png)"));
-}
-
 } // namespace
 
 QWidget* defaultLogoView(QWidget* parent)
@@ -73,8 +68,7 @@ QWidget* defaultLogoView(QWidget* parent)
 
 PreferencesManager::PreferencesManager(state::Container& container, QWidget* parent)
     : OrvoDialog(new QWidget, translate(QStringLiteral("preferences")), SVGIcon::cog, true, parent),
-      m_container(container),
-      m_chooseFile(defaultChooser)
+      m_container(container)
 {
     auto* holder = content();
     auto* layout = new QVBoxLayout(holder);
@@ -161,17 +155,20 @@ void PreferencesManager::editImage()
 {
     if (!m_edit->isEnabled())
         return;
-    const QString path =
-        m_chooseFile(this, translate(QStringLiteral("file_picker.select_file")) + QStringLiteral(" (.png)"));
-    if (path.isEmpty())
-        return;
     runWhileDisabled(
-        m_edit, [this, path] { return upload(path); }, this);
+        m_edit, [this] { return chooseAndUpload(); }, this);
 }
 
-QCoro::Task<> PreferencesManager::upload(QString path)
+QCoro::Task<> PreferencesManager::chooseAndUpload()
 {
     state::Container& root = m_container;
+    const QString title = translate(QStringLiteral("file_picker.select_file")) + QStringLiteral(" (.png)");
+    const QString filter = QStringLiteral("PNG (*.png)");
+    auto asking = WidgetFileDialogs::askFile(this, title, filter);
+    const std::optional<QString> chosen = co_await std::move(asking);
+    if (!chosen)
+        co_return;
+    const QString path = *chosen;
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -23,17 +23,13 @@ class PreferencesManager : public OrvoDialog
     Q_OBJECT
 
 public:
-    // Asks for the PNG file to upload; an empty path means cancelled.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title)>;
-
     explicit PreferencesManager(state::Container& container, QWidget* parent = nullptr);
     ~PreferencesManager() override;
 
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     LanguagePicker* languagePicker() const { return m_picker; }
     QWidget* logoView() const { return m_logoSlot; }
     QWidget* editButton() const { return m_edit; }
-    // Starts the logo upload as the edit button does; nothing while an upload runs.
+    // Asks for a PNG file and uploads it, as the edit button does; nothing while that runs.
     void editImage();
 
 protected:
@@ -43,14 +39,13 @@ private:
     QWidget* buildContent();
     void refreshLanguage();
     void refreshLogo();
-    QCoro::Task<> upload(QString path);
+    QCoro::Task<> chooseAndUpload();
 
     state::Container& m_container;
     LanguagePicker* m_picker = nullptr;
     QWidget* m_logoSlot = nullptr;
     QWidget* m_edit = nullptr;
     OutlinedField* m_logoBox = nullptr;
-    FileChooser m_chooseFile;
     std::vector<state::Subscription> m_subscriptions;
 };
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kToastWidth = 500;
 constexpr int kBottomGap = 32;
 
-// Keeps a toast in place when its window is resized.
+// Keeps a toast in place when its window is resized, and tells when that window hides.
 class Follower : public QObject
 {
 public:
@@ -26,12 +26,20 @@ public:
     {
         if (event->type() == QEvent::Resize)
             m_toast->place();
+        else if (event->type() == QEvent::Hide)
+            Q_EMIT m_toast->windowHidden();
         return false;
     }
 
 private:
     Toast* m_toast;
 };
+
+// The point of `window`, in global coordinates, where its toasts show.
+QPoint toastPoint(const QWidget* window)
+{
+    return window->mapToGlobal(QPoint(window->width() / 2, window->height() - kBottomGap - 1));
+}
 } // namespace
 
 Toast::Toast(const Notification& notification, QWidget* window)
@@ -55,8 +63,18 @@ Toast::Toast(const Notification& notification, QWidget* window)
         QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    window->installEventFilter(new Follower(this));
+    m_follower = new Follower(this);
+    window->installEventFilter(m_follower);
     place();
+}
+
+void Toast::moveTo(QWidget* window)
+{
+    parentWidget()->removeEventFilter(m_follower);
+    setParent(window);
+    window->installEventFilter(m_follower);
+    place();
+    show();
 }
 
 void Toast::place()
@@ -88,14 +106,24 @@ ToastPresenter::~ToastPresenter()
 
 QWidget* ToastPresenter::targetWindow() const
 {
-    if (m_window)
-        return m_window;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !(window->windowFlags() & Qt::Popup))
+    if (!m_window) {
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !(window->windowFlags() & Qt::Popup))
+                return window;
+        return nullptr;
+    }
+    // The window the user is looking at: the highest dialog over the main window that covers
+    // the place of its toasts (the full-size editor), else the main window. A small dialog
+    // leaves that place in sight, and it is closed soon after what it reports.
+    const QPoint point = toastPoint(m_window);
+    for (QWidget* window = QApplication::activeModalWidget(); window && window != m_window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window->isVisible() && window->frameGeometry().contains(point))
             return window;
-    return nullptr;
+    }
+    return m_window;
 }
 
 void ToastPresenter::present(const Notification& notification)
@@ -117,6 +145,13 @@ void ToastPresenter::showNext()
     m_current = new Toast(m_queue.dequeue(), window);
     m_current->show();
     Toast* shown = m_current;
+    // A toast outlives the dialog it showed on: it moves to the next window when that closes.
+    QObject::connect(shown, &Toast::windowHidden, &m_context, [this, shown] {
+        QWidget* next = targetWindow();
+        if (!next || next == shown->parentWidget() || !next->isVisible())
+            return;
+        shown->moveTo(next);
+    });
     QTimer::singleShot(m_displayMs, &m_context, [this, shown] {
         if (m_current == shown) {
             delete shown;

@@ -19,6 +19,12 @@ public:
     QColor color() const { return m_color; }
     // 500 wide, centred, 32 above the bottom edge of its window.
     void place();
+    // Shows the toast on `window` instead.
+    void moveTo(QWidget* window);
+
+Q_SIGNALS:
+    // Its window was hidden (a dialog closing).
+    void windowHidden();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,10 +32,11 @@ protected:
 private:
     QString m_text;
     QColor m_color;
+    QObject* m_follower;
 };
 
-// Shows notifications as toasts at the bottom of the window, one at a time: a new one waits
-// behind the one on screen.
+// Shows notifications as toasts at the bottom of the window the user is looking at, one at a
+// time: a new one waits behind the one on screen.
 class ToastPresenter : public NotificationPresenter
 {
 public:

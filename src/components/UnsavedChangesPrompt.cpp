@@ -1,8 +1,8 @@
 #include "components/UnsavedChangesPrompt.h"
 
+#include "components/AskDialog.h"
 #include "i18n/Translation.h"
 
-#include <QCoroSignal>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,7 +10,7 @@ namespace halix::ui {
 
 QCoro::Task<UnsavedChoice> UnsavedChangesPrompt::ask()
 {
-    QPointer<QMessageBox> box = new QMessageBox(m_parent);
+    auto* box = new QMessageBox(m_parent);
     box->setObjectName(QStringLiteral("unsavedChangesDialog"));
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(getTranslation(QStringLiteral("unsaved_changes.title")));
@@ -24,18 +24,17 @@ QCoro::Task<UnsavedChoice> UnsavedChangesPrompt::ask()
     stay->setObjectName(QStringLiteral("unsavedStay"));
     box->setDefaultButton(save);
     box->setEscapeButton(stay);
-    QMessageBox* shown = box.data();
-    box->open();
-    co_await qCoro(shown, &QDialog::finished);
-    if (!box)
-        co_return UnsavedChoice::stay;
-    QAbstractButton* clicked = box->clickedButton();
-    box->deleteLater();
-    if (clicked == save)
-        co_return UnsavedChoice::save;
-    if (clicked == discard)
-        co_return UnsavedChoice::discard;
-    co_return UnsavedChoice::stay;
+    const auto read = [](QMessageBox& shown) -> std::optional<UnsavedChoice> {
+        const QString name = shown.clickedButton() ? shown.clickedButton()->objectName() : QString();
+        if (name == QLatin1String("unsavedSave"))
+            return UnsavedChoice::save;
+        if (name == QLatin1String("unsavedDiscard"))
+            return UnsavedChoice::discard;
+        return UnsavedChoice::stay;
+    };
+    auto asking = AskDialog::answer(box, read);
+    const std::optional<UnsavedChoice> choice = co_await std::move(asking);
+    co_return choice.value_or(UnsavedChoice::stay);
 }
 
 } // namespace halix::ui

@@ -2,9 +2,6 @@
 
 #include "components/dialogs/ConfirmDialog.h"
 
-#include <QCoroSignal>
-#include <QPointer>
-
 namespace halix::ui {
 
 QCoro::Task<> WidgetDevicesDialogs::confirmAction(ActionPrompt prompt, std::function<QCoro::Task<bool>()> confirm)
@@ -17,9 +14,9 @@ QCoro::Task<> WidgetDevicesDialogs::confirmAction(ActionPrompt prompt, std::func
     options.color = prompt.color ? color(prompt.color) : color(colors::primary);
     options.objectName = QStringLiteral("confirmActionDialog");
     options.actionObjectName = QStringLiteral("confirmActionButton");
-    QPointer<ConfirmationDialog> dialog =
-        ConfirmDialog::openAsync(options, m_parent ? m_parent->window() : nullptr, std::move(confirm));
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    QWidget* window = m_parent ? m_parent->window() : nullptr;
+    auto asking = ConfirmDialog::askAsync(options, window, std::move(confirm));
+    co_await std::move(asking);
 }
 
 } // namespace halix::ui

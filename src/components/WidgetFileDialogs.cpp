@@ -1,9 +1,21 @@
 #include "components/WidgetFileDialogs.h"
 
-#include <QCoroSignal>
+#include "components/AskDialog.h"
+
 #include <QFileDialog>
 
 namespace halix::ui {
+
+namespace {
+
+std::optional<QString> chosenPath(QFileDialog& dialog)
+{
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
 
 QString WidgetFileDialogs::nameFilter(const QStringList& extensions)
 {
@@ -13,31 +25,42 @@ QString WidgetFileDialogs::nameFilter(const QStringList& extensions)
     return QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
 }
 
+QCoro::Task<std::optional<QString>> WidgetFileDialogs::askFile(QWidget* parent, QString title, QString filter)
+{
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setObjectName(QStringLiteral("fileOpenDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!filter.isEmpty())
+        dialog->setNameFilter(filter);
+    auto asking = AskDialog::answer(dialog, chosenPath);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> WidgetFileDialogs::askFolder(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("folderDialog"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    auto asking = AskDialog::answer(dialog, chosenPath);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
+}
+
 QCoro::Task<std::optional<QString>> WidgetFileDialogs::openFile(QString title, QStringList extensions)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    if (!extensions.isEmpty())
-        dialog->setNameFilter(nameFilter(extensions));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    const QString filter = extensions.isEmpty() ? QString() : nameFilter(extensions);
+    auto asking = askFile(m_parent, title, filter);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
 }
 
 QCoro::Task<std::optional<QString>> WidgetFileDialogs::pickFolder()
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(m_parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    auto asking = askFolder(m_parent);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
 }
 
 } // namespace halix::ui

@@ -19,6 +19,12 @@ public:
     // The name filter of a file-open dialog offering `extensions` ("csv", no dot).
     static QString nameFilter(const QStringList& extensions);
 
+    // The path of one existing file chosen in a file-open dialog over `parent` that offers the
+    // files of `filter` (all files when empty); none when cancelled.
+    static QCoro::Task<std::optional<QString>> askFile(QWidget* parent, QString title, QString filter);
+    // The path of a folder chosen in a folder picker over `parent`; none when cancelled.
+    static QCoro::Task<std::optional<QString>> askFolder(QWidget* parent);
+
 private:
     QPointer<QWidget> m_parent;
 };

@@ -21,7 +21,7 @@ QCoro::Task<QString> LanguageController::build()
 void LanguageController::setLanguage(Language language)
 {
     const QString name = languageName(language);
-    startDetached(PreferencesUtils::addPreference(container(), PreferenceKeys::language, name));
+    startDetached(PreferencesUtils::addPreference(PreferenceKeys::language, name));
     setValue(name);
 }
 

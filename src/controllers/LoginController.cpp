@@ -70,7 +70,7 @@ void LoginController::fetchLogo(const QString& token)
 void LoginController::preLogin(const QString& newDomain)
 {
     m_root.get(domainControllerProvider).set(newDomain);
-    startDetached(PreferencesUtils::addPreference(&m_root, kCompanyDomainKey, newDomain));
+    startDetached(PreferencesUtils::addPreference(kCompanyDomainKey, newDomain));
 }
 
 QCoro::Task<> LoginController::login(QString newDomain, QString user, QString password, bool rememberMe)

@@ -32,9 +32,8 @@ QCoro::Task<> LogoController::setCompanyLogo(QString token)
 {
     auto service = api();
     state::LifetimeGuard::Watch alive = m_lifetime.watch();
-    const QPointer<state::Container> root = container();
     const QByteArray bytes = co_await service->fetchLogo(std::move(token));
-    co_await PreferencesUtils::addPreference(root, PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
+    co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(bytes.toBase64()));
     if (!alive.expired())
         updateState(bytes);
 }
@@ -62,8 +61,7 @@ QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
         co_return false;
     }
     if (reply->status == 200) {
-        co_await PreferencesUtils::addPreference(root, PreferenceKeys::companyLogo,
-                                                 QString::fromLatin1(png.toBase64()));
+        co_await PreferencesUtils::addPreference(PreferenceKeys::companyLogo, QString::fromLatin1(png.toBase64()));
         if (!alive.expired())
             updateState(png);
         if (root)

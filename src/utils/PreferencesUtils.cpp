@@ -5,11 +5,9 @@
 
 namespace halix {
 
-QCoro::Task<> PreferencesUtils::addPreference(QPointer<state::Container> container, QString key, QString value)
+QCoro::Task<> PreferencesUtils::addPreference(QString key, QString value)
 {
-    const bool stored = co_await SecureStorageManager::instance().write(std::move(key), std::move(value));
-    if (!stored && container)
-        NotificationUtils::displayError(*container);
+    co_await SecureStorageManager::instance().write(std::move(key), std::move(value));
 }
 
 QCoro::Task<std::optional<QString>> PreferencesUtils::getPreference(QString key)
@@ -19,7 +17,10 @@ QCoro::Task<std::optional<QString>> PreferencesUtils::getPreference(QString key)
 
 QCoro::Task<> PreferencesUtils::addSecuredPreference(QPointer<state::Container> container, QString value)
 {
-    co_await addPreference(std::move(container), PreferenceKeys::loginPreferences, std::move(value));
+    const bool stored =
+        co_await SecureStorageManager::instance().write(PreferenceKeys::loginPreferences, std::move(value));
+    if (!stored && container)
+        NotificationUtils::displayError(*container, QStringLiteral("notifications.error.remember_me"));
 }
 
 QCoro::Task<std::optional<QString>> PreferencesUtils::getSecuredPreference()

@@ -19,12 +19,13 @@ inline const QString companyLogo = QStringLiteral("companyLogo");
 inline const QString loginPreferences = QStringLiteral("login_preferences");
 } // namespace PreferenceKeys
 
-// Preferences in the secure store, through the shared storage manager. A value the store
-// did not keep is reported by an error notification through `container` (when still there).
+// Preferences in the secure store, through the shared storage manager. A value the store did
+// not keep is written to the console by the manager; only a remembered sign-in that was not
+// kept is also told to the administrator, through `container` (when still there).
 class PreferencesUtils
 {
 public:
-    static QCoro::Task<> addPreference(QPointer<state::Container> container, QString key, QString value);
+    static QCoro::Task<> addPreference(QString key, QString value);
     static QCoro::Task<std::optional<QString>> getPreference(QString key);
 
     // "login_preferences".

@@ -44,11 +44,7 @@ template <class T> std::optional<QString> failureOf(QCoro::Task<T> task)
 class BackendTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        registerLogoRoutes(server);
-        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container)); }
     // Tasks the test left running (a logo still loading after sign-in) end while the
     // holders, the service and the store they use are still there.
     void TearDown() override

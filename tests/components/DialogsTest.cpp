@@ -15,6 +15,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/NotificationRecorder.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
@@ -67,16 +68,21 @@ TEST_F(PreferencesFixture, ChoosingALanguageRetranslatesTheWindowAtOnce)
 TEST_F(PreferencesFixture, CancelledFileChoiceSendsNothing)
 {
     halix::test::NotificationRecorder recorder(container);
-    PreferencesManager dialog(container);
-    bool asked = false;
-    dialog.setFileChooser([&](QWidget*, const QString& title) {
-        asked = true;
-        EXPECT_TRUE(title.endsWith(QStringLiteral(" (.png)")));
-        return QString();
-    });
-    dialog.editImage();
-    halix::test::processEvents();
-    EXPECT_TRUE(asked);
+    QWidget window;
+    window.show();
+    auto* dialog = new PreferencesManager(container, &window);
+    dialog->open();
+    dialog->editImage();
+    // The real file dialog, dismissed as a user does.
+    QDialog* asked = nullptr;
+    ASSERT_TRUE(halix::test::waitUntil([&] {
+        asked = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return asked && asked != dialog && asked->isVisible();
+    }));
+    EXPECT_TRUE(asked->windowTitle().endsWith(QStringLiteral(" (.png)")));
+    EXPECT_FALSE(dialog->editButton()->isEnabled()) << "one choice at a time";
+    asked->reject();
+    ASSERT_TRUE(halix::test::waitUntil([&] { return dialog->editButton()->isEnabled(); }));
     EXPECT_FALSE(storage.store->values.contains(QStringLiteral("companyLogo")));
     EXPECT_TRUE(recorder.keys().isEmpty());
 }

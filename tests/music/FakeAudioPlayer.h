@@ -12,10 +12,14 @@ namespace halix::test {
 class FakeAudioPlayer : public AudioPlayer
 {
 public:
-    void setSource(const QByteArray& bytes) override
+    // Bytes starting with "bad" cannot be played.
+    QCoro::Task<bool> load(QByteArray bytes) override
     {
+        if (bytes.startsWith("bad"))
+            co_return false;
         sources.append(bytes);
         m_position = 0;
+        co_return true;
     }
     void resume() override { setState(State::playing); }
     void pause() override { setState(State::paused); }

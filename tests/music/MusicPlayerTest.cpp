@@ -5,6 +5,7 @@
 #include "controllers/music/OrvoMusicPlayerState.h"
 #include "support/FinishedAnswers.h"
 #include "support/Fixtures.h"
+#include "utils/Tasks.h"
 #include "utils/music/QtAudioPlayer.h"
 
 #include <QTest>
@@ -160,20 +161,35 @@ TEST_F(MusicPlayerTest, ADownloadAnsweredAfterAStopDoesNotPlay)
     EXPECT_EQ(buttons(), (Buttons{false, false, false}));
 }
 
-TEST_F(MusicPlayerTest, FailedDownloadKeepsThePlayback)
+// A download that fails, or bytes the player cannot play, leave the file that played playing.
+TEST_F(MusicPlayerTest, FailedDownloadOrUnplayableBytesKeepThePlayback)
 {
+    const struct
+    {
+        const char* name;
+        FakeResponse answer;
+    } cases[] = {
+        {"refused download", FakeResponse::error(500, QStringLiteral("down"))},
+        {"unplayable bytes", FakeResponse::text(200, "bad audio", "application/octet-stream")},
+    };
     signInToSite();
-    select(hold);
-    player->readMusic();
-    ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
-    server.respond("GET", FakeOperator::apiPath(QStringLiteral("pbx/getMusic/12")),
-                   FakeResponse::error(500, QStringLiteral("down")));
-    select(welcome);
-    player->readMusic();
-    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("OrvoMusicPlayer error : ")); }));
-    EXPECT_EQ(audio->sources.size(), 1);
-    EXPECT_TRUE(player->isPlaying());
-    EXPECT_TRUE(notifications.keys().isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio->sources.clear();
+        select(hold);
+        player->readMusic();
+        ASSERT_TRUE(waitUntil([&] { return audio->sources.size() == 1; }));
+        server.respond("GET", FakeOperator::apiPath(QStringLiteral("pbx/getMusic/12")), c.answer);
+        FinishedAnswers answers;
+        select(welcome);
+        player->readMusic();
+        ASSERT_TRUE(answers.waitFor(FakeOperator::apiPath(QStringLiteral("pbx/getMusic/12"))));
+        processEvents(5);
+        EXPECT_EQ(audio->sources.size(), 1);
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_TRUE(notifications.keys().isEmpty());
+        server.clearRequests();
+    }
 }
 
 TEST_F(MusicPlayerTest, ClosingStops)
@@ -196,16 +212,25 @@ TEST(QtAudioPlayerTest, PlaysFromMemoryWithoutBlocking)
     const QByteArray bytes = readFixture(QStringLiteral("sample-site/music/hold-tune.mp3"));
     {
         QtAudioPlayer player;
-        player.setSource(bytes);
+        bool loaded = false;
+        startDetached([](QtAudioPlayer* p, QByteArray b, bool* done) -> QCoro::Task<> {
+            *done = co_await p->load(b);
+        }(&player, bytes, &loaded));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000)) << "the file does not load";
         player.resume();
         EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 0; }, 5000)) << "no playback";
         // The stream's length is known once the decoder has read enough of it.
         EXPECT_TRUE(QTest::qWaitFor([&] { return player.duration() > 2000; }, 10000)) << player.duration();
         player.seek(1000);
+        // Bytes it cannot play are refused and what played plays on.
+        std::optional<bool> refused;
+        startDetached([](QtAudioPlayer* p, std::optional<bool>* answer) -> QCoro::Task<> {
+            *answer = co_await p->load(QByteArray("not audio"));
+        }(&player, &refused));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, 15000)) << "the load never ends";
+        EXPECT_FALSE(*refused);
+        EXPECT_EQ(player.state(), AudioPlayer::State::playing);
         player.pause();
-        player.setSource(QByteArray("not audio"));
-        player.resume();
-        processEvents(5);
         player.stop();
         EXPECT_EQ(player.state(), AudioPlayer::State::stopped);
     }

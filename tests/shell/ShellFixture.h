@@ -4,7 +4,10 @@
 
 #include "app/MyApp.h"
 #include "components/OrvoAppBar.h"
+#include "components/OrvoDialog.h"
+#include "components/TableCellDelegate.h"
 #include "components/VerticalMenu.h"
+#include "components/dialplan/DialplanEditor.h"
 #include "controllers/LoginController.h"
 #include "controllers/UIController.h"
 #include "i18n/Translation.h"
@@ -19,8 +22,10 @@
 #include "support/ScopedEnv.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +33,20 @@
 #include <memory>
 
 namespace halix::test {
+
+// The modal dialog of type D that the console shows, once it is shown; null when none comes
+// within `timeoutMs`. Dialogs are opened with open(): the test answers them as a user does.
+template <class D> D* waitForModal(int timeoutMs = 5000)
+{
+    D* found = nullptr;
+    waitUntil(
+        [&] {
+            found = qobject_cast<D*>(QApplication::activeModalWidget());
+            return found && found->isVisible();
+        },
+        timeoutMs);
+    return found && found->isVisible() ? found : nullptr;
+}
 
 // The console against the local operator service: a fresh container, an empty secure store,
 // captured console lines and notifications. The window is made by start().
@@ -108,6 +127,33 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // Opens the editor of the dialplan labelled `label` with the row action of the dialplans
+    // page, as the administrator does; null when it does not open.
+    ui::DialplanEditor* openEditorFromDialplansPage(const QString& label)
+    {
+        tapMenuLine(QStringLiteral("dialplans"));
+        if (!waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }))
+            return nullptr;
+        auto* table = app->pageWidget()->findChild<QTableView*>();
+        const QAbstractItemModel* model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() != label)
+                continue;
+            const QRect cell = table->visualRect(model->index(row, model->columnCount() - 1));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              ui::TableCellDelegate::actionRects(cell, 1)[0].center());
+            break;
+        }
+        ui::DialplanEditor* editor = nullptr;
+        waitUntil([&] {
+            for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
+                if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
+                    return true;
+            return false;
+        });
+        return editor;
     }
 
     FakeOperator server;

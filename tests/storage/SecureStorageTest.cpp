@@ -54,7 +54,7 @@ TEST(SecureStorageManager, WriteRetries)
         EXPECT_EQ(console.lines(), c.expectedLines) << c.name;
         // Only a value that was not kept is reported to the administrator.
         EXPECT_EQ(notifications.keys(),
-                  c.failures < 4 ? QStringList{} : QStringList{QStringLiteral("notifications.error")})
+                  c.failures < 4 ? QStringList{} : QStringList{QStringLiteral("notifications.error.remember_me")})
             << c.name;
         EXPECT_EQ(*storage.pauses, c.expectedPauses) << c.name;
         EXPECT_EQ(storage.store->values.contains(QStringLiteral("login_preferences")), c.failures < 4) << c.name;
@@ -131,7 +131,7 @@ TEST(PreferencesUtils, SecuredPreferenceRoundTrip)
     test::runTask(PreferencesUtils::addSecuredPreference({}, QStringLiteral(R"({"token":"t"})")));
     EXPECT_EQ(storage.store->values.value(QStringLiteral("login_preferences")), QStringLiteral(R"({"token":"t"})"));
     EXPECT_EQ(test::runTask(PreferencesUtils::getSecuredPreference()), QStringLiteral(R"({"token":"t"})"));
-    test::runTask(PreferencesUtils::addPreference({}, PreferenceKeys::companyDomain, QStringLiteral("example.com")));
+    test::runTask(PreferencesUtils::addPreference(PreferenceKeys::companyDomain, QStringLiteral("example.com")));
     EXPECT_EQ(test::runTask(PreferencesUtils::getPreference(QStringLiteral("companyDomain"))),
               QStringLiteral("example.com"));
 }

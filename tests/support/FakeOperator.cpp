@@ -1,6 +1,7 @@
 #include "support/FakeOperator.h"
 
 #include "support/ConsoleCapture.h"
+#include "support/FakeOperatorLogo.h"
 #include "support/FakeOperatorRoutes.h"
 #include "support/FakeOperatorSample.h"
 #include "support/Fixtures.h"
@@ -37,6 +38,7 @@ void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
     registerContactRoutes(server);
     registerCallLogRoutes(server);
     registerTreeRoutes(server, fixturesDir);
+    registerLogoRoutes(server);
 }
 
 QByteArray reasonPhrase(int status)

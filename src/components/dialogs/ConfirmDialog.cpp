@@ -1,5 +1,6 @@
 #include "components/dialogs/ConfirmDialog.h"
 
+#include "components/AskDialog.h"
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
@@ -48,8 +49,41 @@ std::pair<ConfirmationDialog*, LabeledActionButton*> build(const ConfirmDialog::
             : ConfirmationDialog::Text({button}, icon, options.message, options.title, options.color, parent);
     if (!options.objectName.isEmpty())
         dialog->setObjectName(options.objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     return {dialog, button};
+}
+
+// The dialog whose action runs `action` and accepts it when that returns true.
+ConfirmationDialog* withAction(const ConfirmDialog::Options& options, QWidget* parent, std::function<bool()> action)
+{
+    const auto [dialog, button] = build(options, parent);
+    QPointer<ConfirmationDialog> guard(dialog);
+    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, action = std::move(action)] {
+        if (action() && guard)
+            guard->accept();
+    });
+    return dialog;
+}
+
+// The dialog whose action runs the task of `action`, disabled while it runs.
+ConfirmationDialog* withAsyncAction(const ConfirmDialog::Options& options, QWidget* parent,
+                                    std::function<QCoro::Task<bool>()> action)
+{
+    const auto [dialog, button] = build(options, parent);
+    QPointer<ConfirmationDialog> guard(dialog);
+    QPointer<LabeledActionButton> buttonGuard(button);
+    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, buttonGuard, action = std::move(action)] {
+        if (!buttonGuard || !buttonGuard->isEnabled())
+            return;
+        startDetached(runAction(guard, buttonGuard, action), guard.data());
+    });
+    return dialog;
+}
+
+ConfirmationDialog* openDeletedOnClose(ConfirmationDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }
 
 } // namespace
@@ -79,29 +113,25 @@ ConfirmDialog::Options ConfirmDialog::reset(const QString& what, const Icon& ico
 
 ConfirmationDialog* ConfirmDialog::open(const Options& options, QWidget* parent, std::function<bool()> action)
 {
-    const auto [dialog, button] = build(options, parent);
-    QPointer<ConfirmationDialog> guard(dialog);
-    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, action = std::move(action)] {
-        if (action() && guard)
-            guard->accept();
-    });
-    dialog->open();
-    return dialog;
+    return openDeletedOnClose(withAction(options, parent, std::move(action)));
 }
 
 ConfirmationDialog* ConfirmDialog::openAsync(const Options& options, QWidget* parent,
                                              std::function<QCoro::Task<bool>()> action)
 {
-    const auto [dialog, button] = build(options, parent);
-    QPointer<ConfirmationDialog> guard(dialog);
-    QPointer<LabeledActionButton> buttonGuard(button);
-    QObject::connect(button, &LabeledActionButton::tapped, dialog, [guard, buttonGuard, action = std::move(action)] {
-        if (!buttonGuard || !buttonGuard->isEnabled())
-            return;
-        startDetached(runAction(guard, buttonGuard, action), guard.data());
-    });
-    dialog->open();
-    return dialog;
+    return openDeletedOnClose(withAsyncAction(options, parent, std::move(action)));
+}
+
+QCoro::Task<bool> ConfirmDialog::ask(Options options, QWidget* parent, std::function<bool()> action)
+{
+    auto asking = AskDialog::accepted(withAction(options, parent, std::move(action)));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> ConfirmDialog::askAsync(Options options, QWidget* parent, std::function<QCoro::Task<bool>()> action)
+{
+    auto asking = AskDialog::accepted(withAsyncAction(options, parent, std::move(action)));
+    co_return co_await std::move(asking);
 }
 
 } // namespace halix::ui

@@ -11,8 +11,8 @@
 
 namespace halix::ui {
 
-// Builds and opens the one-action confirmations: a ConfirmationDialog over `parent`, deleted
-// when it closes, whose single action runs what the caller gives.
+// Builds and opens the one-action confirmations: a ConfirmationDialog over `parent` whose single
+// action runs what the caller gives. `open` deletes it when it closes; `ask` awaits its end.
 class ConfirmDialog
 {
 public:
@@ -50,6 +50,11 @@ public:
     // action comes back when it returns false or fails. The task's effects end with the dialog.
     static ConfirmationDialog* openAsync(const Options& options, QWidget* parent,
                                          std::function<QCoro::Task<bool>()> action);
+
+    // `open` and `openAsync` awaited: true once the action took effect and closed the dialog,
+    // false when it was dismissed.
+    static QCoro::Task<bool> ask(Options options, QWidget* parent, std::function<bool()> action);
+    static QCoro::Task<bool> askAsync(Options options, QWidget* parent, std::function<QCoro::Task<bool>()> action);
 };
 
 } // namespace halix::ui

@@ -65,8 +65,10 @@ bool TileSpriteCache::draw(QPainter& painter, QPointF origin, QSizeF size, const
             return false; // too big to keep: `made` is already deleted
     }
     painter.save();
+    // What is left after the reset (the widget's offset in its window, the pixel ratio) still
+    // applies to the image: place it through its inverse at the whole device pixel.
     painter.resetTransform();
-    painter.drawImage(QPointF(px / ratio, py / ratio), *image);
+    painter.drawImage(painter.deviceTransform().inverted().map(QPointF(px, py)), *image);
     painter.restore();
     return true;
 }

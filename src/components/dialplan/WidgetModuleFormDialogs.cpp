@@ -1,12 +1,10 @@
 #include "components/dialplan/WidgetModuleFormDialogs.h"
 
+#include "components/AskDialog.h"
 #include "components/OrvoTimePicker.h"
+#include "components/WidgetFileDialogs.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "utils/dialplan/ModuleFormText.h"
-
-#include <QCoroSignal>
-#include <QFileDialog>
-#include <QPointer>
 
 namespace halix::ui {
 
@@ -20,35 +18,25 @@ QCoro::Task<> WidgetModuleFormDialogs::confirm(ConfirmationPrompt prompt, std::f
     options.actionIcon = prompt.actionIcon;
     options.color = prompt.danger ? color(colors::error) : color(colors::primary);
     // The dialog closes when the action took effect and stays open when it failed.
-    QPointer<ConfirmationDialog> dialog = ConfirmDialog::open(options, m_parent, std::move(confirm));
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    auto asking = ConfirmDialog::ask(options, m_parent, std::move(confirm));
+    co_await std::move(asking);
 }
 
 QCoro::Task<std::optional<QTime>> WidgetModuleFormDialogs::pickTime(QTime time)
 {
-    QPointer<OrvoTimePicker> picker = new OrvoTimePicker(time, m_parent);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->open();
-    co_await qCoro(picker.data(), &QDialog::finished);
-    if (!picker)
-        co_return std::nullopt;
-    co_return picker->answer();
+    const auto read = [](OrvoTimePicker& picker) { return picker.answer(); };
+    auto* picker = new OrvoTimePicker(time, m_parent);
+    auto asking = AskDialog::answer(picker, read);
+    const std::optional<QTime> chosen = co_await std::move(asking);
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> WidgetModuleFormDialogs::openFile(QString title, QStringList extensions)
 {
-    QStringList patterns;
-    for (const QString& extension : extensions)
-        patterns.append(QStringLiteral("*.") + extension);
-    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(patterns.join(u' '));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    const QString filter = WidgetFileDialogs::nameFilter(extensions);
+    auto asking = WidgetFileDialogs::askFile(m_parent, title, filter);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
 }
 
 } // namespace halix::ui

@@ -1,12 +1,10 @@
 #include "components/music/WidgetMusicDialogs.h"
 
 #include "components/PlainScrollArea.h"
+#include "components/WidgetFileDialogs.h"
 #include "components/dialogs/ConfirmDialog.h"
 
-#include <QCoroSignal>
-#include <QFileDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -14,7 +12,6 @@ namespace halix::ui {
 namespace {
 
 const QString kMp3Filter = QStringLiteral("MP3 (*.mp3)");
-const QString kMp3Suffix = QStringLiteral("mp3");
 const QString kConfirmDeleteKey = QStringLiteral("shared.confirm_delete");
 const QString kInUseKey = QStringLiteral("music_manager.music_in_use");
 const QString kConfirmDeleteOfKey = QStringLiteral("shared.confirm_delete_of");
@@ -32,16 +29,9 @@ QLabel* textLabel(const QString& text, bool bold, QWidget* parent)
 
 QCoro::Task<std::optional<QString>> WidgetMusicDialogs::pickMusicFile(QString title)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(m_parent, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(kMp3Filter);
-    dialog->setDefaultSuffix(kMp3Suffix);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    auto asking = WidgetFileDialogs::askFile(m_parent, title, kMp3Filter);
+    const std::optional<QString> path = co_await std::move(asking);
+    co_return path;
 }
 
 QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std::function<QCoro::Task<bool>()> confirm)
@@ -57,8 +47,8 @@ QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std:
     } else {
         options.icon = Icon::check;
     }
-    QPointer<ConfirmationDialog> dialog = ConfirmDialog::openAsync(options, m_parent, std::move(confirm));
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    auto asking = ConfirmDialog::askAsync(options, m_parent, std::move(confirm));
+    co_await std::move(asking);
 }
 
 QWidget* WidgetMusicDialogs::usageList(const MusicUsage& usage)

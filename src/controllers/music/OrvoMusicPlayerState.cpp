@@ -77,7 +77,12 @@ QCoro::Task<> OrvoMusicPlayerState::readMusicTask()
     const QByteArray bytes = co_await std::move(download);
     if (alive.expired() || ticket != m_ticket || selection() != music)
         co_return;
-    m_player->setSource(bytes);
+    // Bytes the player cannot play leave it as it was: a file that played plays on.
+    auto loading = m_player->load(bytes);
+    if (!co_await std::move(loading))
+        co_return;
+    if (alive.expired() || ticket != m_ticket || selection() != music)
+        co_return;
     m_player->resume();
     m_playerState = m_player->state();
     if (const qint64 duration = m_player->duration(); duration > 0)

@@ -1,6 +1,7 @@
 #include "pages/abstract/ListPageView.h"
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/OrvoCombobox.h"
 #include "components/PendingReports.h"
 #include "components/PlainScrollArea.h"
@@ -283,9 +284,10 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
 {
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("tableFooter"));
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(16);
+    // A wrap from the left: 16 between buttons and at the sides, 8 between runs and above and
+    // below (each button padded by half of that).
+    auto* row = new FlowLayout(footer, FlowLayout::Spread::Start, 8, 4);
+    row->setContentsMargins(8, 4, 8, 4);
     if (m_shape.searchable) {
         auto* button = new LabeledActionButton(QStringLiteral("shared.search"), true, SVGIcon::magnifying_glass,
                                                color(colors::primary), footer);
@@ -309,7 +311,6 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
     }
     for (QWidget* widget : extra)
         row->addWidget(widget);
-    row->addStretch(1);
     const bool lined = m_shape.searchable || m_shape.editable || !extra.isEmpty();
     footer->setAttribute(Qt::WA_StyledBackground);
     // The application style sheet draws the top line of a lined footer.

@@ -4,11 +4,14 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
+#include "components/PendingReports.h"
 #include "controllers/company/TreeController.h"
 #include "state/Container.h"
 #include "utils/Tasks.h"
 #include "utils/tree/TreeNodeRules.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -131,7 +134,27 @@ AddCompanyDialog* AddCompanyDialog::openFor(const PageContext& context, const Tr
     auto* dialog = new AddCompanyDialog(context, parent, std::move(select), context.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->QDialog::open();
+    dialog->m_label->lineEdit()->setFocus();
     return dialog;
+}
+
+void AddCompanyDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        OrvoDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // What was just typed counts, quiet period or not.
+    flushPendingReports(this);
+    QWidget* focused = focusWidget();
+    const auto inside = [focused](QWidget* field) { return field && focused && field->isAncestorOf(focused); };
+    if (inside(m_label) || inside(m_users))
+        return; // their own Enter rules ran
+    if (m_form->canValidate())
+        validate();
+    else
+        m_label->lineEdit()->setFocus();
 }
 
 void AddCompanyDialog::validate()

@@ -37,6 +37,11 @@ public:
     // The buttons and fields as the user runs them.
     void validate();
 
+protected:
+    // Enter outside the fields that take it themselves validates when the form allows it; it
+    // never closes the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void refresh();
     void run(QString label, bool site, qint64 model, qint64 limit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -20,7 +21,10 @@ public:
 
     using QObject::QObject;
 
-    virtual void setSource(const QByteArray& bytes) = 0;
+    // Loads `bytes` in place of the audio loaded so far, stopped: true once they can be played.
+    // Bytes that cannot be played give false and leave the loaded audio and its playback as
+    // they were.
+    virtual QCoro::Task<bool> load(QByteArray bytes) = 0;
     virtual void resume() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;

@@ -1,5 +1,8 @@
 #include "utils/music/QtAudioPlayer.h"
 
+#include <QCoroSignal>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace halix {
@@ -46,6 +49,39 @@ QtAudioPlayer::~QtAudioPlayer()
     disconnect(&m_player, nullptr, this, nullptr);
     m_player.stop();
     m_player.setSourceDevice(nullptr);
+}
+
+QCoro::Task<bool> QtAudioPlayer::load(QByteArray bytes)
+{
+    QPointer<QtAudioPlayer> self(this);
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QMediaPlayer probe;
+        bool failed = false;
+        connect(&probe, &QMediaPlayer::errorOccurred, &probe, [&failed] { failed = true; });
+        probe.setSourceDevice(&buffer, QUrl(QStringLiteral("music.mp3")));
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.start(kLoadTimeoutMs);
+        while (!failed && deadline.isActive() && probe.mediaStatus() != QMediaPlayer::LoadedMedia &&
+               probe.mediaStatus() != QMediaPlayer::InvalidMedia) {
+            co_await qCoro(&probe, &QMediaPlayer::mediaStatusChanged, std::chrono::milliseconds(kLoadTimeoutMs));
+        }
+        const bool playable = !failed && probe.mediaStatus() == QMediaPlayer::LoadedMedia;
+        probe.setSourceDevice(nullptr);
+        if (!playable) {
+            if (self)
+                Q_EMIT self->failed(probe.errorString().isEmpty() ? QStringLiteral("unplayable audio")
+                                                                  : probe.errorString());
+            co_return false;
+        }
+    }
+    if (!self)
+        co_return false;
+    setSource(bytes);
+    co_return true;
 }
 
 void QtAudioPlayer::setSource(const QByteArray& bytes)

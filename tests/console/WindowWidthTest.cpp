@@ -1,0 +1,103 @@
+// The main window on a 1280 x 800 screen, in every language: no page, selection or tab makes it
+// wider than the screen.
+#include "shell/ShellFixture.h"
+
+#include "controllers/LanguageController.h"
+#include "i18n/Translation.h"
+#include "models/Language.h"
+
+#include <QTabBar>
+#include <QTableView>
+
+namespace halix::test {
+namespace {
+
+constexpr int kScreenWidth = 1280;
+
+struct WidthCase
+{
+    const char* name;
+    Language language;
+    bool company;
+};
+
+class WindowWidth : public ShellTest, public testing::WithParamInterface<WidthCase>
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start());
+        app->resize(kScreenWidth, 800);
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        Localization::instance().setLanguage(QStringLiteral("en"));
+    }
+
+    // Notes a window that grew past the screen, then puts it back to the screen's width.
+    void check(const QString& where)
+    {
+        processEvents();
+        EXPECT_LE(app->width(), kScreenWidth) << qPrintable(where);
+        EXPECT_LE(app->minimumSizeHint().width(), kScreenWidth) << qPrintable(where);
+        app->resize(kScreenWidth, 800);
+    }
+
+    // Shows each tab of the tab bars the page holds.
+    void visitTabs(const QString& where)
+    {
+        for (QTabBar* bar : app->pageWidget()->findChildren<QTabBar*>()) {
+            for (int i = 0; i < bar->count(); ++i) {
+                bar->setCurrentIndex(i);
+                check(where + QStringLiteral(" tab ") + bar->tabText(i));
+            }
+        }
+    }
+};
+
+TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
+{
+    const WidthCase& c = GetParam();
+    container.get(languageControllerProvider).setLanguage(c.language);
+    processEvents();
+    if (c.company) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
+    QStringList titles;
+    for (ui::MenuPageLine* line : menu()->lines())
+        titles.append(line->page()->title());
+    ASSERT_FALSE(titles.isEmpty());
+    for (const QString& title : titles) {
+        ASSERT_TRUE(tapMenuLine(title)) << qPrintable(title);
+        ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
+        processEvents(5);
+        check(title);
+        visitTabs(title);
+        // The first record selected, with its detail.
+        auto* table = app->pageWidget()->findChild<QTableView*>();
+        if (!table || !waitUntil([&] { return table->model()->rowCount() > 0; }, 1500))
+            continue;
+        const QModelIndex first = table->model()->index(0, 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+        processEvents(5);
+        check(title + QStringLiteral(" with a selection"));
+        visitTabs(title + QStringLiteral(" with a selection"));
+    }
+}
+
+const WidthCase kCases[] = {
+    {"site_fr", Language::fr, false},   {"site_en", Language::en, false},   {"site_de", Language::de, false},
+    {"site_es", Language::es, false},   {"site_nl", Language::nl, false},   {"site_it", Language::it, false},
+    {"company_fr", Language::fr, true}, {"company_de", Language::de, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Console, WindowWidth, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halix::test
