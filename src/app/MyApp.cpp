@@ -5,7 +5,6 @@
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
-#include "components/PendingReports.h"
 #include "components/PreferencesManager.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
@@ -186,24 +185,9 @@ void MyApp::showAppBarTitle()
 
 void MyApp::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         showAppBarTitle();
-        // Texts a page chose when it was built (combobox entries) follow only a rebuild; done
-        // after the event, which is still on its way through the page's widgets.
-        QMetaObject::invokeMethod(
-            this, [this] { rebuildPage(); }, Qt::QueuedConnection);
-    }
     QWidget::changeEvent(event);
-}
-
-void MyApp::rebuildPage()
-{
-    if (!m_shownPage || !m_pageWidget || m_shownPage == m_loginPage || m_shownPage == m_updatePage)
-        return;
-    flushPendingReports(m_pageWidget);
-    const PageInterfacePtr page = m_shownPage;
-    m_shownPage.reset();
-    showPage(page);
 }
 
 void MyApp::applyLanguage()

@@ -62,8 +62,6 @@ private:
     void refreshMenuEntries();
     void applyLanguage();
     void showPage(const PageInterfacePtr& page);
-    // Builds the shown page again (its pending edits delivered first).
-    void rebuildPage();
     void showAppBarTitle();
     QCoro::Task<> startUp();
 

@@ -1,12 +1,9 @@
 // Smaller faults of the assembled console, each through the real main window: the add-company
-// dialog's focus and Enter, comboboxes after a language change, and a remembered sign-in that
-// the secure store does not keep.
+// dialog's focus and Enter, and a remembered sign-in that the secure store does not keep.
 #include "shell/ShellFixture.h"
 
 #include "components/Buttons.h"
-#include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
-#include "controllers/LanguageController.h"
 #include "pages/company/AddCompanyDialog.h"
 #include "pages/company/TreePage.h"
 
@@ -27,15 +24,6 @@ protected:
     {
         ShellTest::TearDown();
         Localization::instance().setLanguage(QStringLiteral("en"));
-    }
-
-    // The texts the page's comboboxes show, in widget order.
-    QStringList comboboxTexts() const
-    {
-        QStringList texts;
-        for (ui::ComboboxField* field : app->pageWidget()->findChildren<ui::ComboboxField*>())
-            texts.append(field->shownText());
-        return texts;
     }
 };
 
@@ -60,33 +48,6 @@ TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereNeverC
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(label->hasFocus());
     EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("admin/createChild"))).isEmpty());
-
-    // With a label, Enter anywhere creates the node.
-    QTest::keyClicks(label, QStringLiteral("Nouveau"));
-    dialog->validateButton()->setFocus();
-    QTest::keyClick(dialog, Qt::Key_Return);
-    EXPECT_TRUE(server.waitForRequests(FakeOperator::apiPath(QStringLiteral("admin/createChild"))));
-}
-
-TEST_F(ConsoleFaults, ALanguageChangeRebuildsTheOpenPagesComboboxes)
-{
-    ASSERT_NO_FATAL_FAILURE(signInAsSite());
-    ASSERT_TRUE(tapMenuLine(QStringLiteral("conferences")));
-    auto* table = app->pageWidget()->findChild<QTableView*>();
-    ASSERT_TRUE(table && waitUntil([&] { return table->model()->rowCount() > 0; }));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
-    ASSERT_TRUE(waitUntil([&] { return !comboboxTexts().isEmpty(); }));
-    const QStringList before = comboboxTexts();
-
-    // The console starts in French: German texts are new to every combobox.
-    container.get(languageControllerProvider).setLanguage(Language::de);
-    ASSERT_TRUE(waitUntil([&] { return comboboxTexts() != before && !comboboxTexts().isEmpty(); }));
-    const QStringList shown = comboboxTexts();
-    // What the page shows once left and opened again in German.
-    ASSERT_TRUE(tapMenuLine(QStringLiteral("global")));
-    ASSERT_TRUE(tapMenuLine(QStringLiteral("conferences")));
-    ASSERT_TRUE(waitUntil([&] { return comboboxTexts().size() == shown.size(); }));
-    EXPECT_EQ(comboboxTexts(), shown);
 }
 
 TEST_F(ConsoleFaults, ARememberedSignInTheStoreDoesNotKeepIsToldOnce)

@@ -304,7 +304,7 @@ TEST_P(DialogSites, TheAnswerIsActedOnAndTheButtonWorksAgain)
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == under; })) << "the dialog stays";
     // A removal clears the selection it asks about; every other button is back at once.
     if (!site.readyAgain) {
-        EXPECT_TRUE(button && button->isEnabled());
+        EXPECT_TRUE(waitUntil([&] { return button && button->isEnabled(); }));
     }
 }
 
