@@ -102,6 +102,7 @@ TEST_P(RememberedSession, SurvivesRefreshesAndRestarts)
     EXPECT_FALSE(console.contains(QStringLiteral("Invalid refresh token")));
     window.reset();
     processEvents();
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000)); // before the container goes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RememberedSession,
