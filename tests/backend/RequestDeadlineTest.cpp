@@ -14,12 +14,12 @@ using namespace halix::test;
 
 namespace {
 
-constexpr int kIdleMs = 300;
+constexpr int kDeadlineIdleMs = 300;
 constexpr int kDeadlineMs = 800;
 
 // An answer that sends `pieces` pieces 40 ms apart (well inside the idle timeout), for far longer
 // than the deadline, and never ends.
-FakeResponse trickling(int status = 200, int pieces = 200)
+FakeResponse tricklingAnswer(int status = 200, int pieces = 200)
 {
     QList<qsizetype> cuts;
     for (int i = 1; i < pieces; ++i)
@@ -45,31 +45,32 @@ std::ostream& operator<<(std::ostream& os, const DeadlineCase& c)
     return os << c.name;
 }
 
-QString pastDeadline(const char* path)
+QString pastTheDeadline(const char* path)
 {
     return QStringLiteral("APIUtils (%1): the request did not end within %2 ms: the transfer timed out")
         .arg(QString::fromLatin1(path))
         .arg(kDeadlineMs);
 }
 
-QCoro::Task<> getJson(QString domain)
+QCoro::Task<> deadlineGetJson(QString domain)
 {
     co_await ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"));
 }
 
-QCoro::Task<> download(QString domain)
+QCoro::Task<> deadlineDownload(QString domain)
 {
     co_await ApiUtils::get(domain, QStringLiteral("pbx/getMusic/7"),
                            GetOptions().withResponseType(APIResponseType::bytes).withMaxBytes(1 << 20));
 }
 
-QCoro::Task<> postJson(QString domain)
+QCoro::Task<> deadlinePostJson(QString domain)
 {
-    co_await ApiUtils::post(domain, QStringLiteral("pbx/savePbxConfig"), ApiUtils::getAppJsonHeader(),
-                            json::Json{{"a", 1}});
+    json::Json body = json::Json::object();
+    body["a"] = 1;
+    co_await ApiUtils::post(domain, QStringLiteral("pbx/savePbxConfig"), ApiUtils::getAppJsonHeader(), body);
 }
 
-QCoro::Task<> upload(QString domain)
+QCoro::Task<> deadlineUpload(QString domain)
 {
     QList<MultipartField> fields(1);
     fields[0].name = QStringLiteral("file");
@@ -84,7 +85,7 @@ QCoro::Task<> upload(QString domain)
 class RequestDeadline : public BackendTest, public testing::WithParamInterface<DeadlineCase>
 {
 protected:
-    ScopedEnv idle{"HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kIdleMs)};
+    ScopedEnv idle{"HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs)};
     ScopedEnv deadline{"HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs)};
 };
 
@@ -93,10 +94,11 @@ TEST_P(RequestDeadline, EndsATricklingAnswer)
     const DeadlineCase& c = GetParam();
     server.respond(c.method, api(c.path), c.response);
     const std::optional<QString> failure = failureOf(c.call(domain()));
-    if (c.prefix)
+    if (c.prefix) {
         EXPECT_TRUE(failure.value_or(QString()).startsWith(c.failure)) << failure.value_or(QString()).toStdString();
-    else
+    } else {
         EXPECT_EQ(failure.value_or(QString()), c.failure);
+    }
     if (!c.failure.isEmpty()) {
         EXPECT_TRUE(console.contains(c.failure));
     }
@@ -105,32 +107,36 @@ TEST_P(RequestDeadline, EndsATricklingAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RequestDeadline,
-    testing::Values(
-        DeadlineCase{"json_answer", "GET", "pbx/getPbxParams", trickling(), getJson, pastDeadline("pbx/getPbxParams")},
-        DeadlineCase{"download", "GET", "pbx/getMusic/7", trickling(), download, pastDeadline("pbx/getMusic/7")},
-        DeadlineCase{"post", "POST", "pbx/savePbxConfig", trickling(), postJson, pastDeadline("pbx/savePbxConfig")},
-        DeadlineCase{"upload", "POST", "pbx/uploadMusic", trickling(), upload, pastDeadline("pbx/uploadMusic")},
-        DeadlineCase{"error_answer", "GET", "pbx/getPbxParams", trickling(500), getJson,
-                     QStringLiteral("APIUtils (pbx/getPbxParams): Error 500 - "), true},
-        // an answer that stalls still meets the idle timeout first
-        DeadlineCase{"stalled", "GET", "pbx/getPbxParams",
-                     FakeResponse::text(200, "{}").splitBodyAt({1}, 5000).endWith(FakeResponse::Ending::KeepOpen),
-                     getJson,
-                     QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer "
-                                    "timed out")},
-        // a slow answer that ends inside the deadline is read whole
-        DeadlineCase{"slow_but_whole",
-                     "GET",
-                     "pbx/getPbxParams",
-                     FakeResponse::json(json::Json{{"slow", true}}).splitBodyAt({2, 4, 6, 8}, 60),
-                     getJson,
-                     {}}),
+    testing::Values(DeadlineCase{"json_answer", "GET", "pbx/getPbxParams", tricklingAnswer(), deadlineGetJson,
+                                 pastTheDeadline("pbx/getPbxParams")},
+                    DeadlineCase{"download", "GET", "pbx/getMusic/7", tricklingAnswer(), deadlineDownload,
+                                 pastTheDeadline("pbx/getMusic/7")},
+                    DeadlineCase{"post", "POST", "pbx/savePbxConfig", tricklingAnswer(), deadlinePostJson,
+                                 pastTheDeadline("pbx/savePbxConfig")},
+                    DeadlineCase{"upload", "POST", "pbx/uploadMusic", tricklingAnswer(), deadlineUpload,
+                                 pastTheDeadline("pbx/uploadMusic")},
+                    DeadlineCase{"error_answer", "GET", "pbx/getPbxParams", tricklingAnswer(500), deadlineGetJson,
+                                 QStringLiteral("APIUtils (pbx/getPbxParams): Error 500 - "), true},
+                    // an answer that stalls still meets the idle timeout first
+                    DeadlineCase{
+                        "stalled", "GET", "pbx/getPbxParams",
+                        FakeResponse::text(200, "{}").splitBodyAt({1}, 5000).endWith(FakeResponse::Ending::KeepOpen),
+                        deadlineGetJson,
+                        QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer "
+                                       "timed out")},
+                    // a slow answer that ends inside the deadline is read whole
+                    DeadlineCase{"slow_but_whole",
+                                 "GET",
+                                 "pbx/getPbxParams",
+                                 FakeResponse::json(json::Json{{"slow", true}}).splitBodyAt({2, 4, 6, 8}, 60),
+                                 deadlineGetJson,
+                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The call log keeps the records it showed when a search's answer trickles past the deadline.
 TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
 {
-    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kIdleMs));
+    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
     ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs));
     signIn(sample::kSiteUser, sample::kSitePassword);
     auto& logs = container.get(callLogControllerProvider);
@@ -139,7 +145,7 @@ TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
     const auto before = logs.get().value;
     ASSERT_TRUE(before);
 
-    server.respond("GET", api("pbx/getCdr"), trickling());
+    server.respond("GET", api("pbx/getCdr"), tricklingAnswer());
     const std::optional<QString> failure = failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default()));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->startsWith(QStringLiteral("APIUtils (pbx/getCdr?extended=true&from=")));

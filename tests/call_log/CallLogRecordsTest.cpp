@@ -151,8 +151,9 @@ TEST(CallLogTest, TextAfterTheReplyIsRefused)
         } catch (const json::ReadError& e) {
             EXPECT_TRUE(e.path().isEmpty());
             EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
-            if (const qsizetype nul = reply.indexOf('\0'); nul >= 0)
+            if (const qsizetype nul = reply.indexOf('\0'); nul >= 0) {
                 EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+            }
         }
     }
 }

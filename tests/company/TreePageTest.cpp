@@ -440,8 +440,9 @@ TEST_F(TreePageTest, ANodeLogoIsCheckedBeforeItIsSent)
         ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty() && detachedTasksRunning() == 0; }))
             << c.name;
         EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name;
-        if (c.path != png)
+        if (c.path != png) {
             EXPECT_FALSE(store().logos.contains(sandbox)) << c.name;
+        }
     }
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

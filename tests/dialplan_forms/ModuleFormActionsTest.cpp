@@ -307,11 +307,12 @@ TEST(ModuleFormCsvImport, RefusedFilesChangeNothingAndShowTheError)
         EXPECT_EQ(bench.selection.updates.size(), 0) << c.name;
         EXPECT_EQ(bench.list("AllChoix"), dump(R"([{"Key":"1","Value":"kept"}])")) << c.name;
         EXPECT_EQ(bench.notifications.keys(), c.key.isEmpty() ? QStringList{} : QStringList{c.key}) << c.name;
-        if (c.line.isEmpty())
+        if (c.line.isEmpty()) {
             EXPECT_TRUE(bench.console.lines().isEmpty()) << c.name;
-        else
+        } else {
             EXPECT_TRUE(bench.console.lines().value(0).startsWith(c.line))
                 << c.name << ": " << bench.console.all().toStdString();
+        }
     }
 }
 

@@ -191,8 +191,9 @@ TEST_P(ParserRefusesTextAfterTheValue, WhateverItIs)
             EXPECT_TRUE(e.path().isEmpty()) << e.path().toStdString();
             EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
             const auto nul = text.find('\0');
-            if (nul != std::string::npos)
+            if (nul != std::string::npos) {
                 EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+            }
         }
     }
 }

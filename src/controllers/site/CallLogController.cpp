@@ -29,16 +29,16 @@ QString isoText(const QDateTime& dateTime)
 }
 
 // What a worker thread hands back: the records of a reply, or why it does not read.
-struct ReadReply
+struct CallLogReadResult
 {
     QList<CallLog> records;
     std::optional<QString> failure;
 };
 
 // Runs on a worker thread: it sees only the reply's bytes and returns a value of its own.
-ReadReply readReply(QByteArray bytes)
+CallLogReadResult readCallLogReply(QByteArray bytes)
 {
-    ReadReply read;
+    CallLogReadResult read;
     try {
         // JSON is UTF-8; the records are read straight from the bytes.
         read.records = CallLogs::fromBytes(bytes);
@@ -96,8 +96,8 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
 
 QCoro::Task<QList<CallLog>> CallLogController::readRecords(QByteArray reply)
 {
-    QFuture<ReadReply> reading = QtConcurrent::run(readReply, std::move(reply));
-    ReadReply read = co_await reading;
+    QFuture<CallLogReadResult> reading = QtConcurrent::run(readCallLogReply, std::move(reply));
+    CallLogReadResult read = co_await reading;
     if (read.failure)
         throw std::runtime_error(read.failure->toStdString());
     co_return std::move(read.records);
