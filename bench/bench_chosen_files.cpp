@@ -1,13 +1,19 @@
 // The check of a chosen file on hostile input, as the interface thread runs it before an import or
 // an upload: a link to /dev/zero, a named pipe, a 1 GB file, a CSV of a million lines, and the
-// largest picture a photo may be (4096 x 4096 pixels), which is decoded. The time is how long the
-// interface thread is held; "peak_rss_mb" is the process's peak resident memory after the case.
+// largest picture a photo may be (4096 x 4096 pixels), which a worker thread decodes. The time is
+// the whole check; "longest_stall_ms" the longest time the interface thread went without turning
+// its event loop meanwhile; "peak_rss_mb" the process's peak resident memory after the case.
 #include "utils/ChosenFileUtils.h"
 
+#include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -97,13 +103,41 @@ void BM_Check(benchmark::State& state, QString (*make)(), ChosenFilePurpose purp
     static QGuiApplication application(argc, argv);
     const QString path = make();
     bool refused = false;
+    double longest = 0;
     for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(ChosenFileUtils::read(path, purpose));
-        } catch (const ChosenFileError&) {
-            refused = true;
-        }
+        // The check runs as an import or an upload runs it; a 1 ms timer on the interface thread
+        // tells the longest time it went without turning its event loop.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 gap = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            gap = std::max(gap, now - last);
+            last = now;
+        });
+        ticker.start();
+        QCoreApplication::processEvents();
+        last = clock.nsecsElapsed();
+        auto checking = [](QString file, ChosenFilePurpose use, bool* done, bool* refusedOut) -> QCoro::Task<> {
+            try {
+                co_await ChosenFileUtils::read(file, use);
+            } catch (const ChosenFileError&) {
+                *refusedOut = true;
+            }
+            *done = true;
+        };
+        bool done = false;
+        QCoro::Task<> task = checking(path, purpose, &done, &refused);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        gap = std::max(gap, clock.nsecsElapsed() - last);
+        longest = std::max(longest, double(gap) / 1e6);
     }
+    state.counters["longest_stall_ms"] = longest;
     state.counters["refused"] = refused ? 1 : 0;
     state.counters["peak_rss_mb"] = peakMegabytes();
 }

@@ -92,7 +92,8 @@ QCoro::Task<bool> LogoController::uploadLogoFile(QString path)
     const QPointer<state::Container> root = container();
     ChosenFileUtils::Contents chosen;
     try {
-        chosen = ChosenFileUtils::read(path, ChosenFilePurpose::logo);
+        auto reading = ChosenFileUtils::read(path, ChosenFilePurpose::logo);
+        chosen = co_await std::move(reading);
     } catch (const ChosenFileError& refused) {
         Console::write(QStringLiteral("Preferences - Edit Image error ") + QString::fromUtf8(refused.what()));
         if (root)

@@ -1,9 +1,12 @@
 #include "utils/ChosenFileUtils.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace halix {
 
@@ -43,32 +46,50 @@ QList<QByteArray> acceptedImageFormats(ChosenFilePurpose purpose)
     return {"png"};
 }
 
-QImage decodeChosenImage(const QString& path, const QByteArray& bytes, ChosenFilePurpose purpose)
+// What a worker thread hands back: the decoded image, or why the bytes are refused.
+struct DecodedChosenImage
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
+    QImage image;
+    QString key; // set when refused
+    QStringList values;
+    QString why;
+};
+
+// Runs on a worker thread: it sees only the bytes and returns a value of its own.
+DecodedChosenImage decodeChosenImage(QByteArray bytes, ChosenFilePurpose purpose)
+{
+    DecodedChosenImage out;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QList<QByteArray> accepted = acceptedImageFormats(purpose);
     const QString formats = QString::fromLatin1(accepted.join(", ").toUpper());
-    if (format.isEmpty() || !accepted.contains(format))
-        refuseFile(kFileNotImage, path, QStringLiteral("not a %1 image").arg(formats), {formats});
+    if (format.isEmpty() || !accepted.contains(format)) {
+        out.key = kFileNotImage;
+        out.values = {formats};
+        out.why = QStringLiteral("not a %1 image").arg(formats);
+        return out;
+    }
     // The size from the file's head, before any pixel is decoded.
     const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() > ChosenFileUtils::kMaxImageSide || size.height() > ChosenFileUtils::kMaxImageSide))
-        refuseFile(kFileImageTooLarge, path,
-                   QStringLiteral("an image of %1 x %2 pixels, more than %3 a side")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(ChosenFileUtils::kMaxImageSide),
-                   {QString::number(ChosenFileUtils::kMaxImageSide)});
-    QImage image = reader.read();
-    if (image.isNull())
-        refuseFile(kFileNotImage, path,
-                   QStringLiteral("not a readable %1 image (%2)").arg(formats, reader.errorString()), {formats});
-    return image;
+    const int side = ChosenFileUtils::kMaxImageSide;
+    if (size.isValid() && (size.width() > side || size.height() > side)) {
+        out.key = kFileImageTooLarge;
+        out.values = {QString::number(side)};
+        out.why = QStringLiteral("an image of %1 x %2 pixels, more than %3 a side")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(side);
+        return out;
+    }
+    out.image = reader.read();
+    if (out.image.isNull()) {
+        out.key = kFileNotImage;
+        out.values = {formats};
+        out.why = QStringLiteral("not a readable %1 image (%2)").arg(formats, reader.errorString());
+    }
+    return out;
 }
 
 } // namespace
@@ -108,7 +129,7 @@ void ChosenFileUtils::check(const QString& path, ChosenFilePurpose purpose)
                    {megabytesText(limit)});
 }
 
-ChosenFileUtils::Contents ChosenFileUtils::read(const QString& path, ChosenFilePurpose purpose)
+QCoro::Task<ChosenFileUtils::Contents> ChosenFileUtils::read(QString path, ChosenFilePurpose purpose)
 {
     check(path, purpose);
     const qint64 limit = maxBytes(purpose);
@@ -122,21 +143,19 @@ ChosenFileUtils::Contents ChosenFileUtils::read(const QString& path, ChosenFileP
         refuseFile(kFileUnreadable, path, file.errorString());
     if (contents.bytes.size() > limit)
         refuseFile(kFileTooLarge, path, QStringLiteral("more than %1 bytes").arg(limit), {megabytesText(limit)});
-    switch (purpose) {
-    case ChosenFilePurpose::menuCsv:
+    if (purpose == ChosenFilePurpose::menuCsv) {
         if (const qsizetype rows = csvRowCount(contents.bytes); rows > kMaxMenuCsvRows)
             refuseFile(kFileTooManyRows, path, QStringLiteral("%1 rows, more than %2").arg(rows).arg(kMaxMenuCsvRows),
                        {QString::number(kMaxMenuCsvRows)});
-        break;
-    case ChosenFilePurpose::photo:
-    case ChosenFilePurpose::logo:
-        contents.image = decodeChosenImage(path, contents.bytes, purpose);
-        break;
-    case ChosenFilePurpose::contactsCsv:
-    case ChosenFilePurpose::music:
-        break;
     }
-    return contents;
+    if (purpose == ChosenFilePurpose::photo || purpose == ChosenFilePurpose::logo) {
+        QFuture<DecodedChosenImage> decoding = QtConcurrent::run(decodeChosenImage, contents.bytes, purpose);
+        DecodedChosenImage decoded = co_await decoding;
+        if (!decoded.key.isEmpty())
+            refuseFile(decoded.key, path, decoded.why, decoded.values);
+        contents.image = std::move(decoded.image);
+    }
+    co_return contents;
 }
 
 } // namespace halix

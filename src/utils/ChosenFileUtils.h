@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -58,9 +59,11 @@ public:
 
     // Checks the file without reading it (kind and size). Throws ChosenFileError.
     static void check(const QString& path, ChosenFilePurpose purpose);
-    // Checks the file, reads it (never more than its purpose allows) and checks what it holds.
+    // Checks the file, reads it (never more than its purpose allows) and checks what it holds. A
+    // photo or a logo is decoded on a worker thread, which sees only the bytes and hands back the
+    // image: a large picture takes a second to decode, and the interface stays live meanwhile.
     // Throws ChosenFileError.
-    static Contents read(const QString& path, ChosenFilePurpose purpose);
+    static QCoro::Task<Contents> read(QString path, ChosenFilePurpose purpose);
 };
 
 } // namespace halix

@@ -439,7 +439,7 @@ TEST_F(TreePageTest, ANodeLogoIsCheckedBeforeItIsSent)
         edit->click();
         ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty() && detachedTasksRunning() == 0; }))
             << c.name;
-        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name;
+        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name << ": " << console.all().toStdString();
         if (c.path != png) {
             EXPECT_FALSE(store().logos.contains(sandbox)) << c.name;
         }

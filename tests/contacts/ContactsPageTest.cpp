@@ -219,7 +219,9 @@ TEST_F(ContactsPageTest, HostileFilesAreRefusedBeforeAnythingIsSent)
         ConsoleCapture lines;
         dialogs->chosenFile = c.path;
         if (c.photo) {
-            select(4);
+            if (!selection().get()) // an import clears the selection
+                select(4);
+            ASSERT_TRUE(detail()) << c.what;
             runTask(detail()->uploadPhoto());
         } else {
             runTask(ui::ContactsPage::importContacts(&container));
@@ -231,7 +233,8 @@ TEST_F(ContactsPageTest, HostileFilesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(countRequests("POST", "public/refreshToken"), 0) << c.what;
     }
     // The last good state stays: the contact keeps its photo and the directory its rows.
-    select(4);
+    if (!selection().get())
+        select(4);
     ASSERT_TRUE(selection().get());
     EXPECT_EQ(selection().get()->photoURL, before->photoURL);
     EXPECT_EQ(selection().get()->photo.isNull(), before->photo.isNull());

@@ -93,7 +93,6 @@ const TextCase kReadable[] = {
     {"top_level_null", " null "},
     {"byte_order_mark", "\xEF\xBB\xBF{\"a\": 1}"},
     {"whitespace", " \t\r\n[ 1 ,\n 2 ]\n"},
-    {"nul_ends_the_text", std::string("{\"a\": 1}\0 ignored", 17)},
     {"arrays_nested_512_levels", nested(512, "[", "1", "]")},
     {"objects_nested_512_levels", nested(512, "{\"a\":", "1", "}")},
 };
@@ -167,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParserRefuses, ::testing::ValuesIn(kRefused),
 // follows the value, a NUL byte included.
 const TextCase kTextAfterTheValue[] = {
     {"number_then_nul", std::string("123\0", 4)},
+    {"object_then_nul_then_words", std::string("{\"a\": 1}\0 ignored", 17)},
     {"object_then_nul", std::string("{}\0", 3)},
     {"array_then_nul_then_text", std::string("[1]\0x", 5)},
     {"string_then_blank_then_nul", std::string("\"a\" \0", 5)},

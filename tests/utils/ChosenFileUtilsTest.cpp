@@ -4,6 +4,7 @@
 
 #include "support/EnglishTable.h"
 #include "support/HostileFiles.h"
+#include "support/RunTask.h"
 
 #include "i18n/Translation.h"
 
@@ -134,7 +135,7 @@ TEST_P(ChosenFileRefusal, HappensBeforeAnyWorkWithItsNotification)
     const ChosenFileCase& c = GetParam();
     const QString path = c.make(files);
     try {
-        const ChosenFileUtils::Contents contents = ChosenFileUtils::read(path, c.purpose);
+        const ChosenFileUtils::Contents contents = test::runTask(ChosenFileUtils::read(path, c.purpose));
         EXPECT_TRUE(c.key.isEmpty()) << "accepted";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -88,7 +88,8 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
         if (!path)
             co_return;
         // The bytes checked are the bytes sent.
-        const ChosenFileUtils::Contents chosen = ChosenFileUtils::read(*path, ChosenFilePurpose::photo);
+        auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::photo);
+        const ChosenFileUtils::Contents chosen = co_await std::move(reading);
         const QImage& image = chosen.image;
         QList<MultipartField> fields(2);
         fields[0].name = QStringLiteral("contactid");

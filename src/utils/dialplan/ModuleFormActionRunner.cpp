@@ -102,7 +102,8 @@ QCoro::Task<> ModuleFormActionRunner::press(ModuleConfig latest, ModulePtr formM
         ActionAnswer answer;
         try {
             // A form imports a menu's entries: a small text file.
-            answer.bytes = ChosenFileUtils::read(*path, ChosenFilePurpose::menuCsv).bytes;
+            auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::menuCsv);
+            answer.bytes = (co_await std::move(reading)).bytes;
         } catch (const ChosenFileError& refused) {
             Console::write(QStringLiteral("Erreur lors de la lecture du fichier ") + QString::fromUtf8(refused.what()));
             NotificationUtils::displayError(m_container, refused.key(), refused.values());

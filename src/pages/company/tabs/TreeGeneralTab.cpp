@@ -84,7 +84,8 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
         QList<MultipartField> fields(1);
         fields[0].name = QStringLiteral("file");
         fields[0].filePath = *path;
-        fields[0].fileContent = ChosenFileUtils::read(*path, ChosenFilePurpose::logo).bytes;
+        auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::logo);
+        fields[0].fileContent = (co_await std::move(reading)).bytes;
         const QString target = CompanyRequests::sandboxPath(QStringLiteral("custom/setSandboxLogo/"), sandbox);
         auto upload = SessionApi::uploadWithFreshToken(*ref, target, fields);
         const MultipartResponse answer = co_await std::move(upload);
