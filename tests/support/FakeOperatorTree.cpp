@@ -2,6 +2,7 @@
 #include "support/FakeOperatorTree.h"
 
 #include "models/tree/TreeChildData.h"
+#include "support/FakeMultipart.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
 #include "support/Fixtures.h"
@@ -328,15 +329,10 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                     }));
     server.apiRoute("POST", QStringLiteral("custom/setSandboxLogo/{sandbox}"),
                     forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
-                        const QByteArray type = request.header("content-type");
-                        if (!type.startsWith("multipart/form-data; boundary="))
-                            return FakeResponse::error(400, QStringLiteral("Expected a multipart body"));
-                        const QByteArray boundary = "--" + type.mid(30);
-                        const qsizetype head = request.body.indexOf("\r\n\r\n");
-                        const qsizetype end = request.body.indexOf("\r\n" + boundary, head);
-                        if (head < 0 || end < 0 || !request.body.left(head).contains("name=\"file\""))
-                            return FakeResponse::error(400, QStringLiteral("Malformed multipart body"));
-                        store->logos.insert(captured(request), request.body.mid(head + 4, end - head - 4));
+                        const std::optional<FakeFormPart> file = formPart(request, QStringLiteral("file"));
+                        if (!file || !file->fileName)
+                            return FakeResponse::error(400, QStringLiteral("Expected a multipart body with a file"));
+                        store->logos.insert(captured(request), file->content);
                         return ok();
                     }));
 }
