@@ -11,10 +11,10 @@
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
 
+#include "StallMeter.h"
+
 #include <QApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <QDateTime>
 #include <QFile>
@@ -127,19 +127,7 @@ void BM_ReadOffThreadLongestStall(benchmark::State& state)
     double longest = 0;
     qsizetype records = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 gap = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            gap = std::max(gap, now - last);
-            last = now;
-        });
-        ticker.start();
+        StallMeter meter;
         bool done = false;
         QList<CallLog> read;
         auto reading = [](QByteArray reply, bool* finished, QList<CallLog>* out) -> QCoro::Task<> {
@@ -147,14 +135,9 @@ void BM_ReadOffThreadLongestStall(benchmark::State& state)
             *finished = true;
         };
         QCoro::Task<> task = reading(bytes, &done, &read);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // A few more ticks: the gap that holds the handover is measured too.
-        const qint64 after = clock.nsecsElapsed();
-        while (clock.nsecsElapsed() - after < 5'000'000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const double gap = meter.runUntil([&] { return done; }, 5);
         state.PauseTiming();
-        longest = std::max(longest, double(gap) / 1e6);
+        longest = std::max(longest, gap);
         records = read.size();
         read.clear();
         state.ResumeTiming();

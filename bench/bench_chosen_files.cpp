@@ -5,13 +5,13 @@
 // its event loop meanwhile; "peak_rss_mb" the process's peak resident memory after the case.
 #include "utils/ChosenFileUtils.h"
 
+#include "StallMeter.h"
+
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -105,23 +105,9 @@ void BM_Check(benchmark::State& state, QString (*make)(), ChosenFilePurpose purp
     bool refused = false;
     double longest = 0;
     for (auto _ : state) {
-        // The check runs as an import or an upload runs it; a 1 ms timer on the interface thread
-        // tells the longest time it went without turning its event loop.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 gap = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            gap = std::max(gap, now - last);
-            last = now;
-        });
-        ticker.start();
-        QCoreApplication::processEvents();
-        last = clock.nsecsElapsed();
+        // The check runs as an import or an upload runs it, and the meter tells how long the
+        // interface thread was held.
+        StallMeter meter;
         auto checking = [](QString file, ChosenFilePurpose use, bool* done, bool* refusedOut) -> QCoro::Task<> {
             try {
                 co_await ChosenFileUtils::read(file, use);
@@ -132,10 +118,7 @@ void BM_Check(benchmark::State& state, QString (*make)(), ChosenFilePurpose purp
         };
         bool done = false;
         QCoro::Task<> task = checking(path, purpose, &done, &refused);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        gap = std::max(gap, clock.nsecsElapsed() - last);
-        longest = std::max(longest, double(gap) / 1e6);
+        longest = std::max(longest, meter.runUntil([&] { return done; }));
     }
     state.counters["longest_stall_ms"] = longest;
     state.counters["refused"] = refused ? 1 : 0;
