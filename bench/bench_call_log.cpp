@@ -1,7 +1,9 @@
 // The call log with 50,000 records: reading the reply, building the table rows, sorting by
 // date and searching the text columns; the page's model and first frame, and its first sort by
-// another column. Set HALIX_BENCH_CALLS to a file name to keep the
-// generated reply there (for bench/compare_json_python.py).
+// another column. With 200,000 records: the reply read on a worker thread (the longest time the
+// interface thread went without turning its event loop meanwhile) and the page's first frame.
+// Set HALIX_BENCH_CALLS to a file name to keep the generated reply of 50,000 records there (for
+// bench/compare_json_python.py).
 #include "controllers/TablePageSortingController.h"
 #include "controllers/site/CallLogController.h"
 #include "models/CallLog.h"
@@ -9,14 +11,19 @@
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
 
+#include "StallMeter.h"
+
 #include <QApplication>
+#include <QCoroTask>
 
 #include <QDateTime>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 using namespace halix;
 using namespace halix::models;
@@ -25,15 +32,20 @@ using halix::json::Json;
 namespace {
 
 constexpr int kRecords = 50000;
+constexpr int kManyRecords = 200000;
 
-const QByteArray& replyBytes()
+// A reply of `records` calls, made once per count.
+const QByteArray& replyBytes(int records = kRecords)
 {
-    static const QByteArray bytes = [] {
+    static std::map<int, QByteArray> made;
+    if (const auto found = made.find(records); found != made.end())
+        return found->second;
+    const QByteArray& bytes = made[records] = [records] {
         const QString statuses[] = {QStringLiteral("answered"), QStringLiteral("busy"), QStringLiteral("external"),
                                     QStringLiteral("noanswer")};
         const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
         Json array = Json::array();
-        for (int i = 0; i < kRecords; ++i) {
+        for (int i = 0; i < records; ++i) {
             // Not in date order, spread over two years.
             const QDateTime at = start.addSecs(qint64((i * 7919LL) % (730LL * 86400)));
             const QString when = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -64,12 +76,12 @@ const QByteArray& replyBytes()
         }
         const QByteArray b = json::dump(array);
         const QString out = qEnvironmentVariable("HALIX_BENCH_CALLS");
-        if (!out.isEmpty()) {
+        if (!out.isEmpty() && records == kRecords) {
             QFile f(out);
             if (f.open(QIODevice::WriteOnly))
                 f.write(b);
         }
-        std::fprintf(stderr, "bench_call_log: reply of %.2f MB\n", b.size() / 1e6);
+        std::fprintf(stderr, "bench_call_log: reply of %d records, %.2f MB\n", records, b.size() / 1e6);
         return b;
     }();
     return bytes;
@@ -77,12 +89,12 @@ const QByteArray& replyBytes()
 
 void BM_ReadReply(benchmark::State& state)
 {
-    const QByteArray& bytes = replyBytes();
+    const QByteArray& bytes = replyBytes(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(CallLogs::fromBytes(bytes));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ReadReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReply)->Arg(kRecords)->Arg(kManyRecords)->Unit(benchmark::kMillisecond);
 
 void BM_ParseOnly(benchmark::State& state)
 {
@@ -103,6 +115,37 @@ QApplication& app()
     static QApplication application(argc, argv);
     return application;
 }
+
+// The reply of 200,000 records read as the call log reads it, on a worker thread, while the
+// interface thread turns its event loop with a timer of 1 ms: the longest time between two of
+// its ticks, the handover of the records included, is how long the interface was blocked
+// ("longest_stall_ms"). The iteration time is the whole read.
+void BM_ReadOffThreadLongestStall(benchmark::State& state)
+{
+    app();
+    const QByteArray& bytes = replyBytes(kManyRecords);
+    double longest = 0;
+    qsizetype records = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        bool done = false;
+        QList<CallLog> read;
+        auto reading = [](QByteArray reply, bool* finished, QList<CallLog>* out) -> QCoro::Task<> {
+            *out = co_await CallLogController::readRecords(std::move(reply));
+            *finished = true;
+        };
+        QCoro::Task<> task = reading(bytes, &done, &read);
+        const double gap = meter.runUntil([&] { return done; }, 5);
+        state.PauseTiming();
+        longest = std::max(longest, gap);
+        records = read.size();
+        read.clear();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["records"] = double(records);
+}
+BENCHMARK(BM_ReadOffThreadLongestStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The call log page over `logs`, shown offscreen: its table model built and its first frame
 // painted.
@@ -142,7 +185,7 @@ struct ShownPage
 void BM_PageModelAndFirstFrame(benchmark::State& state)
 {
     app();
-    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes(int(state.range(0))));
     for (auto _ : state) {
         auto shown = std::make_unique<ShownPage>(logs);
         state.PauseTiming();
@@ -150,7 +193,7 @@ void BM_PageModelAndFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PageModelAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageModelAndFirstFrame)->Arg(kRecords)->Arg(kManyRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A heading of the shown page tapped for the first time: the column's values computed for every
 // row, the rows sorted by them, and the frame painted again. Column 2 is the time (text), 5 the

@@ -170,11 +170,7 @@ QCoro::Task<> PreferencesManager::chooseAndUpload()
         co_return;
     const QString path = *chosen;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        const QByteArray bytes = file.readAll();
-        co_await root.get(logoControllerProvider).uploadLogo(bytes, QFileInfo(path).fileName());
+        co_await root.get(logoControllerProvider).uploadLogoFile(path);
     } catch (const std::exception& error) {
         Console::write(QStringLiteral("Preferences - Edit Image error ") + QString::fromUtf8(error.what()));
         NotificationUtils::displayError(root);

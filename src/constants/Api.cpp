@@ -44,7 +44,9 @@ QUrl overrideUrl(const QString& setting, const char* name = "HALIX_API_URL")
 
 bool isValidCompanyDomain(const QString& domain)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\z"));
+    // Labels of 1 to 63 letters, digits and hyphens that neither start nor end with a hyphen.
+    static const QRegularExpression pattern(QStringLiteral(
+        "^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\z"));
     return !domain.isEmpty() && domain.size() <= 253 && pattern.match(domain).hasMatch();
 }
 
@@ -62,6 +64,9 @@ QUrl kApiUrl(const QString& domain)
     url.setScheme(QStringLiteral("https"));
     url.setHost(QStringLiteral("api.") + domain);
     url.setPath(QStringLiteral("/api/v1"));
+    if (url.host().isEmpty())
+        throw std::invalid_argument(
+            QStringLiteral("Invalid company domain \"%1\": not a host name").arg(domain.left(64)).toStdString());
     return url;
 }
 

@@ -6,7 +6,8 @@
 namespace halix {
 
 // A company domain as typed at sign-in: a host name made of letters, digits, hyphens and
-// dots (no empty label, at most 253 characters).
+// dots (labels of 1 to 63 characters that neither start nor end with a hyphen, at most 253
+// characters in all).
 bool isValidCompanyDomain(const QString& domain);
 
 // The operator's REST base address for a company domain: https://api.<domain>/api/v1.

@@ -118,7 +118,7 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
     fetchLogo(preferences.token);
 
     if (preferences.tokenType == 4) {
-        startDetached(openSite(preferences, preferences.isClient));
+        startDetached(openSite(preferences, preferences.isClient, rememberMe));
         co_return;
     }
 
@@ -135,9 +135,9 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
         ui.set(pages::companyHomePage());
 }
 
-QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isClient)
+QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isClient, bool rememberMe)
 {
-    co_await initPbxConfigAndParams(preferences.token, preferences.refreshToken, isClient);
+    co_await initPbxConfigAndParams(preferences.token, preferences.refreshToken, isClient, rememberMe);
 }
 
 QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
@@ -183,7 +183,8 @@ QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
     co_return config;
 }
 
-QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString refreshToken, bool isClient)
+QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString refreshToken, bool isClient,
+                                                          bool rememberMe)
 {
     InFlightGuard guard(*this);
     state::LifetimeGuard::Watch alive = m_alive.watch();
@@ -219,7 +220,7 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
     m_root.get(accountConfigControllerProvider).load(std::move(document));
     auto& ui = m_root.get(uiControllerProvider);
     const PagePtr before = ui.get();
-    updateSiteLoggedIn(SiteLoggedInState{token, refreshToken, isClient});
+    updateSiteLoggedIn(SiteLoggedInState{token, refreshToken, isClient, rememberMe});
     if (ui.get() == before) // a session opening already showed it
         ui.set(pages::siteHomePage());
     co_return true;
@@ -301,6 +302,7 @@ QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight,
         bool rememberMe = false;
         if (kind == Kind::site && site) {
             refreshToken = site->refreshToken;
+            rememberMe = site->rememberMe;
         } else if (kind == Kind::company && company) {
             refreshToken = company->refreshToken;
             rememberMe = company->rememberMe;
@@ -358,7 +360,7 @@ QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString 
     if (!site || alive.expired() || generation != m_sessionGeneration)
         co_return;
     fetchLogo(site->token);
-    startDetached(openSite(*site, false));
+    startDetached(openSite(*site, false, false));
 }
 
 QCoro::Task<std::optional<QString>> LoginController::readStoredCompanyDomain()

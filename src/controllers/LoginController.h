@@ -58,8 +58,10 @@ public:
     QCoro::Task<std::shared_ptr<const models::AccountConfig>> initPbxConfig(QString token);
     QCoro::Task<models::AdminConfig> initPbxParams(QString token);
     // Runs both loads together and opens the site session when both succeeded and no later
-    // opening superseded this one. Returns whether the session was opened.
-    QCoro::Task<bool> initPbxConfigAndParams(QString token, QString refreshToken, bool isClient);
+    // opening superseded this one. Returns whether the session was opened. `rememberMe`: the
+    // session's refreshed tokens are stored again.
+    QCoro::Task<bool> initPbxConfigAndParams(QString token, QString refreshToken, bool isClient,
+                                             bool rememberMe = false);
 
     struct CompanyData
     {
@@ -96,7 +98,7 @@ private:
 
     QCoro::Task<QString> refreshSession(Kind kind, QString token);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
-    QCoro::Task<> openSite(LoginPreferences preferences, bool isClient);
+    QCoro::Task<> openSite(LoginPreferences preferences, bool isClient, bool rememberMe);
     void fetchLogo(const QString& token);
     QString domain() const;
 

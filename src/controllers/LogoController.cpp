@@ -1,9 +1,11 @@
 #include "controllers/LogoController.h"
 
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +83,22 @@ QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
     if (root)
         NotificationUtils::displayError(*root);
     co_return false;
+}
+
+QCoro::Task<bool> LogoController::uploadLogoFile(QString path)
+{
+    const QPointer<state::Container> root = container();
+    ChosenFileUtils::Contents chosen;
+    try {
+        auto reading = ChosenFileUtils::read(path, ChosenFilePurpose::logo);
+        chosen = co_await std::move(reading);
+    } catch (const ChosenFileError& refused) {
+        Console::write(QStringLiteral("Preferences - Edit Image error ") + QString::fromUtf8(refused.what()));
+        if (root)
+            NotificationUtils::displayError(*root, refused.key(), refused.values());
+        co_return false;
+    }
+    co_return co_await uploadLogo(std::move(chosen.bytes), QFileInfo(path).fileName());
 }
 
 std::shared_ptr<LogoApi> LogoController::api() const

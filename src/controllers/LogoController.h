@@ -68,6 +68,9 @@ public:
     // a success notification appears; otherwise the console gets the reason, an error
     // notification appears, and nothing changes. True when accepted.
     QCoro::Task<bool> uploadLogo(QByteArray png, QString fileName);
+    // The same with the chosen file at `path`, once ChosenFileUtils accepted it as a logo; a
+    // refused file is reported (console line and error notification) and nothing is sent.
+    QCoro::Task<bool> uploadLogoFile(QString path);
 
 private:
     std::shared_ptr<LogoApi> api() const;

@@ -26,12 +26,15 @@ struct CompanyLoggedInState
     bool operator==(const CompanyLoggedInState&) const = default;
 };
 
-// A site session (token type 4).
+// A site session (token type 4). `rememberMe` is set for a site account that signed in asking to
+// be remembered (never for a site a company administrator opened): its refreshed tokens are
+// stored again.
 struct SiteLoggedInState
 {
     QString token;
     QString refreshToken;
     bool isClient = false;
+    bool rememberMe = false;
 
     SiteLoggedInState copyWith(const QString& newToken, const QString& newRefreshToken) const
     {

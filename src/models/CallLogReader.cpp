@@ -329,6 +329,7 @@ QList<CallLog> CallLogReader::read(const QByteArray& bytes)
         throw *handler.error;
     if (!ok)
         throw ReadError({}, QStringLiteral("malformed JSON"));
+    json::refuseTextAfterNul(text);
     return std::move(handler.records);
 }
 

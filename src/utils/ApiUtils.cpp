@@ -185,7 +185,7 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         else
             reply.reset(manager.deleteResource(request));
 
-        ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs());
+        ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs(), requestDeadlineMs());
         co_await qCoro(reply.get()).waitForFinished();
         watch.finish();
 
@@ -270,7 +270,7 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
                        ? manager.post(request, multipart)
                        : manager.sendCustomRequest(request, method.toUpper().toUtf8(), multipart));
     multipart->setParent(reply.get());
-    ReplyWatch watch(reply.get(), kMaxJsonAnswerBytes, transferTimeoutMs());
+    ReplyWatch watch(reply.get(), kMaxJsonAnswerBytes, transferTimeoutMs(), requestDeadlineMs());
     co_await qCoro(reply.get()).waitForFinished();
     watch.finish();
 

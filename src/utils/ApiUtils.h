@@ -119,8 +119,9 @@ public:
                                        std::optional<json::Json> data = std::nullopt);
 
     // The step shared by get, post and delete. Every request follows one transport policy:
-    // redirects only to the same origin, a transfer timeout (transferTimeoutMs), an answer
-    // of at most `maxBytes`, and any network error (a cut connection, a short body) fails it.
+    // redirects only to the same origin, a transfer timeout (transferTimeoutMs), a deadline for
+    // the whole request (requestDeadlineMs), an answer of at most `maxBytes`, and any network
+    // error (a cut connection, a short body) fails it.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
                                                 std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes);

@@ -5,6 +5,16 @@
 
 namespace halix {
 
+namespace {
+// A deployment setting that holds a positive whole number, or `fallback`.
+int positiveSetting(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+} // namespace
+
 QNetworkAccessManager& sharedNetworkManager()
 {
     static QNetworkAccessManager* manager = [] {
@@ -17,10 +27,12 @@ QNetworkAccessManager& sharedNetworkManager()
 
 int transferTimeoutMs()
 {
-    constexpr int kDefault = 30000;
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue("HALIX_TRANSFER_TIMEOUT_MS", &ok);
-    return ok && value > 0 ? value : kDefault;
+    return positiveSetting("HALIX_TRANSFER_TIMEOUT_MS", 30000);
+}
+
+int requestDeadlineMs()
+{
+    return positiveSetting("HALIX_REQUEST_DEADLINE_MS", kRequestDeadlineMs);
 }
 
 } // namespace halix

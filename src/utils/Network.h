@@ -20,6 +20,14 @@ QNetworkAccessManager& sharedNetworkManager();
 // default.
 int transferTimeoutMs();
 
+// How long one request may take in all, from sending it to the last byte of its answer, in
+// milliseconds: the deployment setting HALIX_REQUEST_DEADLINE_MS (a positive whole number),
+// kRequestDeadlineMs by default. The idle timeout restarts on every byte, so a peer that trickles
+// bytes would hold a request for good without it; the default leaves room for the largest upload
+// or download (an installer, a music file) on a slow line.
+inline constexpr int kRequestDeadlineMs = 15 * 60 * 1000;
+int requestDeadlineMs();
+
 // Largest answers read: JSON and text answers, and the bytes of an error answer that are
 // kept for its console line.
 inline constexpr qint64 kMaxJsonAnswerBytes = 64ll * 1024 * 1024;

@@ -21,9 +21,10 @@ std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::
     return std::make_unique<NotificationPresenterHolder>(std::make_shared<DroppingPresenter>());
 }
 
-void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key)
+void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
+                                const QStringList& values)
 {
-    const Notification notification{color, icon, key, getTranslation(key)};
+    const Notification notification{color, icon, key, getTranslation(key, values)};
     // Keeps the presenter while it runs, should it replace itself.
     const std::shared_ptr<NotificationPresenter> presenter = container.get(notificationPresenterProvider).get();
     if (presenter)
@@ -38,6 +39,11 @@ void NotificationUtils::displaySuccess(state::Container& container, const QStrin
 void NotificationUtils::displayError(state::Container& container, const QString& label)
 {
     display(container, kError, SVGIcon::cross_computer, label);
+}
+
+void NotificationUtils::displayError(state::Container& container, const QString& label, const QStringList& values)
+{
+    display(container, kError, SVGIcon::cross_computer, label, values);
 }
 
 void NotificationUtils::displayWarning(state::Container& container)

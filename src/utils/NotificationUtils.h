@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +45,8 @@ public:
     static void displaySuccess(state::Container& container,
                                const QString& label = QStringLiteral("notifications.success"));
     static void displayError(state::Container& container, const QString& label = QStringLiteral("notifications.error"));
+    // An error whose text takes `values` for "$1", "$2"...
+    static void displayError(state::Container& container, const QString& label, const QStringList& values);
     static void displayWarning(state::Container& container);
     static void displayCreateSuccess(state::Container& container);
     static void displayCreateError(state::Container& container);
@@ -52,8 +55,10 @@ public:
     static void displayDeleteSuccess(state::Container& container);
     static void displayDeleteError(state::Container& container);
 
-    // Translates `key` and hands the notification to the container's presenter.
-    static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key);
+    // Translates `key` (with `values` for "$1", "$2"...) and hands the notification to the
+    // container's presenter.
+    static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
+                        const QStringList& values = {});
 };
 
 } // namespace halix

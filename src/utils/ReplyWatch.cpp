@@ -17,17 +17,25 @@ bool isStatusError(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs)
-    : m_reply(reply), m_maxBytes(maxBytes), m_timeoutMs(timeoutMs)
+ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int deadlineMs)
+    : m_reply(reply), m_maxBytes(maxBytes), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
+        m_timedOut = !m_pastDeadline;
         if (m_reply && m_reply->isRunning())
             m_reply->abort();
     });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        m_pastDeadline = !m_timedOut;
+        if (m_reply && m_reply->isRunning())
+            m_reply->abort();
+    });
+    if (m_deadlineMs > 0)
+        m_deadline.start(m_deadlineMs);
     auto moved = [this] {
-        if (m_timeoutMs > 0 && !m_timedOut)
+        if (m_timeoutMs > 0 && !m_timedOut && !m_pastDeadline)
             m_timer.start(m_timeoutMs);
     };
     connect(reply, &QNetworkReply::readyRead, this, [this, moved] {
@@ -37,6 +45,7 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs)
     connect(reply, &QNetworkReply::uploadProgress, this, moved);
     connect(reply, &QNetworkReply::metaDataChanged, this, moved);
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
     moved();
 }
 
@@ -84,6 +93,7 @@ void ReplyWatch::abortSoon()
 void ReplyWatch::finish()
 {
     m_timer.stop();
+    m_deadline.stop();
     take();
 }
 
@@ -91,6 +101,8 @@ std::optional<QString> ReplyWatch::transportFailure() const
 {
     if (m_timedOut)
         return QStringLiteral("no data moved for %1 ms: the transfer timed out").arg(m_timeoutMs);
+    if (m_pastDeadline)
+        return QStringLiteral("the request did not end within %1 ms: the transfer timed out").arg(m_deadlineMs);
     if (m_tooLarge)
         return QStringLiteral("the answer is larger than %1 bytes").arg(m_maxBytes);
     if (m_clipped || !m_reply)

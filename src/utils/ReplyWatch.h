@@ -13,12 +13,13 @@ class QNetworkReply;
 namespace halix {
 
 // Watches one reply until it finishes: reads its body as it arrives, aborts it when no byte
-// moved for the transfer timeout or when the body passes its cap (an error answer keeps its
-// first kMaxErrorBodyBytes), and afterwards tells what went wrong, if anything.
+// moved for the transfer timeout, when the whole request outlasts its deadline or when the body
+// passes its cap (an error answer keeps its first kMaxErrorBodyBytes), and afterwards tells what
+// went wrong, if anything.
 class ReplyWatch : public QObject
 {
 public:
-    ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs);
+    ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int deadlineMs);
 
     // Reads what is left; call once the reply finished.
     void finish();
@@ -37,9 +38,12 @@ private:
     QPointer<QNetworkReply> m_reply;
     qint64 m_maxBytes;
     int m_timeoutMs;
+    int m_deadlineMs;
     QTimer m_timer;
+    QTimer m_deadline;
     QByteArray m_body;
     bool m_timedOut = false;
+    bool m_pastDeadline = false;
     bool m_tooLarge = false;
     bool m_clipped = false;
 };

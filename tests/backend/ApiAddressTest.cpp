@@ -43,14 +43,17 @@ TEST_P(CompanyDomain, OnlyHostNamesBuildAnAddress)
         EXPECT_THROW(kApiUrl(domain), std::invalid_argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompanyDomain,
-                         testing::Values(DomainCase{"demo.local", true}, DomainCase{"my-company.example.com", true},
-                                         DomainCase{"ACME9", true}, DomainCase{"", false},
-                                         DomainCase{"evil.com/steal?x=", false}, DomainCase{"user@host.com", false},
-                                         DomainCase{"host.com:8080", false}, DomainCase{"a..b", false},
-                                         DomainCase{".lead", false}, DomainCase{"trail.", false},
-                                         DomainCase{"sp ace.com", false}, DomainCase{"caf\xc3\xa9.fr", false},
-                                         DomainCase{"demo.local\n", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompanyDomain,
+    testing::Values(DomainCase{"demo.local", true}, DomainCase{"my-company.example.com", true},
+                    DomainCase{"ACME9", true}, DomainCase{"", false}, DomainCase{"evil.com/steal?x=", false},
+                    DomainCase{"user@host.com", false}, DomainCase{"host.com:8080", false}, DomainCase{"a..b", false},
+                    DomainCase{".lead", false}, DomainCase{"trail.", false}, DomainCase{"sp ace.com", false},
+                    DomainCase{"caf\xc3\xa9.fr", false}, DomainCase{"demo.local\n", false},
+                    DomainCase{"-lead.com", false}, DomainCase{"lead-.com", false}, DomainCase{"lead.-com", false},
+                    DomainCase{"lead.com-", false}, DomainCase{"-", false}, DomainCase{"x--y.lead-1.com", true},
+                    DomainCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.com", true},
+                    DomainCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.com", false}));
 
 TEST(ApiAddress, PathFollowsBaseAddressUnchanged)
 {

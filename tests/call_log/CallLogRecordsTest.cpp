@@ -134,6 +134,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFault{"NotAnObject", "[" GOOD ",3]", "[1]"}, ReadFault{"NotAnArray", GOOD, ""},
         ReadFault{"Malformed", "[" GOOD, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// The reply reader takes nothing after the array, not even behind a NUL byte.
+TEST(CallLogTest, TextAfterTheReplyIsRefused)
+{
+    const QByteArray good = GOOD;
+    const QByteArray replies[] = {
+        QByteArray("[]\0", 3),
+        "[" + good + "]" + QByteArray(1, '\0') + "[" + good + "]",
+        "[" + good + "] " + QByteArray(1, '\0'),
+        "[] []",
+    };
+    for (const QByteArray& reply : replies) {
+        try {
+            CallLogs::fromBytes(reply);
+            ADD_FAILURE() << "read " << reply.toStdString();
+        } catch (const json::ReadError& e) {
+            EXPECT_TRUE(e.path().isEmpty());
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
+            if (const qsizetype nul = reply.indexOf('\0'); nul >= 0) {
+                EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+            }
+        }
+    }
+}
+
 #undef GOOD
 
 TEST(CallLogTest, ReadsAndWritesTheTwentyOneKeysInOrder)

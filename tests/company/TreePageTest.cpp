@@ -18,8 +18,11 @@
 #include "pages/company/tabs/TreeOptionsTab.h"
 #include "pages/company/tabs/TreeOutgoingLineTab.h"
 #include "pages/company/tabs/TreeSdaTab.h"
+#include "support/HostileFiles.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -405,6 +408,46 @@ TEST_F(TreePageTest, FooterOptionsAndAddDialogFitInFrench)
     }
     dialog->close();
     Localization::instance().setLanguage(before);
+}
+
+TEST_F(TreePageTest, ANodeLogoIsCheckedBeforeItIsSent)
+{
+    auto dialogs = std::make_shared<ScriptedFileDialogs>();
+    container.get(fileDialogsProvider).set(dialogs);
+    HostileFiles files;
+    const QString png = files.image(QStringLiteral("logo.png"), 200, 80);
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString key;
+    } cases[] = {
+        {"named pipe", files.pipe(QStringLiteral("pipe.png")), "notifications.error.file_not_regular"},
+        {"link to /dev/zero", files.linkTo(QStringLiteral("zero.png"), QStringLiteral("/dev/zero")),
+         "notifications.error.file_not_regular"},
+        {"100 MB", files.sparse(QStringLiteral("big.png"), 100ll * 1024 * 1024), "notifications.error.file_too_large"},
+        {"not an image", files.withBytes(QStringLiteral("notes.png"), "plain text"),
+         "notifications.error.file_not_image"},
+        {"a PNG", png, "notifications.success"},
+    };
+    const QString sandbox = *selected();
+    for (const auto& c : cases) {
+        notifications.clear();
+        dialogs->chosenFile = c.path;
+        auto* edit = detail()->findChild<QAbstractButton*>(QStringLiteral("editLogoButton"));
+        ASSERT_TRUE(edit);
+        edit->click();
+        ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty() && detachedTasksRunning() == 0; }))
+            << c.name;
+        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name << ": " << console.all().toStdString();
+        if (c.path != png) {
+            EXPECT_FALSE(store().logos.contains(sandbox)) << c.name;
+        }
+    }
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(store().logos.value(sandbox), file.readAll());
+    EXPECT_EQ(server.requestsTo(FakeOperator::apiPath(QStringLiteral("custom/setSandboxLogo/") + sandbox)).size(), 1);
 }
 
 } // namespace

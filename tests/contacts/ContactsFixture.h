@@ -15,6 +15,7 @@
 #include "support/RunTask.h"
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
+#include "support/ScriptedFileDialogs.h"
 #include "utils/ApiUtils.h"
 #include "utils/FileDialogs.h"
 
@@ -38,34 +39,6 @@ inline void typeInto(QLineEdit* line, const QString& typed)
             QTest::sendKeyEvent(QTest::Click, line, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
 }
-
-// Answers the file dialogs as a test scripts them, and records what was asked.
-class ScriptedFileDialogs : public FileDialogs
-{
-public:
-    QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override
-    {
-        openTitles.append(title);
-        openExtensions.append(extensions);
-        if (onOpen)
-            onOpen();
-        std::optional<QString> answer = chosenFile; // co_return would move a member out
-        co_return answer;
-    }
-    QCoro::Task<std::optional<QString>> pickFolder() override
-    {
-        ++folderPicks;
-        std::optional<QString> answer = chosenFolder;
-        co_return answer;
-    }
-
-    std::optional<QString> chosenFile;
-    std::optional<QString> chosenFolder;
-    std::function<void()> onOpen; // runs while the file dialog is "open"
-    QStringList openTitles;
-    QList<QStringList> openExtensions;
-    int folderPicks = 0;
-};
 
 // A local operator service and a fresh container signed in to the sample site, with the
 // scripted dialogs, console lines and notifications of the test.

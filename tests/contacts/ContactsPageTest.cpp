@@ -9,6 +9,7 @@
 #include "pages/directory/ContactDetail.h"
 #include "pages/directory/ContactNumberList.h"
 #include "pages/directory/ContactsPage.h"
+#include "support/HostileFiles.h"
 
 #include "utils/Tasks.h"
 #include <QHeaderView>
@@ -183,6 +184,62 @@ TEST_F(ContactsPageTest, APhotoUploadSetsTheReferenceOrReportsTheRefusal)
     EXPECT_TRUE(console.contains(QStringLiteral("too large")));
     EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error")});
     EXPECT_EQ(selection().get()->photoURL, edited->photoURL);
+}
+
+TEST_F(ContactsPageTest, HostileFilesAreRefusedBeforeAnythingIsSent)
+{
+    HostileFiles files;
+    const struct
+    {
+        const char* what;
+        bool photo; // the photo upload, else the directory import
+        QString path;
+        QString key;
+    } cases[] = {
+        {"photo: named pipe", true, files.pipe(QStringLiteral("pipe.png")), "notifications.error.file_not_regular"},
+        {"photo: link to /dev/zero", true, files.linkTo(QStringLiteral("zero.png"), QStringLiteral("/dev/zero")),
+         "notifications.error.file_not_regular"},
+        {"photo: 100 MB", true, files.sparse(QStringLiteral("big.png"), 100ll * 1024 * 1024),
+         "notifications.error.file_too_large"},
+        {"photo: not an image", true, files.withBytes(QStringLiteral("text.jpg"), QByteArray(4096, 'x')),
+         "notifications.error.file_not_image"},
+        {"photo: 5000 pixels wide", true, files.image(QStringLiteral("wide.png"), 5000, 4),
+         "notifications.error.image_too_large"},
+        {"import: named pipe", false, files.pipe(QStringLiteral("pipe.csv")), "notifications.error.file_not_regular"},
+        {"import: link to /dev/zero", false, files.linkTo(QStringLiteral("zero.csv"), QStringLiteral("/dev/zero")),
+         "notifications.error.file_not_regular"},
+        {"import: 1 GB", false, files.sparse(QStringLiteral("big.csv"), 1024ll * 1024 * 1024),
+         "notifications.error.file_too_large"},
+    };
+    select(4);
+    const auto before = selection().get();
+    ASSERT_TRUE(before);
+    for (const auto& c : cases) {
+        notifications.clear();
+        ConsoleCapture lines;
+        dialogs->chosenFile = c.path;
+        if (c.photo) {
+            if (!selection().get()) // an import clears the selection
+                select(4);
+            ASSERT_TRUE(detail()) << c.what;
+            runTask(detail()->uploadPhoto());
+        } else {
+            runTask(ui::ContactsPage::importContacts(&container));
+        }
+        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.what;
+        EXPECT_TRUE(lines.contains(c.path)) << c.what;
+        EXPECT_EQ(countRequests("POST", "contact/setContactPhoto"), 0) << c.what;
+        EXPECT_EQ(countRequests("POST", "contact/importContactCSV"), 0) << c.what;
+        EXPECT_EQ(countRequests("POST", "public/refreshToken"), 0) << c.what;
+    }
+    // The last good state stays: the contact keeps its photo and the directory its rows.
+    if (!selection().get())
+        select(4);
+    ASSERT_TRUE(selection().get());
+    EXPECT_EQ(selection().get()->photoURL, before->photoURL);
+    EXPECT_EQ(selection().get()->photo.isNull(), before->photo.isNull());
+    EXPECT_EQ(view->records().size(), 4);
+    EXPECT_TRUE(directory().imports.isEmpty());
 }
 
 TEST_F(ContactsPageTest, AFailedValidationKeepsTheFormAndItsChanges)

@@ -2,7 +2,10 @@
 #include "controllers/LogoController.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeSecretStore.h"
+#include "support/HostileFiles.h"
 #include "support/NotificationRecorder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,50 @@ TEST_F(LogoControllerTest, UploadOutcomes)
         // The new logo is kept and shown only once the server accepted it.
         EXPECT_EQ(controller.get().value->bytes, c.accepted ? QByteArray("new-png") : QByteArray()) << c.name;
         EXPECT_EQ(cached(), c.accepted ? QString::fromLatin1(QByteArray("new-png").toBase64()) : QString()) << c.name;
+    }
+}
+
+TEST_F(LogoControllerTest, ALogoFileIsCheckedBeforeItIsSent)
+{
+    test::HostileFiles files;
+    const QString png = files.image(QStringLiteral("logo.png"), 120, 40);
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString key; // the notification
+    } cases[] = {
+        {"named pipe", files.pipe(QStringLiteral("pipe.png")), "notifications.error.file_not_regular"},
+        {"link to /dev/zero", files.linkTo(QStringLiteral("zero.png"), QStringLiteral("/dev/zero")),
+         "notifications.error.file_not_regular"},
+        {"100 MB", files.sparse(QStringLiteral("big.png"), 100ll * 1024 * 1024), "notifications.error.file_too_large"},
+        {"not an image", files.withBytes(QStringLiteral("notes.png"), "just some text"),
+         "notifications.error.file_not_image"},
+        {"a JPEG", files.image(QStringLiteral("photo.png"), 40, 40, "JPEG"), "notifications.error.file_not_image"},
+        {"a PNG", png, "notifications.success"},
+    };
+    storage.store->values.insert(QStringLiteral("companyLogo"), QString::fromLatin1(QByteArray("old").toBase64()));
+    auto& controller = startController();
+    for (const auto& c : cases) {
+        test::NotificationRecorder notifications(container);
+        test::ConsoleCapture console;
+        const bool accepted = test::runTask(controller.uploadLogoFile(c.path));
+        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name;
+        if (c.path == png) {
+            EXPECT_TRUE(accepted);
+            QFile file(png);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            EXPECT_EQ(api->uploads, QList<QByteArray>{bytes});
+            EXPECT_EQ(controller.get().value->bytes, bytes);
+        } else {
+            EXPECT_FALSE(accepted) << c.name;
+            EXPECT_TRUE(api->uploads.isEmpty()) << c.name;
+            EXPECT_TRUE(console.contains(QStringLiteral("Preferences - Edit Image error ") + c.path)) << c.name;
+            // the last good logo stays
+            EXPECT_EQ(controller.get().value->bytes, QByteArray("old")) << c.name;
+            EXPECT_EQ(cached(), QString::fromLatin1(QByteArray("old").toBase64())) << c.name;
+        }
     }
 }
 

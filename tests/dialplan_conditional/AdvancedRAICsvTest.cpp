@@ -55,15 +55,25 @@ TEST(AdvancedRAICsv, RowsGiveEntriesOfTheirFirstTwoCells)
 
 TEST(AdvancedRAICsv, RefusedFilesGiveNothing)
 {
-    const QByteArray files[] = {
-        "1,\"open\n2,b\n", // a quote still open at the end
-        "1,a\n\"x",        // the same on the last row
-        "1,\xff\n",        // not UTF-8
-        "1,caf\xc3\n",     // a cut sequence
+    struct Case
+    {
+        QByteArray file;
+        const char* failure; // the start of the failure text
     };
-    for (const auto& file : files) {
-        const AdvancedRAICsvImport result = AdvancedRAICsv::read(file);
-        EXPECT_TRUE(result.failure.has_value()) << file.toStdString();
+    using namespace Qt::StringLiterals;
+    const Case cases[] = {
+        {"1,\"open\n2,b\n", "Guillemet non ferm"},                        // a quote still open at the end
+        {"1,a\n\"x", "Guillemet non ferm"},                               // the same on the last row
+        {"1,\xff\n", "Le fichier n'est pas un texte UTF-8"},              // not UTF-8
+        {"1,caf\xc3\n", "Le fichier n'est pas un texte UTF-8"},           // a cut sequence
+        {"1,a\0b\n"_ba, "Le fichier contient un octet nul (octet 3)"},    // NUL in a value
+        {"\"1\0\",a\n"_ba, "Le fichier contient un octet nul (octet 2)"}, // NUL in a quoted cell
+        {"1,a\n\0"_ba, "Le fichier contient un octet nul (octet 4)"},     // NUL at the end
+    };
+    for (const auto& c : cases) {
+        const AdvancedRAICsvImport result = AdvancedRAICsv::read(c.file);
+        ASSERT_TRUE(result.failure.has_value()) << c.file.toStdString();
+        EXPECT_TRUE(result.failure->startsWith(QString::fromUtf8(c.failure))) << result.failure->toStdString();
         EXPECT_TRUE(result.entries.isEmpty());
         EXPECT_TRUE(result.unusableRows.isEmpty());
     }

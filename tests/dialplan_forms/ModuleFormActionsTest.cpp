@@ -8,6 +8,7 @@
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
+#include "support/HostileFiles.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
 #include "utils/dialplan/ModuleFormActionRunner.h"
@@ -265,23 +266,66 @@ TEST(ModuleFormCsvImport, ShortRowOnTheConsoleOthersImported)
 TEST(ModuleFormCsvImport, RefusedFilesChangeNothingAndShowTheError)
 {
     QTemporaryDir dir;
+    HostileFiles hostile;
+    QByteArray rows;
+    for (int i = 0; i < 1001; ++i)
+        rows += QByteArray::number(i) + ",v\n";
+    const QString reading = QStringLiteral("Erreur lors de la lecture du fichier ");
     const struct
     {
         const char* name;
         QStringList answers;
-        bool error;
+        QString key;  // the error notification; empty: none
+        QString line; // the start of the console line
     } cases[] = {
-        {"cancelled", {"none"}, false},
-        {"bad UTF-8", {fileWith(dir, QByteArray("1,caf\xe9\n", 7), "latin1.csv")}, true},
-        {"open quote", {fileWith(dir, "1,\"never closed\n", "quote.csv")}, true},
-        {"unreadable", {dir.filePath(QStringLiteral("missing.csv"))}, true},
+        {"cancelled", {"none"}, {}, {}},
+        {"bad UTF-8",
+         {fileWith(dir, QByteArray("1,caf\xe9\n", 7), "latin1.csv")},
+         "notifications.error",
+         "Le fichier n'est pas un texte UTF-8"},
+        {"open quote", {fileWith(dir, "1,\"never closed\n", "quote.csv")}, "notifications.error", "Guillemet"},
+        {"NUL byte",
+         {fileWith(dir, QByteArray("1,a\0b\n", 6), "nul.csv")},
+         "notifications.error",
+         "Le fichier contient un octet nul"},
+        {"missing", {hostile.missing(QStringLiteral("missing.csv"))}, "notifications.error.file_unreadable", reading},
+        {"named pipe", {hostile.pipe(QStringLiteral("pipe.csv"))}, "notifications.error.file_not_regular", reading},
+        {"link to /dev/zero",
+         {hostile.linkTo(QStringLiteral("zero.csv"), QStringLiteral("/dev/zero"))},
+         "notifications.error.file_not_regular",
+         reading},
+        {"folder", {hostile.folder()}, "notifications.error.file_not_regular", reading},
+        {"larger than 1 MB",
+         {hostile.sparse(QStringLiteral("large.csv"), 1024 * 1024 + 1)},
+         "notifications.error.file_too_large",
+         reading},
+        {"1001 rows", {fileWith(dir, rows, "rows.csv")}, "notifications.error.file_too_many_rows", reading},
     };
     for (const auto& c : cases) {
         Bench bench(KEY_ONE, c.answers);
         bench.press(QStringLiteral("import"));
         EXPECT_EQ(bench.selection.updates.size(), 0) << c.name;
-        EXPECT_EQ(bench.notifications.keys(), c.error ? QStringList{"notifications.error"} : QStringList{}) << c.name;
+        EXPECT_EQ(bench.list("AllChoix"), dump(R"([{"Key":"1","Value":"kept"}])")) << c.name;
+        EXPECT_EQ(bench.notifications.keys(), c.key.isEmpty() ? QStringList{} : QStringList{c.key}) << c.name;
+        if (c.line.isEmpty()) {
+            EXPECT_TRUE(bench.console.lines().isEmpty()) << c.name;
+        } else {
+            EXPECT_TRUE(bench.console.lines().value(0).startsWith(c.line))
+                << c.name << ": " << bench.console.all().toStdString();
+        }
     }
+}
+
+TEST(ModuleFormCsvImport, AThousandRowsAreImported)
+{
+    QTemporaryDir dir;
+    QByteArray rows;
+    for (int i = 0; i < 1000; ++i)
+        rows += QByteArray::number(i + 10) + ",v\n";
+    Bench bench(KEY_ONE, {fileWith(dir, rows)});
+    bench.press(QStringLiteral("import"));
+    EXPECT_EQ(bench.as<AdvancedRAIModule>().allChoices.size(), 1001);
+    EXPECT_TRUE(bench.notifications.keys().isEmpty());
 }
 
 TEST(ModuleFormCsvImport, EditMadeBeforeTheAnswerIsKept)

@@ -93,7 +93,6 @@ const TextCase kReadable[] = {
     {"top_level_null", " null "},
     {"byte_order_mark", "\xEF\xBB\xBF{\"a\": 1}"},
     {"whitespace", " \t\r\n[ 1 ,\n 2 ]\n"},
-    {"nul_ends_the_text", std::string("{\"a\": 1}\0 ignored", 17)},
     {"arrays_nested_512_levels", nested(512, "[", "1", "]")},
     {"objects_nested_512_levels", nested(512, "{\"a\":", "1", "}")},
 };
@@ -161,6 +160,45 @@ TEST_P(ParserRefuses, WithTheLibraryParsersWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParserRefuses, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The library's reader takes a NUL byte for the end of the text; json::parse refuses whatever
+// follows the value, a NUL byte included.
+const TextCase kTextAfterTheValue[] = {
+    {"number_then_nul", std::string("123\0", 4)},
+    {"object_then_nul_then_words", std::string("{\"a\": 1}\0 ignored", 17)},
+    {"object_then_nul", std::string("{}\0", 3)},
+    {"array_then_nul_then_text", std::string("[1]\0x", 5)},
+    {"string_then_blank_then_nul", std::string("\"a\" \0", 5)},
+    {"document_then_nul_then_document", std::string("{\"a\":1}\0{\"b\":2}", 15)},
+    {"number_then_text", "123 x"},
+    {"object_then_object", "{} {}"},
+};
+
+class ParserRefusesTextAfterTheValue : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(ParserRefusesTextAfterTheValue, WhateverItIs)
+{
+    const std::string& text = GetParam().text;
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    for (const bool fromBytes : {false, true}) {
+        try {
+            const Json read = fromBytes ? json::parse(bytes) : json::parse(std::string_view(text));
+            ADD_FAILURE() << "json::parse read " << read.dump();
+        } catch (const json::ReadError& e) {
+            EXPECT_TRUE(e.path().isEmpty()) << e.path().toStdString();
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
+            const auto nul = text.find('\0');
+            if (nul != std::string::npos) {
+                EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParserRefusesTextAfterTheValue, ::testing::ValuesIn(kTextAfterTheValue),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The music list holder, the upload and the removal against the local operator service.
 #include "MusicFixture.h"
 
+#include "support/HostileFiles.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QTemporaryDir>
@@ -128,6 +129,37 @@ TEST_F(MusicControllerTest, UploadSucceedsOnlyWith200)
     }
     EXPECT_EQ(dialogs->fileTitles.first(),
               getTranslation(QStringLiteral("file_picker.select_file")) + QStringLiteral(" (.mp3)"));
+}
+
+TEST_F(MusicControllerTest, HostileFilesAreRefusedBeforeAnythingIsSent)
+{
+    signInToSite();
+    MusicController& musics = observeMusics();
+    HostileFiles files;
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString key;
+    } cases[] = {
+        {"named pipe", files.pipe(QStringLiteral("pipe.mp3")), "notifications.error.file_not_regular"},
+        {"link to /dev/zero", files.linkTo(QStringLiteral("zero.mp3"), QStringLiteral("/dev/zero")),
+         "notifications.error.file_not_regular"},
+        {"folder", files.folder(), "notifications.error.file_not_regular"},
+        {"larger than 256 MB", files.sparse(QStringLiteral("long.mp3"), 257ll * 1024 * 1024),
+         "notifications.error.file_too_large"},
+    };
+    const QStringList before = shownNames();
+    for (const auto& c : cases) {
+        notifications.clear();
+        dialogs->pickedFile = c.path;
+        runTask(musics.addMusic(dialogs));
+        processEvents();
+        EXPECT_EQ(notifications.keys(), QStringList{c.key}) << c.name;
+        EXPECT_TRUE(console.contains(QStringLiteral("Error uploading file: ") + c.path)) << c.name;
+    }
+    EXPECT_TRUE(server.requestsTo(kUploadPath).isEmpty());
+    EXPECT_EQ(shownNames(), before);
 }
 
 TEST_F(MusicControllerTest, CancelledFileDialogSendsNothing)

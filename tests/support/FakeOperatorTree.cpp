@@ -331,7 +331,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
                     forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
                         const std::optional<FakeFormPart> file = formPart(request, QStringLiteral("file"));
                         if (!file || !file->fileName)
-                            return FakeResponse::error(400, QStringLiteral("Expected a multipart file"));
+                            return FakeResponse::error(400, QStringLiteral("Expected a multipart body with a file"));
                         store->logos.insert(captured(request), file->content);
                         return ok();
                     }));

@@ -6,6 +6,7 @@
 #include "controllers/SessionApi.h"
 #include "i18n/Translation.h"
 #include "utils/ApiUtils.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
@@ -26,8 +27,8 @@ const QString kFileTitleKey = QStringLiteral("file_picker.select_file");
 const QString kFileTitleTail = QStringLiteral(" (.mp3)");
 const QString kDeletePath = QStringLiteral("pbx/deleteMusic/");
 const QString kDownloadPath = QStringLiteral("pbx/getMusic/");
-// A music file of the library (a few minutes of audio).
-constexpr qint64 kMaxMusicBytes = 256ll * 1024 * 1024;
+// A music file of the library (a few minutes of audio): the same bound as an upload.
+constexpr qint64 kMaxMusicBytes = ChosenFileUtils::kMaxMusicBytes;
 const QString kDeleteVerb = QStringLiteral("delete");
 const QString kListGone = QStringLiteral("the music list is gone");
 const QString kRemoveError = QStringLiteral("MusicController.removeMusic error : ");
@@ -91,6 +92,13 @@ QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
     const std::optional<QString> path = co_await std::move(picking);
     if (!path)
         co_return;
+    try {
+        ChosenFileUtils::check(*path, ChosenFilePurpose::music);
+    } catch (const ChosenFileError& refused) {
+        Console::write(kUploadError + QString::fromUtf8(refused.what()));
+        NotificationUtils::displayError(root, refused.key(), refused.values());
+        co_return;
+    }
     QList<MultipartField> fields(1);
     fields[0].name = kFilePart;
     fields[0].filePath = *path;

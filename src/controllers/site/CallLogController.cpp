@@ -6,7 +6,12 @@
 #include "utils/Console.h"
 #include "utils/Tasks.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 namespace halix {
 
@@ -21,6 +26,26 @@ namespace {
 QString isoText(const QDateTime& dateTime)
 {
     return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+// What a worker thread hands back: the records of a reply, or why it does not read.
+struct CallLogReadResult
+{
+    QList<CallLog> records;
+    std::optional<QString> failure;
+};
+
+// Runs on a worker thread: it sees only the reply's bytes and returns a value of its own.
+CallLogReadResult readCallLogReply(QByteArray bytes)
+{
+    CallLogReadResult read;
+    try {
+        // JSON is UTF-8; the records are read straight from the bytes.
+        read.records = CallLogs::fromBytes(bytes);
+    } catch (const std::exception& e) {
+        read.failure = QString::fromUtf8(e.what());
+    }
+    return read;
 }
 
 } // namespace
@@ -58,14 +83,24 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
     };
     auto querying = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(querying);
+    QString failure;
     try {
-        // JSON is UTF-8; the records are read straight from the bytes.
-        co_return CallLogs::fromBytes(answer.bytes());
+        co_return co_await readRecords(answer.bytes());
     } catch (const std::exception& e) {
-        const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + QString::fromUtf8(e.what());
-        Console::write(text);
-        throw ApiError(text);
+        failure = QString::fromUtf8(e.what());
     }
+    const QString text = QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + failure;
+    Console::write(text);
+    throw ApiError(text);
+}
+
+QCoro::Task<QList<CallLog>> CallLogController::readRecords(QByteArray reply)
+{
+    QFuture<CallLogReadResult> reading = QtConcurrent::run(readCallLogReply, std::move(reply));
+    CallLogReadResult read = co_await reading;
+    if (read.failure)
+        throw std::runtime_error(read.failure->toStdString());
+    co_return std::move(read.records);
 }
 
 QCoro::Task<> CallLogController::searchAndUpdate(CallLogSearchData search)

@@ -6,6 +6,7 @@
 #include "state/Container.h"
 #include "state/LifetimeGuard.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -23,6 +24,7 @@ public:
     ~CallLogController() override;
 
     // One query with the site's token; throws a text starting with "APIUtils (" and the path.
+    // The reply is read by readRecords.
     QCoro::Task<QList<models::CallLog>> getCallLogs(models::CallLogSearchData search);
     // Queries and sets the list. The value stays while it runs and when it fails (the
     // failure reaches the caller); the reply of a search older than the latest is dropped.
@@ -31,6 +33,11 @@ public:
     // "pbx/getCdr?extended=true&from=...Z&to=...Z&limit=N[&filter=...]": local times written
     // unconverted with "Z", the filter percent-encoded as one query value.
     static QString queryPath(const models::CallLogSearchData& search);
+
+    // Reads the records of a reply on a worker thread, which sees only the reply and hands back
+    // the finished list: a reply of many records takes seconds to read, and the interface stays
+    // live meanwhile. Throws the reader's error text when the reply does not read.
+    static QCoro::Task<QList<models::CallLog>> readRecords(QByteArray reply);
 
 private:
     state::Container& m_root;

@@ -5,6 +5,7 @@
 #include "controllers/selection/site/ContactsSelectionController.h"
 #include "i18n/Translation.h"
 #include "utils/ApiUtils.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
 #include "utils/Tasks.h"
@@ -256,6 +257,7 @@ QCoro::Task<bool> ContactsController::csvImport()
         co_return false;
     if (alive.expired())
         throw std::runtime_error(kGone.toStdString());
+    ChosenFileUtils::check(*path, ChosenFilePurpose::contactsCsv);
     QList<MultipartField> fields(1);
     fields[0].name = QStringLiteral("file");
     fields[0].filePath = *path;

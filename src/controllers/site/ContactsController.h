@@ -41,7 +41,8 @@ public:
 
     // Resets the selection, asks for a ".csv" file and uploads it unchanged with a token
     // refreshed after the choice; on status 200 a refresh is started. False when the dialog
-    // was cancelled (nothing sent); throws "Error uploading file: <status> - <reason>".
+    // was cancelled (nothing sent); throws "Error uploading file: <status> - <reason>", or
+    // ChosenFileError for a file refused before sending (not a regular file, too large).
     QCoro::Task<bool> csvImport();
     // Downloads the export and writes it unchanged as "contacts.csv" in a chosen folder.
     // False when the folder dialog was cancelled; throws when the download or the write failed

@@ -159,6 +159,12 @@ ReadError::ReadError(QString path, QString reason)
     : std::runtime_error(describe(path, reason).toStdString()), m_path(std::move(path)), m_reason(std::move(reason))
 {}
 
+void refuseTextAfterNul(std::string_view text)
+{
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw ReadError(QString(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+}
+
 ReadError ReadError::under(const QString& key) const
 {
     if (m_path.isEmpty())
@@ -198,6 +204,7 @@ Json parseExactly(std::string_view text)
             throw *builder.error();
         throw ReadError(QString(), QStringLiteral("malformed JSON"));
     }
+    refuseTextAfterNul(text);
     return root;
 }
 

@@ -34,6 +34,11 @@ private:
 Json parse(const QByteArray& bytes);
 Json parse(std::string_view text);
 
+// The library's reader takes a NUL byte for the end of the text, so a document it accepted
+// may hide more text behind one; JSON has no such end. Throws the ReadError "malformed JSON:
+// text after the value at byte N" when `text` holds a NUL byte.
+void refuseTextAfterNul(std::string_view text);
+
 // Writes compactly, as the server receives it.
 QByteArray dump(const Json& value);
 

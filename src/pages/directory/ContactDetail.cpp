@@ -14,6 +14,7 @@
 #include "pages/directory/ContactAvatar.h"
 #include "pages/directory/ContactNumberList.h"
 #include "state/Container.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
 #include "utils/NotificationUtils.h"
@@ -86,12 +87,16 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
         const std::optional<QString> path = co_await std::move(picking);
         if (!path)
             co_return;
-        const QImage image(*path);
+        // The bytes checked are the bytes sent.
+        auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::photo);
+        const ChosenFileUtils::Contents chosen = co_await std::move(reading);
+        const QImage& image = chosen.image;
         QList<MultipartField> fields(2);
         fields[0].name = QStringLiteral("contactid");
         fields[0].text = QString::number(contactId);
         fields[1].name = QStringLiteral("photo");
         fields[1].filePath = *path;
+        fields[1].fileContent = chosen.bytes;
         // The token is taken now, after the dialog, so it cannot expire while it was open.
         auto upload = SessionApi::uploadWithFreshToken(*root, kPhotoPath, fields);
         const MultipartResponse answer = co_await std::move(upload);
@@ -110,6 +115,9 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
             selection.set(std::move(edited));
         }
         startDetached(root->get(contactsControllerProvider).refresh());
+    } catch (const ChosenFileError& refused) {
+        Console::write(kEditImageError + QLatin1Char(' ') + QString::fromUtf8(refused.what()));
+        NotificationUtils::displayError(*root, refused.key(), refused.values());
     } catch (...) {
         Console::write(kEditImageError + QLatin1Char(' ') + errorText(std::current_exception()));
         NotificationUtils::displayError(*root);

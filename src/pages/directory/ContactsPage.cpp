@@ -6,6 +6,7 @@
 #include "controllers/site/ContactsController.h"
 #include "pages/directory/ContactAvatar.h"
 #include "pages/directory/ContactDetail.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
@@ -170,6 +171,9 @@ QCoro::Task<> ContactsPage::importContacts(state::Container* ref)
         const bool sent = co_await std::move(importing);
         if (sent)
             NotificationUtils::displaySuccess(*ref);
+    } catch (const ChosenFileError& refused) {
+        Console::write(QStringLiteral("ContactsPage._csvImport error : ") + QString::fromUtf8(refused.what()));
+        NotificationUtils::displayError(*ref, refused.key(), refused.values());
     } catch (...) {
         Console::write(QStringLiteral("ContactsPage._csvImport error : ") + contactsFailure(std::current_exception()));
         NotificationUtils::displayError(*ref);

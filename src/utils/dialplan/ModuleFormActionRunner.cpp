@@ -2,11 +2,10 @@
 
 #include "models/dialplan/form/ModuleFormAction.h"
 #include "models/dialplan/form/ModuleFormChange.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/dialplan/ModuleFormText.h"
-
-#include <QFile>
 
 namespace halix {
 
@@ -100,17 +99,17 @@ QCoro::Task<> ModuleFormActionRunner::press(ModuleConfig latest, ModulePtr formM
             co_await m_dialogs->openFile(ModuleFormText::resolve(action->fileTitle), action->extensions);
         if (!alive || !path)
             co_return;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Console::write(QStringLiteral("Erreur lors de la lecture du fichier ") + *path + QStringLiteral(" : ") +
-                           file.errorString());
-            if (!action->failureKey.isEmpty())
-                NotificationUtils::displayError(m_container, action->failureKey);
+        ActionAnswer answer;
+        try {
+            // A form imports a menu's entries: a small text file.
+            auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::menuCsv);
+            answer.bytes = (co_await std::move(reading)).bytes;
+        } catch (const ChosenFileError& refused) {
+            Console::write(QStringLiteral("Erreur lors de la lecture du fichier ") + QString::fromUtf8(refused.what()));
+            NotificationUtils::displayError(m_container, refused.key(), refused.values());
             co_return;
         }
-        ActionAnswer answer;
         answer.path = *path;
-        answer.bytes = file.readAll();
         if (currentModule(m_ref, *formModule))
             apply(*action, *formModule, answer);
         break;

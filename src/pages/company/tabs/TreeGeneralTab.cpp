@@ -19,6 +19,7 @@
 #include "pages/company/TreeDataEdit.h"
 #include "pages/company/TreePage.h"
 #include "state/Container.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
 #include "utils/NotificationUtils.h"
@@ -83,6 +84,8 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
         QList<MultipartField> fields(1);
         fields[0].name = QStringLiteral("file");
         fields[0].filePath = *path;
+        auto reading = ChosenFileUtils::read(*path, ChosenFilePurpose::logo);
+        fields[0].fileContent = (co_await std::move(reading)).bytes;
         const QString target = CompanyRequests::sandboxPath(QStringLiteral("custom/setSandboxLogo/"), sandbox);
         auto upload = SessionApi::uploadWithFreshToken(*ref, target, fields);
         const MultipartResponse answer = co_await std::move(upload);
@@ -99,6 +102,9 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
         ref->get(treeChildImagesControllerProvider).clear(sandbox);
         ref->get(treeRefreshControllerProvider).toggle();
         NotificationUtils::displaySuccess(*ref);
+    } catch (const ChosenFileError& refused) {
+        Console::write(QStringLiteral("Edit Image error ") + QString::fromUtf8(refused.what()));
+        NotificationUtils::displayError(*ref, refused.key(), refused.values());
     } catch (...) {
         Console::write(QStringLiteral("Edit Image error ") + generalTabFailure(std::current_exception()));
         NotificationUtils::displayError(*ref);

@@ -96,6 +96,12 @@ QString AdvancedRAICsv::cellValue(const CsvCell& cell)
 AdvancedRAICsvImport AdvancedRAICsv::read(const QByteArray& bytes)
 {
     AdvancedRAICsvImport result;
+    // A NUL byte has no place in a text file: it would end a key or a value early on the server.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+        result.failure =
+            QStringLiteral("Le fichier contient un octet nul (octet %1) : ce n'est pas un fichier texte").arg(nul);
+        return result;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {

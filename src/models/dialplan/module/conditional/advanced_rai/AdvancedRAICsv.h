@@ -35,8 +35,8 @@ struct CsvUnusableRow
 
 struct AdvancedRAICsvImport
 {
-    // Set when the whole file is refused (not UTF-8, a quote left open); nothing else is
-    // then filled.
+    // Set when the whole file is refused (a NUL byte, not UTF-8, a quote left open); nothing
+    // else is then filled.
     std::optional<QString> failure;
     // One entry per usable row, in file order.
     QList<AdvancedRAIChoice> entries;

@@ -1,0 +1,157 @@
+// A peer that trickles its answer a few bytes at a time never lets the idle timeout fire; the
+// request's deadline ends it all the same, with the REST client's failure text, and what was held
+// before stays.
+#include "BackendFixture.h"
+
+#include "controllers/site/CallLogController.h"
+#include "models/CallLogSearchData.h"
+#include "utils/ApiUtils.h"
+
+#include <functional>
+
+using namespace halix;
+using namespace halix::test;
+
+namespace {
+
+constexpr int kDeadlineIdleMs = 300;
+constexpr int kDeadlineMs = 800;
+
+// An answer that sends `pieces` pieces 40 ms apart (well inside the idle timeout), for far longer
+// than the deadline, and never ends.
+FakeResponse tricklingAnswer(int status = 200, int pieces = 200)
+{
+    QList<qsizetype> cuts;
+    for (int i = 1; i < pieces; ++i)
+        cuts.append(i);
+    return FakeResponse::text(status, QByteArray(pieces, ' '), "application/json")
+        .splitBodyAt(cuts, 40)
+        .endWith(FakeResponse::Ending::KeepOpen);
+}
+
+struct DeadlineCase
+{
+    const char* name;
+    QByteArray method;
+    const char* path;
+    FakeResponse response;
+    std::function<QCoro::Task<>(QString domain)> call;
+    QString failure;     // empty: the call succeeds
+    bool prefix = false; // the failure text only starts so (an error answer's body follows)
+};
+
+std::ostream& operator<<(std::ostream& os, const DeadlineCase& c)
+{
+    return os << c.name;
+}
+
+QString pastTheDeadline(const char* path)
+{
+    return QStringLiteral("APIUtils (%1): the request did not end within %2 ms: the transfer timed out")
+        .arg(QString::fromLatin1(path))
+        .arg(kDeadlineMs);
+}
+
+QCoro::Task<> deadlineGetJson(QString domain)
+{
+    co_await ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"));
+}
+
+QCoro::Task<> deadlineDownload(QString domain)
+{
+    co_await ApiUtils::get(domain, QStringLiteral("pbx/getMusic/7"),
+                           GetOptions().withResponseType(APIResponseType::bytes).withMaxBytes(1 << 20));
+}
+
+QCoro::Task<> deadlinePostJson(QString domain)
+{
+    json::Json body = json::Json::object();
+    body["a"] = 1;
+    co_await ApiUtils::post(domain, QStringLiteral("pbx/savePbxConfig"), ApiUtils::getAppJsonHeader(), body);
+}
+
+QCoro::Task<> deadlineUpload(QString domain)
+{
+    QList<MultipartField> fields(1);
+    fields[0].name = QStringLiteral("file");
+    fields[0].filePath = QStringLiteral("hold.mp3");
+    fields[0].fileContent = QByteArray(64 * 1024, 'm');
+    const MultipartResponse answer =
+        co_await ApiUtils::sendMultipart(domain, QStringLiteral("pbx/uploadMusic"), QStringLiteral("tok"), fields);
+    if (!answer.isSuccess())
+        throw std::runtime_error("refused");
+}
+
+class RequestDeadline : public BackendTest, public testing::WithParamInterface<DeadlineCase>
+{
+protected:
+    ScopedEnv idle{"HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs)};
+    ScopedEnv deadline{"HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs)};
+};
+
+TEST_P(RequestDeadline, EndsATricklingAnswer)
+{
+    const DeadlineCase& c = GetParam();
+    server.respond(c.method, api(c.path), c.response);
+    const std::optional<QString> failure = failureOf(c.call(domain()));
+    if (c.prefix) {
+        EXPECT_TRUE(failure.value_or(QString()).startsWith(c.failure)) << failure.value_or(QString()).toStdString();
+    } else {
+        EXPECT_EQ(failure.value_or(QString()), c.failure);
+    }
+    if (!c.failure.isEmpty()) {
+        EXPECT_TRUE(console.contains(c.failure));
+    }
+    EXPECT_EQ(server.requestsTo(api(c.path)).size(), 1); // never sent again
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RequestDeadline,
+    testing::Values(DeadlineCase{"json_answer", "GET", "pbx/getPbxParams", tricklingAnswer(), deadlineGetJson,
+                                 pastTheDeadline("pbx/getPbxParams")},
+                    DeadlineCase{"download", "GET", "pbx/getMusic/7", tricklingAnswer(), deadlineDownload,
+                                 pastTheDeadline("pbx/getMusic/7")},
+                    DeadlineCase{"post", "POST", "pbx/savePbxConfig", tricklingAnswer(), deadlinePostJson,
+                                 pastTheDeadline("pbx/savePbxConfig")},
+                    DeadlineCase{"upload", "POST", "pbx/uploadMusic", tricklingAnswer(), deadlineUpload,
+                                 pastTheDeadline("pbx/uploadMusic")},
+                    DeadlineCase{"error_answer", "GET", "pbx/getPbxParams", tricklingAnswer(500), deadlineGetJson,
+                                 QStringLiteral("APIUtils (pbx/getPbxParams): Error 500 - "), true},
+                    // an answer that stalls still meets the idle timeout first
+                    DeadlineCase{
+                        "stalled", "GET", "pbx/getPbxParams",
+                        FakeResponse::text(200, "{}").splitBodyAt({1}, 5000).endWith(FakeResponse::Ending::KeepOpen),
+                        deadlineGetJson,
+                        QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer "
+                                       "timed out")},
+                    // a slow answer that ends inside the deadline is read whole
+                    DeadlineCase{"slow_but_whole",
+                                 "GET",
+                                 "pbx/getPbxParams",
+                                 FakeResponse::json(json::Json{{"slow", true}}).splitBodyAt({2, 4, 6, 8}, 60),
+                                 deadlineGetJson,
+                                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The call log keeps the records it showed when a search's answer trickles past the deadline.
+TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
+{
+    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
+    ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs));
+    signIn(sample::kSiteUser, sample::kSitePassword);
+    auto& logs = container.get(callLogControllerProvider);
+    auto kept = logs.listen([] {});
+    ASSERT_TRUE(waitUntil([&] { return !logs.get().loading; }));
+    const auto before = logs.get().value;
+    ASSERT_TRUE(before);
+
+    server.respond("GET", api("pbx/getCdr"), tricklingAnswer());
+    const std::optional<QString> failure = failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default()));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("APIUtils (pbx/getCdr?extended=true&from=")));
+    EXPECT_TRUE(failure->endsWith(QStringLiteral(": the request did not end within 800 ms: the transfer timed out")));
+    EXPECT_EQ(logs.get().value, before);
+    EXPECT_FALSE(logs.get().error);
+}
+
+} // namespace

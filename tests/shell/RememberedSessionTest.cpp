@@ -1,0 +1,121 @@
+// "Remember me" through token refreshes and restarts: the console signed in by hand, its token
+// refreshed, then closed and started again (a new container and window) over the same secure
+// store, twice.
+#include "ShellFixture.h"
+
+#include "models/LoginPreferences.h"
+#include "models/json/Json.h"
+#include "support/RunTask.h"
+
+#include <QCheckBox>
+
+namespace halix::test {
+namespace {
+
+struct RememberCase
+{
+    const char* name;
+    const char* user;
+    const char* password;
+    bool remember;
+    bool opensASite;     // a company administrator opens the sample site, whose token is refreshed
+    QString shownAfter;  // the page a restart shows
+    int storedTokenType; // -1: nothing stored
+};
+
+std::ostream& operator<<(std::ostream& os, const RememberCase& c)
+{
+    return os << c.name;
+}
+
+class RememberedSession : public ShellTest, public testing::WithParamInterface<RememberCase>
+{
+protected:
+    // The token set in the secure store, if any.
+    std::optional<LoginPreferences> storedSet() const
+    {
+        const auto& values = storage.store->values;
+        if (!values.contains(QStringLiteral("login_preferences")))
+            return std::nullopt;
+        return LoginPreferences::fromJson(json::parse(values.value(QStringLiteral("login_preferences")).toUtf8()));
+    }
+
+    // The access token of the session a refresh renews.
+    static QString activeToken(const LoginController& login)
+    {
+        if (auto site = login.siteState())
+            return site->token;
+        return login.companyState() ? login.companyState()->token : QString();
+    }
+};
+
+TEST_P(RememberedSession, SurvivesRefreshesAndRestarts)
+{
+    const RememberCase& c = GetParam();
+    start();
+    find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(c.remember);
+    signInByHand(c.user, c.password);
+    ASSERT_TRUE(waitUntil([&] { return !login().get().isEmpty() && !login().isSigningIn(); }));
+    if (c.opensASite) {
+        runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
+        ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }));
+    }
+
+    std::unique_ptr<state::Container> restarted;
+    std::unique_ptr<ui::MyApp> window;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LoginController& session = restarted ? restarted->get(loginControllerProvider) : login();
+        const QString before = activeToken(session);
+        const QString renewed = runTask(session.refreshAndGetToken());
+        ASSERT_NE(renewed, before);
+        const std::optional<LoginPreferences> stored = storedSet();
+        if (c.storedTokenType < 0) {
+            EXPECT_FALSE(stored);
+        } else {
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->tokenType, c.storedTokenType);
+            // the stored pair is the one in use, not the pair the refresh retired
+            const QString storedToken = c.opensASite ? session.companyState()->token : renewed;
+            EXPECT_EQ(stored->token, storedToken);
+            EXPECT_TRUE(server.sessionOf(stored->token).has_value());
+        }
+
+        // Close the console and start it again over the same secure store.
+        window.reset();
+        app.reset();
+        processEvents();
+        ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+        restarted = std::make_unique<state::Container>();
+        window = std::make_unique<ui::MyApp>(*restarted);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return window->isReleaseCheckDone(); }));
+        LoginController& again = restarted->get(loginControllerProvider);
+        ASSERT_TRUE(waitUntil([&] {
+            const PagePtr page = window->shownPage();
+            return page && page->pageId() == c.shownAfter && !again.isSigningIn();
+        }));
+        if (c.storedTokenType < 0)
+            break;
+        EXPECT_FALSE(again.get().isEmpty());
+    }
+    EXPECT_FALSE(console.contains(QStringLiteral("Invalid refresh token")));
+    window.reset();
+    processEvents();
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000)); // before the container goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RememberedSession,
+                         testing::Values(RememberCase{"site_account", sample::kSiteUser, sample::kSitePassword, true,
+                                                      false, pages::kSiteHomePageId, 4},
+                                         RememberCase{"company_account", sample::kCompanyUser, sample::kCompanyPassword,
+                                                      true, false, pages::kCompanyHomePageId, 0},
+                                         RememberCase{"company_account_with_a_site_open", sample::kCompanyUser,
+                                                      sample::kCompanyPassword, true, true, pages::kCompanyHomePageId,
+                                                      0},
+                                         RememberCase{"site_account_not_remembered", sample::kSiteUser,
+                                                      sample::kSitePassword, false, false, pages::kLoginPageId, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halix::test
