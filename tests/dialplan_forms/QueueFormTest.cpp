@@ -178,7 +178,8 @@ TEST(DayNightForm, ShowsTheSwitchOfEitherStoredFormAndStoresTheShortForm)
         const std::string moduleJson =
             std::string(R"({"ModuleType":"DayNight","name":"D","Number":")") + stored + "\"}";
         const ModulePtr module = DialplanModule::fromJson(parseText(moduleJson));
-        const ModuleControl* chooser = module->getConfig(fixtureContext()).findControl(QStringLiteral("number"));
+        const ModuleConfig form = module->getConfig(fixtureContext());
+        const ModuleControl* chooser = form.findControl(QStringLiteral("number"));
         ASSERT_TRUE(chooser);
         EXPECT_EQ(chooser->value, s(shown)) << stored;
         EXPECT_FALSE(chooser->ownText) << stored;
