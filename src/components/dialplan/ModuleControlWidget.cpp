@@ -260,7 +260,8 @@ private:
             if (auto language = fromLanguageName(entry.key))
                 languages.append(*language);
         const Language first = fromLanguageName(control.value).value_or(languages.value(0, Language::fr));
-        return new LanguagePicker(first, control.label, languages, false, parent);
+        const bool compact = control.look.narrow; // flags only
+        return new LanguagePicker(first, control.label, languages, compact, parent);
     }
     LanguagePicker* picker() const { return static_cast<LanguagePicker*>(m_widget.data()); }
 

@@ -159,13 +159,14 @@ void ListPageView::refreshData()
     }
     const int headerActions = headerActionCount();
     m_model->setColumns(labels, widgetColumns, headerActions > 0);
-    const QList<ColumnShape> previous = std::exchange(m_columns, columns);
+    m_columns = columns;
     const QList<int> changed = m_model->setRows(std::move(rows));
     commitRows();
     clearCellWidgets(changed);
     schedulePlacement();
 
     QList<double> widths;
+    QList<int> automatic;
     auto* header = m_table->horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
         widths.append(columns[i].width);
@@ -173,8 +174,8 @@ void ListPageView::refreshData()
             header->setSectionResizeMode(i, QHeaderView::Interactive);
             if (header->sectionSize(i) != int(columns[i].width))
                 header->resizeSection(i, int(columns[i].width));
-        } else if (i < previous.size() && previous[i].width > 0 && previous[i].label == columns[i].label) {
-            header->resizeSection(i, header->defaultSectionSize()); // back to the automatic width
+        } else {
+            automatic.append(i);
         }
     }
     if (m_shape.split) {
@@ -182,6 +183,7 @@ void ListPageView::refreshData()
     } else {
         m_minimumWidth = minimumTableWidth(widths, headerActions);
         m_table->setMinimumContentWidth(int(std::ceil(m_minimumWidth)));
+        m_table->setAutomaticColumns(automatic, headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0);
         applySort();
     }
     refreshSelection();

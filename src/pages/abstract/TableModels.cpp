@@ -194,32 +194,66 @@ PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent
 void PageTableView::setMinimumContentWidth(int width)
 {
     m_minimumContent = width;
-    applyMinimumContentWidth();
+    applyColumnWidths();
+}
+
+void PageTableView::setAutomaticColumns(const QList<int>& columns, int actionsWidth)
+{
+    m_automatic = columns;
+    m_actionsWidth = actionsWidth;
+    applyColumnWidths();
 }
 
 void PageTableView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    applyMinimumContentWidth();
+    applyColumnWidths();
 }
 
-void PageTableView::applyMinimumContentWidth()
+void PageTableView::applyColumnWidths()
 {
     QHeaderView* header = horizontalHeader();
     const int count = header->count();
     if (count == 0)
         return;
-    const bool narrow = m_minimumContent > 0 && viewport()->width() < m_minimumContent;
-    if (header->stretchLastSection() == narrow)
-        header->setStretchLastSection(!narrow);
-    if (!narrow)
+    if (!m_automatic) {
+        const bool narrow = m_minimumContent > 0 && viewport()->width() < m_minimumContent;
+        if (header->stretchLastSection() == narrow)
+            header->setStretchLastSection(!narrow);
+        if (!narrow)
+            return;
+        int others = 0;
+        for (int i = 0; i < count - 1; ++i)
+            others += header->sectionSize(i);
+        const int last = std::max(header->minimumSectionSize(), m_minimumContent - others);
+        if (header->sectionSize(count - 1) != last)
+            header->resizeSection(count - 1, last);
         return;
-    int others = 0;
-    for (int i = 0; i < count - 1; ++i)
-        others += header->sectionSize(i);
-    const int last = std::max(header->minimumSectionSize(), m_minimumContent - others);
-    if (header->sectionSize(count - 1) != last)
-        header->resizeSection(count - 1, last);
+    }
+    if (header->stretchLastSection())
+        header->setStretchLastSection(false);
+    const int actionsColumn = m_actionsWidth > 0 ? count - 1 : -1;
+    QList<int> shared;
+    for (int column : *m_automatic)
+        if (column >= 0 && column < count && column != actionsColumn)
+            shared.append(column);
+    if (shared.isEmpty())
+        shared.append(count - 1);
+    else if (actionsColumn >= 0 && header->sectionSize(actionsColumn) != m_actionsWidth)
+        header->resizeSection(actionsColumn, m_actionsWidth);
+    int taken = 0;
+    for (int i = 0; i < count; ++i)
+        if (!shared.contains(i))
+            taken += header->sectionSize(i);
+    const int room = std::max(viewport()->width(), m_minimumContent) - taken;
+    for (qsizetype k = 0; k < shared.size(); ++k) {
+        // Equal shares, the last one taking what the division leaves.
+        const int share = k + 1 < shared.size() ? room / int(shared.size())
+                                                : room - room / int(shared.size()) * int(shared.size() - 1);
+        const int width = std::max(header->minimumSectionSize(), share);
+        if (header->sectionSize(shared[k]) != width)
+            header->resizeSection(shared[k], width);
+    }
 }
 
 QWidget* tableFrame(QWidget* parent)

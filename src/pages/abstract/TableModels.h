@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace halix::ui {
 
@@ -77,14 +78,21 @@ public:
     // The width the columns take at least; a narrower view scrolls horizontally.
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return m_minimumContent; }
+    // The columns of automatic width share the room the others leave (the view's width, or the
+    // minimum content width when that is wider); a last column of row actions, `actionsWidth`
+    // wide (0: none), takes what its actions need. Without automatic columns the last column
+    // takes the room left.
+    void setAutomaticColumns(const QList<int>& columns, int actionsWidth);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyMinimumContentWidth();
+    void applyColumnWidths();
 
     int m_minimumContent = 0;
+    std::optional<QList<int>> m_automatic; // none: the last column stretches
+    int m_actionsWidth = 0;
 };
 
 // The box with a 1-wide border of 0xFFB2C0C3 and corner radius 10 that frames a list.

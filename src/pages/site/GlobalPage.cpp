@@ -1,5 +1,6 @@
 #include "pages/site/GlobalPage.h"
 
+#include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoIntegerField.h"
@@ -58,14 +59,12 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     };
     auto music = [&ref](const QString& name) { return MusicController::getMusicFromName(ref, name); };
 
-    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("shared.pbx_language"),
-                                                     {}, true, {}, false);
+    auto* language = SiteChoices::languagePicker(QStringLiteral("shared.pbx_language"), global.get().language);
     QObject::connect(language, &ComboboxField::changed, language, [language, edit] {
-        if (const std::optional<QString> code = language->value())
-            edit([&](GlobalAccountConfig& g) { g.language = *code; });
+        edit([&](GlobalAccountConfig& g) { g.language = languageName(language->language()); });
     });
     language->setObjectName(QStringLiteral("pbxLanguage"));
-    form->onRefresh([language, &global] { language->setValue(SiteChoices::knownLanguage(global.get().language)); });
+    form->onRefresh([language, &global] { SiteChoices::showLanguage(language, global.get().language); });
 
     OrvoTextField::Options ipOptions;
     ipOptions.validators = {ipv4Validator()};
