@@ -511,7 +511,7 @@ protected:
         setHeader(0, QIcon(), translate(control.label));
         for (int c = 1; c < columns; ++c) {
             const ControlEntry& entry = control.entries[c - 1];
-            const QIcon icon = entry.icon ? tintedIcon(*entry.icon, color(colors::darkSlate), QSize(20, 20)) : QIcon();
+            const QIcon icon = entry.icon ? tintedIcon(*entry.icon, color(colors::lightGrey), QSize(20, 20)) : QIcon();
             setHeader(c, icon, ModuleFormText::resolve(entry.text));
         }
         m_ids.clear();
