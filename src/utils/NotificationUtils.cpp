@@ -21,9 +21,10 @@ std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::
     return std::make_unique<NotificationPresenterHolder>(std::make_shared<DroppingPresenter>());
 }
 
-void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key)
+void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
+                                const QStringList& values)
 {
-    const Notification notification{color, icon, key, getTranslation(key)};
+    const Notification notification{color, icon, key, getTranslation(key, values)};
     // Keeps the presenter while it runs, should it replace itself.
     const std::shared_ptr<NotificationPresenter> presenter = container.get(notificationPresenterProvider).get();
     if (presenter)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -52,8 +53,10 @@ public:
     static void displayDeleteSuccess(state::Container& container);
     static void displayDeleteError(state::Container& container);
 
-    // Translates `key` and hands the notification to the container's presenter.
-    static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key);
+    // Translates `key` with `values` for "$1", "$2"... and hands the notification to the
+    // container's presenter.
+    static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
+                        const QStringList& values = {});
 };
 
 } // namespace halix

@@ -50,33 +50,6 @@ protected:
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start());
     }
-
-    // Opens the editor with the row action of the dialplans page, as the administrator does.
-    ui::DialplanEditor* openFromDialplansPage(const QString& label)
-    {
-        tapMenuLine(QStringLiteral("dialplans"));
-        if (!waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }))
-            return nullptr;
-        auto* table = app->pageWidget()->findChild<QTableView*>();
-        const QAbstractItemModel* model = table->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 0).data().toString() != label)
-                continue;
-            const QRect cell = table->visualRect(model->index(row, model->columnCount() - 1));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                              ui::TableCellDelegate::actionRects(cell, 1)[0].center());
-            break;
-        }
-        ui::DialplanEditor* editor = nullptr;
-        waitUntil([&] {
-            const auto dialogs = app->findChildren<ui::OrvoDialog*>();
-            for (ui::OrvoDialog* dialog : dialogs)
-                if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
-                    return true;
-            return false;
-        });
-        return editor;
-    }
 };
 
 // Types `text` key by key; QTest::keyClicks takes ASCII only.

@@ -4,7 +4,10 @@
 
 #include "app/MyApp.h"
 #include "components/OrvoAppBar.h"
+#include "components/OrvoDialog.h"
+#include "components/TableCellDelegate.h"
 #include "components/VerticalMenu.h"
+#include "components/dialplan/DialplanEditor.h"
 #include "controllers/LoginController.h"
 #include "controllers/UIController.h"
 #include "i18n/Translation.h"
@@ -21,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +112,34 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // Opens the editor with the row action of the dialplans page, as the administrator does;
+    // null when no editor shows.
+    ui::DialplanEditor* openFromDialplansPage(const QString& label)
+    {
+        tapMenuLine(QStringLiteral("dialplans"));
+        if (!waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }))
+            return nullptr;
+        auto* table = app->pageWidget()->findChild<QTableView*>();
+        const QAbstractItemModel* model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() != label)
+                continue;
+            const QRect cell = table->visualRect(model->index(row, model->columnCount() - 1));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              ui::TableCellDelegate::actionRects(cell, 1)[0].center());
+            break;
+        }
+        ui::DialplanEditor* editor = nullptr;
+        waitUntil([&] {
+            const auto dialogs = app->findChildren<ui::OrvoDialog*>();
+            for (ui::OrvoDialog* dialog : dialogs)
+                if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
+                    return true;
+            return false;
+        });
+        return editor;
     }
 
     FakeOperator server;
