@@ -91,8 +91,11 @@ public:
         QObject::connect(m_remember, &QCheckBox::toggled, this,
                          [update](bool on) { update([&](LoginData& d) { d.rememberMe = on; }); });
         options->addWidget(m_remember);
+        // The options row and the button are 450 wide, narrower in a narrow window.
         auto* optionsBox = new QWidget;
-        optionsBox->setFixedWidth(450);
+        optionsBox->setObjectName(QStringLiteral("loginOptions"));
+        optionsBox->setMaximumWidth(450);
+        optionsBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         optionsBox->setLayout(options);
         column->addWidget(optionsBox, 0, Qt::AlignHCenter);
         column->addStretch(1);
@@ -100,7 +103,8 @@ public:
         m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary));
         connect(m_signIn, &LabeledActionButton::tapped, this, [this] { signIn(); });
         m_signIn->setObjectName(QStringLiteral("signInButton"));
-        m_signIn->setFixedWidth(450);
+        m_signIn->setMaximumWidth(450);
+        m_signIn->setSizePolicy(QSizePolicy::Expanding, m_signIn->sizePolicy().verticalPolicy());
         column->addWidget(m_signIn, 0, Qt::AlignHCenter);
 
         auto* outer = new QVBoxLayout(this);

@@ -148,7 +148,8 @@ protected:
         }
         ui::DialplanEditor* editor = nullptr;
         waitUntil([&] {
-            for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
+            const auto dialogs = app->findChildren<ui::OrvoDialog*>();
+            for (ui::OrvoDialog* dialog : dialogs)
                 if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
                     return true;
             return false;

@@ -4,6 +4,7 @@
 #include "i18n/Translation.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 namespace halix::ui {
 
@@ -167,9 +168,63 @@ Qt::ItemFlags NoDataModel::flags(const QModelIndex& index) const
     return m_source->flags(toSource(index));
 }
 
+namespace {
+constexpr int kHeadingPadding = 16;
+constexpr int kMarkWidth = 12;
+constexpr int kMarkGap = 8;
+} // namespace
+
+QFont PageHeaderView::labelFont()
+{
+    return appFont(18, true);
+}
+
+PageHeaderView::PageHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setObjectName(QStringLiteral("pageTableHeader"));
+}
+
+QString PageHeaderView::shownLabel(const QString& label, int width, bool marked)
+{
+    const int room = width - 2 * kHeadingPadding - (marked ? kMarkGap + kMarkWidth : 0);
+    return QFontMetrics(labelFont()).elidedText(label, Qt::ElideRight, std::max(0, room));
+}
+
+void PageHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    painter->save();
+    painter->fillRect(rect, color(colors::darkSlate));
+    const QString label = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const bool marked = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    const QString shown = shownLabel(label, rect.width(), marked);
+    const QColor ink = color(colors::lightGrey);
+    painter->setFont(labelFont());
+    painter->setPen(ink);
+    const QRect text = rect.adjusted(kHeadingPadding, 0, -kHeadingPadding, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (marked) {
+        // An arrow up for ascending, down for descending, just after the label.
+        const int x = text.left() + QFontMetrics(labelFont()).horizontalAdvance(shown) + kMarkGap + kMarkWidth / 2;
+        const double top = rect.center().y() - 6.0;
+        const double bottom = rect.center().y() + 6.0;
+        const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
+        const QPointF head(x, up ? top : bottom);
+        const double back = up ? 5.0 : -5.0;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawLine(QPointF(x, top), QPointF(x, bottom));
+        painter->drawPolyline(
+            QPolygonF{head + QPointF(-kMarkWidth / 2.0 + 1, back), head, head + QPointF(kMarkWidth / 2.0 - 1, back)});
+    }
+    painter->restore();
+}
+
 PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("pageTable"));
+    setHorizontalHeader(new PageHeaderView(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(rowHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -66,6 +67,21 @@ private:
     bool m_rowsBegun = false;
     QModelIndexList m_layoutBefore;
     QList<QPersistentModelIndex> m_layoutSource;
+};
+
+// The heading row of the list pages: each label on one line in the heading font, ending with
+// "…" when its column is too narrow, and the sort mark after the label of the sorted column.
+class PageHeaderView : public QHeaderView
+{
+public:
+    explicit PageHeaderView(QWidget* parent = nullptr);
+
+    static QFont labelFont();
+    // The label as drawn in a section of `width`, with or without the sort mark.
+    static QString shownLabel(const QString& label, int width, bool marked);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 
 // The table control of the list pages: heading row 48 high, rows 64 high, no row numbers,

@@ -1,6 +1,7 @@
 #include "pages/site/GlobalPage.h"
 
 #include "components/LanguagePicker.h"
+#include "components/ComponentUtils.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoIntegerField.h"
@@ -17,7 +18,6 @@
 #include "i18n/Translation.h"
 #include "pages/site/LiveForm.h"
 #include "pages/site/SiteChoices.h"
-#include "utils/DateTimeUtils.h"
 #include "utils/PasswordUtils.h"
 
 #include <QPointer>
@@ -74,12 +74,10 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     ip->setObjectName(QStringLiteral("companyIp"));
     form->onRefresh([ip, &global] { ip->setValue(global.get().entrepriseIP); });
 
-    OrvoCombobox<qint64>::Values durations;
-    for (const DurationEntry& entry : DateTimeUtils::durationPickerEntries(
-             0, 1, 1, false, false, QStringLiteral("shared.unlimited"), kParkingEntries))
-        durations.append({entry.seconds, ComboboxValue::Simple(entry.text)});
-    auto* parking = OrvoCombobox<qint64>::Standard(durations, QStringLiteral("global.parking.max_duration"),
-                                                   global.get().maxParkingTime, true, {}, false);
+    ComponentUtils::DurationOptions parkingOptions;
+    parkingOptions.entries = kParkingEntries;
+    auto* parking = ComponentUtils::createDurationPicker(QStringLiteral("global.parking.max_duration"),
+                                                         global.get().maxParkingTime, parkingOptions);
     QObject::connect(parking, &ComboboxField::changed, parking, [parking, edit] {
         if (const std::optional<qint64> seconds = parking->value())
             edit([&](GlobalAccountConfig& g) { g.maxParkingTime = *seconds; });
