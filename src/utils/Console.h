@@ -18,6 +18,8 @@ public:
     static constexpr const char* kCategory = "halix";
     // The longest line written, in characters, before the note of what was cut.
     static constexpr qsizetype kMaxLineChars = 500;
+    // The longest line shown, the note of what was cut included.
+    static constexpr qsizetype kMaxShownChars = kMaxLineChars + 64;
 
     static void write(const QString& line);
 

@@ -62,7 +62,6 @@ std::unique_ptr<SSESubscription> SSEClient::subscribeToSSE(const json::Json& bod
 
 SSESubscription::SSESubscription(QNetworkReply* reply, const SSELimits& limits) : m_reply(reply)
 {
-    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &SSESubscription::onHead);
     connect(reply, &QNetworkReply::readyRead, this, &SSESubscription::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &SSESubscription::onFinished);
@@ -163,6 +162,9 @@ void SSESubscription::onReadyRead()
                 return; // cancelled by a listener
         }
     }
+    // The time spent on what came is not silence.
+    if (m_reply)
+        m_silenceTimer.start();
 }
 
 void SSESubscription::onFinished()

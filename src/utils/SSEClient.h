@@ -44,9 +44,7 @@ class SSESubscription : public QObject
 {
     Q_OBJECT
 public:
-    // The bytes the network layer holds for the stream before it stops reading the socket,
-    // and the most read and parsed at once.
-    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // The most read and parsed at once.
     static constexpr qint64 kReadSliceBytes = 64 * 1024;
 
     ~SSESubscription() override;

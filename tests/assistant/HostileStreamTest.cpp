@@ -72,7 +72,7 @@ TEST_P(HostileStreamTest, EndsInTheErrorProcessWithBoundedReadingAndShortLines)
         processEvents();
         EXPECT_LE(*c.response.sentBytes, c.maxSentBytes);
     }
-    const qsizetype longest = Console::shown(QString(Console::kMaxLineChars * 4, QLatin1Char('x'))).size();
+    const qsizetype longest = Console::kMaxShownChars;
     for (const QString& line : console.lines())
         EXPECT_LE(line.size(), longest) << line.left(80).toStdString();
     EXPECT_FALSE(console.contains(QStringLiteral("739184"))) << "the PIN of a malformed event";
@@ -84,11 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, HostileStreamTest,
     testing::Values(
         HostileStream{"endless_line",
-                      FakeResponse::text(200, "data: ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x')),
+                      FakeResponse::text(200, "data: ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x'), -1, 1),
                       QStringLiteral("SSEClient error 1 : a line of the stream is longer than 1048576 characters"),
                       SSEParser::kMaxLineChars + kInFlightBytes, 1},
         HostileStream{"endless_event",
-                      FakeResponse::text(200, "", "text/event-stream").repeat("data: " + QByteArray(1000, 'x') + "\n"),
+                      FakeResponse::text(200, "", "text/event-stream")
+                          .repeat(("data: " + QByteArray(1000, 'x') + "\n").repeated(64), -1, 1),
                       QStringLiteral("SSEClient error 1 : an event of the stream is longer than 8388608 characters"),
                       SSEParser::kMaxEventChars + kInFlightBytes, 1},
         HostileStream{"silent_after_head",
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileStream{
             "large_events_without_proposal",
             FakeResponse::text(200, "", "text/event-stream")
-                .repeat(velmiraEvent(2, QStringLiteral("DialPlan1"), QString(2 * kMiB, QLatin1Char('y'))), 8 * kMiB),
+                .repeat(velmiraEvent(2, QStringLiteral("DialPlan1"), QString(kMiB / 2, QLatin1Char('y'))), 8 * kMiB),
             QStringLiteral("the stream ended without a proposal"), 0, 1},
         HostileStream{"malformed_event_with_pin", FakeResponse::text(200, malformedEventWithPin(), "text/event-stream"),
                       QStringLiteral("Velmira event ignored: "), 0, 1}),

@@ -59,13 +59,15 @@ TEST_P(HostileAnswerTest, ShowsNoSecretAndShortLinesAndKeepsTheDocument)
     const std::optional<QString> failure = failureOf(store.save(token));
     ASSERT_TRUE(failure.has_value());
     ASSERT_TRUE(server.lastRequestTo(api("pbx/savePbxConfig")));
-    for (const QString& secret : QStringList(kSecrets) << token) {
+    QStringList secrets = kSecrets;
+    secrets.append(token);
+    for (const QString& secret : secrets) {
         EXPECT_FALSE(console.contains(secret)) << secret.toStdString() << "\n"
                                                << console.all().left(3000).toStdString();
         EXPECT_FALSE(failure->contains(secret)) << secret.toStdString() << "\n" << failure->left(3000).toStdString();
     }
     EXPECT_TRUE(console.contains(c.consoleStart)) << console.all().left(3000).toStdString();
-    const qsizetype longest = Console::shown(QString(Console::kMaxLineChars * 4, QLatin1Char('x'))).size();
+    const qsizetype longest = Console::kMaxShownChars;
     for (const QString& line : console.lines())
         EXPECT_LE(line.size(), longest) << line.left(80).toStdString();
     EXPECT_LE(failure->size(), SecretMask::kMaxBodyText + 200);

@@ -22,6 +22,8 @@
 namespace halix::test {
 namespace {
 
+using ui::translate;
+
 class TreeEndToEndTest : public ShellTest
 {
 protected:

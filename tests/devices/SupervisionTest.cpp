@@ -276,7 +276,7 @@ TEST_P(SupervisionHostileTest, KeepsTheSiteDevicesAndShortLines)
     }
     EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().left(4000).toStdString();
     EXPECT_LE(console.lines().size(), 30) << "one summary, not one line per message";
-    const qsizetype longest = Console::shown(QString(Console::kMaxLineChars * 4, QLatin1Char('x'))).size();
+    const qsizetype longest = Console::kMaxShownChars;
     for (const QString& line : console.lines())
         EXPECT_LE(line.size(), longest) << line.left(80).toStdString();
     expectNoSecretOnConsole();

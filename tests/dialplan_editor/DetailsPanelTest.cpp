@@ -24,9 +24,9 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>

@@ -137,9 +137,10 @@ TEST(ModulesDrawer, NamesAreCutWithAnEllipsisInTheFontTheyAreDrawnIn)
                 ASSERT_EQ(line->isHovered(), hovered);
                 const QString shown = line->shownName();
                 const QFontMetrics metrics(line->nameFont());
-                EXPECT_LE(metrics.horizontalAdvance(shown), line->nameBox().width()) << code << " " << shown;
+                EXPECT_LE(metrics.horizontalAdvance(shown), line->nameBox().width())
+                    << code << " " << shown.toStdString();
                 if (shown != line->text()) {
-                    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << code << " " << shown;
+                    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << code << " " << shown.toStdString();
                     EXPECT_GT(metrics.horizontalAdvance(line->text()), line->nameBox().width());
                 }
             }

@@ -3,6 +3,7 @@
 #include "utils/Tasks.h"
 
 #include "app/MyApp.h"
+#include "components/AppTheme.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoDialog.h"
 #include "components/TableCellDelegate.h"
@@ -67,9 +68,15 @@ protected:
         waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
     }
 
-    // Makes the window and waits until the release check has been handled.
+    // Makes the window, with the console's own style and font, and waits until the release
+    // check has been handled.
     void start(bool waitForCheck = true)
     {
+        static const bool themed = [] {
+            ui::applyTheme(*qApp);
+            return true;
+        }();
+        Q_UNUSED(themed);
         app = std::make_unique<ui::MyApp>(container);
         app->resize(1400, 860);
         app->show();

@@ -34,6 +34,8 @@ namespace halix::test {
 namespace {
 
 using ui::Icon;
+using ui::translate;
+namespace colors = ui::colors;
 
 class SitePagesWindowTest : public ShellTest
 {

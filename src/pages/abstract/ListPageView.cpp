@@ -167,23 +167,29 @@ void ListPageView::refreshData()
 
     QList<double> widths;
     QList<int> automatic;
-    auto* header = m_table->horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
         widths.append(columns[i].width);
+        if (columns[i].width <= 0)
+            automatic.append(i);
+    }
+    // The shares first: resizing a section may resize the viewport, which shares the room again.
+    if (m_shape.split)
+        m_table->setAutomaticColumns(std::nullopt, 0);
+    else
+        m_table->setAutomaticColumns(automatic, headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0);
+    auto* header = m_table->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0) {
             header->setSectionResizeMode(i, QHeaderView::Interactive);
             if (header->sectionSize(i) != int(columns[i].width))
                 header->resizeSection(i, int(columns[i].width));
-        } else {
-            automatic.append(i);
         }
     }
     if (m_shape.split) {
-        m_table->horizontalHeader()->setStretchLastSection(true);
+        header->setStretchLastSection(true);
     } else {
         m_minimumWidth = minimumTableWidth(widths, headerActions);
         m_table->setMinimumContentWidth(int(std::ceil(m_minimumWidth)));
-        m_table->setAutomaticColumns(automatic, headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0);
         applySort();
     }
     refreshSelection();

@@ -252,9 +252,9 @@ void PageTableView::setMinimumContentWidth(int width)
     applyColumnWidths();
 }
 
-void PageTableView::setAutomaticColumns(const QList<int>& columns, int actionsWidth)
+void PageTableView::setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth)
 {
-    m_automatic = columns;
+    m_automatic = std::move(columns);
     m_actionsWidth = actionsWidth;
     applyColumnWidths();
 }
@@ -302,10 +302,10 @@ void PageTableView::applyColumnWidths()
             taken += header->sectionSize(i);
     const int room = std::max(viewport()->width(), m_minimumContent) - taken;
     for (qsizetype k = 0; k < shared.size(); ++k) {
-        // Equal shares, the last one taking what the division leaves.
+        // Equal shares, the last one taking what the division leaves, none below the medium width.
         const int share = k + 1 < shared.size() ? room / int(shared.size())
                                                 : room - room / int(shared.size()) * int(shared.size() - 1);
-        const int width = std::max(header->minimumSectionSize(), share);
+        const int width = std::max(header->defaultSectionSize(), share);
         if (header->sectionSize(shared[k]) != width)
             header->resizeSection(shared[k], width);
     }

@@ -95,10 +95,11 @@ public:
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return m_minimumContent; }
     // The columns of automatic width share the room the others leave (the view's width, or the
-    // minimum content width when that is wider); a last column of row actions, `actionsWidth`
+    // minimum content width when that is wider), none narrower than the medium width, past which
+    // the view scrolls; a last column of row actions, `actionsWidth`
     // wide (0: none), takes what its actions need. Without automatic columns the last column
-    // takes the room left.
-    void setAutomaticColumns(const QList<int>& columns, int actionsWidth);
+    // takes the room left, as it does after `std::nullopt`.
+    void setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,7 +1,7 @@
 #include "pages/site/GlobalPage.h"
 
-#include "components/LanguagePicker.h"
 #include "components/ComponentUtils.h"
+#include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoIntegerField.h"
