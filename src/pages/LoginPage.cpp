@@ -97,7 +97,17 @@ public:
         optionsBox->setMaximumWidth(450);
         optionsBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         optionsBox->setLayout(options);
-        column->addWidget(optionsBox, 0, Qt::AlignHCenter);
+        // Centred at most 450 wide: the box takes the room up to its maximum, the sides the rest.
+        auto centred = [column](QWidget* widget) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            row->addStretch(0);
+            row->addWidget(widget, 1);
+            row->addStretch(0);
+            column->addLayout(row);
+        };
+        centred(optionsBox);
         column->addStretch(1);
 
         m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary));
@@ -105,7 +115,7 @@ public:
         m_signIn->setObjectName(QStringLiteral("signInButton"));
         m_signIn->setMaximumWidth(450);
         m_signIn->setSizePolicy(QSizePolicy::Expanding, m_signIn->sizePolicy().verticalPolicy());
-        column->addWidget(m_signIn, 0, Qt::AlignHCenter);
+        centred(m_signIn);
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);

@@ -20,8 +20,12 @@ void makeSupportOldWithTwoStrayModules(FakeSite& site)
         if (dialplan["name"] != "DialPlan2")
             continue;
         dialplan["modules"][0]["xPos"] = 160.0;
-        dialplan["modules"].push_back(
-            {{"ModuleType", "Wait"}, {"name", "Module5"}, {"label", "Pause"}, {"xPos", 70.0}, {"yPos", 4.0}});
+        dialplan["modules"].push_back({{"ModuleType", "Wait"},
+                                       {"name", "Module5"},
+                                       {"label", "Pause"},
+                                       {"xPos", 70.0},
+                                       {"yPos", 4.0},
+                                       {"WaitTime", "5"}});
         dialplan["modules"].push_back(
             {{"ModuleType", "Hangup"}, {"name", "Module6"}, {"label", nullptr}, {"xPos", 70.0}, {"yPos", 7.0}});
     }

@@ -110,7 +110,8 @@ protected:
     void signInAsSite()
     {
         signInByHand(sample::kSiteUser, sample::kSitePassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }))
+            << console.all().right(2000).toStdString();
     }
 
     // The texts of the labels below a widget, in widget order.
