@@ -30,9 +30,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -43,7 +45,11 @@ MyApp::MyApp(state::Container& ref, QWidget* parent)
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Halix"));
-    resize(1400, 860);
+    // The preferred size, within the screen the window opens on.
+    QSize size(1400, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     m_loginPage = PageRegistry::create(pages::kLoginPageId, QStringLiteral("login"), QStringLiteral("home"));
     m_updatePage = PageRegistry::create(pageIds::update, QStringLiteral("update"), QStringLiteral("cloud_refresh"));
     followInterfaceLanguage();

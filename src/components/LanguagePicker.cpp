@@ -59,11 +59,21 @@ void LanguagePicker::rebuild()
                                      name, name});
     }
     setEntries(entries);
-    setLanguage(m_language);
+    if (m_cleared)
+        clearLanguage();
+    else
+        setLanguage(m_language);
+}
+
+void LanguagePicker::clearLanguage()
+{
+    m_cleared = true;
+    showEntry(-1);
 }
 
 void LanguagePicker::setLanguage(Language language)
 {
+    m_cleared = false;
     m_language = language;
     const int index = int(m_languages.indexOf(language));
     if (index >= 0)

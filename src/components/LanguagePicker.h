@@ -16,7 +16,11 @@ public:
                    bool compact, QWidget* parent = nullptr);
 
     void setLanguage(Language language);
+    // Shows no language (a stored code outside the offered ones) until one is chosen.
+    void clearLanguage();
     Language language() const { return m_language; }
+    // Whether a language is shown (not cleared).
+    bool hasLanguage() const { return !m_cleared; }
     const QList<Language>& languages() const { return m_languages; }
 
 protected:
@@ -29,6 +33,7 @@ private:
     Language m_language;
     QList<Language> m_languages;
     bool m_compact;
+    bool m_cleared = false;
 };
 
 // The flag of a language as an image of the given size.

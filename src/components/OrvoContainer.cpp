@@ -11,7 +11,7 @@
 
 namespace halix::ui {
 
-TitleBar::TitleBar(QWidget* parent) : QWidget(parent)
+TitleBar::TitleBar(QWidget* parent, Corners corners) : QWidget(parent), m_corners(corners)
 {
     setFixedHeight(48);
 }
@@ -23,8 +23,21 @@ void TitleBar::paintEvent(QPaintEvent*)
     QLinearGradient gradient(rect().topLeft(), rect().topRight());
     gradient.setColorAt(0, color(colors::darkSlate));
     gradient.setColorAt(1, color(colors::primary));
+    constexpr qreal radius = 10;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 10, 10);
+    switch (m_corners) {
+    case Corners::All:
+        path.addRoundedRect(QRectF(rect()), radius, radius);
+        break;
+    case Corners::Top:
+        // Rounded below the widget too, where the clip cuts the bottom corners off.
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
+        painter.setClipRect(rect());
+        break;
+    case Corners::None:
+        path.addRect(QRectF(rect()));
+        break;
+    }
     painter.fillPath(path, gradient);
 }
 

@@ -30,16 +30,23 @@ private:
     QString m_titleKey;
 };
 
-// The bar drawn above a titled container: 48 high, a gradient from dark slate to primary blue.
+// The bar drawn above a titled container: 48 high, a gradient from dark slate to primary blue,
+// its corners rounded (radius 10) as asked: all of them, the top ones (a table's heading row)
+// or none (a plain band).
 class TitleBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TitleBar(QWidget* parent = nullptr);
+    enum class Corners { All, Top, None };
+
+    explicit TitleBar(QWidget* parent = nullptr, Corners corners = Corners::All);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    Corners m_corners;
 };
 
 } // namespace halix::ui

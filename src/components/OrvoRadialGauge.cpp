@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halix::ui {
@@ -16,6 +17,34 @@ constexpr double kStart = 90.0 + kSweep / 2; // degrees, counter-clockwise from 
 constexpr double kRadius = 64.0;
 constexpr double kThickness = 15.0;
 constexpr double kGap = 8.0;
+constexpr double kNeedleWidth = 24.0;
+constexpr double kNeedleHeight = 24.0;
+constexpr double kNeedleRadius = 3.0;
+constexpr double kNeedleShift = 8.0; // from the arc's outer surface toward the centre
+
+// A closed polygon whose corners are rounded with `radius`.
+QPainterPath roundedPolygon(const QList<QPointF>& points, double radius)
+{
+    QPainterPath path;
+    const qsizetype n = points.size();
+    auto toward = [](QPointF from, QPointF to, double distance) {
+        const QPointF d = to - from;
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? from + d * (std::min(distance, length / 2) / length) : from;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF corner = points[i];
+        const QPointF in = toward(corner, points[(i + n - 1) % n], radius);
+        const QPointF out = toward(corner, points[(i + 1) % n], radius);
+        if (i == 0)
+            path.moveTo(in);
+        else
+            path.lineTo(in);
+        path.quadTo(corner, out);
+    }
+    path.closeSubpath();
+    return path;
+}
 } // namespace
 
 OrvoRadialGauge::OrvoRadialGauge(const QString& labelKey, const QList<QColor>& colors, const QList<double>& limits,
@@ -109,17 +138,15 @@ void OrvoRadialGauge::paintEvent(QPaintEvent*)
         painter.drawArc(arcBox, int(a0 * 16), int((a1 - a0) * 16));
     }
 
-    // Needle: a triangle standing on the arc, pointing to the centre.
+    // Needle: a triangle standing on the arc's outer surface, shifted toward the centre, its
+    // tip pointing to the centre.
     const double angle = angleOf(m_needle) / toDegrees;
     const QPointF dir(std::cos(angle), -std::sin(angle));
     const QPointF normal(-dir.y(), dir.x());
-    const QPointF base = centre + dir * (kRadius - 1);
-    const QPointF tip = centre + dir * (kRadius - 1 - 22);
-    QPainterPath needle;
-    needle.moveTo(tip);
-    needle.lineTo(base + normal * 9);
-    needle.lineTo(base - normal * 9);
-    needle.closeSubpath();
+    const QPointF base = centre + dir * (kRadius - kNeedleShift);
+    const QPointF tip = base - dir * kNeedleHeight;
+    const QPainterPath needle =
+        roundedPolygon({tip, base + normal * (kNeedleWidth / 2), base - normal * (kNeedleWidth / 2)}, kNeedleRadius);
     painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(color(colors::darkSlate));
     painter.drawPath(needle);

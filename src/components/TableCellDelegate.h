@@ -33,6 +33,11 @@ public:
 
     // The boxes of `count` actions at the end of a cell.
     static QList<QRect> actionRects(const QRect& cell, qsizetype count);
+    // The width of a cell that holds `count` actions with its margins.
+    static constexpr int actionsWidth(int count)
+    {
+        return count * kActionBox + (count - 1) * kActionSpacing + 2 * kMargin;
+    }
     // Whether the last click was taken by an action or a cell's tap; clears the mark.
     bool takeConsumedTap();
 

@@ -195,8 +195,6 @@ VerticalMenu::VerticalMenu(state::Container& ref, QWidget* dialogParent)
     m_subscriptions.push_back(ref.get(uiControllerProvider).listen([this] { m_refresh.schedule(); }));
     m_subscriptions.push_back(
         ref.get(accountConfigControllerProvider).listen([this] { showUnsavedState(m_siteFooter, m_ref); }));
-    // Keeps the table search alive while somebody is signed in.
-    m_subscriptions.push_back(ref.get(tablePageSearchControllerProvider).listen([] {}));
     refresh();
 }
 
@@ -270,7 +268,13 @@ void VerticalMenu::refresh()
     const QString currentTitle = current ? current->title() : QString();
     for (MenuPageLine* line : std::as_const(m_lineOrder))
         line->setCurrent(line->page()->title() == currentTitle);
-    const bool site = m_ref.get(loginControllerProvider).isSiteLoggedIn();
+    const auto& login = m_ref.get(loginControllerProvider);
+    const bool site = login.isSiteLoggedIn();
+    // The table search lives while somebody is signed in: the next session starts without it.
+    if (!site && !login.isCompanyLoggedIn())
+        m_keepSearch.reset();
+    else if (!m_keepSearch.active())
+        m_keepSearch = m_ref.get(tablePageSearchControllerProvider).listen([] {});
     m_siteFooter->setVisible(site);
     m_companyFooter->setVisible(!site);
     update();

@@ -123,6 +123,7 @@ private:
     QWidget* m_companyFooter = nullptr;
     state::Coalescer m_refresh;
     std::vector<state::Subscription> m_subscriptions;
+    state::Subscription m_keepSearch;
     state::LifetimeGuard m_alive;
 };
 

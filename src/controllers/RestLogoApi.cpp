@@ -13,13 +13,11 @@ constexpr qint64 kMaxLogoBytes = 8ll * 1024 * 1024;
 QCoro::Task<QByteArray> RestLogoApi::fetchLogo(QString token)
 {
     Headers headers = ApiUtils::getAuthorizationHeader(token);
-    const ApiResponse response = co_await SessionApi::callWithRefresh(
-        m_root,
-        [](QString domain, Headers h, bool) {
-            return ApiUtils::get(domain, QStringLiteral("custom/getLogo"),
-                                 GetOptions(h).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxLogoBytes));
-        },
-        headers);
+    auto call = [](QString domain, Headers h, bool) {
+        return ApiUtils::get(domain, QStringLiteral("custom/getLogo"),
+                             GetOptions(h).withResponseType(APIResponseType::bytes).withMaxBytes(kMaxLogoBytes));
+    };
+    const ApiResponse response = co_await SessionApi::callWithRefresh(m_root, call, headers);
     co_return QByteArray(response.bytes());
 }
 

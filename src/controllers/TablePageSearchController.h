@@ -6,15 +6,11 @@
 
 namespace halix {
 
-class UIController;
-
-// The one search state of the table pages. It belongs to the page that set it: any change
-// of the current page resets it, so one page's columns never filter another page's rows.
+// The one search state of the table pages. A filter set on one page stays in force on the next
+// table page reached without the menu; a menu click resets it.
 class TablePageSearchController : public state::Holder<SearchData>
 {
 public:
-    explicit TablePageSearchController(UIController& pages);
-
     void toggleOn() { set(get().copyWith(std::nullopt, std::nullopt, true)); }
     // Hides the bar; the text and the columns stay in force.
     void toggleOff() { set(get().copyWith(std::nullopt, std::nullopt, false)); }
@@ -29,9 +25,6 @@ public:
         toggleOff();
         set(SearchData{});
     }
-
-private:
-    state::Subscription m_pages;
 };
 
 extern const state::Provider<TablePageSearchController> tablePageSearchControllerProvider;

@@ -91,17 +91,31 @@ public:
         QObject::connect(m_remember, &QCheckBox::toggled, this,
                          [update](bool on) { update([&](LoginData& d) { d.rememberMe = on; }); });
         options->addWidget(m_remember);
+        // The options row and the button are 450 wide, narrower in a narrow window.
         auto* optionsBox = new QWidget;
-        optionsBox->setFixedWidth(450);
+        optionsBox->setObjectName(QStringLiteral("loginOptions"));
+        optionsBox->setMaximumWidth(450);
+        optionsBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         optionsBox->setLayout(options);
-        column->addWidget(optionsBox, 0, Qt::AlignHCenter);
+        // Centred at most 450 wide: the box takes the room up to its maximum, the sides the rest.
+        auto centred = [column](QWidget* widget) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            row->addStretch(0);
+            row->addWidget(widget, 1);
+            row->addStretch(0);
+            column->addLayout(row);
+        };
+        centred(optionsBox);
         column->addStretch(1);
 
         m_signIn = new LabeledActionButton(QStringLiteral("login"), true, std::nullopt, color(colors::primary));
         connect(m_signIn, &LabeledActionButton::tapped, this, [this] { signIn(); });
         m_signIn->setObjectName(QStringLiteral("signInButton"));
-        m_signIn->setFixedWidth(450);
-        column->addWidget(m_signIn, 0, Qt::AlignHCenter);
+        m_signIn->setMaximumWidth(450);
+        m_signIn->setSizePolicy(QSizePolicy::Expanding, m_signIn->sizePolicy().verticalPolicy());
+        centred(m_signIn);
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);

@@ -7,13 +7,24 @@ namespace halix {
 // The console lines of the application ("Erreur lors de login() ..."). They go to standard
 // error through the "halix" logging category (Qt's message handler, which tests replace to
 // read them). Never pass a secret (password, token, voicemail code) to it.
+//
+// Whatever a peer sent, a line stays short and keeps no secret: a line longer than
+// kMaxLineChars keeps its head and says how much was cut, and values under secret keys in
+// the JSON it quotes are masked (SecretMask::maskedText).
 class Console
 {
 public:
     // The name of the logging category of the lines.
     static constexpr const char* kCategory = "halix";
+    // The longest line written, in characters, before the note of what was cut.
+    static constexpr qsizetype kMaxLineChars = 500;
+    // The longest line shown, the note of what was cut included.
+    static constexpr qsizetype kMaxShownChars = kMaxLineChars + 64;
 
     static void write(const QString& line);
+
+    // The line as write() shows it.
+    static QString shown(const QString& line);
 };
 
 } // namespace halix

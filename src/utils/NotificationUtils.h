@@ -55,7 +55,7 @@ public:
     static void displayDeleteSuccess(state::Container& container);
     static void displayDeleteError(state::Container& container);
 
-    // Translates `key` (with `values` for "$1", "$2"...) and hands the notification to the
+    // Translates `key` with `values` for "$1", "$2"... and hands the notification to the
     // container's presenter.
     static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
                         const QStringList& values = {});

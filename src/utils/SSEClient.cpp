@@ -23,7 +23,7 @@ bool isSuccess(const QVariant& status)
 } // namespace
 
 std::unique_ptr<SSESubscription> SSEClient::subscribeToSSE(const json::Json& body, const Headers& headers,
-                                                           const QString& url)
+                                                           const QString& url, const SSELimits& limits)
 {
     Console::write(QStringLiteral("--SUBSCRIBING TO SSE---"));
     const QUrl address(url, QUrl::StrictMode);
@@ -57,14 +57,36 @@ std::unique_ptr<SSESubscription> SSEClient::subscribeToSSE(const json::Json& bod
     QNetworkReply* reply = sharedNetworkManager().post(request, payload);
     if (!reply)
         failToSend(QStringLiteral("the request could not be sent"));
-    return std::unique_ptr<SSESubscription>(new SSESubscription(reply));
+    return std::unique_ptr<SSESubscription>(new SSESubscription(reply, limits));
 }
 
-SSESubscription::SSESubscription(QNetworkReply* reply) : m_reply(reply)
+SSESubscription::SSESubscription(QNetworkReply* reply, const SSELimits& limits) : m_reply(reply)
 {
     connect(reply, &QNetworkReply::metaDataChanged, this, &SSESubscription::onHead);
     connect(reply, &QNetworkReply::readyRead, this, &SSESubscription::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &SSESubscription::onFinished);
+
+    const QString noHead = QStringLiteral("no answer within %1 s").arg(limits.headTimeoutMs / 1000.0);
+    armTimer(m_headTimer, limits.headTimeoutMs, QStringLiteral("SSEClient error 2 : ") + noHead, noHead);
+    // A large body may take a while to go out: the wait for the head starts again as it moves.
+    connect(reply, &QNetworkReply::uploadProgress, this, [this] {
+        if (m_headTimer.isActive())
+            m_headTimer.start();
+    });
+    const QString silent = QStringLiteral("the stream was silent for %1 s").arg(limits.silenceTimeoutMs / 1000.0);
+    m_silenceTimer.setInterval(limits.silenceTimeoutMs);
+    m_silenceTimer.setSingleShot(true);
+    connect(&m_silenceTimer, &QTimer::timeout, this,
+            [this, silent] { fail(QStringLiteral("SSEClient error 1 : ") + silent, silent); });
+    const QString tooLong = QStringLiteral("the stream did not end within %1 s").arg(limits.maxDurationMs / 1000.0);
+    armTimer(m_durationTimer, limits.maxDurationMs, QStringLiteral("SSEClient error 1 : ") + tooLong, tooLong);
+}
+
+void SSESubscription::armTimer(QTimer& timer, int ms, const QString& consoleLine, const QString& error)
+{
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [this, consoleLine, error] { fail(consoleLine, error); });
+    timer.start(ms);
 }
 
 SSESubscription::~SSESubscription()
@@ -83,6 +105,9 @@ void SSESubscription::close()
         return;
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
+    m_headTimer.stop();
+    m_silenceTimer.stop();
+    m_durationTimer.stop();
     reply->disconnect(this);
     // Aborting from inside one of the reply's own signals upsets it: do it on the next turn.
     QMetaObject::invokeMethod(
@@ -103,6 +128,8 @@ bool SSESubscription::onHead()
     if (!status.isValid())
         return true;
     m_headSeen = true;
+    m_headTimer.stop();
+    m_silenceTimer.start();
     if (!isSuccess(status)) {
         const QString error = QStringLiteral("HTTP ") + QString::number(status.toInt()) + QLatin1Char(' ') +
                               m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -118,21 +145,26 @@ void SSESubscription::onReadyRead()
 {
     if (!onHead() || !m_reply)
         return;
-    const QByteArray bytes = m_reply->readAll();
-    m_bodyBytes += bytes.size();
-    const QList<SSEModel> events = m_parser.feed(bytes);
-    if (m_parser.malformed() || m_parser.overflowed()) {
-        const QString error = m_parser.malformed() ? QStringLiteral("the answer is not valid UTF-8")
-                                                   : QStringLiteral("a line or an event of the answer is too long");
-        fail(QStringLiteral("SSEClient error 1 : ") + error, error);
-        return;
-    }
     QPointer<SSESubscription> self(this);
-    for (const SSEModel& e : events) {
-        Q_EMIT event(e);
-        if (!self || !m_reply)
-            return; // cancelled by a listener
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        m_silenceTimer.start();
+        const QByteArray bytes = m_reply->read(kReadSliceBytes);
+        m_bodyBytes += bytes.size();
+        const QList<SSEModel> events = m_parser.feed(bytes);
+        if (m_parser.malformed() || m_parser.overflowed()) {
+            const QString error = m_parser.failure();
+            fail(QStringLiteral("SSEClient error 1 : ") + error, error);
+            return;
+        }
+        for (const SSEModel& e : events) {
+            Q_EMIT event(e);
+            if (!self || !m_reply)
+                return; // cancelled by a listener
+        }
     }
+    // The time spent on what came is not silence.
+    if (m_reply)
+        m_silenceTimer.start();
 }
 
 void SSESubscription::onFinished()

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How long a stream may wait. The server sends its head at once and then an event or a
+// comment at least every few seconds while it works, and a proposal takes minutes at most.
+struct SSELimits
+{
+    static constexpr int kHeadTimeoutMs = 60 * 1000;
+    static constexpr int kSilenceTimeoutMs = 120 * 1000;
+    static constexpr int kMaxDurationMs = 15 * 60 * 1000;
+
+    // From the request until the answer's head, restarted while the body goes out.
+    int headTimeoutMs = kHeadTimeoutMs;
+    // Between two reads of the answer.
+    int silenceTimeoutMs = kSilenceTimeoutMs;
+    // The whole stream.
+    int maxDurationMs = kMaxDurationMs;
+};
+
 // One event stream. Signals come on the interface thread, never from inside
 // subscribeToSSE. After `finished` or `failed` nothing more comes; after `cancel` nothing
 // at all. Destroying it cancels the stream.
@@ -27,11 +44,16 @@ class SSESubscription : public QObject
 {
     Q_OBJECT
 public:
+    // The most read and parsed at once.
+    static constexpr qint64 kReadSliceBytes = 64 * 1024;
+
     ~SSESubscription() override;
 
     // Stops reading and closes the connection.
     void cancel();
     bool isActive() const { return m_reply != nullptr; }
+    // The characters the parser holds (the line and the event being read).
+    qsizetype bufferedChars() const { return m_parser.bufferedChars(); }
 
 Q_SIGNALS:
     // The answer's head came with a 2xx status; events may follow.
@@ -40,12 +62,13 @@ Q_SIGNALS:
     // The server ended the answer (an event without its closing empty line is dropped).
     void finished();
     // The connection failed, the answer broke off, its status was outside 2xx (its body
-    // is not read as events) or it was not valid UTF-8.
+    // is not read as events), it was not valid UTF-8, a line or an event passed its cap
+    // (SSEParser), or a wait passed its limit (SSELimits).
     void failed(const QString& error);
 
 private:
     friend class SSEClient;
-    explicit SSESubscription(QNetworkReply* reply);
+    SSESubscription(QNetworkReply* reply, const SSELimits& limits);
 
     // False when a listener of `opened` destroyed the subscription.
     bool onHead();
@@ -54,8 +77,13 @@ private:
     void fail(const QString& consoleLine, const QString& error);
     void close();
 
+    void armTimer(QTimer& timer, int ms, const QString& consoleLine, const QString& error);
+
     QPointer<QNetworkReply> m_reply;
     SSEParser m_parser;
+    QTimer m_headTimer;
+    QTimer m_silenceTimer;
+    QTimer m_durationTimer;
     bool m_headSeen = false;
     qint64 m_bodyBytes = 0;
 };
@@ -67,7 +95,7 @@ public:
     // the answer as an event stream. Without a content type the body goes out as
     // "text/plain; charset=utf-8". Throws SSEError when the request cannot be made.
     static std::unique_ptr<SSESubscription> subscribeToSSE(const json::Json& body, const Headers& headers,
-                                                           const QString& url);
+                                                           const QString& url, const SSELimits& limits = {});
 };
 
 } // namespace halix

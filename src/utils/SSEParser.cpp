@@ -28,12 +28,23 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         }
         if (m_line.size() > kMaxLineChars || m_current.data.size() > kMaxEventChars) {
             m_overflowed = true;
+            m_lineOverflowed = m_line.size() > kMaxLineChars;
             m_line.clear();
             m_current = SSEModel{};
             break;
         }
     }
     return events;
+}
+
+QString SSEParser::failure() const
+{
+    if (m_malformed)
+        return QStringLiteral("the stream is not valid UTF-8");
+    if (!m_overflowed)
+        return {};
+    return m_lineOverflowed ? QStringLiteral("a line of the stream is longer than %1 characters").arg(kMaxLineChars)
+                            : QStringLiteral("an event of the stream is longer than %1 characters").arg(kMaxEventChars);
 }
 
 void SSEParser::endLine(QList<SSEModel>& events)

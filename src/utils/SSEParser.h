@@ -20,12 +20,13 @@ struct SSEModel
 // comments are ignored; an empty line completes an event, even an empty one. A line with an
 // unknown field is written to the console and skipped.
 // A line longer than kMaxLineChars, or an event whose data grows past kMaxEventChars, stops the
-// parser: overflowed() becomes true and nothing more is read.
+// parser: overflowed() becomes true and nothing more is read. The largest proposal of a
+// dialplan is a few megabytes.
 class SSEParser
 {
 public:
     static constexpr qsizetype kMaxLineChars = 1 << 20;
-    static constexpr qsizetype kMaxEventChars = 16 << 20;
+    static constexpr qsizetype kMaxEventChars = 8 << 20;
 
     // The events completed by these bytes, in order.
     QList<SSEModel> feed(QByteArrayView bytes);
@@ -33,6 +34,11 @@ public:
     // True once the bytes were not valid UTF-8; nothing more is read after that.
     bool malformed() const { return m_malformed; }
     bool overflowed() const { return m_overflowed; }
+    // Why reading stopped ("the stream is not valid UTF-8", "a line of the stream is longer
+    // than ... characters", ...), or empty.
+    QString failure() const;
+    // The characters held for the line and the event being read.
+    qsizetype bufferedChars() const { return m_line.size() + m_current.data.size(); }
 
 private:
     void endLine(QList<SSEModel>& events);
@@ -42,6 +48,7 @@ private:
     bool m_afterCarriageReturn = false;
     bool m_malformed = false;
     bool m_overflowed = false;
+    bool m_lineOverflowed = false;
     SSEModel m_current;
 };
 

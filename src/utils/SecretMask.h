@@ -15,15 +15,20 @@
 namespace halix {
 
 // Keeps secrets (passwords, voicemail codes, tokens) out of console lines and failure texts.
-// Values are masked where they stand: under a key marked secret in the record tables, or as
-// a JSON string equal to a secret of the request. A body that is not JSON is written as it
-// is unless it holds a secret of the request; then it is withheld as a whole.
+// Values are masked where they stand: under a key marked secret in the record tables, also
+// inside a text that quotes JSON (a message repeating the document sent), as a JSON string
+// equal to a secret of the request, and, for a secret long enough not to garble the rest,
+// wherever it appears in a text. A body that is not JSON and still holds a short secret of
+// the request is withheld as a whole.
 class SecretMask
 {
 public:
     static inline const QString kMask = QStringLiteral("****");
-    // The longest body text a console line holds; longer ones are clipped.
+    // The longest body text a failure text holds; longer ones are clipped.
     static constexpr qsizetype kMaxBodyText = 8000;
+    // A secret at least this long is masked inside any text; a shorter one only where it
+    // stands under its key or as a whole value.
+    static constexpr qsizetype kMinInnerSecretChars = 4;
 
     // A JSON key of a secret field of the documents the console exchanges (marked in the
     // record tables), or of the sign-in and refresh bodies.
@@ -39,6 +44,10 @@ public:
     json::Json masked(json::Json value) const;
     // An answer body as a console line may show it: masked, or withheld, and clipped.
     QString body(const QByteArray& bytes) const;
+    // A text with the values under secret keys of the JSON it quotes masked, at any depth of
+    // quoting ("pass": "x", \"pass\":\"x\"), and this mask's long secrets masked wherever
+    // they stand. A value cut off by the end of the text is masked to its end.
+    QString maskedText(QString text) const;
 
 private:
     void collect(const json::Json& value);

@@ -52,10 +52,10 @@ QCoro::Task<> getParams(Env& env, bool firstTry, Headers headers = {})
 // A call through the refresh wrapper that repeats its request as a first try.
 QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
 {
-    co_await SessionApi::callWithRefresh(
-        env.container,
-        [](QString domain, Headers h, bool) { return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h); },
-        headers);
+    auto call = [](QString domain, Headers h, bool) {
+        return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h);
+    };
+    co_await SessionApi::callWithRefresh(env.container, call, headers);
 }
 
 struct Row

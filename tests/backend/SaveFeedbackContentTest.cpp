@@ -1,6 +1,8 @@
 // What the save-feedback dialog shows and copies.
 #include "models/SaveFeedbackContent.h"
 
+#include "i18n/Translation.h"
+#include "models/dialplan/ModuleTypeTable.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -129,3 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                                "- Trunk_T1_refused_on_sip.example"},
                     ModuleCase{"untranslated_key_without_params", R"({"message":"Unknown_alert"})", "- Unknown_alert"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With the shipped tables, every module type that the server names in a dialplan alert reads as
+// the editor names the type, in each language; the alert's own key, untranslated, still shows
+// its params.
+TEST(SaveFeedbackContent, DialplanAlertsNameTheModuleTypeAsTheEditorDoes)
+{
+    struct Restore
+    {
+        AppLocalizations previous = AppLocalizations::of();
+        ~Restore() { AppLocalizations::install(previous); }
+    } restore;
+    for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
+        AppLocalizations table{QString::fromLatin1(code)};
+        ASSERT_TRUE(table.load()) << code;
+        AppLocalizations::install(table);
+        for (const ModuleTypeEntry& type : moduleTypeTable()) {
+            const std::string text = R"({"result":500,"message":"ko","alert":{"errors":[)"
+                                     R"({"message":"Dialplan_$1_component_$2_not_linked","params":["DialPlan1",")" +
+                                     type.code.toStdString() + R"("]}]}})";
+            const auto content = saveFeedbackContent(feedback(text.c_str()), false);
+            ASSERT_EQ(content.lines.size(), 1);
+            const QString shown = getTranslation(QStringLiteral("dialplans.modules.") + type.defaultLabel);
+            EXPECT_EQ(content.lines[0].text, QStringLiteral("- Dialplan_DialPlan1_component_%1_not_linked").arg(shown))
+                << code << " " << type.code.toStdString();
+        }
+    }
+}

@@ -336,20 +336,19 @@ TEST_F(BackendTest, SaveErrorEchoingTheDocumentMasksItsSecretFieldsWhereTheyStan
     collectUnder(sent, secrets);
     ASSERT_TRUE(secrets.contains(QStringLiteral("e")));
     ASSERT_GE(secrets.size(), 5);
-    const QStringList lines = console.lines().filter(QStringLiteral("Error 500 - "));
-    ASSERT_FALSE(lines.isEmpty()) << console.all().toStdString();
-    const QStringList shownLines = QStringList(lines) << *failure;
-    for (const QString& line : shownLines) {
-        const json::Json echoed = json::parse(line.mid(line.indexOf(QLatin1Char('{'))).toUtf8());
-        QStringList shown;
-        collectUnder(echoed, shown);
-        EXPECT_EQ(shown.size(), secrets.size());
-        EXPECT_EQ(shown.count(QStringLiteral("****")), shown.size()) << shown.join(',').toStdString();
-        // the rest is untouched: the letter "e" elsewhere is not masked
-        EXPECT_EQ(echoed["context"], sent["context"]);
-        EXPECT_EQ(echoed["users"]["AllUsers"][0]["userName"], sent["users"]["AllUsers"][0]["userName"]);
-        EXPECT_EQ(echoed["functionKey"], sent["functionKey"]);
-    }
+    const QString body = failure->mid(failure->indexOf(QLatin1Char('{')));
+    const json::Json echoed = json::parse(body.toUtf8());
+    QStringList shown;
+    collectUnder(echoed, shown);
+    EXPECT_EQ(shown.size(), secrets.size());
+    EXPECT_EQ(shown.count(QStringLiteral("****")), shown.size()) << shown.join(',').toStdString();
+    // the rest is untouched: the letter "e" elsewhere is not masked
+    EXPECT_EQ(echoed["context"], sent["context"]);
+    EXPECT_EQ(echoed["users"]["AllUsers"][0]["userName"], sent["users"]["AllUsers"][0]["userName"]);
+    EXPECT_EQ(echoed["functionKey"], sent["functionKey"]);
+    // The console line is the head of the same masked text.
+    EXPECT_TRUE(console.lines().contains(Console::shown(QStringLiteral("Error 500 - ") + body)))
+        << console.all().toStdString();
 }
 
 // A one-letter password echoed in plain text: the answer is withheld, not garbled.

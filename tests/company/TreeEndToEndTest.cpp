@@ -16,10 +16,13 @@
 #include "support/FakeOperatorTree.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTableView>
 
 namespace halix::test {
 namespace {
+
+using ui::translate;
 
 class TreeEndToEndTest : public ShellTest
 {
@@ -148,6 +151,39 @@ TEST_F(TreeEndToEndTest, RenamingASiteByHandIsSavedFromTheGuardAndShownEverywher
                                          QStringLiteral("Seine Reseau"), QStringLiteral("Atelier Martin"), renamed}));
     EXPECT_EQ(detail()->findChild<ui::TreeGeneralTab*>()->nameField()->text(), renamed);
     EXPECT_FALSE(container.get(treeDataControllerProvider).get()->hasChanged);
+}
+
+// The password reset asks the reset question naming the password field; validated, the new
+// passwords come from the service and the data waits to be saved.
+TEST_F(TreeEndToEndTest, APasswordResetAsksTheResetQuestionAndShowsTheNewPasswordMasked)
+{
+    const QString lyon = QStringLiteral("sbx-site-lyon");
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Nord Telecom"), QStringLiteral("sbx-provider-nord")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Seine Reseau"), QStringLiteral("sbx-reseller-seine")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Atelier Martin"), QStringLiteral("sbx-client-atelier")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Atelier Martin Lyon"), lyon));
+    auto* tab = detail()->findChild<ui::TreeGeneralTab*>();
+    auto* reset = tab->findChild<QWidget*>(QStringLiteral("resetPasswordButton"));
+    ASSERT_TRUE(reset);
+    QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }));
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("confirmRefreshDialog"));
+    const QStringList shownTexts = texts(dialog, QString());
+    EXPECT_TRUE(shownTexts.contains(translate(QStringLiteral("shared.reset"))));
+    EXPECT_TRUE(shownTexts.contains(translate(QStringLiteral("shared.confirm_reset")) + QStringLiteral(" \"") +
+                                    translate(QStringLiteral("shared.password")) + QLatin1Char('"')))
+        << shownTexts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("admin/resetPassword/") + lyon)).isEmpty());
+
+    auto* validate = dialog->findChild<QAbstractButton*>(QStringLiteral("confirmRefreshButton"));
+    ASSERT_TRUE(validate);
+    QTest::mouseClick(validate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return tab->passwordField()->text().startsWith(QStringLiteral("reset-user-")); }));
+    EXPECT_EQ(server.requestsTo(FakeOperator::apiPath(QStringLiteral("admin/resetPassword/") + lyon)).size(), 1);
+    EXPECT_TRUE(container.get(treeDataControllerProvider).get()->hasChanged);
+    EXPECT_TRUE(notifications.keys().contains(QStringLiteral("notifications.success")));
+    EXPECT_EQ(tab->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "components/dialogs/ConfirmDialog.h"
 #include "i18n/Translation.h"
 #include "support/ConsoleCapture.h"
+#include "support/NextTimeout.h"
 #include "utils/Tasks.h"
 
-#include <QCoroSignal>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -152,7 +152,7 @@ struct Gate
 QCoro::Task<bool> passGate(Gate* gate)
 {
     ++gate->started;
-    co_await qCoro(&gate->timer, &QTimer::timeout);
+    co_await halix::test::nextTimeout(&gate->timer);
     if (gate->fail)
         throw std::runtime_error("refused");
     co_return gate->answer;

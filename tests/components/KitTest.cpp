@@ -175,6 +175,26 @@ TEST(RadialGauge, CutsTheArcAtTheLimits)
     EXPECT_EQ(rounded.maximumText(), QStringLiteral("50"));
 }
 
+// The needle pointing straight up (the middle of the scale): a triangle 24 wide and 24 high
+// whose base stands on the arc 8 below its outer surface (row 8) and whose tip is at row 32.
+TEST(RadialGauge, TheNeedleStandsOnTheArcPointingToTheCentre)
+{
+    halix::test::EnglishTable english;
+    OrvoRadialGauge gauge(QStringLiteral("call_log.jitter"), {QColor::fromRgba(kColorSuccess)}, {}, 100, 50);
+    const QImage image = gauge.grab().toImage();
+    ASSERT_EQ(image.size(), QSize(128, 128));
+    const QRgb needle = color(colors::darkSlate).rgb();
+    struct Pixel
+    {
+        QPoint at;
+        bool onNeedle;
+    };
+    for (const Pixel& p : {Pixel{{64, 12}, true}, Pixel{{57, 12}, true}, Pixel{{71, 12}, true}, Pixel{{64, 22}, true},
+                           Pixel{{50, 12}, false}, Pixel{{78, 12}, false}, Pixel{{64, 3}, false}}) {
+        EXPECT_EQ(image.pixel(p.at) == needle, p.onNeedle) << p.at.x() << "," << p.at.y();
+    }
+}
+
 // The clock of every animation while it lives: time moves only when the test moves it.
 class ManualAnimationClock : public QAnimationDriver
 {

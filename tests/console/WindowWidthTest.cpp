@@ -6,6 +6,8 @@
 #include "i18n/Translation.h"
 #include "models/Language.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 
@@ -98,6 +100,16 @@ const WidthCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Console, WindowWidth, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window opens at its preferred size only where the screen has room for it.
+TEST_F(ShellTest, TheWindowOpensWithinTheScreen)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_TRUE(screen.width() < 1400 || screen.height() < 860) << "a screen smaller than the preferred size";
+    ui::MyApp window(container);
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+}
 
 } // namespace
 } // namespace halix::test

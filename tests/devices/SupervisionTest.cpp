@@ -2,19 +2,24 @@
 #include "controllers/site/devices/DevicesSupervisionController.h"
 #include "devices/DevicesFixture.h"
 #include "support/FakeOperatorDevices.h"
+#include "utils/Console.h"
+
+#include <QRegularExpression>
 
 namespace halix::test {
 namespace {
 
 using namespace models;
 
-// Messages handled in order, then the state each chip key shows.
+// Messages handled in order, then the state each chip key shows. The site has the devices
+// SIP_CTX_1 and A to E and the hotel line room_101 (chip key ROOM_101).
 struct EventCase
 {
     const char* name;
     QStringList messages;
     QList<std::pair<QString, DeviceStatus>> shown;
-    int flips; // refresh flag flips
+    int flips;   // refresh flag flips
+    int ignored; // messages left out of the map and of the "data: " lines
 };
 
 class SupervisionEventsTest : public DevicesStoreTest, public testing::WithParamInterface<EventCase>
@@ -24,6 +29,13 @@ class SupervisionEventsTest : public DevicesStoreTest, public testing::WithParam
 TEST_P(SupervisionEventsTest, MapAndChips)
 {
     const EventCase& c = GetParam();
+    models::AccountConfig doc;
+    for (const char* sip : {"SIP_CTX_1", "A", "B", "C", "D", "E"})
+        doc.devices.allDevices.append(makeDevice(QStringLiteral("phone ") + sip, QString::fromLatin1(sip)));
+    models::Room room;
+    room.sip = QStringLiteral("room_101");
+    doc.hotelRoom.allRooms.append(room);
+    setDocument(doc);
     ConsoleCapture console;
     // No domain: opening fails quietly and the map stays empty until messages arrive.
     auto& supervision = container.get(devicesSupervisionControllerProvider);
@@ -35,8 +47,11 @@ TEST_P(SupervisionEventsTest, MapAndChips)
     for (const auto& [key, status] : c.shown)
         EXPECT_EQ(supervision.statusOf(key), status) << c.name << " " << key.toStdString();
     EXPECT_EQ(flips, c.flips) << c.name;
-    for (const QString& message : c.messages)
-        EXPECT_TRUE(console.contains("data: " + message));
+    EXPECT_EQ(supervision.ignoredCount(), c.ignored) << c.name;
+    EXPECT_EQ(console.lines().filter(QRegularExpression(QStringLiteral("^data: "))).size(),
+              c.messages.size() - c.ignored)
+        << c.name;
+    EXPECT_LE(supervision.events().size(), 7) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,13 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EventCase{"ringing_upper_case",
                               {R"({"device": "SIP_CTX_1", "status": 6})"},
                               {{"SIP_CTX_1", DeviceStatus::Ringing}},
-                              1},
-                    EventCase{"lower_case_key_is_another_key",
+                              1,
+                              0},
+                    EventCase{"lower_case_key_is_no_device_of_the_site",
                               {R"({"device": "sip_ctx_1", "status": 6})"},
-                              {{"SIP_CTX_1", DeviceStatus::Unknown}, {"sip_ctx_1", DeviceStatus::Ringing}},
+                              {{"SIP_CTX_1", DeviceStatus::Unknown}, {"sip_ctx_1", DeviceStatus::Unknown}},
+                              0,
                               1},
+                    EventCase{"hotel_line_by_its_chip_key",
+                              {R"({"device": "ROOM_101", "status": 2})"},
+                              {{"ROOM_101", DeviceStatus::InUse}},
+                              1,
+                              0},
+                    EventCase{"devices_outside_the_site_are_counted",
+                              {R"({"device": "GHOST_1", "status": 1})", R"({"device": "GHOST_2", "status": 1})",
+                               R"({"device": "A", "status": 1})"},
+                              {{"GHOST_1", DeviceStatus::Unknown}, {"A", DeviceStatus::NotInUse}},
+                              1,
+                              2},
                     EventCase{
-                        "no_device_only_redraws", {R"({"status": 2})"}, {{"SIP_CTX_1", DeviceStatus::Unknown}}, 1},
+                        "no_device_only_redraws", {R"({"status": 2})"}, {{"SIP_CTX_1", DeviceStatus::Unknown}}, 1, 0},
                     EventCase{"statuses_9_11_0_unknown_10_zzz",
                               {R"({"device": "A", "status": 9})", R"({"device": "B", "status": 11})",
                                R"({"device": "C", "status": 10})", R"({"device": "D", "status": 0})",
@@ -60,20 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
                                {"C", DeviceStatus::SoftphoneZZZ},
                                {"D", DeviceStatus::Unknown},
                                {"E", DeviceStatus::OnHold}},
-                              5},
+                              5,
+                              0},
                     EventCase{"second_event_replaces_first",
                               {R"({"device": "A", "status": 2})", R"({"device": "A", "event": "x"})"},
                               {{"A", DeviceStatus::Unknown}},
-                              2},
+                              2,
+                              0},
                     EventCase{"not_json_skipped",
                               {R"({"device": "A", "status": 3})", "not json", "[1,2]"},
                               {{"A", DeviceStatus::Busy}},
-                              1},
+                              1,
+                              2},
                     EventCase{"wrong_types_skipped",
                               {R"({"device": "A", "status": 3})", R"({"device": 5, "status": 1})",
                                R"({"device": "A", "status": "1"})"},
                               {{"A", DeviceStatus::Busy}},
-                              1}),
+                              1,
+                              2}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 TEST(SupervisionAddress, FollowsTheApiSettingOutsideTheApiPath)
@@ -196,6 +228,103 @@ TEST_F(SupervisionServiceTest, WithoutASiteNothingIsOpened)
         EXPECT_FALSE(r.path.startsWith("/wss/")) << r.path.toStdString();
     EXPECT_TRUE(console.contains("Exception - Supervision déconnectée"));
 }
+
+// What a hostile supervision server may send after a good event: floods of messages that
+// change nothing, and messages too large to take. The map holds only the site's devices,
+// the console gets a few short lines, and the last good states stay until the connection
+// ends; a message or frame past the limit ends it with a clear line.
+struct HostileSocketCase
+{
+    const char* name;
+    std::function<void(FakeSupervision&)> send;
+    bool closes; // the console closes the connection
+    QString consoleLine;
+};
+
+class SupervisionHostileTest : public SupervisionServiceTest, public testing::WithParamInterface<HostileSocketCase>
+{
+};
+
+TEST_P(SupervisionHostileTest, KeepsTheSiteDevicesAndShortLines)
+{
+    const HostileSocketCase& c = GetParam();
+    signInToSite();
+    auto& supervision = openSupervision();
+    FakeSupervision& fake = supervisionOf(server);
+    ASSERT_TRUE(waitUntil([&] { return supervision.statusOf("SIP_DEMO_PARIS_2") == DeviceStatus::NotInUse; }));
+    fake.push(R"({"device": "SIP_DEMO_PARIS_1", "status": 6})");
+    ASSERT_TRUE(waitUntil([&] { return supervision.statusOf("SIP_DEMO_PARIS_1") == DeviceStatus::Ringing; }));
+    qsizetype siteKeys = 0;
+    for (const auto& device : document().devices.allDevices)
+        siteKeys += device.sip.isEmpty() ? 0 : 1;
+    siteKeys += document().hotelRoom.allRooms.size();
+
+    c.send(fake);
+    if (c.closes) {
+        ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }, 20000));
+        EXPECT_FALSE(supervision.isConnected());
+        EXPECT_TRUE(supervision.events().isEmpty());
+    } else {
+        // A last good event tells when the flood was handled.
+        fake.push(R"({"device": "SIP_DEMO_PARIS_2", "status": 8})");
+        ASSERT_TRUE(waitUntil([&] { return supervision.statusOf("SIP_DEMO_PARIS_2") == DeviceStatus::OnHold; }, 60000));
+        EXPECT_EQ(supervision.statusOf("SIP_DEMO_PARIS_1"), DeviceStatus::Ringing) << "the last good state stays";
+        EXPECT_TRUE(supervision.isConnected());
+        EXPECT_LE(supervision.events().size(), siteKeys);
+        fake.closeAll();
+        ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }));
+    }
+    EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().left(4000).toStdString();
+    EXPECT_LE(console.lines().size(), 30) << "one summary, not one line per message";
+    const qsizetype longest = Console::kMaxShownChars;
+    for (const QString& line : console.lines())
+        EXPECT_LE(line.size(), longest) << line.left(80).toStdString();
+    expectNoSecretOnConsole();
+}
+
+QString ghostEvent(int i)
+{
+    return QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Socket, SupervisionHostileTest,
+    testing::Values(
+        HostileSocketCase{"devices_outside_the_site",
+                          [](FakeSupervision& fake) {
+                              for (int i = 0; i < 20000; ++i)
+                                  fake.push(ghostEvent(i));
+                          },
+                          false, QStringLiteral("DevicesSupervisionController error : 19999 more messages ignored")},
+        HostileSocketCase{"not_json",
+                          [](FakeSupervision& fake) {
+                              for (int i = 0; i < 5000; ++i)
+                                  fake.push(QStringLiteral("garbage %1").arg(i));
+                          },
+                          false, QStringLiteral("DevicesSupervisionController error : 4999 more messages ignored")},
+        HostileSocketCase{"long_message_within_the_limit",
+                          [](FakeSupervision& fake) {
+                              fake.push(QStringLiteral(R"({"device": "SIP_DEMO_PARIS_1", "status": 6, "x": ")") +
+                                        QString(60000, QLatin1Char('x')) + QStringLiteral("\"}"));
+                          },
+                          false, QStringLiteral("… <")},
+        HostileSocketCase{"message_in_one_oversized_frame",
+                          [](FakeSupervision& fake) {
+                              for (const auto& socket : fake.sockets)
+                                  if (socket)
+                                      socket->setOutgoingFrameSize(4 * 1024 * 1024);
+                              fake.push(QString(1024 * 1024, QLatin1Char('x')));
+                          },
+                          true, QStringLiteral("a message or frame larger than 65536 bytes closed the connection")},
+        HostileSocketCase{"fragments_past_the_message_limit",
+                          [](FakeSupervision& fake) {
+                              for (const auto& socket : fake.sockets)
+                                  if (socket)
+                                      socket->setOutgoingFrameSize(16 * 1024);
+                              fake.push(QString(16 * 1024 * 1024, QLatin1Char('x')));
+                          },
+                          true, QStringLiteral("a message or frame larger than 65536 bytes closed the connection")}),
+    [](const testing::TestParamInfo<HostileSocketCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test

@@ -35,6 +35,9 @@ TEST(AdvancedRAICsv, RowsGiveEntriesOfTheirFirstTwoCells)
         {"further cells ignored", "1,a,b,c\n", {{"1", "a"}}, 0},
         {"no newline at the end", "1,a\n2,b", {{"1", "a"}, {"2", "b"}}, 0},
         {"CRLF rows", "1,a\r\n2,b\r\n", {{"1", "a"}, {"2", "b"}}, 0},
+        {"last row ends in a lone CR", "1,a\r\n2,b\r", {{"1", "a"}, {"2", "b"}}, 0},
+        {"single row ending in a lone CR", "1,a\r", {{"1", "a"}}, 0},
+        {"quoted CR at the end stays", "1,\"a\r\"", {{"1", "a\r"}}, 0},
         {"byte-order mark",
          "\xEF\xBB\xBF"
          "1,a\n",

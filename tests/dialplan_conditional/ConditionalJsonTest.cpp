@@ -42,7 +42,7 @@ const std::string kSmartRaiKeys = smartRaiKeys();
 const Golden kGolden[] = {
     {"AdvancedRAI", "", R"("TimeOut":0,"Message":null,"Variable":null,"AllChoix":[],"OnSuccess":null,"OnError":null)",
      "advanced_rai", ModuleIcons::ai_prompt_spark, kConditional, "success", "error"},
-    {"DayNight", "", R"("Number":"*51","Internal":null,"External":null)", "day_night",
+    {"DayNight", "", R"("Number":"51","Internal":null,"External":null)", "day_night",
      ModuleIcons::warning_crescent_moon, kConditional, "day", "night"},
     {"Holiday", "", R"("AllDays":[],"DuringHoliday":null,"OutsideHoliday":null)", "holidays", ModuleIcons::beach,
      kConditional, "holiday", "at_work"},

@@ -12,6 +12,7 @@
 #include "components/dialplan/ModuleView.h"
 #include "components/dialplan/PageArrowButton.h"
 #include "components/dialplan/PathLinkView.h"
+#include "constants/DialplanEditorTheme.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
@@ -22,13 +23,17 @@
 #include "utils/Console.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace halix {
 namespace {
@@ -259,6 +264,41 @@ TEST(ModuleView, InputsShowTheModulesLeadingHereAndOpenThem)
     click(inputs[1], Qt::LeftButton, inputs[1]->tileBox().center());
     // A voice menu opens on its choices page.
     EXPECT_EQ(f.states(), QStringLiteral("Module(Module4,click,1)"));
+    // Nothing leads to the voice menu: its input area stays empty, without a "+" tile.
+    EXPECT_TRUE(f.view()->inputViews().isEmpty());
+    f.openModule("Module3");
+    EXPECT_EQ(f.view()->inputViews().size(), 2);
+}
+
+TEST(ModuleOutputView, ADigitBadgeDrawsItsKeyAtTheBadgeSizeInsideItsDisk)
+{
+    for (const char* key : {"7", "10"}) {
+        const DigitCondition badge(0xC80984E3, QString::fromLatin1(key));
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        {
+            QPainter p(&image);
+            ui::ModuleOutputView::paintBadge(p, badge, QPointF(40, 40));
+        }
+        // The key's pixels are in the canvas colour, inside the disk of radius 25.
+        const QColor canvas = QColor::fromRgba(kColorCanvas);
+        QRect text;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+                const QColor c = image.pixelColor(x, y);
+                const bool ink = std::abs(c.red() - canvas.red()) + std::abs(c.green() - canvas.green()) +
+                                     std::abs(c.blue() - canvas.blue()) <
+                                 30;
+                if (ink && r < badge.radius - 1)
+                    text |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(text.isEmpty()) << key;
+        // Digits of a 35-pixel bold font stand about 25 pixels high.
+        EXPECT_GE(text.height(), 22) << key;
+        EXPECT_LE(text.height(), 2 * badge.radius) << key;
+        EXPECT_LT(text.width(), 2 * badge.radius - 4) << key << " stays inside the disk";
+    }
 }
 
 TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)

@@ -13,7 +13,9 @@
 #include "support/NotificationRecorder.h"
 #include "utils/Console.h"
 
+#include <QApplication>
 #include <QDrag>
+#include <QEnterEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,37 @@ TEST(ModulesDrawer, ListsEveryCategoryAndTheRecordModuleOnlyWithItsOption)
     // The start module and the smart and advanced voice menus are never offered.
     for (const char* never : {"Start", "Smart IVR", "Advanced IVR"})
         EXPECT_FALSE(withRecord.contains(QString::fromLatin1(never))) << never;
+}
+
+TEST(ModulesDrawer, NamesAreCutWithAnEllipsisInTheFontTheyAreDrawnIn)
+{
+    DrawerFixture f;
+    const AppLocalizations previous = AppLocalizations::of();
+    for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
+        AppLocalizations table{QString::fromLatin1(code)};
+        ASSERT_TRUE(table.load());
+        AppLocalizations::install(table);
+        f.drawer.setFilter(QString());
+        for (ModulesDrawerLine* line : f.drawer.lines()) {
+            if (line->isTitle())
+                continue;
+            for (bool hovered : {false, true}) {
+                QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(line, hovered ? static_cast<QEvent*>(&enter) : &leave);
+                ASSERT_EQ(line->isHovered(), hovered);
+                const QString shown = line->shownName();
+                const QFontMetrics metrics(line->nameFont());
+                EXPECT_LE(metrics.horizontalAdvance(shown), line->nameBox().width())
+                    << code << " " << shown.toStdString();
+                if (shown != line->text()) {
+                    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << code << " " << shown.toStdString();
+                    EXPECT_GT(metrics.horizontalAdvance(line->text()), line->nameBox().width());
+                }
+            }
+        }
+    }
+    AppLocalizations::install(previous);
 }
 
 TEST(ModulesDrawer, TapsNameTheNewModuleAndKeepOnlyTheLastPending)

@@ -232,6 +232,22 @@ TEST_F(ModuleConfigViewTest, TheCalendarMarksTheDatesAndAClickTogglesADay)
     EXPECT_EQ(asHolidays(current("H")).allDays, QList<QString>{QStringLiteral("2/1/2027")});
 }
 
+TEST_F(ModuleConfigViewTest, DatesStoredWithLeadingZerosAreMarkedAndRemovable)
+{
+    changeElsewhere<HolidaysModule>("H", [](HolidaysModule& m) {
+        m.allDays = {QStringLiteral("05/01/2027"), QStringLiteral("garbage"), QStringLiteral("5/1/2027")};
+    });
+    auto view = open("H");
+    auto* calendar = qobject_cast<ui::MultiDateCalendar*>(view->controlWidget(QStringLiteral("allDays")));
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->isMarked(QDate(2027, 1, 5)));
+    // Unmarking the day removes both ways of writing it and keeps what the calendar cannot show.
+    Q_EMIT calendar->clicked(QDate(2027, 1, 5));
+    EXPECT_EQ(asHolidays(current("H")).allDays, QList<QString>{QStringLiteral("garbage")});
+    view->rebuildNow();
+    EXPECT_FALSE(calendar->isMarked(QDate(2027, 1, 5)));
+}
+
 TEST_F(ModuleConfigViewTest, AButtonThatAsksFirstWritesOnlyWhenConfirmed)
 {
     auto view = open("H");

@@ -3,6 +3,7 @@
 
 #include "FormFixture.h"
 
+#include "models/dialplan/module/conditional/day_night/DayNightModule.h"
 #include "support/EnglishTable.h"
 
 namespace halix::test {
@@ -172,19 +173,38 @@ TEST(LimitRule, TheOtherLimitIsReadFromTheCurrentModule)
     }
 }
 
-TEST(DayNightForm, ShowsTheSwitchOfEitherStoredFormAndStoresTheShortForm)
+TEST(DayNightForm, OneStoredFormForReaderChooserAndChoice)
 {
-    for (const auto& [stored, shown] : {std::pair{"*52", "*52"}, {"52", "*52"}, {"*51", "*51"}, {"55", "*55"}}) {
+    struct Case
+    {
+        const char* stored; // "Number", or nullptr when the key is absent
+        const char* kept;   // the module's number, written back as it is
+        const char* shown;  // the chooser's value
+        bool listed;        // the value is one of the chooser's entries
+    };
+    const Case cases[] = {
+        {"52", "52", "*52", true},
+        {"*52", "52", "*52", true},
+        {"*51", "51", "*51", true},
+        {"55", "55", "*55", true},
+        {nullptr, "51", "*51", true},
+        // Outside the switches: kept as read, shown as its code without an entry.
+        {"59", "59", "*59", false},
+        {"*", "*", "**", false},
+    };
+    for (const Case& c : cases) {
         const std::string moduleJson =
-            std::string(R"({"ModuleType":"DayNight","name":"D","Number":")") + stored + "\"}";
+            c.stored ? std::string(R"({"ModuleType":"DayNight","name":"D","Number":")") + c.stored + "\"}"
+                     : std::string(R"({"ModuleType":"DayNight","name":"D"})");
         const ModulePtr module = DialplanModule::fromJson(parseText(moduleJson));
-        const ModuleControl* chooser = module->getConfig(fixtureContext()).findControl(QStringLiteral("number"));
+        EXPECT_EQ(module->toJson()["Number"], c.kept) << moduleJson;
+        const ModuleConfig form = module->getConfig(fixtureContext());
+        const ModuleControl* chooser = form.findControl(QStringLiteral("number"));
         ASSERT_TRUE(chooser);
-        EXPECT_EQ(chooser->value, s(shown)) << stored;
-        EXPECT_FALSE(chooser->ownText) << stored;
+        EXPECT_EQ(chooser->value, s(c.shown)) << moduleJson;
+        EXPECT_EQ(chooser->entry(chooser->value) != nullptr, c.listed) << moduleJson;
     }
-    const ModulePtr fresh = DialplanModule::fromJson(parseText(R"({"ModuleType":"DayNight","name":"D"})"));
-    EXPECT_EQ(fresh->getConfig(fixtureContext()).findControl(QStringLiteral("number"))->value, QStringLiteral("*51"));
+    EXPECT_EQ(DayNightModule(QStringLiteral("D"), 0, 0).toJson()["Number"], "51");
     EXPECT_EQ(changeOf(R"({"ModuleType":"DayNight","name":"D","Number":"*52"})", "number", s("*53"))["Number"], "53");
 }
 

@@ -191,18 +191,43 @@ TEST_F(NavigationTest, SortIsKeptAcrossTablePagesAndDroppedAfterAPageThatIsNotAT
     EXPECT_EQ(marked(), 0);
 }
 
-TEST_F(NavigationTest, TheSearchBelongsToThePageThatSetIt)
+// One search state serves every table page: only a menu click (or the end of the session)
+// clears it.
+TEST_F(NavigationTest, TheSearchFollowsToATablePageReachedWithoutTheMenu)
 {
     ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
-    auto& search = container.get(tablePageSearchControllerProvider);
-    search.set(SearchData{true, QStringLiteral("mar"), {"Name"}});
+    const SearchData filter{true, QStringLiteral("mar"), {"Name"}};
+    container.get(tablePageSearchControllerProvider).set(filter);
     processEvents();
     EXPECT_EQ(table()->shownRows().size(), 1);
 
-    // Another page by any road: the search state starts again.
     container.get(uiControllerProvider)
         .set(std::make_shared<TestUsersTablePage>(ui::pageIds::devices, QStringLiteral("devices")));
     processEvents();
+    EXPECT_EQ(shownTitle(), QStringLiteral("devices"));
+    EXPECT_EQ(container.get(tablePageSearchControllerProvider).get(), filter);
+    EXPECT_EQ(table()->shownRows().size(), 1);
+    EXPECT_TRUE(table()->searchBar());
+
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    EXPECT_EQ(container.get(tablePageSearchControllerProvider).get(), SearchData{});
+    EXPECT_EQ(table()->shownRows().size(), 3);
+    EXPECT_FALSE(table()->searchBar());
+}
+
+TEST_F(NavigationTest, TheNextSessionStartsWithoutTheSearch)
+{
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("users")));
+    container.get(tablePageSearchControllerProvider).set(SearchData{true, QStringLiteral("mar"), {"Name"}});
+    processEvents();
+    menu()->logout();
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kLoginPageId; }));
+    processEvents();
+    signInAsSite();
+    container.get(uiControllerProvider)
+        .set(std::make_shared<TestUsersTablePage>(ui::pageIds::users, QStringLiteral("users")));
+    processEvents();
+    ASSERT_TRUE(table());
     EXPECT_EQ(container.get(tablePageSearchControllerProvider).get(), SearchData{});
     EXPECT_EQ(table()->shownRows().size(), 3);
     EXPECT_FALSE(table()->searchBar());

@@ -245,21 +245,46 @@ TEST_F(SignedInSiteTest, TheAppBarCogOpensThePreferencesOverTheWindow)
     EXPECT_TRUE(waitUntil([&] { return !app->findChild<ui::PreferencesManager*>(); }));
 }
 
-TEST_F(SignedInSiteTest, AnAlertTheTablesDoNotKnowShowsItsKeyWithItsParams)
+// An alert whose key the tables do not hold shows that key with its params; a dialplan alert
+// names the module type as the editor does, in the interface's language.
+TEST_F(SignedInSiteTest, AnAlertShowsItsParamsAndNamesTheModuleAsTheEditorDoes)
 {
-    json::Json answer = {{"result", 500},
-                         {"message", "ko"},
-                         {"alert",
-                          {{"errors", {{{"message", "Trunk_$1_refused_by_$2"}, {"params", {"T1", "sip.example"}}}}},
-                           {"warnings", json::Json::array()}}}};
-    server.respondOnce("POST", savePath(), FakeResponse::json(answer));
-    processEvents();
-    footerButton("saveButton")->click();
-    ASSERT_TRUE(waitUntil([&] { return app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog")); }));
-    auto* list = app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"))->findChild<QListWidget*>();
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("- Trunk_T1_refused_by_sip.example"));
+    struct Case
+    {
+        const char* message;
+        QStringList params;
+        QString line;
+    };
+    const Case cases[] = {
+        {"Trunk_$1_refused_by_$2", {"T1", "sip.example"}, QStringLiteral("- Trunk_T1_refused_by_sip.example")},
+        {"Dialplan_$1_component_$2_not_linked",
+         {"Accueil", "Day Night"},
+         QStringLiteral("- Dialplan_Accueil_component_%1_not_linked")
+             .arg(getTranslation(QStringLiteral("dialplans.modules.day_night")))},
+    };
+    for (const Case& c : cases) {
+        json::Json params = json::Json::array();
+        for (const QString& param : c.params)
+            params.push_back(param.toStdString());
+        const json::Json answer = {
+            {"result", 500},
+            {"message", "ko"},
+            {"alert", {{"errors", {{{"message", c.message}, {"params", params}}}}, {"warnings", json::Json::array()}}}};
+        server.respondOnce("POST", savePath(), FakeResponse::json(answer));
+        processEvents();
+        footerButton("saveButton")->click();
+        QPointer<QDialog> dialog;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog"));
+            return !dialog.isNull();
+        })) << c.message;
+        auto* list = dialog->findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), c.line);
+        dialog->close();
+        ASSERT_TRUE(waitUntil([&] { return !app->findChild<QDialog*>(QStringLiteral("saveFeedbackDialog")); }));
+    }
 }
 
 // The save buttons send one request per press: pressed again while the answer is held back,

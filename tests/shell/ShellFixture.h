@@ -3,6 +3,7 @@
 #include "utils/Tasks.h"
 
 #include "app/MyApp.h"
+#include "components/AppTheme.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoDialog.h"
 #include "components/TableCellDelegate.h"
@@ -67,9 +68,15 @@ protected:
         waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
     }
 
-    // Makes the window and waits until the release check has been handled.
+    // Makes the window, with the console's own style and font, and waits until the release
+    // check has been handled.
     void start(bool waitForCheck = true)
     {
+        static const bool themed = [] {
+            ui::applyTheme(*qApp);
+            return true;
+        }();
+        Q_UNUSED(themed);
         app = std::make_unique<ui::MyApp>(container);
         app->resize(1400, 860);
         app->show();
@@ -103,7 +110,8 @@ protected:
     void signInAsSite()
     {
         signInByHand(sample::kSiteUser, sample::kSitePassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }))
+            << console.all().right(2000).toStdString();
     }
 
     // The texts of the labels below a widget, in widget order.
@@ -148,7 +156,8 @@ protected:
         }
         ui::DialplanEditor* editor = nullptr;
         waitUntil([&] {
-            for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
+            const auto dialogs = app->findChildren<ui::OrvoDialog*>();
+            for (ui::OrvoDialog* dialog : dialogs)
                 if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
                     return true;
             return false;

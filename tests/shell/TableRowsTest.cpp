@@ -235,6 +235,34 @@ TEST_F(TableRowsTest, ANarrowTableScrollsToItsMinimumWidth)
     EXPECT_EQ(view->table()->horizontalScrollBar()->maximum(), 0);
 }
 
+// The users page whose third column has a fixed width, with two row actions.
+class FixedNumberUsersPage : public TestUsersTablePage
+{
+public:
+    FixedNumberUsersPage() : TestUsersTablePage(QStringLiteral("UsersPage"), QStringLiteral("users"), 0, 2) {}
+    QList<ui::TableColumn<models::User>> getColumns(const ui::PageContext& context) const override
+    {
+        QList<ui::TableColumn<models::User>> columns = TestUsersTablePage::getColumns(context);
+        columns[2].width = 200;
+        return columns;
+    }
+};
+
+TEST_F(TableRowsTest, AutomaticColumnsShareTheRoomTheFixedColumnAndTheActionsLeave)
+{
+    UsersView* view = show(std::make_shared<FixedNumberUsersPage>());
+    QHeaderView* header = view->table()->horizontalHeader();
+    for (int width : {1200, 2000, 700}) {
+        host->resize(width, 800);
+        processEvents();
+        const int room = std::max(view->table()->viewport()->width(), view->table()->minimumContentWidth());
+        EXPECT_EQ(header->sectionSize(2), 200) << width;
+        EXPECT_EQ(header->sectionSize(3), ui::TableCellDelegate::actionsWidth(2)) << width;
+        EXPECT_LE(std::abs(header->sectionSize(0) - header->sectionSize(1)), 1) << width;
+        EXPECT_EQ(header->length(), room) << width;
+    }
+}
+
 // The users page with one more column whose painted cells are counted.
 class CountingUsersPage : public TestUsersTablePage
 {
@@ -293,6 +321,52 @@ TEST_F(TableRowsTest, ALongListPaintsOnlyTheRowsShownWhileSortAndSearchSeeEveryR
     EXPECT_EQ(view->displayModel()->index(0, 3).data().toString(), QStringLiteral("changed@site.test"));
     view->table()->viewport()->grab();
     EXPECT_LE(made->paints, before + 2); // the old and the new record, compared
+}
+
+// A title read from a holder of its own, as a catalogue would be.
+class TestTitle : public state::Holder<QString>
+{
+};
+inline const state::Provider<TestTitle> testTitleProvider{.name = "testTitle", .keepAlive = true};
+
+// The users page with a column that reads the title holder besides the row.
+class TitledUsersPage : public TestUsersTablePage
+{
+public:
+    TitledUsersPage() : TestUsersTablePage(QStringLiteral("UsersPage"), QStringLiteral("users")) {}
+    QList<ui::TableColumn<models::User>> getColumns(const ui::PageContext& context) const override
+    {
+        QList<ui::TableColumn<models::User>> columns = TestUsersTablePage::getColumns(context);
+        state::Container* ref = context.ref;
+        columns.append(ui::TableColumn<models::User>::Text(
+                           [ref](const models::User& u) { return ref->get(testTitleProvider).get() + u.name; },
+                           QStringLiteral("Titled"))
+                           .reading(testTitleProvider));
+        return columns;
+    }
+};
+
+TEST_F(TableRowsTest, ACellThatReadsAHolderFollowsItWhileItsRecordStaysTheSame)
+{
+    container.get(testTitleProvider).set(QStringLiteral("Mr "));
+    UsersView* view = show(std::make_shared<TitledUsersPage>());
+    ResetCounter counter{view->rowModel(), view->proxyModel()};
+    auto titledColumn = [&](int row) { return view->displayModel()->index(row, 3).data().toString(); };
+    const QString first = names(view).first();
+    ASSERT_EQ(titledColumn(0), QStringLiteral("Mr ") + first);
+    const QString name = view->displayModel()->index(0, 0).data().toString();
+
+    container.get(testTitleProvider).set(QStringLiteral("Dr "));
+    processEvents();
+    EXPECT_EQ(titledColumn(0), QStringLiteral("Dr ") + first);
+    EXPECT_EQ(view->displayModel()->index(0, 0).data().toString(), name);
+    EXPECT_EQ(counter.resets, 0);
+    // The search reads the new values too.
+    container.get(tablePageSearchControllerProvider)
+        .set(SearchData{false, QStringLiteral("dr ") + first.toLower(), {"Titled"}});
+    EXPECT_EQ(names(view), QStringList{first});
+    container.get(tablePageSearchControllerProvider).set(SearchData{false, QStringLiteral("mr "), {"Titled"}});
+    EXPECT_TRUE(names(view).isEmpty());
 }
 
 // The selected user's first name in a field; each report writes to the user it was typed for,

@@ -2,6 +2,7 @@
 // holder, the keys the selection holds, what a tap does, and which changes refresh the rows.
 #include "controllers/site/DialplansController.h"
 #include "controllers/site/groups/GroupsController.h"
+#include "controllers/site/inbound_routes/InboundRoutesController.h"
 #include "pages/route/IncomingRoutesPage.h"
 #include "pages/site/ConferencesPage.h"
 #include "pages/site/GroupsPage.h"
@@ -102,15 +103,36 @@ TEST_F(ListPages, RowsFollowTheirHolders)
     EXPECT_GE(groupChanges, 1);
     EXPECT_EQ(groups->getData(container).size(), 3);
 
-    // The destination column shows dialplan labels: a dialplan change refreshes the routes.
-    int routeChanges = 0;
-    const auto routes = std::make_shared<ui::IncomingRoutesPage>();
-    auto keepRoutes = routes->listenData(container, [&] { ++routeChanges; });
+    // The destination column shows dialplan labels: relabelling the dialplan changes the cell of
+    // a route whose record stays the same.
+    auto& routes = container.get(inboundRoutesControllerProvider);
+    QList<models::IncomingRoute> list = routes.routes();
+    list[2].dialplan = QStringLiteral("main");
+    routes.updateState(list);
     auto& dialplans = container.get(dialplansControllerProvider);
-    QList<Dialplan> relabelled = dialplans.list();
-    relabelled[0].label = QStringLiteral("Main");
-    dialplans.updateState(relabelled);
-    EXPECT_GE(routeChanges, 1);
+    QList<Dialplan> labelled = dialplans.list();
+    labelled[0].label = QStringLiteral("Start");
+    dialplans.updateState(labelled);
+    const auto page = std::make_shared<ui::IncomingRoutesPage>();
+    std::unique_ptr<QWidget> host(page->getContent(context));
+    host->show();
+    processEvents();
+    ui::TablePageView<ui::RouteRow>* view = nullptr;
+    for (ui::ListPageView* child : host->findChildren<ui::ListPageView*>())
+        if (auto* found = dynamic_cast<ui::TablePageView<ui::RouteRow>*>(child))
+            view = found;
+    ASSERT_NE(view, nullptr);
+    const int destination = 4;
+    auto shown = [&] { return view->rowModel()->row(2).cells[destination].text; };
+    EXPECT_EQ(shown(), QStringLiteral("Start"));
+    labelled[0].label = QStringLiteral("Main");
+    dialplans.updateState(labelled);
+    processEvents();
+    EXPECT_EQ(shown(), QStringLiteral("Main"));
+    labelled.clear();
+    dialplans.updateState(labelled);
+    processEvents();
+    EXPECT_EQ(shown(), getTranslation(QStringLiteral("shared.none_m")));
 }
 
 } // namespace halix::test

@@ -5,6 +5,7 @@
 #include "controllers/site/global/GlobalConfigController.h"
 #include "controllers/site/groups/GroupsController.h"
 #include "controllers/site/hotel/HotelRoomController.h"
+#include "pages/site/GroupsPage.h"
 #include "site_pages/SitePagesFixture.h"
 #include "support/ScopedEnv.h"
 #include "utils/site/HotelUtils.h"
@@ -106,6 +107,29 @@ TEST_F(GroupsHolders, SelectionIsNotAToggleAndEditsTheRecordOfItsName)
 
     selection.selectGroup(std::nullopt);
     EXPECT_FALSE(selection.hasSelection());
+}
+
+// The caller numbers offered after "MyNumber": exactly two ten-digit numbers, or none.
+TEST(GroupRules, CallerNumbersComeFromTheSetting)
+{
+    struct Case
+    {
+        const char* setting;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"0140000001,0140000002", {"MyNumber", "0140000001", "0140000002"}},
+        {" 0140000001 , 0140000002 ", {"MyNumber", "0140000001", "0140000002"}},
+        {"", {"MyNumber"}},
+        {"0140000001", {"MyNumber"}},
+        {"0140000001,0140000002,0140000003", {"MyNumber"}},
+        {"0140000001,01400000", {"MyNumber"}},
+        {"0140000001,01400000AB", {"MyNumber"}},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv setting("HALIX_GROUP_CALLER_NUMBERS", QByteArray(c.setting));
+        EXPECT_EQ(ui::GroupsPage::callerNumbers(), c.offered) << c.setting;
+    }
 }
 
 // ---- hotel ----

@@ -224,6 +224,14 @@ FakeResponse& FakeResponse::endWith(Ending how)
     return *this;
 }
 
+FakeResponse& FakeResponse::repeat(QByteArray piece, qint64 totalBytes, int intervalMs)
+{
+    repeatPiece = std::move(piece);
+    repeatBytes = totalBytes;
+    repeatIntervalMs = intervalMs;
+    return *this;
+}
+
 QList<QByteArray> FakeResponse::pieces() const
 {
     QList<QByteArray> result;
@@ -298,6 +306,10 @@ public:
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_repeating && m_repeating->repeatIntervalMs == 0)
+                sendRepeats();
+        });
         if (socket->bytesAvailable() > 0)
             QTimer::singleShot(0, this, &Connection::onReadyRead);
     }
@@ -382,7 +394,8 @@ private:
     void send(const FakeResponse& response)
     {
         const QList<QByteArray> pieces = response.pieces();
-        const bool streamed = !response.splitAt.isEmpty() || response.ending != FakeResponse::Ending::Complete;
+        const bool streamed = !response.splitAt.isEmpty() || response.ending != FakeResponse::Ending::Complete ||
+                              !response.repeatPiece.isEmpty();
         QByteArray head =
             "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         for (const auto& [name, value] : response.headers)
@@ -396,6 +409,7 @@ private:
         m_socket->write(head);
         if (!streamed) {
             m_socket->write(response.body);
+            *response.sentBytes += response.body.size();
             finish();
             return;
         }
@@ -406,14 +420,55 @@ private:
     {
         if (index < pieces.size()) {
             const QByteArray& piece = pieces[index];
-            m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
-            m_socket->flush();
+            writeChunk(piece, response);
             if (index + 1 < pieces.size()) {
                 QTimer::singleShot(response.pieceIntervalMs, this,
                                    [this, pieces, index, response] { sendPieces(pieces, index + 1, response); });
                 return;
             }
         }
+        if (!response.repeatPiece.isEmpty()) {
+            m_repeating = response;
+            m_repeated = 0;
+            sendRepeats();
+            return;
+        }
+        end(response);
+    }
+
+    void writeChunk(const QByteArray& piece, const FakeResponse& response, bool flush = true)
+    {
+        m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        if (flush)
+            m_socket->flush();
+        *response.sentBytes += piece.size();
+    }
+
+    // The next repeats of the piece, while the socket holds little unsent.
+    void sendRepeats()
+    {
+        constexpr qint64 kHeldBytes = 256 * 1024;
+        if (!m_repeating || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const FakeResponse response = *m_repeating;
+        // Not flushed here: the socket sends as the loop turns and tells when it wrote.
+        while (m_repeating && m_socket->bytesToWrite() < kHeldBytes) {
+            if (response.repeatBytes >= 0 && m_repeated >= response.repeatBytes) {
+                m_repeating.reset();
+                end(response);
+                return;
+            }
+            writeChunk(response.repeatPiece, response, response.repeatIntervalMs > 0);
+            m_repeated += response.repeatPiece.size();
+            if (response.repeatIntervalMs > 0) {
+                QTimer::singleShot(response.repeatIntervalMs, this, [this] { sendRepeats(); });
+                return;
+            }
+        }
+    }
+
+    void end(const FakeResponse& response)
+    {
         switch (response.ending) {
         case FakeResponse::Ending::Complete:
             m_socket->write("0\r\n\r\n");
@@ -455,6 +510,8 @@ private:
     bool m_busy = false;
     bool m_closeAfter = false;
     bool m_closing = false;
+    std::optional<FakeResponse> m_repeating;
+    qint64 m_repeated = 0;
 };
 
 QString FakeOperator::defaultFixturesDir()

@@ -62,6 +62,15 @@ struct FakeResponse
     QList<qsizetype> splitAt;
     int pieceIntervalMs = 30;
     Ending ending = Ending::Complete;
+    // After the pieces, `repeatPiece` goes out again and again, each time as a chunk of its own,
+    // as fast as the client reads it (or `repeatIntervalMs` apart), until `repeatBytes` went out
+    // (-1: without end). The server holds little of it at a time however much it sends.
+    QByteArray repeatPiece;
+    qint64 repeatBytes = -1;
+    int repeatIntervalMs = 0;
+    // The body bytes sent so far; the copies of a response share it, so a test reads it from
+    // the response it scripted.
+    std::shared_ptr<qint64> sentBytes = std::make_shared<qint64>(0);
 
     static FakeResponse json(const halix::json::Json& value, int status = 200);
     static FakeResponse text(int status, const QByteArray& body,
@@ -74,6 +83,7 @@ struct FakeResponse
     FakeResponse& withDelay(int ms);
     FakeResponse& splitBodyAt(QList<qsizetype> offsets, int intervalMs = 30);
     FakeResponse& endWith(Ending how);
+    FakeResponse& repeat(QByteArray piece, qint64 totalBytes = -1, int intervalMs = 0);
 
     // The body cut at `splitAt` (offsets outside the body or not increasing are ignored).
     QList<QByteArray> pieces() const;

@@ -18,6 +18,10 @@ inline constexpr const char* kCompanySandbox = "sbx-admin";
 inline constexpr const char* kSiteSandbox = "sbx-site-paris";
 inline constexpr const char* kSecondSiteSandbox = "sbx-site-lyon";
 
+// The two fixed caller numbers of the groups page (HALIX_GROUP_CALLER_NUMBERS) that scripts/run
+// sets for the sample site: two of its numbers, the second one a group's caller number.
+inline constexpr const char* kGroupCallerNumbers = "0140000001,0140000002";
+
 // The release the provisioning service announces: the console's own version.
 inline constexpr const char* kReleaseVersion = "5.03.26";
 

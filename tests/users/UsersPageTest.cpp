@@ -137,7 +137,9 @@ protected:
     }
     void select(const QString& username)
     {
-        for (const User& u : view->records())
+        // A copy: selecting replaces the view's records.
+        const QList<User> records = view->records();
+        for (const User& u : records)
             if (u.username == username)
                 container.get(usersSelectionControllerProvider).selectUser(u);
         processEvents();
@@ -175,7 +177,7 @@ TEST_F(UsersPageTest, NumbersSortAsTextAndPasswordColumnsAreMaskedWithoutValues)
     const auto& row = view->rowModel()->row(0);
     ASSERT_EQ(row.cells.size(), 8);
     for (int column : {4, 7}) {
-        EXPECT_FALSE(row.values[column].has_value()) << column;
+        EXPECT_FALSE(row.value(column).has_value()) << column;
         EXPECT_EQ(row.cells[column].text, QString(8, QChar(0x2022))) << column;
     }
 

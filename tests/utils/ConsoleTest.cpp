@@ -1,5 +1,8 @@
 #include "utils/Console.h"
+#include "models/User.h"
+#include "models/dialplan/ModuleTypeTable.h"
 #include "support/ConsoleCapture.h"
+#include "utils/SecretMask.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -74,6 +77,74 @@ TEST(Console, WritesEachLineOnceToStandardErrorWithoutACapture)
     const QString text = QString::fromUtf8(written.readAll());
     EXPECT_EQ(text.count(kLine), 1) << text.toStdString();
     EXPECT_TRUE(text.endsWith(kLine + QLatin1Char('\n'))) << text.toStdString();
+}
+
+// A line keeps its head and says how much was cut; values under secret keys are masked,
+// even when the cut falls inside one.
+TEST(Console, LinesAreShortAndMaskTheValuesOfSecretKeys)
+{
+    struct Case
+    {
+        const char* name;
+        QString line;
+        QString shown;
+    };
+    const qsizetype max = Console::kMaxLineChars;
+    const QString emoji = QStringLiteral("\U0001F600");
+    const Case cases[] = {
+        {"short_unchanged", kLine, kLine},
+        {"at_the_limit_unchanged", QString(max, QLatin1Char('a')), QString(max, QLatin1Char('a'))},
+        {"long_keeps_its_head", QString(max + 1000, QLatin1Char('a')),
+         QString(max, QLatin1Char('a')) + QStringLiteral("… <1000 of %1 characters cut>").arg(max + 1000)},
+        {"no_half_character_at_the_cut", QString(max - 1, QLatin1Char('a')) + emoji + QStringLiteral("bcd"),
+         QString(max - 1, QLatin1Char('a')) + QStringLiteral("… <5 of %1 characters cut>").arg(max + 4)},
+        {"secret_cut_off_is_masked_to_the_cut",
+         QStringLiteral(R"(Error 400 - {"token":")") + QString(2 * max, QLatin1Char('t')),
+         QStringLiteral(R"(Error 400 - {"token":"****)") +
+             QStringLiteral("… <%1 of %2 characters cut>").arg(max + 22).arg(2 * max + 22)},
+        {"secret_in_quoted_json", QStringLiteral(R"(Event data Data: {"answer":"{\"password\":\"9911\"}"})"),
+         QStringLiteral(R"(Event data Data: {"answer":"{\"password\":\"****\"}"})")},
+    };
+    for (const Case& c : cases) {
+        test::ConsoleCapture console;
+        Console::write(c.line);
+        EXPECT_EQ(console.lines(), QStringList{c.shown}) << c.name;
+    }
+}
+
+// Values under secret keys are masked wherever JSON stands in a text, at any depth of quoting;
+// the secrets of a request are masked inside texts when they are long enough not to garble them.
+TEST(SecretMask, MasksSecretKeysInQuotedJsonAndLongSecretsAnywhere)
+{
+    models::User::jsonFields(); // marks "userPass"
+    moduleTypeTable();          // marks the conference "Pin"
+    const SecretMask mask({{QStringLiteral("Authorization"), QStringLiteral("Bearer tok-123456")}},
+                          json::parse(QByteArray(R"({"password": "e"})")));
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString masked;
+    };
+    const Case cases[] = {
+        {"plain_json", R"({"userPass":"abc","name":"x"})", R"({"userPass":"****","name":"x"})"},
+        {"spaces_around_the_colon", R"({"userPass" : "abc"})", R"({"userPass" : "****"})"},
+        {"quoted_once", R"({"message":"bad {\"userPass\":\"abc\",\"n\":1}"})",
+         R"({"message":"bad {\"userPass\":\"****\",\"n\":1}"})"},
+        {"quoted_twice", R"(x \\\"Pin\\\":\\\"4321\\\" y)", R"(x \\\"Pin\\\":\\\"****\\\" y)"},
+        {"number_value", R"({"Pin": 4321, "x": 1})", R"({"Pin": ****, "x": 1})"},
+        {"escaped_quote_inside", R"({"userPass":"a\"b","x":"y"})", R"({"userPass":"****","x":"y"})"},
+        {"cut_off_value", R"({"userPass":"abcd)", R"({"userPass":"****)"},
+        {"empty_value_stays", R"({"userPass":"","x":"y"})", R"({"userPass":"","x":"y"})"},
+        {"object_value_stays", R"({"token":{"a":1}})", R"({"token":{"a":1}})"},
+        {"other_keys_stay", R"({"userPassHint":"abc","passwordless":"x"})",
+         R"({"userPassHint":"abc","passwordless":"x"})"},
+        {"key_as_a_value_stays", R"({"field":"password","x":"y"})", R"({"field":"password","x":"y"})"},
+        {"long_secret_in_free_text", "refused tok-123456 for you", "refused **** for you"},
+        {"short_secret_not_garbling", "every e stays", "every e stays"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mask.maskedText(c.text), c.masked) << c.name;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "support/ConsoleCapture.h"
 #include "utils/ApiUtils.h"
 
-#include <QCoroSignal>
+#include "support/NextTimeout.h"
+
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ QCoro::Task<int> endOnNextTurn(Ending ending)
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(0);
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await test::nextTimeout(&timer);
     if (ending == Ending::failure)
         throw std::runtime_error("disk full");
     if (ending == Ending::restFailure)

@@ -2,16 +2,50 @@
 
 #include "components/OrvoDialog.h"
 #include "components/dialplan/DialplanEditor.h"
+#include "constants/Theme.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "utils/Console.h"
+#include "utils/NotificationUtils.h"
 #include "utils/dialplan/DialplanUtils.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 
 namespace halix::ui {
+
+namespace {
+
+// The new layout drops the modules that the start does not reach: the console line and a
+// notice name them, so that the administrator can leave without saving to keep them.
+void reportDroppedModules(state::Container& container, const Dialplan& before, const Dialplan& after)
+{
+    QSet<QString> kept;
+    for (const ModulePtr& module : after.modules)
+        kept.insert(module->name);
+    QStringList names;
+    QStringList shown;
+    for (const ModulePtr& module : before.modules) {
+        if (kept.contains(module->name))
+            continue;
+        const QString label = DialplanEditorLayout::labelText(*module);
+        names.append(module->name + QStringLiteral(" (") + label + QLatin1Char(')'));
+        shown.append(label);
+    }
+    if (names.isEmpty())
+        return;
+    const QString count = QString::number(names.size());
+    Console::write(QStringLiteral("Dialplan %1 : %2 modules non reliés au départ retirés à l'ouverture : %3")
+                       .arg(before.name, count, names.join(QStringLiteral(", "))));
+    NotificationUtils::display(container, kWarningColor, SVGIcon::warning,
+                               QStringLiteral("dialplans.editor.unreached_modules_removed"),
+                               {count, shown.join(QStringLiteral(", "))});
+}
+
+} // namespace
 
 void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& dialplan)
 {
@@ -31,6 +65,7 @@ void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& 
         return;
     }
     selection.updateState(laidOut);
+    reportDroppedModules(container, dialplan, laidOut);
 }
 
 OrvoDialog* DialplanEditorOpener::openDialplanEditor(state::Container& container, const Dialplan& dialplan,

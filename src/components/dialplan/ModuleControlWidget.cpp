@@ -260,7 +260,8 @@ private:
             if (auto language = fromLanguageName(entry.key))
                 languages.append(*language);
         const Language first = fromLanguageName(control.value).value_or(languages.value(0, Language::fr));
-        return new LanguagePicker(first, control.label, languages, false, parent);
+        const bool compact = control.look.narrow; // flags only
+        return new LanguagePicker(first, control.label, languages, compact, parent);
     }
     LanguagePicker* picker() const { return static_cast<LanguagePicker*>(m_widget.data()); }
 
@@ -510,7 +511,7 @@ protected:
         setHeader(0, QIcon(), translate(control.label));
         for (int c = 1; c < columns; ++c) {
             const ControlEntry& entry = control.entries[c - 1];
-            const QIcon icon = entry.icon ? tintedIcon(*entry.icon, color(colors::darkSlate), QSize(20, 20)) : QIcon();
+            const QIcon icon = entry.icon ? tintedIcon(*entry.icon, color(colors::lightGrey), QSize(20, 20)) : QIcon();
             setHeader(c, icon, ModuleFormText::resolve(entry.text));
         }
         m_ids.clear();

@@ -58,8 +58,7 @@ void ModuleOutputView::paintBadge(QPainter& p, const ModuleOutputCondition& c, Q
         p.drawPixmap(QPointF(centre.x() - s / 2.0, centre.y() - s / 2.0), iconPixmap(*c.icon, canvas, QSize(s, s)));
         return;
     }
-    QFont font = appFont(int(c.size * 0.6), true);
-    p.setFont(font);
+    p.setFont(appFont(int(c.size), true));
     p.setPen(canvas);
     p.drawText(QRectF(centre.x() - c.radius, centre.y() - c.radius, 2 * c.radius, 2 * c.radius), Qt::AlignCenter,
                c.key);

@@ -284,12 +284,16 @@ void ModuleView::refresh()
 void ModuleView::rebuildInputs()
 {
     const double height = 0.175 * kInnerHeight - kUpperLip;
-    const QList<ModuleInput> inputs = m_module ? m_module->getInputs(m_ref, height) : QList<ModuleInput>{};
+    // A module that nothing leads to has a single input without a module: it shows nothing.
+    QList<ModuleInput> inputs;
+    if (m_module)
+        for (ModuleInput& input : m_module->getInputs(m_ref, height))
+            if (input.module)
+                inputs.append(std::move(input));
     QStringList names;
     for (const ModuleInput& input : inputs)
-        names << (input.module ? input.module->name + QString::number(input.module->color()) +
-                                     QString::number(int(input.module->icon()))
-                               : QStringLiteral("-"));
+        names << input.module->name + QString::number(input.module->color()) +
+                     QString::number(int(input.module->icon()));
     const QString signature = names.join(QLatin1Char('|'));
     if (signature == m_inputsSignature && !m_inputs.isEmpty() == !inputs.isEmpty())
         return;

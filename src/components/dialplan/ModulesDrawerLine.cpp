@@ -43,6 +43,24 @@ QRect ModulesDrawerLine::squareRect() const
     return QRect(16, 8, kSquare, kSquare);
 }
 
+QFont ModulesDrawerLine::nameFont() const
+{
+    QFont font = appFont(16, m_hovered);
+    font.setFamily(QStringLiteral("Nunito"));
+    return font;
+}
+
+QRectF ModulesDrawerLine::nameBox() const
+{
+    const QRect square = squareRect();
+    return QRectF(square.right() + 1 + 16, 0, width() - square.right() - 1 - 16 - 16, height());
+}
+
+QString ModulesDrawerLine::shownName() const
+{
+    return QFontMetrics(nameFont()).elidedText(text(), Qt::ElideRight, int(nameBox().width()));
+}
+
 QSize ModulesDrawerLine::sizeHint() const
 {
     return QSize(kModulesDrawerWidth, m_isTitle ? kTitleHeight : kLineHeight);
@@ -84,13 +102,9 @@ void ModulesDrawerLine::paintEvent(QPaintEvent*)
     const QPixmap icon =
         iconPixmap(m_templ->icon(), QColor::fromRgba(kColorCanvas), QSize(24, 24), devicePixelRatioF());
     p.drawPixmap(QPointF(square.center().x() - 12, square.center().y() - 12), icon);
-    QFont font = appFont(16, m_hovered);
-    font.setFamily(QStringLiteral("Nunito"));
-    p.setFont(font);
+    p.setFont(nameFont());
     p.setPen(m_hovered ? QColor::fromRgba(kDrawerHoverBorder) : palette().color(QPalette::WindowText));
-    const QRectF textBox(square.right() + 16, 0, width() - square.right() - 24, height());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(text(), Qt::ElideRight, int(textBox.width())));
+    p.drawText(nameBox(), Qt::AlignVCenter | Qt::AlignLeft, shownName());
 }
 
 void ModulesDrawerLine::enterEvent(QEnterEvent* event)

@@ -23,6 +23,11 @@ public:
     bool isHovered() const { return m_hovered; }
     // The drag handle, in line coordinates.
     QRect squareRect() const;
+    // The module's name as drawn: its font (bold while hovered), its box, and the text cut
+    // with an ellipsis to that box in that font.
+    QFont nameFont() const;
+    QRectF nameBox() const;
+    QString shownName() const;
 
     QSize sizeHint() const override;
 

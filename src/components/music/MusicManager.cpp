@@ -53,7 +53,7 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     m_table->setHorizontalHeaderLabels(
         {translate(QStringLiteral("shared.name")), translate(QStringLiteral("shared.duration")), QString()});
     m_table->setHorizontalHeaderItem(
-        2, new QTableWidgetItem(tintedIcon(Icon::play, color(colors::darkSlate), QSize(20, 20)), QString()));
+        2, new QTableWidgetItem(tintedIcon(Icon::play, color(colors::lightGrey), QSize(20, 20)), QString()));
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);

@@ -101,6 +101,7 @@ QCoro::Task<std::unique_ptr<SSESubscription>>
 AIController::createOrUpdateDialplan(models::AccountConfig config, QString request, std::optional<QString> sessionID)
 {
     state::Container* root = &m_root;
+    const SSELimits limits = m_streamLimits;
     std::unique_ptr<SSESubscription> subscription;
     QString failure;
     try {
@@ -115,12 +116,14 @@ AIController::createOrUpdateDialplan(models::AccountConfig config, QString reque
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
         headers.insert(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));
         const json::Json body = json::parse(withoutSecrets(std::move(config)).toBytes());
-        subscription = SSEClient::subscribeToSSE(body, headers, url.toString(QUrl::FullyEncoded));
+        subscription = SSEClient::subscribeToSSE(body, headers, url.toString(QUrl::FullyEncoded), limits);
         QObject::connect(subscription.get(), &SSESubscription::event, subscription.get(),
                          [root, dialplanName](const SSEModel& event) { handleEvent(*root, event.data, dialplanName); });
         QObject::connect(subscription.get(), &SSESubscription::failed, subscription.get(),
                          [](const QString& error) { Console::write(QStringLiteral("Error subscribe : ") + error); });
-        const OpenAwaiter::Outcome outcome = co_await OpenAwaiter{subscription.get()};
+        // Named: GCC 12 destroys an aggregate built inside a co_await expression twice.
+        OpenAwaiter opening{subscription.get()};
+        const OpenAwaiter::Outcome outcome = co_await opening;
         if (!outcome.opened)
             throw std::runtime_error(outcome.error.toStdString());
     } catch (const std::exception& e) {

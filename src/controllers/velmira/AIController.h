@@ -38,8 +38,12 @@ public:
     // Acts on the data of one stream event of the request for `dialplanName`.
     static void handleEvent(state::Container& container, const QString& data, const QString& dialplanName);
 
+    // How long the streams of later requests may wait (SSELimits by default).
+    void setStreamLimits(const SSELimits& limits) { m_streamLimits = limits; }
+
 private:
     state::Container& m_root;
+    SSELimits m_streamLimits;
 };
 
 inline const state::Provider<AIController> aIControllerProvider{

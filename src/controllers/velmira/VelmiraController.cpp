@@ -289,6 +289,8 @@ void VelmiraController::processDialplan(const VelmiraDialplanResponse& event, co
 
 void VelmiraController::progressText(const QString& text)
 {
+    if (get().displayText == text)
+        return; // a repeated progress event changes nothing
     VelmiraStatus s = get();
     s.displayText = text;
     updateState(std::move(s));

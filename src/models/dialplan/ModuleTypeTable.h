@@ -22,9 +22,11 @@ struct ModuleTypeEntry
     std::function<ModulePtr()> makeTemplate;
 };
 
-// The entry of a type declared with ModuleRecord.
+// The entry of a type declared with ModuleRecord. Its field table is built with it, so the
+// table of types marks the secret keys of every type before any module is read.
 template <class T> ModuleTypeEntry moduleTypeEntry()
 {
+    T::jsonFields();
     return {QString::fromLatin1(T::kType.code), QString::fromLatin1(T::kType.defaultLabel), T().kind(),
             [](const json::Json& o) -> ModulePtr { return T::fromJson(o); },
             []() -> ModulePtr { return std::make_shared<const T>(); }};

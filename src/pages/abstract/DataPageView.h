@@ -4,6 +4,7 @@
 #include "pages/abstract/ListPageView.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <concepts>
 #include <utility>
@@ -62,9 +63,10 @@ private:
 };
 
 // The record-typed part of a list page's widgets: the rows of T, their keys, cells and
-// actions. A record equal to the one shown under the same key keeps its computed row. A row's
-// cells and actions are computed when the table first shows it, a column's values when the
-// table first sorts or searches by it.
+// actions. A record equal to the one shown under the same key keeps its computed row, but for
+// the columns whose read holders changed since (`TableColumn::reads`). A row's cells and
+// actions are computed when the table first shows it, a column's values when the table first
+// sorts or searches by it.
 template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
@@ -87,6 +89,7 @@ protected:
     QList<ColumnShape> columnShapes() override
     {
         m_columns = m_page->getColumns(context());
+        followColumnReads();
         QList<ColumnShape> shapes;
         for (const TableColumn<T>& column : m_columns)
             shapes.append({column.labelText(), column.width,
@@ -102,6 +105,7 @@ protected:
             labels.append(column.labelText());
         const bool sameColumns = labels == m_labels;
         m_labels = labels;
+        const QSet<int> stale = std::exchange(m_staleColumns, {});
         QHash<QString, int> shown;
         if (sameColumns) {
             shown.reserve(m_records.size());
@@ -122,7 +126,10 @@ protected:
             if constexpr (std::equality_comparable<T>) {
                 const int before = shown.value(key, -1);
                 if (before >= 0 && std::as_const(m_records)[before] == record) {
-                    rows.append(rowModel()->storedRow(before));
+                    TableRow kept = rowModel()->storedRow(before);
+                    if (!stale.isEmpty())
+                        recompute(kept, record, i, stale);
+                    rows.append(std::move(kept));
                     continue;
                 }
             }
@@ -183,6 +190,45 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
+    // Follows the holders the columns read; made anew when the columns change.
+    void followColumnReads()
+    {
+        QStringList labels;
+        for (const TableColumn<T>& column : m_columns)
+            labels.append(column.labelText());
+        if (m_readsFollowed && labels == m_readLabels)
+            return;
+        m_readsFollowed = true;
+        m_readLabels = labels;
+        std::vector<state::Subscription> follows;
+        for (int c = 0; c < m_columns.size(); ++c)
+            for (const auto& read : m_columns[c].reads)
+                follows.push_back(read(ref(), [this, c] {
+                    m_staleColumns.insert(c);
+                    this->refreshData();
+                }));
+        m_columnReads = std::move(follows);
+    }
+
+    // A kept row whose `stale` columns are computed anew from the source, the other values
+    // kept; its cells and actions are painted again.
+    void recompute(TableRow& row, const T& record, qsizetype position, const QSet<int>& stale) const
+    {
+        row.source = m_source;
+        row.record = position;
+        row.painted = false;
+        for (int c : stale) {
+            if (c >= m_columns.size())
+                continue;
+            if (c < TableRow::kLazyColumns) {
+                if (m_columns[c].valueGetter)
+                    row.pendingValues |= quint64(1) << c;
+            } else if (c < row.values.size() && m_columns[c].valueGetter) {
+                row.values[c] = m_columns[c].valueGetter(record);
+            }
+        }
+    }
+
     // The key of a row; its values, cells and actions wait for the source (the values of the
     // columns past the lazy ones are computed now).
     TableRow makeRow(const T& record, qsizetype position, QString key) const
@@ -204,6 +250,10 @@ private:
     std::shared_ptr<const RowSource> m_source; // computes the rows of the latest list
     quint64 m_lazyValues = 0;                  // the columns whose values wait for the source
     QStringList m_labels;
+    std::vector<state::Subscription> m_columnReads;
+    QStringList m_readLabels;
+    bool m_readsFollowed = false;
+    QSet<int> m_staleColumns; // columns whose read holders changed since the rows were made
     QList<T> m_records;
     QList<T> m_pending;
 };

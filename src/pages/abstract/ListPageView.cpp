@@ -159,26 +159,34 @@ void ListPageView::refreshData()
     }
     const int headerActions = headerActionCount();
     m_model->setColumns(labels, widgetColumns, headerActions > 0);
-    const QList<ColumnShape> previous = std::exchange(m_columns, columns);
+    m_columns = columns;
     const QList<int> changed = m_model->setRows(std::move(rows));
     commitRows();
     clearCellWidgets(changed);
     schedulePlacement();
 
     QList<double> widths;
-    auto* header = m_table->horizontalHeader();
+    QList<int> automatic;
     for (int i = 0; i < columns.size(); ++i) {
         widths.append(columns[i].width);
+        if (columns[i].width <= 0)
+            automatic.append(i);
+    }
+    // The shares first: resizing a section may resize the viewport, which shares the room again.
+    if (m_shape.split)
+        m_table->setAutomaticColumns(std::nullopt, 0);
+    else
+        m_table->setAutomaticColumns(automatic, headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0);
+    auto* header = m_table->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0) {
             header->setSectionResizeMode(i, QHeaderView::Interactive);
             if (header->sectionSize(i) != int(columns[i].width))
                 header->resizeSection(i, int(columns[i].width));
-        } else if (i < previous.size() && previous[i].width > 0 && previous[i].label == columns[i].label) {
-            header->resizeSection(i, header->defaultSectionSize()); // back to the automatic width
         }
     }
     if (m_shape.split) {
-        m_table->horizontalHeader()->setStretchLastSection(true);
+        header->setStretchLastSection(true);
     } else {
         m_minimumWidth = minimumTableWidth(widths, headerActions);
         m_table->setMinimumContentWidth(int(std::ceil(m_minimumWidth)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/TableCell.h"
+#include "state/Container.h"
 
 #include <QLabel>
 #include <QString>
@@ -40,9 +41,13 @@ private:
 
 // One column of a list page. A cell is the value's text (`textCell`), a cell painted by the
 // table from `cellPainter` (icon, picture, chip), or else a widget of `cellBuilder`. Cells and
-// values are functions of the row alone: a row whose record is unchanged keeps them.
+// values are functions of the row and of the holders named in `reads`: a row whose record is
+// unchanged keeps them until one of those holders changes.
 template <class T> struct TableColumn
 {
+    // Observes one holder the cells read besides the row.
+    using Read = std::function<state::Subscription(state::Container&, std::function<void()>)>;
+
     std::optional<QString> label;
     double width = 0; // 0: the table's medium width
     std::function<QWidget*(const T&)> cellBuilder;
@@ -53,6 +58,18 @@ template <class T> struct TableColumn
     bool ascending = true;
     // The cell is the value's text on one line, drawn by the table itself.
     bool textCell = false;
+    // The holders the cells and values read besides the row (a catalogue, another list).
+    QList<Read> reads;
+
+    // Adds a holder the cells read: when it changes, this column's cells and values are
+    // computed anew for every row.
+    template <class H> TableColumn& reading(const state::Provider<H>& provider)
+    {
+        reads.append([p = &provider](state::Container& ref, std::function<void()> changed) {
+            return ref.listen(*p, std::move(changed));
+        });
+        return *this;
+    }
 
     bool hasValueGetter() const { return bool(valueGetter); }
     QString labelText() const { return label.value_or(QString()); }

@@ -4,6 +4,7 @@
 #include "i18n/Translation.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 namespace halix::ui {
 
@@ -167,9 +168,63 @@ Qt::ItemFlags NoDataModel::flags(const QModelIndex& index) const
     return m_source->flags(toSource(index));
 }
 
+namespace {
+constexpr int kHeadingPadding = 16;
+constexpr int kMarkWidth = 12;
+constexpr int kMarkGap = 8;
+} // namespace
+
+QFont PageHeaderView::labelFont()
+{
+    return appFont(18, true);
+}
+
+PageHeaderView::PageHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setObjectName(QStringLiteral("pageTableHeader"));
+}
+
+QString PageHeaderView::shownLabel(const QString& label, int width, bool marked)
+{
+    const int room = width - 2 * kHeadingPadding - (marked ? kMarkGap + kMarkWidth : 0);
+    return QFontMetrics(labelFont()).elidedText(label, Qt::ElideRight, std::max(0, room));
+}
+
+void PageHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    painter->save();
+    painter->fillRect(rect, color(colors::darkSlate));
+    const QString label = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const bool marked = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    const QString shown = shownLabel(label, rect.width(), marked);
+    const QColor ink = color(colors::lightGrey);
+    painter->setFont(labelFont());
+    painter->setPen(ink);
+    const QRect text = rect.adjusted(kHeadingPadding, 0, -kHeadingPadding, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (marked) {
+        // An arrow up for ascending, down for descending, just after the label.
+        const int x = text.left() + QFontMetrics(labelFont()).horizontalAdvance(shown) + kMarkGap + kMarkWidth / 2;
+        const double top = rect.center().y() - 6.0;
+        const double bottom = rect.center().y() + 6.0;
+        const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
+        const QPointF head(x, up ? top : bottom);
+        const double back = up ? 5.0 : -5.0;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawLine(QPointF(x, top), QPointF(x, bottom));
+        painter->drawPolyline(
+            QPolygonF{head + QPointF(-kMarkWidth / 2.0 + 1, back), head, head + QPointF(kMarkWidth / 2.0 - 1, back)});
+    }
+    painter->restore();
+}
+
 PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("pageTable"));
+    setHorizontalHeader(new PageHeaderView(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -194,32 +249,66 @@ PageTableView::PageTableView(int rowHeight, QWidget* parent) : QTableView(parent
 void PageTableView::setMinimumContentWidth(int width)
 {
     m_minimumContent = width;
-    applyMinimumContentWidth();
+    applyColumnWidths();
+}
+
+void PageTableView::setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth)
+{
+    m_automatic = std::move(columns);
+    m_actionsWidth = actionsWidth;
+    applyColumnWidths();
 }
 
 void PageTableView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    applyMinimumContentWidth();
+    applyColumnWidths();
 }
 
-void PageTableView::applyMinimumContentWidth()
+void PageTableView::applyColumnWidths()
 {
     QHeaderView* header = horizontalHeader();
     const int count = header->count();
     if (count == 0)
         return;
-    const bool narrow = m_minimumContent > 0 && viewport()->width() < m_minimumContent;
-    if (header->stretchLastSection() == narrow)
-        header->setStretchLastSection(!narrow);
-    if (!narrow)
+    if (!m_automatic) {
+        const bool narrow = m_minimumContent > 0 && viewport()->width() < m_minimumContent;
+        if (header->stretchLastSection() == narrow)
+            header->setStretchLastSection(!narrow);
+        if (!narrow)
+            return;
+        int others = 0;
+        for (int i = 0; i < count - 1; ++i)
+            others += header->sectionSize(i);
+        const int last = std::max(header->minimumSectionSize(), m_minimumContent - others);
+        if (header->sectionSize(count - 1) != last)
+            header->resizeSection(count - 1, last);
         return;
-    int others = 0;
-    for (int i = 0; i < count - 1; ++i)
-        others += header->sectionSize(i);
-    const int last = std::max(header->minimumSectionSize(), m_minimumContent - others);
-    if (header->sectionSize(count - 1) != last)
-        header->resizeSection(count - 1, last);
+    }
+    if (header->stretchLastSection())
+        header->setStretchLastSection(false);
+    const int actionsColumn = m_actionsWidth > 0 ? count - 1 : -1;
+    QList<int> shared;
+    for (int column : *m_automatic)
+        if (column >= 0 && column < count && column != actionsColumn)
+            shared.append(column);
+    if (shared.isEmpty())
+        shared.append(count - 1);
+    else if (actionsColumn >= 0 && header->sectionSize(actionsColumn) != m_actionsWidth)
+        header->resizeSection(actionsColumn, m_actionsWidth);
+    int taken = 0;
+    for (int i = 0; i < count; ++i)
+        if (!shared.contains(i))
+            taken += header->sectionSize(i);
+    const int room = std::max(viewport()->width(), m_minimumContent) - taken;
+    for (qsizetype k = 0; k < shared.size(); ++k) {
+        // Equal shares, the last one taking what the division leaves, none below the medium width.
+        const int share = k + 1 < shared.size() ? room / int(shared.size())
+                                                : room - room / int(shared.size()) * int(shared.size() - 1);
+        const int width = std::max(header->defaultSectionSize(), share);
+        if (header->sectionSize(shared[k]) != width)
+            header->resizeSection(shared[k], width);
+    }
 }
 
 QWidget* tableFrame(QWidget* parent)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace halix::ui {
 
@@ -67,6 +69,21 @@ private:
     QList<QPersistentModelIndex> m_layoutSource;
 };
 
+// The heading row of the list pages: each label on one line in the heading font, ending with
+// "…" when its column is too narrow, and the sort mark after the label of the sorted column.
+class PageHeaderView : public QHeaderView
+{
+public:
+    explicit PageHeaderView(QWidget* parent = nullptr);
+
+    static QFont labelFont();
+    // The label as drawn in a section of `width`, with or without the sort mark.
+    static QString shownLabel(const QString& label, int width, bool marked);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
+
 // The table control of the list pages: heading row 48 high, rows 64 high, no row numbers,
 // no selection of its own (the page's selection holder decides the highlight).
 class PageTableView : public QTableView
@@ -77,14 +94,22 @@ public:
     // The width the columns take at least; a narrower view scrolls horizontally.
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return m_minimumContent; }
+    // The columns of automatic width share the room the others leave (the view's width, or the
+    // minimum content width when that is wider), none narrower than the medium width, past which
+    // the view scrolls; a last column of row actions, `actionsWidth`
+    // wide (0: none), takes what its actions need. Without automatic columns the last column
+    // takes the room left, as it does after `std::nullopt`.
+    void setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyMinimumContentWidth();
+    void applyColumnWidths();
 
     int m_minimumContent = 0;
+    std::optional<QList<int>> m_automatic; // none: the last column stretches
+    int m_actionsWidth = 0;
 };
 
 // The box with a 1-wide border of 0xFFB2C0C3 and corner radius 10 that frames a list.

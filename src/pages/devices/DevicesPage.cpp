@@ -31,9 +31,8 @@ bool anySwitchedOn(const QList<Device>& devices)
     return false;
 }
 
-// The devices table: follows the catalogue and the users (cells that read them are made
-// anew), keeps the supervision open while a switched-on device is listed, and repaints only
-// the status cells of the devices an event names, once per event-loop turn.
+// The devices table: keeps the supervision open while a switched-on device is listed, and
+// repaints only the status cells of the devices an event names, once per event-loop turn.
 class DevicesPageView : public TablePageView<Device>
 {
 public:
@@ -42,8 +41,6 @@ public:
     {
         state::Container& root = ref();
         keep(root.get(devicesRefreshControllerProvider).listen([] {}));
-        keep(root.get(driversResumeControllerProvider).listen([this] { rebuildAllRows(); }));
-        keep(root.get(usersControllerProvider).listen([this] { rebuildAllRows(); }));
         keep(root.get(devicesControllerProvider).listen([this] { followSupervision(); }));
         followSupervision();
     }
@@ -166,6 +163,7 @@ QList<TableColumn<Device>> DevicesPage::getColumns(const PageContext& context) c
             cell.picture = DriverPicture::of(catalogue, *entry, {83, 48});
         return cell;
     };
+    picture.reading(driversResumeControllerProvider);
 
     const QString none = translate(QStringLiteral("shared.none_m"));
     const QString notFound = translate(QStringLiteral("devices.driver_not_found"));
@@ -175,14 +173,16 @@ QList<TableColumn<Device>> DevicesPage::getColumns(const PageContext& context) c
         Column::Text([](const Device& d) { return d.sip.toUpper(); }, translate(QStringLiteral("shared.identifier")),
                      true, 185),
         Column::Text([self, root, none](const Device& d) { return self->numbers(*root).value(d.name, none); },
-                     translate(QStringLiteral("shared.number")), false, 145),
+                     translate(QStringLiteral("shared.number")), false, 145)
+            .reading(usersControllerProvider),
         Column::Text([](const Device& d) { return d.label; }, translate(QStringLiteral("shared.comment")), false, 230),
         Column::Text(
             [root, notFound](const Device& d) {
                 const auto entry = root->get(driversResumeControllerProvider).getDriver(d.driver);
                 return entry ? entry->label : notFound;
             },
-            translate(QStringLiteral("shared.driver"))),
+            translate(QStringLiteral("shared.driver")))
+            .reading(driversResumeControllerProvider),
     };
 }
 

@@ -18,7 +18,6 @@ namespace halix::ui {
 FunctionKeysContainer::FunctionKeysContainer(state::Container& ref, QWidget* parent)
     : CodesBox(SVGIcon::brackets, QStringLiteral("internal_codes.function_codes"), parent), m_ref(ref)
 {
-    setObjectName(QStringLiteral("codesBox"));
     auto* reset =
         new LabeledActionButton(QStringLiteral("shared.reset"), true, SVGIcon::refresh, color(colors::primary));
     QObject::connect(reset, &LabeledActionButton::tapped, reset, [this] { confirmReset(); });

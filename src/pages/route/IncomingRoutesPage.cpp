@@ -68,16 +68,9 @@ QList<TableColumn<RouteRow>> IncomingRoutesPage::getColumns(const PageContext& c
                     return dialplan->label;
                 return getTranslation(QStringLiteral("shared.none_m"));
             },
-            translate(QStringLiteral("shared.destination"))),
+            translate(QStringLiteral("shared.destination")))
+            .reading(dialplansControllerProvider),
     };
-}
-
-state::Subscription IncomingRoutesPage::listenData(state::Container& ref, std::function<void()> changed) const
-{
-    auto shared = std::make_shared<std::function<void()>>(std::move(changed));
-    auto dialplans =
-        std::make_shared<state::Subscription>(ref.get(dialplansControllerProvider).listen([shared] { (*shared)(); }));
-    return RoutesListPage::listenData(ref, [shared, dialplans] { (*shared)(); });
 }
 
 QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
@@ -102,11 +95,10 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
     });
     name->setObjectName(QStringLiteral("routeName"));
 
-    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("hotel.user_language"),
-                                                     SiteChoices::knownLanguage(initial->language), true, {}, false);
+    auto* language = SiteChoices::languagePicker(QStringLiteral("hotel.user_language"), initial->language);
     QObject::connect(language, &ComboboxField::changed, language, [language, &selection] {
-        if (const std::optional<QString> code = language->value())
-            editSelected(selection, [&](IncomingRoute& r) { r.language = *code; });
+        const QString code = languageName(language->language());
+        editSelected(selection, [&](IncomingRoute& r) { r.language = code; });
     });
     language->setObjectName(QStringLiteral("routeLanguage"));
 
@@ -150,7 +142,7 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
         if (!route)
             return;
         name->setValue(route->label);
-        language->setValue(SiteChoices::knownLanguage(route->language));
+        SiteChoices::showLanguage(language, route->language);
         QList<models::SDA> all;
         if (const auto& params = ref.get(adminConfigControllerProvider).get())
             all = params->allSda;
@@ -168,9 +160,8 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
         dialplan->setVisible(toDialplan);
     });
 
-    auto* band = new QWidget;
+    auto* band = new TitleBar(nullptr, TitleBar::Corners::None);
     band->setObjectName(QStringLiteral("routeBand"));
-    band->setFixedHeight(48);
 
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -34,8 +34,6 @@ public:
     QString icon() const override { return QStringLiteral("route"); }
 
     QList<TableColumn<RouteRow>> getColumns(const PageContext& context) const override;
-    // The rows follow the dialplans too: the destination column shows their labels.
-    state::Subscription listenData(state::Container& ref, std::function<void()> changed) const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, RouteRow row) const override;

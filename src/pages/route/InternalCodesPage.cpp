@@ -51,9 +51,7 @@ QWidget* InternalCodesPage::getContent(const PageContext& context) const
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(16);
     auto* functionKeys = new FunctionKeysContainer(ref);
-    functionKeys->setObjectName(QStringLiteral("functionKeysBox"));
     auto* additional = new InternalCodesContainer(ref);
-    additional->setObjectName(QStringLiteral("additionalCodesBox"));
     grid->addWidget(functionKeys, 0, 0);
     grid->addWidget(additional, 0, 1);
     grid->addWidget(

@@ -1,5 +1,7 @@
 #include "pages/site/GlobalPage.h"
 
+#include "components/ComponentUtils.h"
+#include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoIntegerField.h"
@@ -16,7 +18,6 @@
 #include "i18n/Translation.h"
 #include "pages/site/LiveForm.h"
 #include "pages/site/SiteChoices.h"
-#include "utils/DateTimeUtils.h"
 #include "utils/PasswordUtils.h"
 
 #include <QPointer>
@@ -58,14 +59,12 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     };
     auto music = [&ref](const QString& name) { return MusicController::getMusicFromName(ref, name); };
 
-    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("shared.pbx_language"),
-                                                     {}, true, {}, false);
+    auto* language = SiteChoices::languagePicker(QStringLiteral("shared.pbx_language"), global.get().language);
     QObject::connect(language, &ComboboxField::changed, language, [language, edit] {
-        if (const std::optional<QString> code = language->value())
-            edit([&](GlobalAccountConfig& g) { g.language = *code; });
+        edit([&](GlobalAccountConfig& g) { g.language = languageName(language->language()); });
     });
     language->setObjectName(QStringLiteral("pbxLanguage"));
-    form->onRefresh([language, &global] { language->setValue(SiteChoices::knownLanguage(global.get().language)); });
+    form->onRefresh([language, &global] { SiteChoices::showLanguage(language, global.get().language); });
 
     OrvoTextField::Options ipOptions;
     ipOptions.validators = {ipv4Validator()};
@@ -75,12 +74,10 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
     ip->setObjectName(QStringLiteral("companyIp"));
     form->onRefresh([ip, &global] { ip->setValue(global.get().entrepriseIP); });
 
-    OrvoCombobox<qint64>::Values durations;
-    for (const DurationEntry& entry : DateTimeUtils::durationPickerEntries(
-             0, 1, 1, false, false, QStringLiteral("shared.unlimited"), kParkingEntries))
-        durations.append({entry.seconds, ComboboxValue::Simple(entry.text)});
-    auto* parking = OrvoCombobox<qint64>::Standard(durations, QStringLiteral("global.parking.max_duration"),
-                                                   global.get().maxParkingTime, true, {}, false);
+    ComponentUtils::DurationOptions parkingOptions;
+    parkingOptions.entries = kParkingEntries;
+    auto* parking = ComponentUtils::createDurationPicker(QStringLiteral("global.parking.max_duration"),
+                                                         global.get().maxParkingTime, parkingOptions);
     QObject::connect(parking, &ComboboxField::changed, parking, [parking, edit] {
         if (const std::optional<qint64> seconds = parking->value())
             edit([&](GlobalAccountConfig& g) { g.maxParkingTime = *seconds; });

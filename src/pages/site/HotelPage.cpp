@@ -1,12 +1,14 @@
 #include "pages/site/HotelPage.h"
 
 #include "components/Buttons.h"
+#include "components/DeviceStatusWidget.h"
+#include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
-#include "components/OrvoForm.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/PasswordUtils.h"
+#include "components/WidgetUtils.h"
 #include "constants/Constants.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/selection/site/RoomSelectionController.h"
@@ -17,6 +19,7 @@
 #include "controllers/site/hotel/RoomsController.h"
 #include "controllers/site/users/UsersController.h"
 #include "i18n/Translation.h"
+#include "pages/abstract/DetailTabs.h"
 #include "pages/site/LiveForm.h"
 #include "pages/site/SiteChoices.h"
 #include "utils/Console.h"
@@ -27,7 +30,8 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QTabWidget>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -36,28 +40,6 @@ using models::HotelRoom;
 using models::Room;
 
 namespace {
-
-// The status chip of a line (a painted stand-in for the device status widget).
-TableCell statusChip(models::DeviceStatus status)
-{
-    TableCell cell;
-    cell.chip = true;
-    cell.text = getTranslation(models::deviceStatusLabelKey(status));
-    switch (status) {
-    case models::DeviceStatus::NotInUse:
-        cell.color = color(colors::success);
-        break;
-    case models::DeviceStatus::Unknown:
-    case models::DeviceStatus::Invalid:
-    case models::DeviceStatus::Unavailable:
-        cell.color = color(colors::midGrey);
-        break;
-    default:
-        cell.color = color(colors::amber);
-        break;
-    }
-    return cell;
-}
 
 QStringList allSdaNumbers(state::Container& ref)
 {
@@ -78,7 +60,7 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
     status.label = translate(QStringLiteral("shared.status"));
     status.width = 100;
     status.sortable = false;
-    status.cellPainter = [](const RoomRow& row) { return statusChip(row.status); };
+    status.cellPainter = [](const RoomRow& row) { return DeviceStatusWidget::statusCell(row.status); };
 
     Column number = Column::Text([](const RoomRow& row) { return QString::number(row.room.number); },
                                  translate(QStringLiteral("shared.number")), true, 145);
@@ -107,7 +89,8 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
         Column::Text([](const RoomRow& row) { return row.room.sip; }, translate(QStringLiteral("shared.connection")),
                      false, 190),
         password,
-        Column::Text(driverLabel, translate(QStringLiteral("shared.driver")), false, 220),
+        Column::Text(driverLabel, translate(QStringLiteral("shared.driver")), false, 220)
+            .reading(driversResumeControllerProvider),
         Column::Text(
             [](const RoomRow& row) {
                 return row.room.sda.isEmpty() ? getTranslation(QStringLiteral("shared.none_m")) : row.room.sda;
@@ -132,13 +115,12 @@ QList<RoomRow> HotelPage::getData(state::Container& ref) const
 
 state::Subscription HotelPage::listenData(state::Container& ref, std::function<void()> changed) const
 {
-    // The rooms, the live states and the driver catalogue all change what a row shows.
+    // The rooms and the live states make the rows (the driver column follows the catalogue).
     auto shared = std::make_shared<std::function<void()>>(std::move(changed));
-    auto others = std::make_shared<std::vector<state::Subscription>>();
-    others->push_back(ref.get(roomsControllerProvider).listen([shared] { (*shared)(); }));
-    others->push_back(ref.get(driversResumeControllerProvider).listen([shared] { (*shared)(); }));
-    // Ending the returned observation ends the two others with it.
-    return ref.get(devicesSupervisionControllerProvider).listen([shared, others] { (*shared)(); });
+    auto rooms =
+        std::make_shared<state::Subscription>(ref.get(roomsControllerProvider).listen([shared] { (*shared)(); }));
+    // Ending the returned observation ends the other with it.
+    return ref.get(devicesSupervisionControllerProvider).listen([shared, rooms] { (*shared)(); });
 }
 
 SelectionSource HotelPage::getSelectionProvider() const
@@ -168,15 +150,30 @@ QWidget* HotelPage::getDetail(const PageContext& context, bool) const
 
 QWidget* HotelPage::getDetailImpl(const PageContext& context) const
 {
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("hotelTabs"));
-    tabs->addTab(getGlobalFields(context), getTranslation(QStringLiteral("shared.global")));
-    if (const auto room = context.container().get(roomSelectionControllerProvider).selectedRoom()) {
-        tabs->addTab(getLineFields(context), getTranslation(QStringLiteral("shared.landline")) + QLatin1Char(' ') +
-                                                 QString::number(room->number));
-        tabs->setCurrentIndex(1);
+    auto* detail = new QWidget;
+    detail->setObjectName(QStringLiteral("hotelDetail"));
+    const auto room = context.container().get(roomSelectionControllerProvider).selectedRoom();
+    QList<std::pair<Icon, QString>> tabs{{Icon::web, QStringLiteral("shared.global")}};
+    if (room)
+        tabs.append({Icon::phone, QStringLiteral("shared.landline")});
+    auto* bar = makeDetailTabs(detail, tabs);
+    bar->setObjectName(QStringLiteral("hotelTabs"));
+    auto* stack = new QStackedWidget(detail);
+    stack->addWidget(getGlobalFields(context));
+    if (room) {
+        bar->setTabText(1, translate(QStringLiteral("shared.landline")) + QLatin1Char(' ') +
+                               QString::number(room->number));
+        stack->addWidget(getLineFields(context));
+        bar->setCurrentIndex(1);
+        stack->setCurrentIndex(1);
     }
-    return tabs;
+    QObject::connect(bar, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    auto* layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(stack, 1);
+    return detail;
 }
 
 QWidget* HotelPage::getGlobalFields(const PageContext& context)
@@ -236,9 +233,9 @@ QWidget* HotelPage::getGlobalFields(const PageContext& context)
     form->onRefresh([checkIn, &hotel] { checkIn->setValue(hotel.get().needCheckIn); });
 
     auto* layout = new QVBoxLayout(form);
-    layout->addWidget(
-        new OrvoForm({new OrvoContainer({sdaOut, ring, overflow, checkIn}), new OrvoContainer(QList<QWidget*>{})}));
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabUtils::getTabContent(
+        {new OrvoContainer({sdaOut, ring, overflow, checkIn}), new OrvoContainer(QList<QWidget*>{})}));
     return form;
 }
 
@@ -314,12 +311,9 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
     });
     mac->setObjectName(QStringLiteral("lineMac"));
 
-    auto* language = OrvoCombobox<QString>::Standard(SiteChoices::languages(), QStringLiteral("hotel.user_language"),
-                                                     SiteChoices::knownLanguage(initial.language), true, {}, false);
-    QObject::connect(language, &ComboboxField::changed, language, [language, edit] {
-        if (const std::optional<QString> code = language->value())
-            edit([&](Room& r) { r.language = *code; });
-    });
+    auto* language = SiteChoices::languagePicker(QStringLiteral("hotel.user_language"), initial.language);
+    QObject::connect(language, &ComboboxField::changed, language,
+                     [language, edit] { edit([&](Room& r) { r.language = languageName(language->language()); }); });
     language->setObjectName(QStringLiteral("lineLanguage"));
 
     auto reportedDriverError = std::make_shared<quint64>(0);
@@ -357,13 +351,13 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
             macs = MacUtils::findAllMacs(*doc, room->driver, room->mac);
         mac->setValues(SiteChoices::numbers(macs, QStringLiteral("shared.none_f")));
         mac->setValue(room->mac);
-        language->setValue(SiteChoices::knownLanguage(room->language));
+        SiteChoices::showLanguage(language, room->language);
     });
 
     auto* layout = new QVBoxLayout(form);
-    layout->addWidget(
-        new OrvoForm({new OrvoContainer({label, password, sdaIn, driver}), new OrvoContainer({mac, language})}));
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TabUtils::getTabContent(
+        {new OrvoContainer({label, password, sdaIn, driver}), new OrvoContainer({mac, language})}));
     return form;
 }
 

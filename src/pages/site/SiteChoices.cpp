@@ -1,5 +1,6 @@
 #include "pages/site/SiteChoices.h"
 
+#include "components/LanguagePicker.h"
 #include "components/dialplan/DialplanPicker.h"
 
 #include "controllers/site/DialplansController.h"
@@ -16,19 +17,20 @@ SiteChoices::Texts SiteChoices::dialplans(state::Container& ref, const QString& 
     return values;
 }
 
-SiteChoices::Texts SiteChoices::languages()
+LanguagePicker* SiteChoices::languagePicker(const QString& label, const QString& code)
 {
-    Texts values;
-    for (Language language : allLanguages())
-        values.append({languageName(language), ComboboxValue::Simple(getLanguageFullName(language))});
-    return values;
+    auto* picker = new LanguagePicker(Language::fr, label, allLanguages(), false);
+    showLanguage(picker, code);
+    return picker;
 }
 
-std::optional<QString> SiteChoices::knownLanguage(const QString& code)
+void SiteChoices::showLanguage(LanguagePicker* picker, const QString& code)
 {
-    if (fromLanguageName(code))
-        return code;
-    return std::nullopt;
+    const std::optional<Language> language = fromLanguageName(code);
+    if (!language)
+        picker->clearLanguage();
+    else if (!picker->hasLanguage() || picker->language() != *language)
+        picker->setLanguage(*language);
 }
 
 SiteChoices::Texts SiteChoices::ringtones()

@@ -8,6 +8,8 @@
 namespace halix::ui {
 
 // The choices shared by the site forms.
+class LanguagePicker;
+
 class SiteChoices
 {
 public:
@@ -15,10 +17,12 @@ public:
 
     // "" shown as `noneKey`, then every dialplan of the site by name, shown by label.
     static Texts dialplans(state::Container& ref, const QString& noneKey = QStringLiteral("shared.none_m"));
-    // The ten prompt languages by code, shown by their full names.
-    static Texts languages();
-    // The code when it is one of the ten, else none (no choice shown; the stored code stays).
-    static std::optional<QString> knownLanguage(const QString& code);
+    // The language picker of the site forms: the ten prompt languages with their names and
+    // flags, showing `code` (see showLanguage); a choice emits its `changed`.
+    static LanguagePicker* languagePicker(const QString& label, const QString& code);
+    // Shows the language of `code`, or no language when the code is none of the ten (the stored
+    // code stays until one is chosen).
+    static void showLanguage(LanguagePicker* picker, const QString& code);
     // "" then Ring0 to Ring9.
     static Texts ringtones();
     // "" shown as `noneKey`, then `numbers` as they stand.

@@ -3,6 +3,7 @@
 #include "components/IconPainter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
+#include "controllers/music/MusicController.h"
 #include "pages/abstract/DetailTabs.h"
 #include "pages/users/UserInformationsFields.h"
 #include "pages/users/UserSupervisionFields.h"
@@ -39,6 +40,8 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
     state::Container& ref = context.container();
     m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen([this] { refresh(); }));
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
+    // The message pickers show the library's record of a stored music name.
+    m_subscriptions.push_back(ref.get(musicControllerProvider).listen([this] { refresh(); }));
 
     const int first = m_chosenTab ? qBound(0, *m_chosenTab, m_tabs->count() - 1) : 0;
     showTab(first);

@@ -22,21 +22,6 @@ using models::User;
 
 namespace {
 
-// The library's record of a music name; a name the library lacks is shown as it stands.
-std::optional<models::OrvoMusic> musicNamed(state::Container& ref, const QString& name)
-{
-    if (name.isEmpty())
-        return std::nullopt;
-    const auto& loaded = ref.get(musicControllerProvider).get();
-    if (loaded.value)
-        for (const models::OrvoMusic& music : *loaded.value)
-            if (music.name == name)
-                return music;
-    models::OrvoMusic stored;
-    stored.name = name;
-    return stored;
-}
-
 Language shownLanguage(const QString& code)
 {
     return fromLanguageName(code).value_or(Language::en);
@@ -129,13 +114,16 @@ UserInformationsFields::UserInformationsFields(UserDetailPanel& panel, const Use
     connect(m_voicemail, &OrvoTextField::refreshRequested, this, [this] { confirmVoicemailReset(); });
 
     state::Container& ref = panel.context().container();
-    m_unavailable =
-        new MusicPicker(ref, QStringLiteral("users.unavailable_message"), musicNamed(ref, user.voicemailUna));
+    m_unavailable = new MusicPicker(ref, QStringLiteral("users.unavailable_message"),
+                                    MusicController::getMusicFromName(ref, user.voicemailUna));
+    m_unavailable->setObjectName(QStringLiteral("userUnavailableMessage"));
     connect(m_unavailable, &MusicPicker::changed, this, [this, owner] {
         const std::optional<models::OrvoMusic> music = m_unavailable->value();
         owner->edit([&](User& u) { u.voicemailUna = music ? music->name : QString(); });
     });
-    m_busy = new MusicPicker(ref, QStringLiteral("users.busy_message"), musicNamed(ref, user.voicemailBusy));
+    m_busy = new MusicPicker(ref, QStringLiteral("users.busy_message"),
+                             MusicController::getMusicFromName(ref, user.voicemailBusy));
+    m_busy->setObjectName(QStringLiteral("userBusyMessage"));
     connect(m_busy, &MusicPicker::changed, this, [this, owner] {
         const std::optional<models::OrvoMusic> music = m_busy->value();
         owner->edit([&](User& u) { u.voicemailBusy = music ? music->name : QString(); });
@@ -164,8 +152,8 @@ void UserInformationsFields::refresh(const User& user)
     m_email->setValue(user.email);
     m_voicemail->setValue(user.voicemailPswd);
     state::Container& ref = m_panel.context().container();
-    m_unavailable->setValue(musicNamed(ref, user.voicemailUna));
-    m_busy->setValue(musicNamed(ref, user.voicemailBusy));
+    m_unavailable->setValue(MusicController::getMusicFromName(ref, user.voicemailUna));
+    m_busy->setValue(MusicController::getMusicFromName(ref, user.voicemailBusy));
 }
 
 void UserInformationsFields::openInseeSelector()

@@ -5,6 +5,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
 #include "components/WidgetUtils.h"
+#include "components/dialplan/DialplanPicker.h"
 #include "controllers/AdminConfigController.h"
 #include "pages/users/UserDetailPanel.h"
 #include "utils/Console.h"
@@ -115,7 +116,11 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
     m_sdaOut = textChoice(QStringLiteral("users.sda_out"), [](User& u, const QString& k) { u.sdaOut = k; });
     m_sdaOut->setObjectName(QStringLiteral("userSdaOut"));
     m_forceDialplan =
-        textChoice(QStringLiteral("users.force_dialplan"), [](User& u, const QString& k) { u.forceDialplan = k; });
+        DialplanPicker::Standard(panel.context().container(), {}, QStringLiteral("users.force_dialplan"), std::nullopt);
+    connect(m_forceDialplan, &ComboboxField::changed, this, [this, owner] {
+        if (const std::optional<QString>& name = m_forceDialplan->value())
+            owner->edit([&](User& u) { u.forceDialplan = *name; });
+    });
     m_forceDialplan->setObjectName(QStringLiteral("userForceDialplan"));
     m_phones = new OrvoMultiCombobox<QString>(QStringLiteral("users.phones"), {}, user.telRes);
     m_phones->setObjectName(QStringLiteral("userPhones"));

@@ -1,6 +1,7 @@
 #include "controllers/site/devices/DevicesSupervisionController.h"
 
 #include "constants/Api.h"
+#include "controllers/AccountConfigController.h"
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
 #include "controllers/site/devices/DevicesRefreshController.h"
@@ -33,12 +34,16 @@ QString redacted(QString text, const QString& token)
 
 DevicesSupervisionController::DevicesSupervisionController(state::Container& container) : m_root(container)
 {
+    m_summaryTimer.setSingleShot(true);
+    m_summaryTimer.setInterval(kIgnoredSummaryMs);
+    QObject::connect(&m_summaryTimer, &QTimer::timeout, [this] { writeIgnoredSummary(); });
     startDetached(open());
 }
 
 DevicesSupervisionController::~DevicesSupervisionController()
 {
     m_alive.end();
+    writeIgnoredSummary();
     if (m_socket) {
         QObject::disconnect(m_socket.get(), nullptr, nullptr, nullptr);
         m_socket->abort();
@@ -88,16 +93,57 @@ void DevicesSupervisionController::clear()
     changed();
 }
 
+bool DevicesSupervisionController::isSiteDevice(const QString& key)
+{
+    const auto& held = m_root.get(accountConfigControllerProvider).get();
+    const std::shared_ptr<const AccountConfig> document = held ? *held : nullptr;
+    if (m_siteKeysOf.lock() != document || (!document && !m_siteKeys.isEmpty())) {
+        m_siteKeys.clear();
+        if (document) {
+            for (const Device& device : document->devices.allDevices)
+                if (!device.sip.isEmpty())
+                    m_siteKeys.insert(device.sip.toUpper());
+            for (const Room& room : document->hotelRoom.allRooms)
+                if (!room.sip.isEmpty())
+                    m_siteKeys.insert(room.sip.toUpper());
+        }
+        m_siteKeysOf = document;
+    }
+    return m_siteKeys.contains(key);
+}
+
+void DevicesSupervisionController::ignore(const QString& message, const QString& reason)
+{
+    if (m_ignored++ > 0)
+        return;
+    Console::write(QStringLiteral("DevicesSupervisionController error : ") + reason + QStringLiteral(" : ") + message);
+    m_summaryTimer.start();
+}
+
+void DevicesSupervisionController::writeIgnoredSummary()
+{
+    m_summaryTimer.stop();
+    if (m_ignored > 1)
+        Console::write(QStringLiteral("DevicesSupervisionController error : %1 more messages ignored (not JSON "
+                                      "objects, or for devices outside the site)")
+                           .arg(m_ignored - 1));
+    m_ignored = 0;
+}
+
 void DevicesSupervisionController::handleMessage(const QString& message)
 {
-    Console::write(QStringLiteral("data: ") + message);
     DeviceSupervision event;
     try {
         event = DeviceSupervision::fromText(message);
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("DevicesSupervisionController error : ") + QString::fromUtf8(e.what()));
+        ignore(message, QString::fromUtf8(e.what()));
         return;
     }
+    if (event.device && !isSiteDevice(*event.device)) {
+        ignore(message, QStringLiteral("not a device of the site"));
+        return;
+    }
+    Console::write(QStringLiteral("data: ") + message);
     if (event.device) {
         m_events.insert(*event.device, event);
         m_changed.insert(*event.device);
@@ -131,6 +177,8 @@ QCoro::Task<> DevicesSupervisionController::open()
 
     m_socket = std::make_unique<QWebSocket>();
     QWebSocket* socket = m_socket.get();
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
     QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                      [this](const QString& message) { handleMessage(message); });
     QObject::connect(socket, &QWebSocket::connected, socket,
@@ -140,7 +188,16 @@ QCoro::Task<> DevicesSupervisionController::open()
                          Console::write(QStringLiteral("DevicesSupervisionController error : ") +
                                         redacted(socket->errorString(), m_token));
                      });
-    QObject::connect(socket, &QWebSocket::disconnected, socket, [this] {
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+        const auto code = socket->closeCode();
+        if (code == QWebSocketProtocol::CloseCodeTooMuchData)
+            Console::write(QStringLiteral("DevicesSupervisionController error : a message or frame larger than %1 "
+                                          "bytes closed the connection")
+                               .arg(kMaxMessageBytes));
+        else if (code != QWebSocketProtocol::CloseCodeNormal && !socket->closeReason().isEmpty())
+            Console::write(QStringLiteral("DevicesSupervisionController error : ") +
+                           redacted(socket->closeReason(), m_token) + QStringLiteral(" (%1)").arg(int(code)));
+        writeIgnoredSummary();
         Console::write(QStringLiteral("Supervision déconnectée"));
         clear();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/AccountConfig.h"
 #include "models/DeviceSupervision.h"
 #include "state/Container.h"
 #include "state/Holder.h"
@@ -8,6 +9,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -21,6 +23,12 @@ namespace halix {
 // as received. Its value counts the changes of the map; each change also flips the devices
 // refresh flag. When the connection closes or fails the map is cleared (every chip shows
 // Unknown); there is no reconnection. Disposing it closes the connection.
+//
+// Only the site's own devices are kept: a device key a chip shows (the upper-case SIP
+// account of a device or a hotel line of the site's document). An event for another key,
+// or a message that is not a JSON object, is ignored: the first of a while is written to
+// the console, the others are counted in one summary line. A message or frame larger than
+// kMaxMessageBytes closes the connection.
 class DevicesSupervisionController : public state::Holder<quint64>
 {
 public:
@@ -29,6 +37,10 @@ public:
 
     // The exact message sent once the connection is open.
     static constexpr const char* kWatchMessage = R"({"action": "phoneswatch", "id": "1234"})";
+    // The largest message (and frame) taken: an event is a few hundred bytes.
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    // How long ignored messages are counted before their summary line is written.
+    static constexpr int kIgnoredSummaryMs = 10 * 1000;
 
     // wss://api.<domain>/wss/pbx/<token>; under HALIX_API_URL its host and port, with ws for
     // http. Throws std::invalid_argument for a bad domain or setting.
@@ -47,16 +59,27 @@ public:
     // Handles one incoming text message (also used by tests without a socket).
     void handleMessage(const QString& message);
 
+    // The messages ignored since the last line about them.
+    qint64 ignoredCount() const { return m_ignored; }
+
 private:
     QCoro::Task<> open();
     void clear();
     void changed();
+    bool isSiteDevice(const QString& key);
+    void ignore(const QString& message, const QString& reason);
+    void writeIgnoredSummary();
 
     state::Container& m_root;
     std::unique_ptr<QWebSocket> m_socket;
     QString m_token; // kept only to take it out of error texts
     QHash<QString, models::DeviceSupervision> m_events;
     QSet<QString> m_changed;
+    // The chip keys of the document they were read from.
+    QSet<QString> m_siteKeys;
+    std::weak_ptr<const models::AccountConfig> m_siteKeysOf;
+    qint64 m_ignored = 0;
+    QTimer m_summaryTimer;
     state::LifetimeGuard m_alive;
 };
 

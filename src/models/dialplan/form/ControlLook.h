@@ -22,7 +22,7 @@ struct ControlLook
     // Row list: inside a frame; a fixed height (0: as tall as its rows).
     bool framed = false;
     int height = 0;
-    // Text and choice: a narrow field.
+    // Text and choice: a narrow field. Language: the compact picker, flags only.
     bool narrow = false;
 
     friend bool operator==(const ControlLook&, const ControlLook&) = default;

@@ -1,6 +1,7 @@
 #include "pages/company/tabs/TreeExternalPbxTab.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
@@ -30,12 +31,19 @@ void editLink(state::Container& ref, const QString& sandbox, const std::function
     });
 }
 
+constexpr int kLineFieldWidth = 170;
+constexpr int kLineSpacing = 8;
+
+// A heading of the lines table, centred on one line in the heading row's light text.
 QLabel* lineHeading(const QString& key, QWidget* parent)
 {
-    auto* label = new QLabel(translate(key), parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new ElidedLabel(translate(key), parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setToolTip(label->text());
+    label->setToolTip(translate(key));
+    label->setFont(appFont(16, true));
+    label->setFixedWidth(kLineFieldWidth);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
     return label;
 }
 
@@ -91,17 +99,28 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     auto* second = new OrvoContainer({}, {}, 620);
     auto* tableBox = new QWidget;
     tableBox->setFixedHeight(352 - 56);
+    // The heading row on the dark gradient, its columns over the fields' columns.
+    auto* heading = new TitleBar(tableBox, TitleBar::Corners::Top);
+    heading->setObjectName(QStringLiteral("externalLinesHeading"));
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(4, 0, 4, 0);
+    headingRow->setSpacing(kLineSpacing);
+    for (const char* key : {"shared.identifier", "shared.password", "shared.sda"})
+        headingRow->addWidget(lineHeading(QString::fromLatin1(key), heading));
+    headingRow->addStretch(1);
     auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, tableBox);
     auto* rows = new QWidget(scroll);
     m_table = new QGridLayout(rows);
     m_table->setContentsMargins(4, 4, 4, 4);
-    m_table->addWidget(lineHeading(QStringLiteral("shared.identifier"), rows), 0, 0);
-    m_table->addWidget(lineHeading(QStringLiteral("shared.password"), rows), 0, 1);
-    m_table->addWidget(lineHeading(QStringLiteral("shared.sda"), rows), 0, 2);
+    m_table->setHorizontalSpacing(kLineSpacing);
+    for (int column = 0; column < 3; ++column)
+        m_table->setColumnMinimumWidth(column, kLineFieldWidth);
     m_table->setRowStretch(1000, 1);
     scroll->setWidget(rows);
     auto* boxLayout = new QVBoxLayout(tableBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(0);
+    boxLayout->addWidget(heading);
     boxLayout->addWidget(scroll);
     second->addChild(tableBox);
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
@@ -151,7 +170,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
     if (lines.isEmpty()) {
         auto* none = new QLabel(translate(QStringLiteral("shared.no_data")), rows);
         none->setAlignment(Qt::AlignCenter);
-        m_table->addWidget(none, 1, 1);
+        m_table->addWidget(none, 0, 1);
         m_lineWidgets.append(none);
         return;
     }
@@ -166,7 +185,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
         for (int c = 0; c < cells.size(); ++c) {
             OrvoTextField::Options options;
             options.mandatory = true;
-            options.width = 170;
+            options.width = kLineFieldWidth;
             options.enabled = active;
             options.obscureText = c == 1;
             const auto member = cells[c].second;
@@ -177,7 +196,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
                         p.pbxUsers[i].*member = text;
                 });
             });
-            m_table->addWidget(field, i + 1, c);
+            m_table->addWidget(field, i, c);
             m_lineWidgets.append(field);
             m_fields.append(field);
         }
@@ -185,7 +204,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
                                         QStringLiteral("shared.delete"), rows);
         connect(remove, &ActionWidget::tapped, this, [this, i] { confirmLineRemoval(i); });
         remove->setEnabled(active);
-        m_table->addWidget(remove, i + 1, 3);
+        m_table->addWidget(remove, i, 3);
         m_lineWidgets.append(remove);
         m_deletes.append(remove);
     }

@@ -7,8 +7,8 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
+#include "components/PasswordUtils.h"
 #include "components/WidgetUtils.h"
-#include "components/dialogs/ConfirmDialog.h"
 #include "controllers/LoginController.h"
 #include "controllers/SessionApi.h"
 #include "controllers/company/CompanyRequests.h"
@@ -274,20 +274,11 @@ QCoro::Task<> TreeGeneralTab::uploadLogo()
 
 void TreeGeneralTab::confirmPasswordReset()
 {
-    ConfirmDialog::Options options;
-    options.title = translate(QStringLiteral("shared.password"));
-    options.message = translate(QStringLiteral("shared.confirm_action"));
-    options.actionKey = QStringLiteral("shared.validate");
-    options.icon = Icon::lock_rotation;
-    options.actionIcon = Icon::check;
-    options.actionColor = color(colors::success);
-    options.objectName = QStringLiteral("passwordResetDialog");
     state::Container* ref = m_context.ref;
     const QString sandbox = m_node.sandbox;
-    ConfirmDialog::open(options, m_context.window, [ref, sandbox] {
-        startDetached(resetPassword(ref, sandbox));
-        return true;
-    });
+    PasswordUtils::confirmRefresh(
+        m_context.window, [ref, sandbox] { startDetached(resetPassword(ref, sandbox)); },
+        translate(QStringLiteral("shared.password")));
 }
 
 void TreeGeneralTab::accessPbx()

@@ -55,6 +55,9 @@ std::optional<QList<CsvRow>> AdvancedRAICsv::parseRows(const QString& text)
         } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             endRow();
             ++i;
+        } else if (c == u'\r' && i + 1 == text.size()) {
+            // A last row whose line feed is missing ends at its carriage return.
+            endRow();
         } else {
             cell.text.append(c);
             pending = true;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The CSV file of key/value entries that the advanced menu form imports: "," between cells,
-// rows ending at LF or CRLF, '"' around a text cell ("" inside it stands for one quote), a
-// leading UTF-8 byte-order mark skipped. An unquoted cell that reads as a number gives the
-// text of that number (007 gives 7, 2.50 gives 2.5); a quoted cell keeps its text.
+// rows ending at LF or CRLF (the last row also at a lone CR), '"' around a text cell ("" inside
+// it stands for one quote), a leading UTF-8 byte-order mark skipped. An unquoted cell that
+// reads as a number gives the text of that number (007 gives 7, 2.50 gives 2.5); a quoted cell
+// keeps its text.
 
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
 

@@ -6,22 +6,33 @@ ModuleFieldList<DayNightModule> DayNightModule::ownFields()
 {
     using M = DayNightModule;
     return {
-        json::defaulted<M>("Number", &M::number, QStringLiteral("*51")),
+        json::custom<M>(
+            "Number", json::Presence::Defaulted,
+            [](M& m, const json::Json* v) {
+                if (!v || v->is_null()) {
+                    m.number = kDefaultNumber;
+                    return;
+                }
+                try {
+                    m.number = numberFromText(json::Codec<QString>::read(*v));
+                } catch (const json::ReadError& e) {
+                    throw e.under(QStringLiteral("Number"));
+                }
+            },
+            [](const M& m) { return json::Codec<QString>::write(m.number); }),
         json::optional<M>("Internal", &ConditionalModule::onTrue),
         json::optional<M>("External", &ConditionalModule::onFalse),
     };
 }
 
-QString DayNightModule::numberForCode(const QString& code)
+QString DayNightModule::numberFromText(const QString& text)
 {
-    return code.mid(1);
+    return text.size() > 1 && text.startsWith(u'*') ? text.mid(1) : text;
 }
 
-bool DayNightModule::numberNamesCode(const QString& number, const QString& code)
+QString DayNightModule::codeOfNumber(const QString& number)
 {
-    if (code.isEmpty())
-        return false;
-    return number == code || (code.size() > 1 && code.startsWith(u'*') && number == code.mid(1));
+    return QLatin1Char('*') + number;
 }
 
 } // namespace halix

@@ -9,8 +9,8 @@ namespace halix {
 // Branches on the state of a day/night switch, known by its flip-flop code ("*51" to
 // "*55"). The exits are stored under "Internal" (day) and "External" (night).
 //
-// `number` defaults to the whole code "*51", while a choice in the form stores the code
-// without its "*" ("52"); stored modules hold either form, and both name the same switch.
+// `number` holds the switch's code without its "*" ("51" for "*51"), the form the chooser has
+// always stored; the reader turns the whole code, found in older modules, into that form.
 class DayNightModule final : public ModuleRecord<DayNightModule, ConditionalModule>
 {
 public:
@@ -19,7 +19,9 @@ public:
     DayNightModule() = default;
     DayNightModule(QString name, double xPos, double yPos) : ModuleRecord(std::move(name), xPos, yPos) {}
 
-    QString number = QStringLiteral("*51");
+    static inline const QString kDefaultNumber = QStringLiteral("51");
+
+    QString number = kDefaultNumber;
 
     QString onTrueLabel() const override { return QStringLiteral("day"); }
     QString onFalseLabel() const override { return QStringLiteral("night"); }
@@ -28,12 +30,10 @@ public:
 
     static ModuleFieldList<DayNightModule> ownFields();
 
-    // What a choice of the flip-flop code `code` stores: the code without its first
-    // character ("52" for "*52").
-    static QString numberForCode(const QString& code);
-    // Whether `number` names the switch of `code`: the code itself or the code without its
-    // leading "*".
-    static bool numberNamesCode(const QString& number, const QString& code);
+    // The stored form of a number read as `text`: a whole code ("*52") loses its "*".
+    static QString numberFromText(const QString& text);
+    // The flip-flop code that `number` names ("*52" for "52").
+    static QString codeOfNumber(const QString& number);
 };
 
 } // namespace halix

@@ -9,18 +9,13 @@ ModuleConfig DayNightModule::getConfig(const ModuleFormContext& context) const
     using F = ModuleFormFields;
     using M = DayNightModule;
     ControlEntries entries;
-    QString chosen;
-    for (const auto& code : context.flipFlopCodes) {
+    for (const auto& code : context.flipFlopCodes)
         entries.add(code.code, FormText::key(QStringLiteral("internal_codes.day_night"),
                                              QStringLiteral(" %1 (%2)").arg(code.dialplan, code.code)));
-        if (chosen.isEmpty() && numberNamesCode(number, code.code))
-            chosen = code.code;
-    }
     QList<ModuleControl> controls{
         F::labelField(*this),
-        F::choice(QStringLiteral("number"), QStringLiteral("shared.action"), entries.take(),
-                  chosen.isEmpty() ? number : chosen, false,
-                  writeAs<M, QString>([](M& m, const QString& code) { m.number = numberForCode(code); })),
+        F::choice(QStringLiteral("number"), QStringLiteral("shared.action"), entries.take(), codeOfNumber(number),
+                  false, writeAs<M, QString>([](M& m, const QString& code) { m.number = numberFromText(code); })),
         F::noteField(*this, 3),
     };
     return {{{QStringLiteral("shared.general"), true, controls}}, 0};

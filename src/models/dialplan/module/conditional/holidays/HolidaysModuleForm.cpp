@@ -48,17 +48,18 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
     calendar.firstDate = QDate(1970, 1, 1);
     calendar.lastDate = QDate(today.year() + kYearsAhead, 1, 1);
     for (const QString& day : allDays) {
-        const QDate date = FormDate::parse(day);
+        const QDate date = FormDate::read(day);
         if (date.isValid() && date >= calendar.firstDate && date <= calendar.lastDate &&
-            !calendar.selected.contains(day))
-            calendar.selected.append(day);
+            !calendar.selected.contains(FormDate::text(date)))
+            calendar.selected.append(FormDate::text(date));
     }
-    // A click adds the day, or removes every entry written as that day; entries the calendar
-    // cannot show stay as stored.
+    // A click adds the day, or removes every entry that reads as that day (leading zeros
+    // included); entries the calendar cannot show stay as stored.
     calendar.write = writeIf<HolidaysModule, QString>([](HolidaysModule& m, const QString& day) {
-        if (m.allDays.contains(day))
-            m.allDays.removeAll(day);
-        else
+        const QDate date = FormDate::parse(day);
+        const qsizetype removed =
+            m.allDays.removeIf([&date](const QString& stored) { return FormDate::read(stored) == date; });
+        if (removed == 0)
             m.allDays.append(day);
         return true;
     });

@@ -64,6 +64,7 @@ ModuleConfig SmartRAIModule::getConfig(const ModuleFormContext&) const
         F::choice(QStringLiteral("language"), QString(), languages, language, false,
                   writeAs<SmartRAIModule, QString>([](SmartRAIModule& m, const QString& v) { m.language = v; }));
     languagePicker.kind = ControlKind::Language;
+    languagePicker.look.narrow = true;
     languagePicker.translateLabel = false;
 
     QList<ControlEntry> counts;

@@ -1,0 +1,430 @@
+// Hostile peers against the assistant's event stream, the supervision socket and the console:
+// what each costs the console in memory (growth of the peak resident size) and in interface
+// time (the longest the event loop was held at once), and what reaches the console. The
+// hostile server runs in a process of its own, so its memory and time are not counted.
+#include "controllers/AccountConfigController.h"
+#include "controllers/site/devices/DevicesSupervisionController.h"
+#include "controllers/velmira/AIController.h"
+#include "state/Container.h"
+#include "utils/Console.h"
+#include "utils/SSEClient.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace halix;
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_hostile_peers";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    return application;
+}
+
+// ---- measures -------------------------------------------------------------------------
+
+qint64 statusKb(const char* key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The growth of the peak resident size from construction, in MiB.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5"); // the peak starts again from the current size
+        m_start = statusKb("VmRSS:");
+    }
+    double growthMiB() const { return double(statusKb("VmHWM:") - m_start) / 1024.0; }
+
+private:
+    qint64 m_start = 0;
+};
+
+// The longest time between two turns of the event loop while it lives, in milliseconds.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+// The console lines written while it lives: their count, the longest, and all characters.
+class ConsoleCount
+{
+public:
+    ConsoleCount()
+    {
+        lines = longest = chars = 0;
+        m_previous = qInstallMessageHandler(&ConsoleCount::handle);
+    }
+    ~ConsoleCount() { qInstallMessageHandler(m_previous); }
+    static inline qint64 lines = 0;
+    static inline qint64 longest = 0;
+    static inline qint64 chars = 0;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        ++lines;
+        chars += message.size();
+        longest = std::max<qint64>(longest, message.size());
+    }
+    QtMessageHandler m_previous;
+};
+
+void runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// ---- a hostile server in a process of its own -----------------------------------------
+
+// What a server script writes to: false once the client went away.
+class Writer
+{
+public:
+    explicit Writer(int fd) : m_fd(fd) {}
+    bool write(QByteArrayView bytes)
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            at += n;
+            sent += n;
+        }
+        return true;
+    }
+    QByteArray request; // the head of the client's request
+    qint64 sent = 0;
+
+private:
+    int m_fd;
+};
+
+// A server in a child process: it takes one connection, reads the request head, runs the
+// script, and reports the bytes it sent.
+class ChildServer
+{
+public:
+    using Script = std::function<void(Writer&)>;
+    explicit ChildServer(const Script& script)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(report[0]);
+            const int client = ::accept(listener, nullptr, nullptr);
+            Writer writer(client);
+            char buffer[4096];
+            while (!writer.request.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    ::_exit(1);
+                writer.request.append(buffer, n);
+            }
+            script(writer);
+            if (::write(report[1], &writer.sent, sizeof writer.sent) < 0)
+                ::_exit(1);
+            // Until the client closes, so that it reads all that was sent.
+            ::shutdown(client, SHUT_WR);
+            while (::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(listener);
+        ::close(report[1]);
+        m_report = report[0];
+    }
+    ~ChildServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_report);
+    }
+    quint16 port() const { return m_port; }
+    // The bytes the script sent, once it ended.
+    qint64 sent()
+    {
+        pollfd ready{m_report, POLLIN, 0};
+        qint64 count = -1;
+        if (::poll(&ready, 1, 5000) != 1 || ::read(m_report, &count, sizeof count) != sizeof count)
+            return -1;
+        return count;
+    }
+
+private:
+    quint16 m_port = 0;
+    pid_t m_pid = -1;
+    int m_report = -1;
+};
+
+// ---- the assistant's event stream -----------------------------------------------------
+
+const QByteArray kHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+
+// Subscribes to the stream the script sends; the label says how it ended.
+void measureStream(benchmark::State& state, const ChildServer::Script& script)
+{
+    app();
+    for (auto _ : state) {
+        ChildServer server(script);
+        ConsoleCount console;
+        PeakMemory memory;
+        LoopWatch loop;
+        QString failure;
+        bool ended = false;
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
+                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
+        QObject::connect(subscription.get(), &SSESubscription::failed, [&](const QString& e) {
+            failure = e;
+            ended = true;
+        });
+        QObject::connect(subscription.get(), &SSESubscription::finished, [&] { ended = true; });
+        runUntil([&] { return ended; });
+        state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
+        state.counters["longest_block_ms"] = double(loop.longestMs());
+        state.counters["console_longest_line"] = double(ConsoleCount::longest);
+        subscription.reset();
+        runUntil([] { return false; }, 200);
+        state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
+        state.SetLabel(failure.toStdString());
+    }
+}
+
+// A line of 100 MB.
+void BM_StreamHundredMegabyteLine(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray piece(64 * 1024, 'x');
+        if (out.write(kHead + "data: "))
+            while (out.sent < 100 * kMiB && out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_StreamHundredMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An event of 100 lines of 1 MB.
+void BM_StreamHundredMegabyteEvent(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray line = "data: " + QByteArray(kMiB, 'x') + "\n";
+        if (out.write(kHead))
+            for (int i = 0; i < 100 && out.write(line); ++i) {
+            }
+    });
+}
+BENCHMARK(BM_StreamHundredMegabyteEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An event of 7 MB (under the cap) that is not JSON, handed to the assistant.
+void BM_AssistantLargeMalformedEvent(benchmark::State& state)
+{
+    app();
+    state::Container container;
+    const QString data = QStringLiteral(R"({"messageType": 2, "answer": ")") + QString(7 * kMiB, QLatin1Char('a'));
+    for (auto _ : state) {
+        ConsoleCount console;
+        PeakMemory memory;
+        QElapsedTimer clock;
+        clock.start();
+        AIController::handleEvent(container, data, QStringLiteral("DialPlan1"));
+        state.counters["blocked_ms"] = double(clock.elapsed());
+        state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
+        state.counters["console_chars"] = double(ConsoleCount::chars);
+    }
+}
+BENCHMARK(BM_AssistantLargeMalformedEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A line of 15 million characters written to the console.
+void BM_ConsoleHugeLine(benchmark::State& state)
+{
+    app();
+    const QString line = QStringLiteral("Error 500 - ") + QString(15 * 1000 * 1000, QLatin1Char('z'));
+    for (auto _ : state) {
+        ConsoleCount console;
+        QElapsedTimer clock;
+        clock.start();
+        Console::write(line);
+        state.counters["blocked_ms"] = double(clock.elapsed());
+        state.counters["console_chars"] = double(ConsoleCount::chars);
+    }
+}
+BENCHMARK(BM_ConsoleHugeLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the supervision socket ---------------------------------------------------------------
+
+// The server's half of a websocket handshake for the request in `out`.
+bool acceptWebSocket(Writer& out)
+{
+    const qsizetype at = out.request.toLower().indexOf("sec-websocket-key:");
+    if (at < 0)
+        return false;
+    const QByteArray key = out.request.mid(at + 18, out.request.indexOf("\r\n", at) - at - 18).trimmed();
+    const QByteArray accept =
+        QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1).toBase64();
+    return out.write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Accept: " +
+                     accept + "\r\n\r\n");
+}
+
+// The head of an unmasked frame; `first` holds FIN and the opcode.
+QByteArray frameHead(quint8 first, qint64 length)
+{
+    QByteArray head(1, char(first));
+    if (length < 126) {
+        head.append(char(length));
+    } else if (length < 65536) {
+        head.append(char(126)).append(char(length >> 8)).append(char(length & 0xff));
+    } else {
+        head.append(char(127));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            head.append(char((length >> shift) & 0xff));
+    }
+    return head;
+}
+
+// The site's document: 50 phones.
+std::shared_ptr<const models::AccountConfig> siteWithPhones()
+{
+    auto doc = std::make_shared<models::AccountConfig>();
+    for (int i = 0; i < 50; ++i) {
+        models::Device device;
+        device.sip = QStringLiteral("SIP_SITE_%1").arg(i);
+        doc->devices.allDevices.append(device);
+    }
+    return doc;
+}
+
+// A socket set up as the supervision sets its own, feeding the supervision's handler.
+void measureSupervision(benchmark::State& state, const ChildServer::Script& script)
+{
+    app();
+    for (auto _ : state) {
+        ChildServer server(script);
+        state::Container container;
+        container.get(accountConfigControllerProvider).setValue(siteWithPhones());
+        ConsoleCount console;
+        auto& supervision = container.get(devicesSupervisionControllerProvider);
+        auto keep = supervision.listen([] {});
+        PeakMemory memory;
+        LoopWatch loop;
+        QWebSocket socket;
+        socket.setMaxAllowedIncomingFrameSize(DevicesSupervisionController::kMaxMessageBytes);
+        socket.setMaxAllowedIncomingMessageSize(DevicesSupervisionController::kMaxMessageBytes);
+        bool closed = false;
+        qint64 messages = 0;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
+            ++messages;
+            supervision.handleMessage(message);
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [&] { closed = true; });
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(server.port())));
+        runUntil([&] { return closed; });
+        state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
+        state.counters["longest_block_ms"] = double(loop.longestMs());
+        state.counters["messages"] = double(messages);
+        state.counters["map_entries"] = double(supervision.events().size());
+        state.counters["ignored"] = double(supervision.ignoredCount());
+        state.counters["console_lines"] = double(ConsoleCount::lines);
+        state.counters["close_code"] = double(socket.closeCode());
+        state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
+    }
+}
+
+// 100,000 events for devices the site does not have, then a normal close.
+void BM_SupervisionUnknownDevices(benchmark::State& state)
+{
+    measureSupervision(state, [](Writer& out) {
+        if (!acceptWebSocket(out))
+            return;
+        for (int i = 0; i < 100000; ++i) {
+            const QByteArray event = QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i).toUtf8();
+            if (!out.write(frameHead(0x81, event.size()) + event))
+                return;
+        }
+        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+    });
+}
+BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A text message of 64 MB, in frames of the given size (one frame: 64 MB).
+void BM_SupervisionHugeMessage(benchmark::State& state)
+{
+    const qint64 frame = state.range(0);
+    measureSupervision(state, [frame](Writer& out) {
+        if (!acceptWebSocket(out))
+            return;
+        const QByteArray payload(frame, 'x');
+        for (qint64 sent = 0; sent < 64 * kMiB; sent += frame) {
+            const bool last = sent + frame >= 64 * kMiB;
+            const auto first = quint8((last ? 0x80 : 0) | (sent == 0 ? 0x1 : 0x0));
+            if (!out.write(frameHead(first, frame)) || !out.write(payload))
+                return;
+        }
+    });
+}
+BENCHMARK(BM_SupervisionHugeMessage)->Arg(64 * 1024)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,112 @@
+// Streams a hostile server could send: each ends in the assistant's error process with a clear
+// console line, the client stops reading at its caps, no console line is long or shows a
+// PIN, and the dialplan stays as it was.
+#include "assistant/AssistantFixture.h"
+
+#include "i18n/Translation.h"
+#include "support/EnglishTable.h"
+#include "utils/Console.h"
+
+namespace halix::test {
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+// What loopback socket buffers and the client's read buffer may hold beyond what it parsed.
+constexpr qint64 kInFlightBytes = 16 * kMiB;
+
+SSELimits shortLimits()
+{
+    SSELimits limits;
+    limits.headTimeoutMs = 300;
+    limits.silenceTimeoutMs = 300;
+    limits.maxDurationMs = 1500;
+    return limits;
+}
+
+// An event whose data is cut off inside a proposal holding a conference PIN.
+QByteArray malformedEventWithPin()
+{
+    return R"(data: {"messageType": 4, "answer": "{\"name\":\"DialPlan1\",\"modules\":[{\"ModuleType\":)"
+           R"(\"Conference\",\"name\":\"Module5\",\"Pin\":\"739184\",\"ConferenceNumber\":\"7)"
+           "\n\n";
+}
+
+struct HostileStream
+{
+    const char* name;
+    FakeResponse response;
+    QString consoleLine; // the clear line the failure leaves
+    qint64 maxSentBytes; // what the server got to send before the client stopped (0: unchecked)
+    int requests;        // both tries reach the server when the stream never opens
+};
+
+class HostileStreamTest : public AssistantTest, public testing::WithParamInterface<HostileStream>
+{
+};
+
+TEST_P(HostileStreamTest, EndsInTheErrorProcessWithBoundedReadingAndShortLines)
+{
+    const HostileStream& c = GetParam();
+    EnglishTable english;
+    ai().setStreamLimits(shortLimits());
+    const Dialplan before = *selection().selectedDialplan();
+    const QByteArray documentBefore = document().toBytes();
+    *c.response.sentBytes = 0;
+    server.respond("POST", streamPath(), c.response);
+
+    send(QStringLiteral("please"));
+    ASSERT_TRUE(waitUntil([&] { return status().errorMode; }, 60000)) << console.all().toStdString();
+    EXPECT_FALSE(status().isWaiting);
+    EXPECT_EQ(status().displayText, getTranslation(QStringLiteral("velmira.error_message")));
+    EXPECT_FALSE(velmira().hasStream());
+    EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().toStdString();
+
+    // The last good state stays.
+    EXPECT_EQ(*selection().selectedDialplan(), before);
+    EXPECT_EQ(document().toBytes(), documentBefore);
+    EXPECT_FALSE(status().dialplanPropositionMode);
+    EXPECT_EQ(server.requestsTo(streamPath()).size(), c.requests);
+
+    // Bounded: the client stopped reading soon after its cap.
+    if (c.maxSentBytes > 0) {
+        processEvents();
+        EXPECT_LE(*c.response.sentBytes, c.maxSentBytes);
+    }
+    const qsizetype longest = Console::kMaxShownChars;
+    for (const QString& line : console.lines())
+        EXPECT_LE(line.size(), longest) << line.left(80).toStdString();
+    EXPECT_FALSE(console.contains(QStringLiteral("739184"))) << "the PIN of a malformed event";
+}
+
+const QByteArray kProgress = velmiraEvent(1, QStringLiteral("DialPlan1"), QStringLiteral("working"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, HostileStreamTest,
+    testing::Values(
+        HostileStream{"endless_line",
+                      FakeResponse::text(200, "data: ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x'), -1, 1),
+                      QStringLiteral("SSEClient error 1 : a line of the stream is longer than 1048576 characters"),
+                      SSEParser::kMaxLineChars + kInFlightBytes, 1},
+        HostileStream{"endless_event",
+                      FakeResponse::text(200, "", "text/event-stream")
+                          .repeat(("data: " + QByteArray(1000, 'x') + "\n").repeated(64), -1, 1),
+                      QStringLiteral("SSEClient error 1 : an event of the stream is longer than 8388608 characters"),
+                      SSEParser::kMaxEventChars + kInFlightBytes, 1},
+        HostileStream{"silent_after_head",
+                      FakeResponse::text(200, kProgress, "text/event-stream").endWith(FakeResponse::Ending::KeepOpen),
+                      QStringLiteral("SSEClient error 1 : the stream was silent for 0.3 s"), 0, 1},
+        HostileStream{"no_head", FakeResponse::text(200, kProgress, "text/event-stream").withDelay(600000),
+                      QStringLiteral("SSEClient error 2 : no answer within 0.3 s"), 0, 2},
+        HostileStream{"endless_small_events", FakeResponse::text(200, "", "text/event-stream").repeat(kProgress, -1, 5),
+                      QStringLiteral("SSEClient error 1 : the stream did not end within 1.5 s"), 0, 1},
+        HostileStream{
+            "large_events_without_proposal",
+            FakeResponse::text(200, "", "text/event-stream")
+                .repeat(velmiraEvent(2, QStringLiteral("DialPlan1"), QString(kMiB / 2, QLatin1Char('y'))), 8 * kMiB),
+            QStringLiteral("the stream ended without a proposal"), 0, 1},
+        HostileStream{"malformed_event_with_pin", FakeResponse::text(200, malformedEventWithPin(), "text/event-stream"),
+                      QStringLiteral("Velmira event ignored: "), 0, 1}),
+    [](const testing::TestParamInfo<HostileStream>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halix::test

@@ -1,0 +1,277 @@
+// The site pages through the real main window against the local operator service: the hotel
+// table and tabs, the language, dialplan and message pickers, the groups' caller numbers, the
+// routes' band and the internal codes' boxes.
+#include "shell/ShellFixture.h"
+
+#include "components/ComboboxPopup.h"
+#include "components/DeviceStatusWidget.h"
+#include "components/LanguagePicker.h"
+#include "components/OrvoCombobox.h"
+#include "components/music/MusicPicker.h"
+#include "constants/Theme.h"
+#include "controllers/AccountConfigController.h"
+#include "controllers/music/MusicController.h"
+#include "controllers/selection/site/GroupsSelectionController.h"
+#include "controllers/selection/site/InboundRoutesSelectionController.h"
+#include "controllers/selection/site/UsersSelectionController.h"
+#include "controllers/site/devices/DevicesSupervisionController.h"
+#include "controllers/site/global/GlobalConfigController.h"
+#include "controllers/site/groups/GroupsController.h"
+#include "controllers/site/hotel/RoomsController.h"
+#include "controllers/site/inbound_routes/InboundRoutesController.h"
+#include "controllers/site/users/UsersController.h"
+#include "pages/abstract/TablePage.h"
+#include "pages/route/IncomingRoutesPage.h"
+#include "pages/site/HotelPage.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTableView>
+
+namespace halix::test {
+namespace {
+
+using ui::Icon;
+using ui::translate;
+namespace colors = ui::colors;
+
+class SitePagesWindowTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
+
+    bool openPage(const QString& title)
+    {
+        return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title; });
+    }
+    template <class T> ui::TablePageView<T>* table() const
+    {
+        if (!app->pageWidget())
+            return nullptr;
+        for (ui::ListPageView* child : app->pageWidget()->findChildren<ui::ListPageView*>())
+            if (auto* view = dynamic_cast<ui::TablePageView<T>*>(child))
+                return view;
+        return nullptr;
+    }
+    template <class W> W* shown(const QString& name) const
+    {
+        return app->pageWidget() ? app->pageWidget()->findChild<W*>(name) : nullptr;
+    }
+    // Clicks the table row of `key` where the table draws it.
+    template <class T> void clickRow(ui::TablePageView<T>* view, const QString& key)
+    {
+        const QModelIndex source = view->rowModel()->index(view->rowModel()->rowOfKey(key), 0);
+        const QModelIndex index = view->displayModel()->fromSource(view->proxyModel()->mapFromSource(source));
+        ASSERT_TRUE(index.isValid()) << key.toStdString();
+        view->table()->scrollTo(index);
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, view->table()->visualRect(index).center());
+        processEvents();
+    }
+    static void choose(ui::ComboboxField* box, const QString& shownText)
+    {
+        QListWidget* list = box->popup()->list();
+        for (int i = 0; i < list->count(); ++i) {
+            box->popup()->choose(i);
+            if (box->shownText() == shownText)
+                return;
+        }
+        ADD_FAILURE() << "no entry " << shownText.toStdString();
+    }
+    const models::AccountConfig& document() { return **container.get(accountConfigControllerProvider).get(); }
+};
+
+TEST_F(SitePagesWindowTest, TheHotelDriverColumnFollowsTheCatalogueThatArrivesAfterThePage)
+{
+    server.delay("GET", FakeOperator::apiPath(QStringLiteral("admin/getDriverList")), 800);
+    ASSERT_TRUE(openPage(QStringLiteral("hotel")));
+    auto* view = table<ui::RoomRow>();
+    ASSERT_TRUE(view);
+    const int driverColumn = 5;
+    auto driverOf = [&](const char* sip) {
+        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells[driverColumn].text;
+    };
+    const QString notFound = translate(QStringLiteral("devices.driver_not_found"));
+    EXPECT_EQ(driverOf("SIP_demo_paris_h2"), notFound) << "the catalogue is on its way";
+
+    ASSERT_TRUE(waitUntil([&] { return driverOf("SIP_demo_paris_h2") == QStringLiteral("Yealink T54W"); }));
+    EXPECT_EQ(driverOf("SIP_demo_paris_h1"), notFound) << "a line without driver";
+
+    // The status cell is the chip of the line's state: its icon in its colour, its text as tooltip.
+    auto statusOf = [&](const char* sip) {
+        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells[0];
+    };
+    EXPECT_EQ(statusOf("SIP_demo_paris_h1").icon, Icon::question_computer);
+    EXPECT_EQ(statusOf("SIP_demo_paris_h1").color, ui::DeviceStatusWidget::statusColor(models::DeviceStatus::Unknown));
+    EXPECT_EQ(statusOf("SIP_demo_paris_h1").tooltip, translate(QStringLiteral("supervision.unknown")));
+    container.get(devicesSupervisionControllerProvider)
+        .handleMessage(R"({"device": "SIP_DEMO_PARIS_H2", "status": 2})");
+    processEvents();
+    EXPECT_EQ(statusOf("SIP_demo_paris_h2").icon, Icon::customer_support);
+    EXPECT_EQ(statusOf("SIP_demo_paris_h2").color, ui::DeviceStatusWidget::statusColor(models::DeviceStatus::InUse));
+    EXPECT_FALSE(statusOf("SIP_demo_paris_h2").chip) << "no text pill";
+}
+
+TEST_F(SitePagesWindowTest, TheHotelTabsCarryTheirIconsAndTheLineTabScrollsToItsLanguagePicker)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("hotel")));
+    auto* view = table<ui::RoomRow>();
+    ASSERT_TRUE(view);
+    auto* tabs = shown<QTabBar>(QStringLiteral("hotelTabs"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_FALSE(tabs->tabIcon(0).isNull());
+
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, QStringLiteral("SIP_demo_paris_h2")));
+    tabs = shown<QTabBar>(QStringLiteral("hotelTabs"));
+    ASSERT_TRUE(tabs && tabs->count() == 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), translate(QStringLiteral("shared.landline")) + QStringLiteral(" 2"));
+    EXPECT_FALSE(tabs->tabIcon(1).isNull());
+
+    // Each field of the line tab can be scrolled into sight whole.
+    auto* driver = shown<ui::ComboboxField>(QStringLiteral("lineDriver"));
+    auto* language = shown<ui::LanguagePicker>(QStringLiteral("lineLanguage"));
+    ASSERT_TRUE(driver && language);
+    for (QWidget* field : {static_cast<QWidget*>(driver), static_cast<QWidget*>(language)}) {
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = field->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(up);
+        ASSERT_TRUE(scroll) << field->objectName().toStdString();
+        scroll->ensureWidgetVisible(field, 0, 0);
+        processEvents();
+        EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect()) << field->objectName().toStdString();
+    }
+
+    EXPECT_EQ(language->languages(), allLanguages());
+    EXPECT_EQ(language->width(), 450);
+    EXPECT_EQ(language->shownText(), getLanguageFullName(Language::en));
+    language->popup()->choose(int(allLanguages().indexOf(Language::nl_PE)));
+    EXPECT_EQ(container.get(roomsControllerProvider).rooms()[1].language, QStringLiteral("nl_PE"));
+}
+
+TEST_F(SitePagesWindowTest, TheGlobalAndRouteLanguagesArePickedWithFlagsAndAnUnknownCodeShowsNone)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("global")));
+    auto* pbx = shown<ui::LanguagePicker>(QStringLiteral("pbxLanguage"));
+    ASSERT_TRUE(pbx);
+    EXPECT_EQ(pbx->languages(), allLanguages());
+    EXPECT_EQ(pbx->shownText(), getLanguageFullName(Language::fr));
+    pbx->popup()->choose(int(allLanguages().indexOf(Language::en_AU)));
+    EXPECT_EQ(document().globalConfig.language, QStringLiteral("en_AU"));
+
+    ASSERT_TRUE(openPage(QStringLiteral("inbound_routes")));
+    auto* view = table<ui::RouteRow>();
+    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, QStringLiteral("0")));
+    auto* language = shown<ui::LanguagePicker>(QStringLiteral("routeLanguage"));
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->shownText(), getLanguageFullName(Language::fr));
+    QList<models::IncomingRoute> routes = container.get(inboundRoutesControllerProvider).routes();
+    routes[0].language = QStringLiteral("xx");
+    container.get(inboundRoutesControllerProvider).updateState(routes);
+    processEvents();
+    language = shown<ui::LanguagePicker>(QStringLiteral("routeLanguage"));
+    ASSERT_TRUE(language);
+    EXPECT_TRUE(language->shownText().isEmpty()) << "a code none of the ten shows no language";
+    EXPECT_EQ(container.get(inboundRoutesControllerProvider).routes()[0].language, QStringLiteral("xx"));
+    language->popup()->choose(int(allLanguages().indexOf(Language::de)));
+    EXPECT_EQ(container.get(inboundRoutesControllerProvider).routes()[0].language, QStringLiteral("de"));
+}
+
+TEST_F(SitePagesWindowTest, TheRouteDetailDrawsItsBand)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("inbound_routes")));
+    auto* view = table<ui::RouteRow>();
+    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, QStringLiteral("0")));
+    auto* band = shown<QWidget>(QStringLiteral("routeBand"));
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->height(), 48);
+    const QImage drawn = band->grab().toImage();
+    // The gradient's ends, within a step of rounding.
+    auto near = [](const QColor& a, QRgb b) {
+        return std::abs(a.red() - qRed(b)) <= 2 && std::abs(a.green() - qGreen(b)) <= 2 &&
+               std::abs(a.blue() - qBlue(b)) <= 2;
+    };
+    EXPECT_TRUE(near(drawn.pixelColor(1, 24), colors::darkSlate)) << drawn.pixelColor(1, 24).name().toStdString();
+    EXPECT_TRUE(near(drawn.pixelColor(drawn.width() - 2, 24), colors::primary))
+        << drawn.pixelColor(drawn.width() - 2, 24).name().toStdString();
+}
+
+TEST_F(SitePagesWindowTest, TheInternalCodesBoxesKeepTheirRoundedBorder)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("internal_codes")));
+    const QList<QWidget*> boxes = app->pageWidget()->findChildren<QWidget*>(QStringLiteral("codesBox"));
+    ASSERT_EQ(boxes.size(), 4);
+    for (QWidget* box : boxes) {
+        const QImage drawn = box->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 0).rgb(), QColor::fromRgba(kColorOutlineLight).rgb());
+        EXPECT_NE(drawn.pixelColor(0, 0).rgb(), QColor::fromRgba(kColorOutlineLight).rgb()) << "a rounded corner";
+    }
+}
+
+TEST_F(SitePagesWindowTest, TheGroupCallerIdOffersMyNumberAndTheTwoNumbersOfTheSampleSite)
+{
+    const ScopedEnv numbers("HALIX_GROUP_CALLER_NUMBERS", sample::kGroupCallerNumbers);
+    ASSERT_TRUE(openPage(QStringLiteral("groups")));
+    const auto groups = container.get(groupsControllerProvider).groups();
+    container.get(groupsSelectionControllerProvider).selectGroup(groups[1]);
+    processEvents();
+    auto* caller = shown<ui::OrvoCombobox<QString>>(QStringLiteral("callerId"));
+    ASSERT_TRUE(caller);
+    EXPECT_EQ(caller->shownText(), QStringLiteral("0140000002"));
+    QStringList offered;
+    for (int i = 0; i < caller->popup()->list()->count(); ++i) {
+        caller->popup()->choose(i);
+        offered.append(*caller->value());
+    }
+    EXPECT_EQ(offered, (QStringList{"MyNumber", "0140000001", "0140000002"}));
+
+    // scripts/run starts the console with these numbers for the sample site.
+    QFile run(QStringLiteral(HALIX_SOURCE_DIR "/../scripts/run"));
+    ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(run.readAll().contains(QByteArray("HALIX_GROUP_CALLER_NUMBERS:-") + sample::kGroupCallerNumbers));
+}
+
+TEST_F(SitePagesWindowTest, AUserMessageTheLibraryLacksShowsNoneAndTheForcedDialplanIsThePicker)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("users")));
+    auto& music = container.get(musicControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return music.get().hasValue() && !music.get().loading; }));
+    const auto users = container.get(usersControllerProvider).users();
+    container.get(usersSelectionControllerProvider).selectUser(users[0]); // absent.wav, not in the library
+    processEvents();
+    auto* unavailable = shown<ui::MusicPicker>(QStringLiteral("userUnavailableMessage"));
+    ASSERT_TRUE(unavailable);
+    EXPECT_EQ(unavailable->combobox()->shownText(), translate(QStringLiteral("shared.none_f")));
+    EXPECT_FALSE(unavailable->value());
+    EXPECT_EQ(container.get(usersControllerProvider).users()[0].voicemailUna, QStringLiteral("absent.wav"))
+        << "shown as none, stored as it was";
+    models::User held = container.get(usersControllerProvider).users()[0];
+    held.voicemailUna = QStringLiteral("attente.wav");
+    container.get(usersSelectionControllerProvider).updateState(held);
+    processEvents();
+    EXPECT_EQ(unavailable->combobox()->shownText(), QStringLiteral("attente.wav"));
+
+    auto* tabs = shown<QTabBar>(QStringLiteral("detailTabs"));
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
+    processEvents();
+    auto* forced = shown<ui::OrvoCombobox<QString>>(QStringLiteral("userForceDialplan"));
+    ASSERT_TRUE(forced);
+    auto* open = forced->findChild<QWidget*>(QStringLiteral("openDialplanButton"));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisibleTo(forced));
+    choose(forced, QStringLiteral("Support"));
+    EXPECT_EQ(container.get(usersControllerProvider).users()[0].forceDialplan, QStringLiteral("DialPlan2"));
+}
+
+} // namespace
+} // namespace halix::test
