@@ -5,11 +5,14 @@
 #include "shell/ShellFixture.h"
 
 #include "components/Buttons.h"
+#include "components/OrvoTimePicker.h"
 #include "components/PreferencesManager.h"
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
+#include "controllers/selection/site/ContactsSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
+#include "pages/abstract/TablePage.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeGeneralTab.h"
 #include "pages/directory/ContactsPage.h"
@@ -17,6 +20,9 @@
 #include "utils/dialplan/editor/DialplanEditorReducer.h"
 
 #include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -43,6 +49,8 @@ struct DialogSite
     std::function<bool(DialogSites&)> done;
     // Makes the button ready to ask again (a removal needs a row selected again).
     std::function<void(DialogSites&)> readyAgain = {};
+    // Finds the button again where the answer rebuilt the widgets around it.
+    std::function<QWidget*(DialogSites&)> rebuilt = {};
 };
 
 void PrintTo(const DialogSite& site, std::ostream* out)
@@ -55,6 +63,7 @@ class DialogSites : public ShellTest, public testing::WithParamInterface<DialogS
 public:
     // For the table of sites.
     using ShellTest::app;
+    using ShellTest::container;
     using ShellTest::server;
     using ShellTest::tapMenuLine;
 
@@ -172,6 +181,9 @@ public:
     QTemporaryDir files;
 };
 
+#define OFFICE_HOURS                                                                                                   \
+    R"({"ModuleType":"OfficeHour","name":"Added","label":"Hours","xPos":90.0,"yPos":40.0,)"                            \
+    R"("BusinessHours":[{"Activ":true,"Day":"Monday","From":"8:00","To":"12:00"}]})"
 #define VOICE_MENU R"({"ModuleType":"AdvancedRAI","name":"Added","label":"Menu","xPos":90.0,"yPos":40.0,"AllChoix":[]})"
 
 const DialogSite kSites[] = {
@@ -251,6 +263,48 @@ const DialogSite kSites[] = {
      },
      [](DialogSites& t) { DialogSites::chooseFile(t.png()); },
      [](DialogSites& t) { return t.server.requestsTo(apiPath("custom/setLogo")).size() == 1; }},
+    {"contact_photo",
+     false,
+     [](DialogSites& t) -> QWidget* {
+         if (!t.tapMenuLine(QStringLiteral("contacts")))
+             return nullptr;
+         ui::TablePageView<models::Contact>* view = nullptr;
+         if (!waitUntil([&] {
+                 view = t.app->pageWidget()->findChild<ui::TablePageView<models::Contact>*>();
+                 return view && !view->records().isEmpty();
+             }))
+             return nullptr;
+         // The first contact, selected as a tap on its row selects it (a copy: selecting
+         // recomputes the rows).
+         const models::Contact first = view->records().first();
+         t.container.get(contactsSelectionControllerProvider).selectContact(first);
+         return t.shown(QStringLiteral("editPhotoButton"));
+     },
+     [](DialogSites& t) { DialogSites::chooseFile(t.png()); },
+     [](DialogSites& t) { return t.server.requestsTo(apiPath("contact/setContactPhoto")).size() == 1; },
+     {},
+     [](DialogSites& t) { return t.shown(QStringLiteral("editPhotoButton")); }},
+    {"office_hours_time",
+     false,
+     [](DialogSites& t) { return t.moduleControl(OFFICE_HOURS, QStringLiteral("businessHours[0].hourFrom")); },
+     [](DialogSites&) {
+         auto* picker = waitForModal<ui::OrvoTimePicker>();
+         ASSERT_TRUE(picker) << "no time picker";
+         auto* hour = picker->findChild<QSpinBox*>(QStringLiteral("timePickerHour"));
+         auto* minute = picker->findChild<QSpinBox*>(QStringLiteral("timePickerMinute"));
+         ASSERT_TRUE(hour && minute);
+         hour->setValue(9);
+         minute->setValue(30);
+         QPushButton* validate = nullptr;
+         for (QPushButton* button : picker->findChildren<QPushButton*>())
+             if (button->isDefault())
+                 validate = button;
+         ASSERT_TRUE(validate);
+         QTest::mouseClick(validate, Qt::LeftButton);
+     },
+     [](DialogSites& t) { return t.addedJson("BusinessHours").find(R"("From":"9:30")") != std::string::npos; },
+     {},
+     [](DialogSites& t) { return t.shown(QStringLiteral("businessHours[0].hourFrom")); }},
     {"voice_menu_csv", false, [](DialogSites& t) { return t.moduleControl(VOICE_MENU, QStringLiteral("import")); },
      [](DialogSites& t) { DialogSites::chooseFile(t.file("menu.csv", "1,first\n2,second\n")); },
      [](DialogSites& t) {
@@ -291,6 +345,8 @@ TEST_P(DialogSites, TheAnswerIsActedOnAndTheButtonWorksAgain)
     // Asked again, and dismissed this time.
     if (site.readyAgain)
         site.readyAgain(*this);
+    if (site.rebuilt)
+        button = site.rebuilt(*this);
     ASSERT_TRUE(button);
     ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << "the button stays disabled";
     QWidget* under = QApplication::activeModalWidget();
