@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereNeverClosesItEmpty)
+TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereCreatesOnlyWithALabel)
 {
     signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
     ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
@@ -48,6 +48,21 @@ TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereNeverC
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(label->hasFocus());
     EXPECT_TRUE(server.requestsTo(FakeOperator::apiPath(QStringLiteral("admin/createChild"))).isEmpty());
+
+    // With a label, Enter on the same side creates the node.
+    QTest::keyClicks(label, QStringLiteral("Agence Nantes"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->validateButton()->isEnabled(); }));
+    dialog->validateButton()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dialog->validateButton()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // A site or a company, whichever the dialog offers first.
+    const auto created = [&] {
+        for (const FakeRequest& request : server.requests())
+            if (request.path.startsWith(FakeOperator::apiPath(QStringLiteral("admin/create"))))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(created)) << "Enter with a label creates nothing";
 }
 
 TEST_F(ConsoleFaults, ARememberedSignInTheStoreDoesNotKeepIsToldOnce)
