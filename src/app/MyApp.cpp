@@ -191,9 +191,25 @@ void MyApp::showAppBarTitle()
 
 void MyApp::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         showAppBarTitle();
+        // On the next turn: the change may come from a widget of the page itself. What the page
+        // shows lives in the holders, so the new page shows the same, in the new language.
+        QMetaObject::invokeMethod(this, &MyApp::rebuildShownPage, Qt::QueuedConnection);
+    }
     QWidget::changeEvent(event);
+}
+
+void MyApp::rebuildShownPage()
+{
+    // The sign-in page follows the language itself and keeps its typing and focus.
+    if (!m_shownPage || !m_pageWidget || m_shownPage == m_loginPage || m_shownPage == m_updatePage)
+        return;
+    const PageInterfacePtr page = m_shownPage;
+    delete m_pageWidget; // delivers the last edits of its forms to the holders first
+    const PageContext context{&m_ref, this};
+    m_pageWidget = page->build(context);
+    m_pageSlotLayout->addWidget(m_pageWidget);
 }
 
 void MyApp::applyLanguage()

@@ -63,6 +63,8 @@ private:
     void applyLanguage();
     void showPage(const PageInterfacePtr& page);
     void showAppBarTitle();
+    // Builds the shown page anew, in the interface's language.
+    void rebuildShownPage();
     QCoro::Task<> startUp();
 
     state::Container& m_ref;

@@ -3,6 +3,7 @@
 #include "shell/ShellFixture.h"
 
 #include "components/Buttons.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "pages/company/AddCompanyDialog.h"
 #include "pages/company/TreePage.h"
@@ -75,6 +76,35 @@ TEST_F(ConsoleFaults, ARememberedSignInTheStoreDoesNotKeepIsToldOnce)
     processEvents(5);
     EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error.remember_me")});
     EXPECT_FALSE(storage.store->values.contains(QStringLiteral("login_preferences")));
+}
+
+// A language change shows the open page's choices in the new language at once: the same texts
+// as the page opened anew in that language.
+TEST_F(ConsoleFaults, ALanguageChangeRetranslatesTheOpenPagesChoices)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    const auto choices = [&] {
+        QStringList texts;
+        processEvents(5);
+        for (ui::ComboboxField* field : app->pageWidget()->findChildren<ui::ComboboxField*>())
+            texts.append(field->shownText());
+        return texts;
+    };
+    for (const char* page : {"global"}) {
+        Localization::instance().setLanguage(QStringLiteral("en"));
+        ASSERT_TRUE(tapMenuLine(QString::fromLatin1(page)));
+        ASSERT_TRUE(waitUntil([&] { return app->pageWidget() != nullptr; }));
+        const QStringList english = choices();
+        ASSERT_FALSE(english.isEmpty()) << page;
+
+        Localization::instance().setLanguage(QStringLiteral("fr"));
+        const QStringList changed = choices();
+        EXPECT_NE(changed, english) << page;
+        // Left and opened again in French.
+        ASSERT_TRUE(tapMenuLine(QStringLiteral("contacts")));
+        ASSERT_TRUE(tapMenuLine(QString::fromLatin1(page)));
+        EXPECT_EQ(choices(), changed) << page;
+    }
 }
 
 } // namespace

@@ -243,7 +243,8 @@ const DialogSite kSites[] = {
          DialogSites::typePath(dialog, t.files.path());
      },
      [](DialogSites& t) { return QFile::exists(t.files.filePath(QStringLiteral("contacts.csv"))); }},
-    {"tree_logo", true,
+    {"tree_logo",
+     true,
      [](DialogSites& t) -> QWidget* {
          if (!t.tapMenuLine(QStringLiteral("shared.company")))
              return nullptr;
@@ -255,7 +256,10 @@ const DialogSite kSites[] = {
              if (request.path.startsWith(apiPath("custom/setSandboxLogo/")))
                  return true;
          return false;
-     }},
+     },
+     {},
+     // The node's new logo may rebuild its tab.
+     [](DialogSites& t) { return t.shown(QStringLiteral("editLogoButton")); }},
     {"preferences_logo", false,
      [](DialogSites& t) -> QWidget* {
          ui::PreferencesManager* preferences = t.app->openPreferences();
