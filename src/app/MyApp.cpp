@@ -41,7 +41,10 @@
 namespace halix::ui {
 
 MyApp::MyApp(state::Container& ref, QWidget* parent)
-    : QWidget(parent), m_ref(ref), m_menuEntries([this] { refreshMenuEntries(); })
+    : QWidget(parent),
+      m_ref(ref),
+      m_menuEntries([this] { refreshMenuEntries(); }),
+      m_languageRebuild([this] { rebuildShownPage(); })
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Halix"));
@@ -176,11 +179,16 @@ void MyApp::showPage(const PageInterfacePtr& page)
     if (page == m_loginPage || page == m_updatePage)
         m_shownDescriptor.reset();
     m_shownPage = page;
-    delete m_pageWidget;
-    const PageContext context{&m_ref, this};
-    m_pageWidget = page->build(context);
-    m_pageSlotLayout->addWidget(m_pageWidget);
+    buildShownPage();
     showAppBarTitle();
+}
+
+void MyApp::buildShownPage()
+{
+    delete m_pageWidget; // delivers the last edits of its forms to the holders first
+    const PageContext context{&m_ref, this};
+    m_pageWidget = m_shownPage->build(context);
+    m_pageSlotLayout->addWidget(m_pageWidget);
 }
 
 void MyApp::showAppBarTitle()
@@ -193,9 +201,10 @@ void MyApp::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         showAppBarTitle();
-        // On the next turn: the change may come from a widget of the page itself. What the page
-        // shows lives in the holders, so the new page shows the same, in the new language.
-        QMetaObject::invokeMethod(this, &MyApp::rebuildShownPage, Qt::QueuedConnection);
+        // On the next turn, once however many change events arrive: the change may come from a
+        // widget of the page itself. What the page shows lives in the holders, so the new page
+        // shows the same, in the new language.
+        m_languageRebuild.schedule();
     }
     QWidget::changeEvent(event);
 }
@@ -205,11 +214,7 @@ void MyApp::rebuildShownPage()
     // The sign-in page follows the language itself and keeps its typing and focus.
     if (!m_shownPage || !m_pageWidget || m_shownPage == m_loginPage || m_shownPage == m_updatePage)
         return;
-    const PageInterfacePtr page = m_shownPage;
-    delete m_pageWidget; // delivers the last edits of its forms to the holders first
-    const PageContext context{&m_ref, this};
-    m_pageWidget = page->build(context);
-    m_pageSlotLayout->addWidget(m_pageWidget);
+    buildShownPage();
 }
 
 void MyApp::applyLanguage()
