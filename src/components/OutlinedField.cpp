@@ -87,6 +87,7 @@ OutlinedField::OutlinedField(QWidget* parent) : QWidget(parent), m_box(new Box(t
     boxLayout->addLayout(m_row, 1);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
+    m_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(m_box);
 
     m_message = new QLabel(this);
@@ -143,7 +144,24 @@ void OutlinedField::refresh()
     m_message->setStyleSheet(QStringLiteral("color: %1;")
                                  .arg((isError ? color(colors::error) : color(colors::midGrey)).name(QColor::HexArgb)));
     m_message->setVisible(!shown.isEmpty());
+    fitMessage();
     m_box->update();
+}
+
+void OutlinedField::fitMessage()
+{
+    // A message that wraps asks for the height of all its lines as a minimum: the layouts above
+    // would otherwise take the second line's height from the box.
+    const int width = this->width() > 0 ? this->width() : sizeHint().width();
+    const int height = m_message->isHidden() ? 0 : m_message->heightForWidth(width);
+    if (m_message->minimumHeight() != height)
+        m_message->setMinimumHeight(height);
+}
+
+void OutlinedField::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitMessage();
 }
 
 } // namespace halix::ui

@@ -31,9 +31,13 @@ public:
     QString message() const;
     bool isFloating() const { return m_floating; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Box;
     void refresh();
+    void fitMessage();
 
     Box* m_box;
     QWidget* m_boxWidget;

@@ -40,10 +40,13 @@ void OrientationSizing::apply()
     QWidget* area = m_card->parentWidget();
     QLayout* layout = area ? area->layout() : nullptr;
     if (!isNarrow()) {
+        // The wide width as a bound, not a minimum: a minimum would hold the window at the card's
+        // width while it is resized narrower.
+        m_card->setMinimumWidth(0);
+        m_card->setMaximumWidth(m_wide.width());
+        m_card->setSizePolicy(QSizePolicy::Expanding, m_card->sizePolicy().verticalPolicy());
         if (m_wide.height() > 0)
-            m_card->setFixedSize(m_wide);
-        else
-            m_card->setFixedWidth(m_wide.width());
+            m_card->setFixedHeight(m_wide.height());
         if (layout)
             layout->setAlignment(m_card, Qt::AlignCenter);
         return;

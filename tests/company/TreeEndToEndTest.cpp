@@ -183,7 +183,12 @@ TEST_F(TreeEndToEndTest, APasswordResetAsksTheResetQuestionAndShowsTheNewPasswor
     EXPECT_EQ(server.requestsTo(FakeOperator::apiPath(QStringLiteral("admin/resetPassword/") + lyon)).size(), 1);
     EXPECT_TRUE(container.get(treeDataControllerProvider).get()->hasChanged);
     EXPECT_TRUE(notifications.keys().contains(QStringLiteral("notifications.success")));
-    EXPECT_EQ(tab->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+
+    // The masked password has room for its dots beside the two buttons.
+    QLineEdit* edit = tab->passwordField()->lineEdit();
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    const QString dots(edit->text().size(), QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)));
+    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(dots) + 8);
 }
 
 } // namespace

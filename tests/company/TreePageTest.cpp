@@ -7,6 +7,7 @@
 #include "components/OrvoDialog.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
 #include "controllers/company/ChainPageController.h"
 #include "i18n/Translation.h"
 #include "pages/abstract/ChainPageView.h"
@@ -15,6 +16,7 @@
 #include "pages/company/TreeDetail.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
+#include "pages/company/tabs/TreeInternalTab.h"
 #include "pages/company/tabs/TreeOptionsTab.h"
 #include "pages/company/tabs/TreeOutgoingLineTab.h"
 #include "pages/company/tabs/TreeSdaTab.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -286,6 +289,15 @@ TEST_F(TreePageTest, TrunkCredentialsSwitchedOffAndOnComeBackEmpty)
     EXPECT_FALSE(trunk.username.has_value());
     EXPECT_FALSE(trunk.password.has_value());
     EXPECT_FALSE(trunk.registered);
+
+    // The registration switch says what it is; the call-recording option keeps its own text.
+    const QString before = Localization::instance().languageCode();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tab->registerSwitch());
+    EXPECT_EQ(tab->registerSwitch()->labelText(), getTranslation(QStringLiteral("tree.sip_register")));
+    EXPECT_NE(tab->registerSwitch()->labelText(), getTranslation(QStringLiteral("tree.register")));
+    Localization::instance().setLanguage(before);
 }
 
 TEST_F(TreePageTest, NewExternalLinesTakeTheFirstFreeDefaultLogin)
@@ -354,6 +366,32 @@ TEST_F(TreePageTest, DeletedNumbersLeaveTheDialogOpenUntilTheServerAgrees)
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     EXPECT_FALSE(data().get()->sdas.contains(number));
     EXPECT_EQ(server.lastRequestTo(path)->jsonBody(), json::Json::array({number.toStdString()}));
+}
+
+// The limit's hint takes two lines in English: it adds height below the box, the box keeps its own.
+TEST_F(TreePageTest, TheExternalCallsLimitKeepsItsBoxBesideATwoLineHint)
+{
+    const QString before = Localization::instance().languageCode();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    tapAndWait(QStringLiteral("sbx-site-paris"));
+    auto* tab = detail()->findChild<ui::TreeInternalTab*>();
+    ASSERT_TRUE(tab);
+    for (int i = 0; i < detail()->tabs()->count(); ++i)
+        if (detail()->tabs()->widget(i)->isAncestorOf(tab) || detail()->tabs()->widget(i) == tab)
+            detail()->tabs()->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto* limit = tab->findChild<ui::OrvoFieldBase*>(QStringLiteral("externalCallLimitField"));
+    auto* from = tab->findChild<ui::OrvoFieldBase*>(QStringLiteral("plageMinField"));
+    ASSERT_TRUE(limit && from);
+    ASSERT_TRUE(waitUntil([&] { return limit->isVisible() && !limit->frame()->message().isEmpty(); }));
+    EXPECT_EQ(limit->frame()->box()->height(), from->frame()->box()->height());
+    EXPECT_GE(limit->lineEdit()->contentsRect().width(),
+              limit->lineEdit()->fontMetrics().horizontalAdvance(limit->lineEdit()->text()));
+    auto* hint = limit->frame()->findChild<QLabel*>();
+    ASSERT_TRUE(hint && hint->isVisible());
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    EXPECT_GE(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().lineSpacing()) << "the hint is one line";
+    Localization::instance().setLanguage(before);
 }
 
 // Widgets that must fit their frames in the widest language: nothing is cut or drawn over.

@@ -54,6 +54,34 @@ TEST_F(ShellTest, TheSignInCardTakesTheWindowsWidthWhenTheWindowIsNarrow)
     }
 }
 
+// The options row and the sign-in button are 450 wide in a wide window; in a narrow one they
+// shrink to the card's width, inside its margins, with every option still shown.
+TEST_F(ShellTest, TheSignInOptionsAndButtonShrinkWithANarrowWindow)
+{
+    start();
+    auto* card = find<QWidget>(QStringLiteral("loginCard"));
+    auto* options = find<QWidget>(QStringLiteral("loginOptions"));
+    auto* button = find<QWidget>(QStringLiteral("signInButton"));
+    ASSERT_TRUE(card && options && button);
+    struct Case
+    {
+        QSize window;
+        int width;
+    };
+    for (const Case& c : {Case{{420, 800}, 420 - 2 * 25}, Case{{1280, 800}, 450}}) {
+        app->resize(c.window);
+        ASSERT_TRUE(waitUntil([&] { return app->size() == c.window && options->width() == c.width; }))
+            << c.window.width() << ": window " << app->width() << ", options " << options->width();
+        for (QWidget* w : {options, button}) {
+            const QRect inCard(w->mapTo(card, QPoint(0, 0)), w->size());
+            EXPECT_EQ(w->width(), c.width) << w->objectName().toStdString();
+            EXPECT_TRUE(card->rect().contains(inCard)) << w->objectName().toStdString();
+        }
+        auto* remember = find<QWidget>(QStringLiteral("rememberMe"));
+        EXPECT_TRUE(options->rect().contains(QRect(remember->mapTo(options, QPoint(0, 0)), remember->size())));
+    }
+}
+
 TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
 {
     start();

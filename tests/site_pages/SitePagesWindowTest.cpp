@@ -185,7 +185,7 @@ TEST_F(SitePagesWindowTest, TheGlobalAndRouteLanguagesArePickedWithFlagsAndAnUnk
     EXPECT_EQ(container.get(inboundRoutesControllerProvider).routes()[0].language, QStringLiteral("de"));
 }
 
-TEST_F(SitePagesWindowTest, TheRouteDetailDrawsItsBand)
+TEST_F(SitePagesWindowTest, TheRouteDetailDrawsItsBandAndTheActionColumnHoldsItsTexts)
 {
     ASSERT_TRUE(openPage(QStringLiteral("inbound_routes")));
     auto* view = table<ui::RouteRow>();
@@ -203,6 +203,16 @@ TEST_F(SitePagesWindowTest, TheRouteDetailDrawsItsBand)
     EXPECT_TRUE(near(drawn.pixelColor(1, 24), colors::darkSlate)) << drawn.pixelColor(1, 24).name().toStdString();
     EXPECT_TRUE(near(drawn.pixelColor(drawn.width() - 2, 24), colors::primary))
         << drawn.pixelColor(drawn.width() - 2, 24).name().toStdString();
+
+    // The action cells and heading fit their column.
+    QTableView* grid = view->table();
+    const int action = 3;
+    const QFontMetrics metrics(grid->font());
+    int widest = QFontMetrics(grid->horizontalHeader()->font())
+                     .horizontalAdvance(grid->model()->headerData(action, Qt::Horizontal).toString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(grid->model()->index(r, action).data().toString()));
+    EXPECT_GE(grid->columnWidth(action), widest + 32);
 }
 
 TEST_F(SitePagesWindowTest, TheInternalCodesBoxesKeepTheirRoundedBorder)

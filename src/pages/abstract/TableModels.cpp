@@ -190,6 +190,11 @@ QString PageHeaderView::shownLabel(const QString& label, int width, bool marked)
     return QFontMetrics(labelFont()).elidedText(label, Qt::ElideRight, std::max(0, room));
 }
 
+int PageHeaderView::wholeLabelWidth(const QString& label)
+{
+    return QFontMetrics(labelFont()).horizontalAdvance(label) + 2 * kHeadingPadding + kMarkGap + kMarkWidth;
+}
+
 void PageHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
@@ -256,7 +261,40 @@ void PageTableView::setAutomaticColumns(std::optional<QList<int>> columns, int a
 {
     m_automatic = std::move(columns);
     m_actionsWidth = actionsWidth;
+    measureAutomaticColumns();
     applyColumnWidths();
+}
+
+void PageTableView::measureAutomaticColumns()
+{
+    // A long text makes its column wide up to this bound, and is cut past it.
+    constexpr int kWidestContent = 400;
+    m_contentWidths.clear();
+    if (!m_automatic || !model())
+        return;
+    QHeaderView* header = horizontalHeader();
+    // Only the rows in view are read (a screenful while the view is not laid out yet), so that a
+    // long list costs no more than a short one.
+    constexpr int kScreenful = 13;
+    const int rows = model()->rowCount();
+    const int first = std::max(0, rowAt(0));
+    const int lastShown = viewport()->height() > 0 ? rowAt(viewport()->height() - 1) : -1;
+    const int last = lastShown >= 0 ? lastShown + 1 : std::min(rows, first + kScreenful);
+    ensurePolished(); // the style sheet's font and padding
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int column : *m_automatic) {
+        if (column < 0 || column >= header->count())
+            continue;
+        int needed = PageHeaderView::wholeLabelWidth(model()->headerData(column, Qt::Horizontal).toString());
+        for (int row = first; row < last; ++row) {
+            const QModelIndex index = model()->index(row, column);
+            const QWidget* widget = indexWidget(index);
+            needed = std::max(needed, widget ? widget->sizeHint().width()
+                                             : itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        m_contentWidths.insert(column, std::min(needed, kWidestContent));
+    }
 }
 
 void PageTableView::resizeEvent(QResizeEvent* event)
@@ -302,10 +340,11 @@ void PageTableView::applyColumnWidths()
             taken += header->sectionSize(i);
     const int room = std::max(viewport()->width(), m_minimumContent) - taken;
     for (qsizetype k = 0; k < shared.size(); ++k) {
-        // Equal shares, the last one taking what the division leaves, none below the medium width.
+        // Equal shares, the last one taking what the division leaves, none below the medium width
+        // or what its texts need.
         const int share = k + 1 < shared.size() ? room / int(shared.size())
                                                 : room - room / int(shared.size()) * int(shared.size() - 1);
-        const int width = std::max(header->defaultSectionSize(), share);
+        const int width = std::max({header->defaultSectionSize(), m_contentWidths.value(shared[k]), share});
         if (header->sectionSize(shared[k]) != width)
             header->resizeSection(shared[k], width);
     }

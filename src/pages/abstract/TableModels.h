@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -79,6 +80,8 @@ public:
     static QFont labelFont();
     // The label as drawn in a section of `width`, with or without the sort mark.
     static QString shownLabel(const QString& label, int width, bool marked);
+    // The width a section needs to show `label` whole with the sort mark.
+    static int wholeLabelWidth(const QString& label);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -96,9 +99,10 @@ public:
     int minimumContentWidth() const { return m_minimumContent; }
     // The columns of automatic width share the room the others leave (the view's width, or the
     // minimum content width when that is wider), none narrower than the medium width, past which
-    // the view scrolls; a last column of row actions, `actionsWidth`
-    // wide (0: none), takes what its actions need. Without automatic columns the last column
-    // takes the room left, as it does after `std::nullopt`.
+    // the view scrolls, and none narrower than its heading and texts need (up to a bound); a last
+    // column of row actions, `actionsWidth` wide (0: none), takes what its actions need. Without
+    // automatic columns the last column takes the room left, as it does after `std::nullopt`.
+    // Call it again when the rows change: the texts' widths are measured then.
     void setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth);
 
 protected:
@@ -106,8 +110,11 @@ protected:
 
 private:
     void applyColumnWidths();
+    // The width each automatic column's heading and texts need, measured once per row change.
+    void measureAutomaticColumns();
 
     int m_minimumContent = 0;
+    QHash<int, int> m_contentWidths;
     std::optional<QList<int>> m_automatic; // none: the last column stretches
     int m_actionsWidth = 0;
 };

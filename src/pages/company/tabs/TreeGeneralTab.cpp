@@ -37,6 +37,9 @@ namespace halix::ui {
 
 namespace {
 
+// Both columns of the tab.
+constexpr int kColumnWidth = 348;
+
 QString generalTabFailure(std::exception_ptr failure)
 {
     try {
@@ -131,7 +134,8 @@ OrvoTextField* readOnlyField(const QString& label, bool translated, bool masked,
     options.translateLabel = translated;
     options.readOnly = true;
     options.obscureText = masked;
-    options.width = 300;
+    // The column's whole width: the value keeps its room beside the copy and reset buttons.
+    options.width = kColumnWidth;
     tail.prepend(copy);
     options.tailWidgets = tail;
     return new OrvoTextField(QString(), options);
@@ -149,7 +153,7 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
     const bool site = node.type == 4;
     const QString sandbox = node.sandbox;
 
-    auto* left = new OrvoContainer({}, {}, 348);
+    auto* left = new OrvoContainer({}, {}, kColumnWidth);
     m_logo = new QLabel;
     m_logo->setObjectName(QStringLiteral("treeLogo"));
     m_logo->setFixedSize(240, 120);
@@ -213,7 +217,7 @@ TreeGeneralTab::TreeGeneralTab(std::shared_ptr<const TreePage> page, const PageC
         }
     }
 
-    auto* right = new OrvoContainer({}, {}, 348);
+    auto* right = new OrvoContainer({}, {}, kColumnWidth);
     OrvoTextField::Options nameOptions;
     nameOptions.mandatory = true;
     nameOptions.width = 300;

@@ -78,6 +78,7 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
     m_external = OrvoIntegerField::Standard(data.externalCallLimit, QStringLiteral("tree.external_calls_limit"),
                                             externalOptions);
     connect(m_external, &OrvoFieldBase::changed, this, setter(&TreeChildData::externalCallLimit));
+    m_external->setObjectName(QStringLiteral("externalCallLimitField"));
     box->addChild(m_external);
     m_limitAll = new OrvoSwitch(QStringLiteral("tree.limit_inbound_ougoing_calls"), data.limitAllCall);
     connect(m_limitAll, &OrvoSwitch::toggled, this, [ref, sandbox](bool on) {

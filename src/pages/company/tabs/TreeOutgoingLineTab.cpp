@@ -97,7 +97,7 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
         editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.password = text; });
     });
     second->addChild(m_password);
-    m_register = new OrvoSwitch(QStringLiteral("tree.register"), trunk.active && trunk.registered);
+    m_register = new OrvoSwitch(QStringLiteral("tree.sip_register"), trunk.active && trunk.registered);
     connect(m_register, &OrvoSwitch::toggled, this,
             [ref, sandbox](bool on) { editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.registered = on; }); });
     second->addChild(m_register);
