@@ -1,5 +1,7 @@
 #include "components/OutlinedField.h"
 
+#include "components/WrappingLabel.h"
+
 #include "components/Kit.h"
 
 #include <QHBoxLayout>
@@ -90,9 +92,7 @@ OutlinedField::OutlinedField(QWidget* parent) : QWidget(parent), m_box(new Box(t
     m_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(m_box);
 
-    m_message = new QLabel(this);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
+    m_message = new WrappingLabel(this);
     m_message->setContentsMargins(16, 0, 16, 0);
     m_message->setFont(appFont(12));
     m_message->hide();
@@ -144,24 +144,7 @@ void OutlinedField::refresh()
     m_message->setStyleSheet(QStringLiteral("color: %1;")
                                  .arg((isError ? color(colors::error) : color(colors::midGrey)).name(QColor::HexArgb)));
     m_message->setVisible(!shown.isEmpty());
-    fitMessage();
     m_box->update();
-}
-
-void OutlinedField::fitMessage()
-{
-    // A message that wraps asks for the height of all its lines as a minimum: the layouts above
-    // would otherwise take the second line's height from the box.
-    const int width = this->width() > 0 ? this->width() : sizeHint().width();
-    const int height = m_message->isHidden() ? 0 : m_message->heightForWidth(width);
-    if (m_message->minimumHeight() != height)
-        m_message->setMinimumHeight(height);
-}
-
-void OutlinedField::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitMessage();
 }
 
 } // namespace halix::ui

@@ -7,6 +7,8 @@ class QLabel;
 
 namespace halix::ui {
 
+class WrappingLabel;
+
 // The outlined frame of the console's fields: a rounded border (radius 10) with the label
 // floating in it, the field's controls inside with 16 of padding, and an error or helper line
 // under it. The label rests inside the frame while the field is empty and unfocused.
@@ -31,18 +33,14 @@ public:
     QString message() const;
     bool isFloating() const { return m_floating; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     class Box;
     void refresh();
-    void fitMessage();
 
     Box* m_box;
     QWidget* m_boxWidget;
     QHBoxLayout* m_row;
-    QLabel* m_message;
+    WrappingLabel* m_message;
     QString m_label;
     QString m_error;
     QString m_helper;

@@ -1,5 +1,7 @@
 #include "pages/HomeView.h"
 
+#include "components/WrappingLabel.h"
+
 #include "components/IconPainter.h"
 
 #include <QEvent>
@@ -41,10 +43,8 @@ HomeView::LineWidgets HomeView::makeLine()
     widgets.row = new QHBoxLayout(widgets.line);
     widgets.row->setContentsMargins(0, 4, 0, 4);
     widgets.row->setSpacing(4);
-    widgets.text = new QLabel(widgets.line);
+    widgets.text = new WrappingLabel(widgets.line);
     widgets.text->setObjectName(QStringLiteral("homeLineText"));
-    widgets.text->setTextFormat(Qt::PlainText);
-    widgets.text->setWordWrap(true);
     widgets.text->setFont(appFont(16));
     m_column->addWidget(widgets.line);
     return widgets;
@@ -71,7 +71,7 @@ void HomeView::showLine(LineWidgets& widgets, const HomeSummary::Line& line)
     }
     if (widgets.text->text() != line.text)
         widgets.text->setText(line.text);
-    widgets.text->setMaximumHeight(line.twoLinesAtMost ? 2 * widgets.line->fontMetrics().height() + 8
+    widgets.text->setMaximumHeight(line.twoLinesAtMost ? 2 * widgets.text->fontMetrics().lineSpacing() + 8
                                                        : QWIDGETSIZE_MAX);
 }
 

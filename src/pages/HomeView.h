@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace halix::ui {
 
 class IconLabel;
+class WrappingLabel;
 
 // What a home page shows: the kind of the account's node, its name and the lines under it.
 struct HomeSummary
@@ -58,7 +59,7 @@ private:
         QWidget* line;
         QHBoxLayout* row;
         QList<IconLabel*> icons;
-        QLabel* text;
+        WrappingLabel* text;
     };
     LineWidgets makeLine();
     void showLine(LineWidgets& widgets, const HomeSummary::Line& line);

@@ -7,6 +7,7 @@
 #include "models/Language.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
@@ -89,6 +90,30 @@ TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
         processEvents(5);
         check(title + QStringLiteral(" with a selection"));
         visitTabs(title + QStringLiteral(" with a selection"));
+    }
+}
+
+// On a 1280 x 800 screen the site home's lines wrap in the longer languages: each shows all its
+// lines (two at most where the home asks so), none cut through.
+TEST_P(WindowWidth, TheHomeLinesShowTheirWrappedLinesWhole)
+{
+    const WidthCase& c = GetParam();
+    container.get(languageControllerProvider).setLanguage(c.language);
+    processEvents();
+    if (c.company) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
+    processEvents(5);
+    const auto lines = app->pageWidget()->findChildren<QLabel*>(QStringLiteral("homeLineText"));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QLabel* line : lines) {
+        const int whole = line->heightForWidth(line->width());
+        EXPECT_GE(line->height(), std::min(whole, line->maximumHeight())) << line->text().toStdString();
+        EXPECT_GE(line->maximumHeight(), std::min(whole, 2 * line->fontMetrics().lineSpacing()))
+            << line->text().toStdString();
     }
 }
 
