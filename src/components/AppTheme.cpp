@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QWidget>
 
 namespace halix::ui {
@@ -81,6 +84,12 @@ QString themeStyleSheet()
                "QHeaderView::section { color: %1; background: %2; font-size: 18px; font-weight: bold;"
                " border: none; padding: 8px; }"
                "QTableView { border-radius: 10px; }"
+               // A bordered table's heading leaves its rounded top corners to the border.
+               "QTableView[roundedHeading=\"true\"] QHeaderView { background: transparent; }"
+               "QTableView[roundedHeading=\"true\"] QHeaderView::section:first { border-top-left-radius: 9px; }"
+               "QTableView[roundedHeading=\"true\"] QHeaderView::section:last { border-top-right-radius: 9px; }"
+               "QTableView[roundedHeading=\"true\"] QHeaderView::section:only-one"
+               " { border-top-left-radius: 9px; border-top-right-radius: 9px; }"
                "QAbstractItemView::item:hover { background: %6; }")
                .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::midGrey), hex(colors::primary),
                     hex(colors::translucentMidGrey), hex(hover.rgba())) +
@@ -129,6 +138,15 @@ QString themeStyleSheet()
                           "QLabel#velmiraText { color: %6; }")
                .arg(hex(colors::darkSlate), hex(colors::primary), hex(colors::lightGrey), hex(hover.rgba()),
                     hex(kColorIconButtonHover), hex(kColorOnBubble));
+}
+
+void roundHeadingCorners(QTableView& table)
+{
+    table.setProperty("roundedHeading", true);
+    // The heading took its style when the table made it: it reads the new property again.
+    QHeaderView* heading = table.horizontalHeader();
+    heading->style()->unpolish(heading);
+    heading->style()->polish(heading);
 }
 
 void applyTheme(QApplication& app)

@@ -3,6 +3,7 @@
 class QApplication;
 class QPalette;
 class QString;
+class QTableView;
 
 namespace halix::ui {
 
@@ -12,6 +13,8 @@ namespace halix::ui {
 void applyTheme(QApplication& app);
 QPalette themePalette();
 QString themeStyleSheet();
+// Rounds the top corners of `table`'s heading, for a table drawn with a rounded border.
+void roundHeadingCorners(QTableView& table);
 
 // Makes every window retranslate its texts as soon as the interface language changes.
 void followInterfaceLanguage();

@@ -11,11 +11,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace halix::ui {
 
 namespace {
 constexpr int kItemHeight = 48;
 constexpr int kMaxHeight = 350;
+constexpr int kLineMargin = 16;
 } // namespace
 
 ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, Qt::Popup)
@@ -104,7 +107,7 @@ void ComboboxPopup::makeView(int index)
     auto* holder = new QWidget;
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(16, 0, 16, 0);
+    row->setContentsMargins(kLineMargin, 0, kLineMargin, 0);
     row->addWidget(view);
     m_list->setItemWidget(m_list->item(index), holder);
 }
@@ -168,11 +171,14 @@ void ComboboxPopup::fitHeight()
 void ComboboxPopup::openBelow(QWidget* anchor)
 {
     ensureBuilt();
-    setFixedWidth(anchor->width());
     fitHeight();
+    setFixedWidth(std::max(anchor->width(), widestLine()));
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
+        if (width() > area.width())
+            setFixedWidth(area.width());
+        at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - width()));
         if (at.y() + height() > area.bottom() && at.y() - anchor->height() - height() >= area.top())
             at.setY(at.y() - anchor->height() - height());
     }
@@ -181,6 +187,19 @@ void ComboboxPopup::openBelow(QWidget* anchor)
     makeShownViews();
     if (m_search)
         m_search->setFocus();
+}
+
+int ComboboxPopup::widestLine() const
+{
+    const QFontMetrics metrics(appFont(16));
+    int widest = 0;
+    for (const ComboboxValue& entry : m_entries)
+        widest = std::max(widest, metrics.horizontalAdvance(entry.viewText));
+    // The line's margins and the frame, and the scroll bar of a long list.
+    int chrome = 2 * kLineMargin + 2 + 2;
+    if (height() >= kMaxHeight)
+        chrome += m_list->verticalScrollBar()->sizeHint().width();
+    return widest + chrome;
 }
 
 void ComboboxPopup::retranslate()

@@ -13,8 +13,9 @@ class QListWidgetItem;
 namespace halix::ui {
 
 // The drop-down list of the comboboxes: an optional search field on top, then one line per
-// choice (48 high), at most 350 high, rounded. Closing it clears the search. The lines are
-// made when the list is first opened (or read), not when the entries are set.
+// choice (48 high), at most 350 high, rounded, as wide as its field or as its longest text.
+// Closing it clears the search. The lines are made when the list is first opened (or read),
+// not when the entries are set.
 class ComboboxPopup : public QFrame
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ private:
     void makeShownViews();
     void applySearch();
     void fitHeight();
+    // The width that shows the longest line's text whole.
+    int widestLine() const;
 
     QLineEdit* m_search = nullptr;
     QListWidget* m_list;

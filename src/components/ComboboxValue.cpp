@@ -1,17 +1,16 @@
 #include "components/ComboboxValue.h"
 
+#include "components/ElidedLabel.h"
 #include "components/Kit.h"
-
-#include <QLabel>
 
 namespace halix::ui {
 
 QWidget* plainTextView(const QString& text)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new ElidedLabel;
     label->setFont(appFont(16));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setFullText(text);
     return label;
 }
 

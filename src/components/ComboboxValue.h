@@ -37,7 +37,7 @@ struct ComboboxValue
     }
 };
 
-// A one-line label that shows its text as plain text.
+// A one-line label that shows its text as plain text, cut with an ellipsis when it is too narrow.
 QWidget* plainTextView(const QString& text);
 
 } // namespace halix::ui

@@ -29,6 +29,19 @@ void MultiDateCalendar::setMarkedDates(const QList<QDate>& dates)
     updateCells();
 }
 
+QFont MultiDateCalendar::markFont()
+{
+    return appFont(13, true);
+}
+
+QRect MultiDateCalendar::markDisc(const QRect& cell)
+{
+    // Never smaller than two digits of the day with a little room around them.
+    const int digits = QFontMetrics(markFont()).boundingRect(QStringLiteral("88")).width();
+    const int side = std::max(std::min(cell.width(), cell.height()) - 4, digits + 8);
+    return {cell.center().x() - side / 2, cell.center().y() - side / 2, side, side};
+}
+
 void MultiDateCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
 {
     // The widget's own single selection is not shown: only the marked dates are.
@@ -39,13 +52,12 @@ void MultiDateCalendar::paintCell(QPainter* painter, const QRect& rect, QDate da
     const bool inMonth = date.month() == monthShown() && date.year() == yearShown();
     QColor text = color(colors::darkSlate);
     if (m_marked.contains(date) && offered) {
-        const int side = std::min(rect.width(), rect.height()) - 4;
-        const QRect disc(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+        const QRect disc = markDisc(rect);
         painter->setPen(Qt::NoPen);
         painter->setBrush(color(colors::primary));
         painter->drawEllipse(disc);
         text = Qt::white;
-        painter->setFont(appFont(13, true));
+        painter->setFont(markFont());
     } else {
         painter->setFont(appFont(13));
         if (!offered || !inMonth)

@@ -20,6 +20,10 @@ public:
     bool isMarked(QDate date) const { return m_marked.contains(date); }
     const QSet<QDate>& markedDates() const { return m_marked; }
 
+    // The disc drawn behind a marked day in `cell`, and the font of its number.
+    static QRect markDisc(const QRect& cell);
+    static QFont markFont();
+
 Q_SIGNALS:
     void toggled(QDate date);
 

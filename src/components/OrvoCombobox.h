@@ -39,6 +39,8 @@ public:
     QString shownText() const { return m_shownText; }
     bool isOpen() const;
     QSize sizeHint() const override;
+    // The width that shows the longest choice's text whole in the closed field.
+    int widthForWidestEntry() const;
 
 Q_SIGNALS:
     void changed();

@@ -69,6 +69,12 @@ OrvoSwitch::OrvoSwitch(const QString& label, bool value, bool translateLabel, bo
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     else
         FieldWidth::apply(this, kFieldWidth);
+    // Without a label the switch is only its track.
+    if (label.isEmpty()) {
+        m_label->hide();
+        layout->setContentsMargins(0, 4 + 8, 0, 4 + 8);
+        setFixedWidth(m_track->width());
+    }
 }
 
 QSize OrvoSwitch::sizeHint() const

@@ -7,7 +7,7 @@ class QLabel;
 namespace halix::ui {
 
 // A labelled on/off switch on a full-width line; the whole line toggles when enabled and
-// emits `toggled` with the new value.
+// emits `toggled` with the new value. Without a label it is only as wide as its track.
 class OrvoSwitch : public QWidget
 {
     Q_OBJECT

@@ -77,17 +77,24 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
         const QColor textColor = option.palette.color(QPalette::Text);
         if (cell->icon) {
-            const QRect icon(area.left(), area.top() + (area.height() - kIconSize) / 2, kIconSize, kIconSize);
+            // An icon alone (a status) stands in the middle of its cell, one before a text at its left.
+            const bool alone = cell->text.isEmpty() && cell->picture.isNull();
+            const int left = alone ? option.rect.left() + (option.rect.width() - kIconSize) / 2 : area.left();
+            const QRect icon(left, area.top() + (area.height() - kIconSize) / 2, kIconSize, kIconSize);
             painter->drawPixmap(
                 icon, iconPixmap(*cell->icon, cell->color.isValid() ? cell->color : textColor, icon.size(), dpr));
             area.setLeft(icon.right() + 9);
         }
         if (!cell->picture.isNull()) {
+            // The picture keeps its proportions inside a square box (a flag is wider than high).
             const int side = std::min(area.height() - 16, 48);
-            const QRect picture(area.left(), area.top() + (area.height() - side) / 2, side, side);
+            const QRect box(area.left(), area.top() + (area.height() - side) / 2, side, side);
+            QPixmap scaled = cell->picture.scaled(box.size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(dpr);
+            const QSizeF shown = scaled.deviceIndependentSize();
             painter->drawPixmap(
-                picture, cell->picture.scaled(picture.size() * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            area.setLeft(picture.right() + 9);
+                QPointF(box.left() + (side - shown.width()) / 2, box.top() + (side - shown.height()) / 2), scaled);
+            area.setLeft(box.right() + 9);
         }
         painter->setFont(option.font);
         if (cell->chip) {

@@ -14,14 +14,18 @@ constexpr qint64 kMiB = 1024 * 1024;
 // What loopback socket buffers and the client's read buffer may hold beyond what it parsed.
 constexpr qint64 kInFlightBytes = 16 * kMiB;
 
-SSELimits shortLimits()
+// Short limits for the case that tests one, generous ones for the others (a machine slowed
+// down by sanitizers must not meet them before the cap a case is about).
+SSELimits limits(int headMs, int silenceMs, int durationMs)
 {
     SSELimits limits;
-    limits.headTimeoutMs = 300;
-    limits.silenceTimeoutMs = 300;
-    limits.maxDurationMs = 1500;
+    limits.headTimeoutMs = headMs;
+    limits.silenceTimeoutMs = silenceMs;
+    limits.maxDurationMs = durationMs;
     return limits;
 }
+
+const SSELimits kGenerous = limits(20000, 20000, 60000);
 
 // An event whose data is cut off inside a proposal holding a conference PIN.
 QByteArray malformedEventWithPin()
@@ -38,6 +42,7 @@ struct HostileStream
     QString consoleLine; // the clear line the failure leaves
     qint64 maxSentBytes; // what the server got to send before the client stopped (0: unchecked)
     int requests;        // both tries reach the server when the stream never opens
+    SSELimits limits = kGenerous;
 };
 
 class HostileStreamTest : public AssistantTest, public testing::WithParamInterface<HostileStream>
@@ -48,7 +53,7 @@ TEST_P(HostileStreamTest, EndsInTheErrorProcessWithBoundedReadingAndShortLines)
 {
     const HostileStream& c = GetParam();
     EnglishTable english;
-    ai().setStreamLimits(shortLimits());
+    ai().setStreamLimits(c.limits);
     const Dialplan before = *selection().selectedDialplan();
     const QByteArray documentBefore = document().toBytes();
     *c.response.sentBytes = 0;
@@ -94,11 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SSEParser::kMaxEventChars + kInFlightBytes, 1},
         HostileStream{"silent_after_head",
                       FakeResponse::text(200, kProgress, "text/event-stream").endWith(FakeResponse::Ending::KeepOpen),
-                      QStringLiteral("SSEClient error 1 : the stream was silent for 0.3 s"), 0, 1},
+                      QStringLiteral("SSEClient error 1 : the stream was silent for 0.3 s"), 0, 1,
+                      limits(20000, 300, 60000)},
         HostileStream{"no_head", FakeResponse::text(200, kProgress, "text/event-stream").withDelay(600000),
-                      QStringLiteral("SSEClient error 2 : no answer within 0.3 s"), 0, 2},
+                      QStringLiteral("SSEClient error 2 : no answer within 0.3 s"), 0, 2, limits(300, 20000, 60000)},
         HostileStream{"endless_small_events", FakeResponse::text(200, "", "text/event-stream").repeat(kProgress, -1, 5),
-                      QStringLiteral("SSEClient error 1 : the stream did not end within 1.5 s"), 0, 1},
+                      QStringLiteral("SSEClient error 1 : the stream did not end within 1.5 s"), 0, 1,
+                      limits(20000, 20000, 1500)},
         HostileStream{
             "large_events_without_proposal",
             FakeResponse::text(200, "", "text/event-stream")

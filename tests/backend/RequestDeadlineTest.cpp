@@ -14,12 +14,14 @@ using namespace halix::test;
 
 namespace {
 
-constexpr int kDeadlineIdleMs = 300;
-constexpr int kDeadlineMs = 800;
+// Far apart, so that a machine slowed down (sanitizers, a busy runner) still sees the trickle
+// inside the idle timeout and the stall past it.
+constexpr int kDeadlineIdleMs = 1000;
+constexpr int kDeadlineMs = 2500;
 
 // An answer that sends `pieces` pieces 40 ms apart (well inside the idle timeout), for far longer
 // than the deadline, and never ends.
-FakeResponse tricklingAnswer(int status = 200, int pieces = 200)
+FakeResponse tricklingAnswer(int status = 200, int pieces = 250)
 {
     QList<qsizetype> cuts;
     for (int i = 1; i < pieces; ++i)
@@ -122,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "stalled", "GET", "pbx/getPbxParams",
                         FakeResponse::text(200, "{}").splitBodyAt({1}, 5000).endWith(FakeResponse::Ending::KeepOpen),
                         deadlineGetJson,
-                        QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer "
-                                       "timed out")},
+                        QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for %1 ms: the transfer "
+                                       "timed out")
+                            .arg(kDeadlineIdleMs)},
                     // a slow answer that ends inside the deadline is read whole
                     DeadlineCase{"slow_but_whole",
                                  "GET",
@@ -149,7 +152,9 @@ TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
     const std::optional<QString> failure = failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default()));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->startsWith(QStringLiteral("APIUtils (pbx/getCdr?extended=true&from=")));
-    EXPECT_TRUE(failure->endsWith(QStringLiteral(": the request did not end within 800 ms: the transfer timed out")));
+    EXPECT_TRUE(failure->endsWith(
+        QStringLiteral(": the request did not end within %1 ms: the transfer timed out").arg(kDeadlineMs)))
+        << failure->toStdString();
     EXPECT_EQ(logs.get().value, before);
     EXPECT_FALSE(logs.get().error);
 }

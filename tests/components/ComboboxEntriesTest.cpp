@@ -1,5 +1,7 @@
 // Comboboxes make their entry lines only when the list opens, and equal entries change
-// nothing, open or closed.
+// nothing, open or closed; a narrow box cuts its value with an ellipsis and opens a list as wide
+// as its longest text.
+#include "components/ElidedLabel.h"
 #include "components/OrvoCombobox.h"
 #include "components/OutlinedField.h"
 
@@ -99,6 +101,35 @@ TEST_P(ComboboxEntriesTest, EqualEntriesKeepTheLinesAndTheShownValue)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(line);
     ASSERT_EQ(popup->list()->count(), 5);
+    popup->hide();
+}
+
+TEST(Combobox, ANarrowBoxCutsItsValueWithAnEllipsisAndOpensAListAsWideAsItsLongestText)
+{
+    const QString longest = QStringLiteral("Donnerstag und Freitag");
+    const Values values{{QStringLiteral("a"), ComboboxValue::Simple(QStringLiteral("Mo"))},
+                        {QStringLiteral("b"), ComboboxValue::Simple(longest)}};
+    std::unique_ptr<OrvoCombobox<QString>> box(
+        OrvoCombobox<QString>::Standard(values, QStringLiteral("#"), QStringLiteral("b"), false, 110, false));
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    auto* shown = box->frame()->box()->findChild<ElidedLabel*>();
+    ASSERT_TRUE(shown);
+    const int advance = shown->fontMetrics().horizontalAdvance(longest);
+    ASSERT_LT(shown->width(), advance);
+    EXPECT_EQ(shown->fullText(), longest);
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    EXPECT_GE(box->widthForWidestEntry(), advance + 24 + 24);
+
+    box->openPopup();
+    ComboboxPopup* popup = box->popup();
+    QListWidget* list = popup->list();
+    QCoreApplication::processEvents();
+    EXPECT_GE(popup->width(), advance + 32);
+    auto* line = list->itemWidget(list->item(1))->findChild<ElidedLabel*>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), longest);
     popup->hide();
 }
 

@@ -1,8 +1,10 @@
 // The time picker answers the time shown when validated and nothing when dismissed; the
-// multi-date calendar offers its range only and reports the day clicked.
+// multi-date calendar offers its range only, reports the day clicked and marks a day with a disc
+// that holds two digits.
 
 #include "WidgetTestSupport.h"
 
+#include "components/Kit.h"
 #include "components/MultiDateCalendar.h"
 #include "components/OrvoTimePicker.h"
 
@@ -11,6 +13,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+
+#include <cmath>
 
 namespace halix::ui {
 namespace {
@@ -109,6 +113,57 @@ TEST(MultiDateCalendar, OffersItsRangeAndReportsTheClickedDay)
     clickDay(calendar, QDate(1970, 1, 1));
     ASSERT_EQ(toggled.size(), 3);
     EXPECT_EQ(toggled.last().first().value<QDate>(), QDate(1970, 1, 1));
+}
+
+// The disc holds "28" whatever the cell's size: the number's advance fits across it and the
+// corners of its ink lie inside the circle.
+TEST(MultiDateCalendar, TheMarkDiscHoldsTwoDigitsInAnyCell)
+{
+    const QFontMetrics metrics(MultiDateCalendar::markFont());
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("28"));
+    for (const QRect cell : {QRect(0, 0, 14, 12), QRect(10, 20, 32, 17), QRect(0, 0, 54, 40)}) {
+        const QRect disc = MultiDateCalendar::markDisc(cell);
+        const std::string what = std::to_string(cell.width()) + "x" + std::to_string(cell.height());
+        EXPECT_EQ(disc.width(), disc.height()) << what;
+        EXPECT_LE(std::abs(disc.center().x() - cell.center().x()), 1) << what;
+        EXPECT_LE(std::abs(disc.center().y() - cell.center().y()), 1) << what;
+        EXPECT_GE(disc.width(), std::min(cell.width(), cell.height()) - 4) << what;
+        EXPECT_GE(disc.width(), metrics.horizontalAdvance(QStringLiteral("28")) + 4) << what;
+        EXPECT_LE(std::hypot(ink.width() / 2.0, ink.height() / 2.0), disc.width() / 2.0) << what;
+    }
+}
+
+// Drawn in a small calendar, the marked 28 stands on the disc: the disc's colour reaches past
+// both ends of the number.
+TEST(MultiDateCalendar, ASmallCalendarDrawsTheDiscAroundBothDigits)
+{
+    MultiDateCalendar calendar(QDate(1970, 1, 1), QDate(2076, 1, 1));
+    calendar.resize(230, 170);
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    calendar.setCurrentPage(2027, 5);
+    calendar.setMarkedDates({QDate(2027, 5, 28)});
+    auto* view = calendar.findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    QRect cell;
+    for (int row = 3; row < view->model()->rowCount(); ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (view->model()->data(view->model()->index(row, column)).toInt() == 28)
+                cell = view->visualRect(view->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_LT(std::min(cell.width(), cell.height()) - 4,
+              QFontMetrics(MultiDateCalendar::markFont()).horizontalAdvance(QStringLiteral("28")))
+        << "the cell is small enough to matter";
+    const QImage drawn = view->viewport()->grab().toImage();
+    const int half = QFontMetrics(MultiDateCalendar::markFont()).horizontalAdvance(QStringLiteral("28")) / 2;
+    const QRgb disc = color(colors::primary).rgb();
+    for (const int x : {cell.center().x() - half - 1, cell.center().x() + half + 1}) {
+        const QRgb pixel = drawn.pixel(QPoint(x, cell.center().y()) * drawn.devicePixelRatio());
+        EXPECT_LE(std::abs(qRed(pixel) - qRed(disc)) + std::abs(qGreen(pixel) - qGreen(disc)) +
+                      std::abs(qBlue(pixel) - qBlue(disc)),
+                  30)
+            << "at x " << x << " of a cell " << cell.left() << ".." << cell.right();
+    }
 }
 
 } // namespace

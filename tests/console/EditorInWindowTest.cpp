@@ -5,12 +5,19 @@
 
 #include "components/Toasts.h"
 #include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditor.h"
+#include "components/dialplan/DialplanEditorHelperUI.h"
 #include "components/dialplan/ModulesDrawer.h"
 #include "components/dialplan/ModulesDrawerLine.h"
+#include "components/velmira/VelmiraBubble.h"
+#include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/DialplanEditorController.h"
+#include "controllers/velmira/VelmiraController.h"
 
 #include <QDrag>
+#include <QLabel>
 #include <QMimeData>
 
 namespace halix::test {
@@ -183,6 +190,101 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
     ASSERT_TRUE(presenter->current());
     EXPECT_EQ(presenter->current()->window(), app.get());
     EXPECT_TRUE(presenter->current()->isVisible());
+}
+
+// At the widths of common screens, the hint overlay (bar, and panel of a new module) leaves the
+// start tile to the canvas: at the first view, and with the start tile right under the top
+// centre. It stays at the top of the editor, beside the start tile, with its first line whole.
+TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
+{
+    auto& states = container.get(dialplanEditorControllerProvider);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    auto* helper = editor->helper();
+    auto* drawer = editor->findChild<ui::ModulesDrawer*>();
+    ASSERT_TRUE(drawer);
+    ModulePtr templ;
+    for (ui::ModulesDrawerLine* line : drawer->lines())
+        if (!line->isTitle() && !templ)
+            templ = line->templ();
+    ASSERT_TRUE(templ);
+    ASSERT_FALSE(canvas->layout().addTiles().isEmpty());
+    const DialplanAddModuleTile output = canvas->layout().addTiles().front().tile;
+
+    for (int width : {1920, 1280}) {
+        editorWindow()->resize(width, 800);
+        processEvents();
+        ASSERT_EQ(editor->width(), width);
+        const QList<ModulePtr> modules = selection.selectedDialplan()->modules;
+        ASSERT_TRUE(canvas->startTileInView());
+        const QTransform first = ui::DialplanCanvas::initialTransform(modules, width);
+        canvas->setViewTransform(first);
+        const QTransform underTheBar =
+            first * QTransform::fromTranslate(width / 2.0 - 32 - canvas->startTileInView()->left(), 0);
+        for (const QTransform& view : {first, underTheBar}) {
+            canvas->setViewTransform(view);
+            for (bool newModule : {false, true}) {
+                states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
+                states.apply(
+                    newModule ? DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ)
+                              : DialplanEditorReducer::startLink(states.get(), output.moduleName, output.outputKey),
+                    selection);
+                processEvents();
+                const QString where = QStringLiteral("width %1, %2, start at %3")
+                                          .arg(width)
+                                          .arg(helper->shownKind())
+                                          .arg(canvas->startTileInView()->left());
+                ASSERT_TRUE(helper->isVisible()) << qPrintable(where);
+                const QRectF start = *canvas->startTileInView();
+                ASSERT_TRUE(canvas->rect().contains(start.toRect())) << qPrintable(where);
+                const QRect overlay(canvas->mapFromGlobal(helper->mapToGlobal(QPoint(0, 0))), helper->size());
+                EXPECT_FALSE(overlay.intersects(start.toAlignedRect())) << qPrintable(where);
+                // What the window shows at the tile is not the overlay (the assistant's bubble
+                // may hang over its top at narrow widths).
+                for (QPointF p :
+                     {start.center(), start.topLeft() + QPointF(2, 2), start.bottomRight() - QPointF(2, 2)}) {
+                    QWidget* shown = editorWindow()->childAt(canvas->mapTo(editorWindow(), p.toPoint()));
+                    EXPECT_FALSE(shown == helper || helper->isAncestorOf(shown)) << qPrintable(where);
+                }
+                EXPECT_TRUE(editor->rect().contains(helper->geometry())) << qPrintable(where);
+                EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
+                // The first line is whole; beside a centred start tile at 1280, the second may wrap.
+                for (QLabel* line : helper->findChildren<QLabel*>()) {
+                    if (line->text() == helper->firstLine() || (width > 1280 && line->text() == helper->secondLine())) {
+                        EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing())
+                            << "whole lines: " << qPrintable(where + QStringLiteral(", ") + line->text());
+                    }
+                }
+            }
+        }
+    }
+    states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
+}
+
+// Closed, the assistant takes clicks on its bubble and avatar only: the rest of its width, over
+// the top of the canvas, is the canvas's. Open, its whole panel is its own.
+TEST_F(EditorInWindow, TheClosedAssistantLeavesTheCanvasBesideItsBubble)
+{
+    editorWindow()->resize(1920, 800);
+    processEvents();
+    auto* assistant = editor->findChild<ui::VelmiraContainer*>();
+    ASSERT_TRUE(assistant);
+    const auto shownAt = [&](QPoint inAssistant) {
+        return editorWindow()->childAt(assistant->mapTo(editorWindow(), inAssistant));
+    };
+    const auto isAssistant = [&](QWidget* w) { return w == assistant || assistant->isAncestorOf(w); };
+    ui::VelmiraAvatarButton* avatar = assistant->bubble()->avatar();
+    const QPoint onAvatar = avatar->mapTo(assistant, avatar->rect().center());
+    const QPoint besideTheBubble(24, avatar->mapTo(assistant, QPoint(0, 0)).y() + 8);
+    ASSERT_FALSE(assistant->bubble()->shownRegion().contains(assistant->bubble()->mapFrom(assistant, besideTheBubble)));
+    EXPECT_EQ(shownAt(onAvatar), avatar);
+    EXPECT_EQ(shownAt(besideTheBubble), canvas);
+
+    container.get(velmiraControllerProvider).toggleOpen(true);
+    processEvents();
+    EXPECT_TRUE(isAssistant(shownAt(besideTheBubble))) << "the open panel";
+    container.get(velmiraControllerProvider).toggleOpen(false);
+    processEvents();
+    EXPECT_EQ(shownAt(besideTheBubble), canvas);
 }
 
 } // namespace

@@ -48,20 +48,6 @@ protected:
         app->resize(kScreenWidth, 800);
     }
 
-    // Chooses the case's language, then signs in with the case's account.
-    void signInInTheCasesLanguage()
-    {
-        const WidthCase& c = GetParam();
-        container.get(languageControllerProvider).setLanguage(c.language);
-        processEvents();
-        if (c.company) {
-            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(signInAsSite());
-        }
-    }
-
     // Shows each tab of the tab bars the page holds.
     void visitTabs(const QString& where)
     {
@@ -76,7 +62,15 @@ protected:
 
 TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
 {
-    ASSERT_NO_FATAL_FAILURE(signInInTheCasesLanguage());
+    const WidthCase& c = GetParam();
+    container.get(languageControllerProvider).setLanguage(c.language);
+    processEvents();
+    if (c.company) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
     QStringList titles;
     for (ui::MenuPageLine* line : menu()->lines())
         titles.append(line->page()->title());
@@ -103,7 +97,15 @@ TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
 // lines (two at most where the home asks so), none cut through.
 TEST_P(WindowWidth, TheHomeLinesShowTheirWrappedLinesWhole)
 {
-    ASSERT_NO_FATAL_FAILURE(signInInTheCasesLanguage());
+    const WidthCase& c = GetParam();
+    container.get(languageControllerProvider).setLanguage(c.language);
+    processEvents();
+    if (c.company) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
     processEvents(5);
     const auto lines = app->pageWidget()->findChildren<QLabel*>(QStringLiteral("homeLineText"));
     ASSERT_FALSE(lines.isEmpty());

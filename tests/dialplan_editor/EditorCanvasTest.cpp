@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace halix {
@@ -429,6 +431,72 @@ TEST(CanvasPaint, FreeCanvasColourDoesNotDependOnTheView)
     EXPECT_EQ(edge.pixel(100, 500), QColor::fromRgba(kColorCanvas).rgba()) << "beside the canvas";
 }
 
+// The true and false badges at the start of a condition's paths stand above the label plate
+// that reaches into their cells, both when the cell is drawn from its cached picture and when
+// it is the open path panel's cell.
+TEST(CanvasPaint, StartBadgesShowAboveTheLabelPlate)
+{
+    CanvasFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module2"),
+                     dayNight("Module2", 60, 7, "Module3", "Module4"), hangup("Module3", 56, 12),
+                     hangup("Module4", 64, 12)});
+    struct Badge
+    {
+        QPointF centre; // canvas px
+        QRgb fill;
+        DialplanPathCell cell;
+    };
+    QList<Badge> badges;
+    for (const auto& c : f.canvas().layout().pathCells())
+        for (const DialplanLink& l : c.links)
+            if (l.startOutputIndicator && l.moduleName == QLatin1String("Module2")) {
+                // A box 24 square shifted from the link: by (-8, 64 / 3) on a straight path, down
+                // 48 and out of the turn on a corner.
+                const bool straight =
+                    l.direction == DialplanPathDirection::vertical || l.direction == DialplanPathDirection::horizontal;
+                const QPointF shift = straight ? QPointF(-8, 64 / 3.0)
+                                               : QPointF(l.direction == DialplanPathDirection::topLeft ? 48 : -8, 48);
+                const QPointF centre = QPointF(c.cell.x() * 64 + l.x, c.cell.y() * 64 + l.y) + shift + QPointF(12, 12);
+                badges.append({centre, l.startOutputIndicator->fillColor, {c.cell.x(), c.cell.y(), c.paths, c.links}});
+            }
+    ASSERT_EQ(badges.size(), 2);
+    EXPECT_NE(badges[0].fill, badges[1].fill) << "one true and one false badge";
+    const auto& modules = f.canvas().layout().modules();
+    const auto condition = std::find_if(modules.begin(), modules.end(),
+                                        [](const auto& m) { return m.module->name == QLatin1String("Module2"); });
+    ASSERT_NE(condition, modules.end());
+    ASSERT_TRUE(condition->label);
+    // The fill is translucent: what shows through moves each channel by at most its transparency.
+    const auto near = [](QRgb shown, QRgb fill) {
+        const int slack = 8 + 255 - qAlpha(fill);
+        return std::abs(qRed(shown) - qRed(fill)) <= slack && std::abs(qGreen(shown) - qGreen(fill)) <= slack &&
+               std::abs(qBlue(shown) - qBlue(fill)) <= slack;
+    };
+    for (bool panelOpen : {false, true}) {
+        if (panelOpen)
+            f.states.apply(DialplanEditorReducer::clickPathCell(f.states.get(), badges[0].cell), f.selection);
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        f.canvas().paintViewport(p, QRectF(0, 0, 1920, 1080));
+        p.end();
+        for (const Badge& b : badges) {
+            ASSERT_TRUE(condition->label->intersects(QRectF(b.centre - QPointF(12, 12), QSizeF(24, 24))))
+                << "the plate reaches into the badge";
+            // The badge's fill outside its icon: most of a ring 6 to 9 px from its centre.
+            int filled = 0, probed = 0;
+            for (int dy = -9; dy <= 9; ++dy)
+                for (int dx = -9; dx <= 9; ++dx) {
+                    const double r = std::hypot(dx, dy);
+                    if (r < 6 || r > 9)
+                        continue;
+                    ++probed;
+                    filled += near(image.pixel(f.at(b.centre + QPointF(dx, dy)).toPoint()), b.fill);
+                }
+            EXPECT_GT(filled, probed * 3 / 4)
+                << "badge at " << b.centre.x() << "," << b.centre.y() << (panelOpen ? ", panel open" : "");
+        }
+    }
+}
+
 TEST(CanvasDrag, FollowsFreeCellsOnceEachAndIgnoresRefusedCells)
 {
     CanvasFixture f;
@@ -634,41 +702,55 @@ TEST(EditorOverlay, ShowsTheChoiceBadgeAndCancels)
     EXPECT_TRUE(helper->dragTile()->isVisibleTo(helper));
 }
 
-// The overlay sizes itself to its two lines: whole lines in a wide editor, wrapped lines in a
-// narrow one, never taller than the box that shows them.
-TEST(EditorOverlay, FitsBothLinesOfAPendingModule)
+// The overlay sizes itself to its two lines, for a pending module and for a pending link:
+// whole lines in a wide editor, wrapped lines in a narrow one, never taller than the box that
+// shows them.
+TEST(EditorOverlay, FitsBothLinesOfWhatItWaitsFor)
 {
     EnglishTable english;
     CanvasFixture f;
-    f.states.apply(DialplanEditorReducer::clickTemplate(f.states.get(), f.current(), wait("T", 0, 0)), f.selection);
     auto* helper = f.editor.helper();
-    ASSERT_EQ(helper->shownKind(), QStringLiteral("new"));
     const auto lineShowing = [&](const QString& text) -> QLabel* {
         for (QLabel* l : helper->findChildren<QLabel*>())
             if (l->text() == text)
                 return l;
         return nullptr;
     };
-    QLabel* second = lineShowing(helper->secondLine());
-    ASSERT_TRUE(second);
-    const int oneLine = second->fontMetrics().lineSpacing();
-    for (int width : {1920, 420}) {
-        f.editor.resize(width, 800);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(f.editor.rect().contains(helper->geometry())) << "width " << width;
-        for (const QString& text : {helper->firstLine(), helper->secondLine()}) {
-            QLabel* line = lineShowing(text);
-            ASSERT_TRUE(line);
-            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << qPrintable(text) << ", width " << width;
-            const QRect inHelper(line->mapTo(helper, QPoint(0, 0)), line->size());
-            EXPECT_TRUE(helper->rect().contains(inHelper)) << qPrintable(text) << ", width " << width;
-            EXPECT_TRUE(line->parentWidget()->rect().contains(line->geometry())) << qPrintable(text);
+    const std::function<DialplanEditorChange()> waits[] = {
+        [&] { return DialplanEditorReducer::clickTemplate(f.states.get(), f.current(), wait("T", 0, 0)); },
+        [&] {
+            return DialplanEditorReducer::startLink(f.states.get(), QStringLiteral("Module2"),
+                                                    QStringLiteral("onTrue"));
+        },
+    };
+    for (const auto& waitFor : waits) {
+        f.states.apply(DialplanEditorReducer::cancelSelection(f.states.get()), f.selection);
+        f.states.apply(waitFor(), f.selection);
+        const QString kind = helper->shownKind();
+        ASSERT_FALSE(kind.isEmpty());
+        for (int width : {1920, 420}) {
+            f.editor.resize(width, 800);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(f.editor.rect().contains(helper->geometry())) << qPrintable(kind) << ", width " << width;
+            for (const QString& text : {helper->firstLine(), helper->secondLine()}) {
+                QLabel* line = lineShowing(text);
+                ASSERT_TRUE(line) << qPrintable(text);
+                const QString where =
+                    kind + QStringLiteral(", ") + text + QStringLiteral(", width ") + QString::number(width);
+                EXPECT_GE(line->height(), line->heightForWidth(line->width())) << qPrintable(where);
+                const QRect inHelper(line->mapTo(helper, QPoint(0, 0)), line->size());
+                EXPECT_TRUE(helper->rect().contains(inHelper)) << qPrintable(where);
+                EXPECT_TRUE(line->parentWidget()->rect().contains(line->geometry())) << qPrintable(where);
+                const int oneLine = line->fontMetrics().lineSpacing();
+                if (width == 1920) {
+                    EXPECT_LT(line->height(), 2 * oneLine) << "one line when there is room: " << qPrintable(where);
+                } else if (text == helper->secondLine()) {
+                    EXPECT_GE(line->height(), 2 * oneLine) << "wrapped when narrow: " << qPrintable(where);
+                }
+            }
         }
-        if (width == 1920)
-            EXPECT_LT(second->height(), 2 * oneLine) << "one line when there is room";
-        else
-            EXPECT_GE(second->height(), 2 * oneLine) << "wrapped when narrow";
     }
+    EXPECT_EQ(helper->shownKind(), QStringLiteral("bound")) << "both kinds were seen";
 }
 
 } // namespace

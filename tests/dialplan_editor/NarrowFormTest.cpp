@@ -1,15 +1,27 @@
 // The module forms in the 384-pixel module view: every field of every page of every module type
-// the drawer offers fits inside the view instead of being cut at its right edge.
+// the drawer offers fits inside the view instead of being cut at its right edge; the rows of the
+// voice menu, office hours and holidays show their texts whole in every language, and the last
+// control of a page is in sight.
 #include "EditorTestModules.h"
+#include "shell/ShellFixture.h"
+
+#include "components/Buttons.h"
+#include "components/ElidedLabel.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoForm.h"
+#include "components/OutlinedField.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
 #include "constants/Theme.h"
+#include "controllers/LanguageController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
+#include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
+#include "models/json/Json.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
@@ -17,7 +29,9 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +105,316 @@ TEST(NarrowForms, EveryFieldOfEveryModuleTypeFitsTheModuleView)
     }
     EXPECT_GT(checkedPages, int(templates.size()));
     EXPECT_GT(checkedWidgets, 100);
+}
+
+// ---- rows whose texts must be whole ------------------------------------------------------------
+
+QString translated(const QString& key)
+{
+    return getTranslation(key);
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+// `widget`'s rectangle in the coordinates of `ancestor`.
+QRect rectIn(const QWidget* widget, const QWidget* ancestor)
+{
+    return {widget->mapTo(ancestor, QPoint(0, 0)), widget->size()};
+}
+
+// No widget between `widget` and `top` cuts it at the left or right.
+void expectNotCutSideways(QWidget* widget, QWidget* top, const std::string& what)
+{
+    for (QWidget* parent = widget->parentWidget(); parent && parent != top->parentWidget();
+         parent = parent->parentWidget()) {
+        const QRect r = rectIn(widget, parent);
+        EXPECT_TRUE(r.left() >= 0 && r.right() <= parent->width() - 1)
+            << what << " at " << r.left() << ".." << r.right() << " in a " << parent->metaObject()->className() << " "
+            << parent->width() << " wide";
+    }
+}
+
+// The choice `id` shows `text` whole: not shortened and not cut by its field or the form.
+void expectChoiceShowsWhole(ui::ModuleConfigView* config, const QString& id, const QString& text,
+                            const std::string& where)
+{
+    auto* choice = qobject_cast<ui::ComboboxField*>(config->controlWidget(id));
+    ASSERT_TRUE(choice) << where << " " << id.toStdString();
+    auto* label = choice->frame()->box()->findChild<ui::ElidedLabel*>();
+    ASSERT_TRUE(label) << where << " " << id.toStdString();
+    const std::string what = where + " " + id.toStdString() + " \"" + text.toStdString() + "\"";
+    EXPECT_EQ(label->fullText(), text) << what;
+    EXPECT_EQ(label->text(), text) << what << " shows \"" << label->text().toStdString() << "\" in " << label->width()
+                                   << " px";
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << what;
+    expectNotCutSideways(label, config, what);
+}
+
+ModulePtr officeHoursAllWeek(const char* name, double x, double y)
+{
+    auto m = std::make_shared<OfficeHoursModule>(QString::fromLatin1(name), x, y);
+    for (const char* day : OfficeHoursModule::kDays)
+        m->businessHours.append({true, QString::fromLatin1(day), QStringLiteral("8:00"), QStringLiteral("12:00")});
+    return m;
+}
+
+ModulePtr holidaysUntil(const char* name, double x, double y, int year)
+{
+    auto m = std::make_shared<HolidaysModule>(QString::fromLatin1(name), x, y);
+    m->yearInput = QString::number(year);
+    m->allDays = {QStringLiteral("28/12/%1").arg(QDate::currentDate().year())};
+    return m;
+}
+
+ModulePtr voiceMenu(const char* name, double x, double y, const QStringList& keys)
+{
+    auto m = std::make_shared<RAIModule>(QString::fromLatin1(name), x, y);
+    for (const QString& key : keys)
+        m->allChoices.append({QStringLiteral("A comment long enough to fill its field"), key, QString()});
+    return m;
+}
+
+const int kLastYear = QDate::currentDate().year() + 50;
+
+// The checks of the office hours, holidays and voice menu forms in the module view's card.
+struct CardChecks
+{
+    ui::ModuleConfigView* config;
+    std::string where;
+
+    QScrollArea* scroller() const { return config->findChild<QScrollArea*>(); }
+
+    void dayNamesWhole() const
+    {
+        for (int i = 0; i < int(OfficeHoursModule::kDays.size()); ++i)
+            expectChoiceShowsWhole(
+                config, QStringLiteral("businessHours[%1].day").arg(i),
+                translated(QStringLiteral("shared.days.") + QString::fromLatin1(OfficeHoursModule::kDays[size_t(i)])),
+                where);
+    }
+
+    // The add button under the slot box is in sight with the form at its top.
+    void addButtonInSight() const
+    {
+        QScrollArea* area = scroller();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0) << where;
+        QWidget* add = config->controlWidget(QStringLiteral("add"));
+        ASSERT_TRUE(add) << where;
+        auto* button = add->findChild<ui::LabeledActionButton*>();
+        ASSERT_TRUE(button) << where;
+        const QRect r = rectIn(button, area->viewport());
+        EXPECT_TRUE(area->viewport()->rect().contains(r)) << where << " add button at " << r.top() << ".." << r.bottom()
+                                                          << " in a viewport " << area->viewport()->height() << " high";
+    }
+
+    // Pressing add shows the new row: inside the slot box's own scroller and inside the form's.
+    void addedRowInSight(int newRow) const
+    {
+        auto* button = config->controlWidget(QStringLiteral("add"))->findChild<ui::LabeledActionButton*>();
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        config->rebuildNow();
+        settle();
+        QWidget* row = config->controlWidget(QStringLiteral("businessHours[%1]").arg(newRow));
+        ASSERT_TRUE(row) << where;
+        int scrollers = 0;
+        for (QWidget* parent = row->parentWidget(); parent && parent != config; parent = parent->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(parent);
+            if (!area)
+                continue;
+            ++scrollers;
+            const QRect r = rectIn(row, area->viewport());
+            EXPECT_TRUE(area->viewport()->rect().intersected(r).height() >= std::min(r.height(), 40))
+                << where << " new row at " << r.top() << ".." << r.bottom() << " in a viewport "
+                << area->viewport()->height() << " high";
+        }
+        EXPECT_EQ(scrollers, 2) << where;
+    }
+
+    void yearWholeAndRowInside() const
+    {
+        expectChoiceShowsWhole(config, QStringLiteral("yearInput"), QString::number(kLastYear), where);
+        QWidget* row = config->controlWidget(QStringLiteral("untilRow"));
+        ASSERT_TRUE(row) << where;
+        expectNotCutSideways(row, config, where + " until row");
+        auto* until = config->controlWidget(QStringLiteral("until"));
+        ASSERT_TRUE(until) << where;
+        auto* button = until->property("button").value<QWidget*>();
+        ASSERT_TRUE(button) << where;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << where << " the until button is squeezed";
+        expectNotCutSideways(button, config, where + " until button");
+    }
+
+    void keysAndTheirListWhole(const QStringList& keys) const
+    {
+        for (int i = 0; i < keys.size(); ++i)
+            expectChoiceShowsWhole(config, QStringLiteral("allChoices[%1].key").arg(i), keys[i], where);
+        auto* box = qobject_cast<ui::ComboboxField*>(config->controlWidget(QStringLiteral("allChoices[0].key")));
+        ASSERT_TRUE(box);
+        box->openPopup();
+        settle();
+        QListWidget* list = box->popup()->list();
+        settle();
+        ASSERT_GT(list->count(), 0);
+        for (int i = 0; i < list->count(); ++i) {
+            auto* line = list->itemWidget(list->item(i))->findChild<ui::ElidedLabel*>();
+            ASSERT_TRUE(line) << where;
+            EXPECT_EQ(line->text(), line->fullText()) << where << " list line " << i;
+            EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->fullText())) << where;
+        }
+        box->popup()->hide();
+    }
+};
+
+// The editor's details panel with an office hours module of seven slots, a holidays module and
+// a voice menu of three keys, in the table of one language.
+struct CardFixture
+{
+    explicit CardFixture(const char* code) : table(code)
+    {
+        setDocument(container, {dialplan("DialPlan1", {startAt(60, 1, "Module1"), officeHoursAllWeek("Module1", 60, 4),
+                                                       holidaysUntil("Module2", 70, 4, kLastYear),
+                                                       voiceMenu("Module3", 80, 4, keys)})});
+        selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+        panel.show();
+    }
+
+    CardChecks open(const char* name, int page)
+    {
+        ModulePtr module;
+        const auto dialplan = selection.selectedDialplan();
+        for (const ModulePtr& m : dialplan->modules)
+            if (m->name == QLatin1String(name))
+                module = m;
+        editor.resetStates();
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, module, page));
+        ui::ModuleConfigView* config = panel.moduleView()->form()->view();
+        config->rebuildNow();
+        settle();
+        return {config, AppLocalizations::of().languageCode().toStdString() + " " + name};
+    }
+
+    LanguageTable table;
+    ConsoleCapture quiet;
+    const QStringList keys{QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("9")};
+    state::Container container;
+    DialplansSelectionController& selection = container.get(dialplansSelectionControllerProvider);
+    DialplanEditorController& editor = container.get(dialplanEditorControllerProvider);
+    ui::DialplanEditorDetailsContainer panel{container};
+};
+
+class CardInEveryLanguage : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(CardInEveryLanguage, DayNamesAreWholeAndTheAddButtonIsInSight)
+{
+    CardFixture f(GetParam());
+    const CardChecks card = f.open("Module1", 1);
+    card.dayNamesWhole();
+    card.addButtonInSight();
+    card.addedRowInSight(7);
+}
+
+TEST_P(CardInEveryLanguage, TheUntilRowStaysInTheFormAndShowsItsYear)
+{
+    CardFixture f(GetParam());
+    f.open("Module2", 1).yearWholeAndRowInside();
+}
+
+TEST_P(CardInEveryLanguage, KeyBoxesShowTheirKeyAndTheirListWhole)
+{
+    CardFixture f(GetParam());
+    f.open("Module3", 1).keysAndTheirListWhole(f.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardInEveryLanguage, ::testing::Values("en", "fr", "de"));
+
+// ---- the same forms in the editor of the console ------------------------------------------------
+
+// "Support" of the sample site with an office hours module of seven slots and a holidays module,
+// placed on the grid so that opening the plan keeps them.
+void addFormModules(FakeSite& site)
+{
+    json::Json document = json::parse(site.config);
+    for (json::Json& dialplan : document["dialPlans"]["AllDialPlans"]) {
+        if (dialplan["name"] != "DialPlan2")
+            continue;
+        json::Json hours = json::Json::array();
+        for (const char* day : OfficeHoursModule::kDays)
+            hours.push_back({{"Activ", true}, {"Day", day}, {"From", "8:00"}, {"To", "12:00"}});
+        dialplan["modules"].push_back({{"ModuleType", "OfficeHour"},
+                                       {"name", "Module7"},
+                                       {"label", nullptr},
+                                       {"xPos", 80.0},
+                                       {"yPos", 4.0},
+                                       {"BusinessHours", hours}});
+        dialplan["modules"].push_back({{"ModuleType", "Holiday"},
+                                       {"name", "Module8"},
+                                       {"label", nullptr},
+                                       {"xPos", 90.0},
+                                       {"yPos", 4.0},
+                                       {"AllDays", json::Json::array()},
+                                       {"yearInput", std::to_string(kLastYear)}});
+    }
+    site.config = QByteArray::fromStdString(document.dump());
+}
+
+class FormsInTheEditor : public ShellTest
+{
+protected:
+    CardChecks open(ui::DialplanEditor* editor, const char* name)
+    {
+        auto& controller = container.get(dialplanEditorControllerProvider);
+        ModulePtr module;
+        const auto dialplan = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        for (const ModulePtr& m : dialplan->modules)
+            if (m->name == QLatin1String(name))
+                module = m;
+        EXPECT_TRUE(module) << name;
+        if (!module)
+            return {nullptr, name};
+        controller.resetStates();
+        controller.addState(std::make_shared<const ModuleDetailDES>(false, module, 1));
+        settle();
+        auto* view = editor->findChild<ui::ModuleView*>();
+        EXPECT_TRUE(view && view->isVisible()) << name;
+        ui::ModuleConfigView* config = view ? view->form()->view() : nullptr;
+        if (config) {
+            config->rebuildNow();
+            settle();
+        }
+        return {config, AppLocalizations::of().languageCode().toStdString() + " " + name};
+    }
+};
+
+TEST_F(FormsInTheEditor, OfficeHoursAndHolidaysFitTheModuleCardInEveryLanguage)
+{
+    addFormModules(sampleSite(server));
+    start();
+    signInAsSite();
+    ui::DialplanEditor* editor = openEditorFromDialplansPage(QStringLiteral("Support"));
+    ASSERT_TRUE(editor);
+    for (Language language : {Language::en, Language::fr, Language::de}) {
+        container.get(languageControllerProvider).setLanguage(language);
+        settle();
+        ASSERT_EQ(AppLocalizations::of().languageCode(), languageName(language));
+        const CardChecks hours = open(editor, "Module7");
+        ASSERT_TRUE(hours.config);
+        hours.dayNamesWhole();
+        hours.addButtonInSight();
+        const CardChecks holidays = open(editor, "Module8");
+        ASSERT_TRUE(holidays.config);
+        holidays.yearWholeAndRowInside();
+    }
+    open(editor, "Module7").addedRowInSight(7);
 }
 
 } // namespace

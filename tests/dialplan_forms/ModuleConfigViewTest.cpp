@@ -16,8 +16,11 @@
 #include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
+#include "support/HeadingPixels.h"
+#include "support/ScopedTheme.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
@@ -119,6 +122,26 @@ TEST_F(ModuleConfigViewTest, ShowsTheInitialPageWithOneWidgetPerControl)
     EXPECT_FALSE(view->controlWidget(QStringLiteral("members")));
     view->setCurrentPage(7);
     EXPECT_FALSE(view->controlWidget(QStringLiteral("label"))) << "a page out of range shows nothing";
+}
+
+// With the console's theme, the three icons of the members' heading stand out of the dark
+// heading, which leaves the table's rounded top corners alone.
+TEST_F(ModuleConfigViewTest, MembersHeadingShowsItsIconsInsideTheRoundedCorners)
+{
+    ScopedTheme theme;
+    auto view = open("G");
+    auto* table = qobject_cast<QTableWidget*>(view->controlWidget(QStringLiteral("members")));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->columnCount(), 4);
+    QHeaderView* header = table->horizontalHeader();
+    ASSERT_TRUE(header->isVisible());
+    const QRgb heading = headingColour(header, 0);
+    EXPECT_TRUE(clearlyDifferent(heading, table->palette().color(QPalette::Base).rgb())) << "a dark heading";
+    for (int column = 1; column < 4; ++column)
+        EXPECT_GE(pixelsStandingOut(header, column), 20) << "icon of column " << column;
+    for (bool right : {false, true})
+        EXPECT_TRUE(clearlyDifferent(topCorner(table, right), heading))
+            << (right ? "top right" : "top left") << " corner left rounded";
 }
 
 TEST_F(ModuleConfigViewTest, AChoiceReachesTheSelectionAndTogglesTheRefresh)

@@ -7,11 +7,15 @@
 #include "components/music/MusicPicker.h"
 #include "components/music/OrvoMusicPlayer.h"
 #include "components/music/WidgetMusicDialogs.h"
+#include "constants/Theme.h"
 #include "controllers/music/MusicSelectionController.h"
 #include "i18n/Translation.h"
 #include "support/EnglishTable.h"
+#include "support/HeadingPixels.h"
+#include "support/ScopedTheme.h"
 #include "utils/music/MusicUtils.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +149,32 @@ TEST_F(MusicWidgetsTest, ManagerListsSelectsAndPlays)
     EXPECT_EQ(manager->player()->durationLabel()->text(), QStringLiteral("0:01:05"));
     EXPECT_TRUE(manager->player()->pauseButton()->isEnabled());
     EXPECT_FALSE(manager->player()->playButton()->isEnabled());
+}
+
+// With the console's theme: the play icon stands out of the dark heading, and the table's grey
+// border keeps its rounded top corners (the square heading does not cover them).
+TEST_F(MusicWidgetsTest, ManagerHeadingShowsItsIconInsideTheRoundedBorder)
+{
+    ScopedTheme theme;
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
+    auto manager = openManager();
+    QTableWidget* table = manager->table();
+    QHeaderView* header = table->horizontalHeader();
+    ASSERT_TRUE(waitUntil([&] { return header->isVisible() && header->height() > 0; }));
+    const QRgb heading = headingColour(header, 0);
+    EXPECT_TRUE(clearlyDifferent(heading, table->palette().color(QPalette::Base).rgb())) << "a dark heading";
+    EXPECT_GT(pixelsStandingOut(header, 0), 0) << "the name heading's text";
+    EXPECT_GE(pixelsStandingOut(header, 2), 20) << "the play icon";
+
+    const QImage shown = table->parentWidget()->grab().toImage();
+    const QRect r = table->geometry();
+    const QRgb border = QColor::fromRgba(kColorOutline).rgb();
+    EXPECT_FALSE(clearlyDifferent(shown.pixel(r.left(), r.center().y()), border)) << "grey border, left";
+    EXPECT_FALSE(clearlyDifferent(shown.pixel(r.center().x(), r.top()), border)) << "grey border, top";
+    for (bool right : {false, true})
+        EXPECT_TRUE(clearlyDifferent(topCorner(table, right), heading))
+            << (right ? "top right" : "top left") << " corner left rounded";
 }
 
 TEST_F(MusicWidgetsTest, ManagerWithAnEmptyLibrary)

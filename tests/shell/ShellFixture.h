@@ -110,7 +110,8 @@ protected:
     void signInAsSite()
     {
         signInByHand(sample::kSiteUser, sample::kSitePassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }))
+        // Signing in loads the whole site: a sanitizer build on a busy machine needs far longer.
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000))
             << console.all().right(2000).toStdString();
     }
 

@@ -6,20 +6,27 @@
 
 namespace halix::test {
 
-// Installs the English table for the test and restores the previous one after it.
-class EnglishTable
+// Installs the table of a language for the test and restores the previous one after it.
+class LanguageTable
 {
 public:
-    EnglishTable() : m_previous(AppLocalizations::of())
+    explicit LanguageTable(const char* code) : m_previous(AppLocalizations::of())
     {
-        AppLocalizations en(QStringLiteral("en"));
-        EXPECT_TRUE(en.load());
-        AppLocalizations::install(en);
+        AppLocalizations table(QString::fromLatin1(code));
+        EXPECT_TRUE(table.load()) << code;
+        AppLocalizations::install(table);
     }
-    ~EnglishTable() { AppLocalizations::install(m_previous); }
+    ~LanguageTable() { AppLocalizations::install(m_previous); }
 
 private:
     AppLocalizations m_previous;
+};
+
+// The English table for the test.
+class EnglishTable : public LanguageTable
+{
+public:
+    EnglishTable() : LanguageTable("en") {}
 };
 
 } // namespace halix::test

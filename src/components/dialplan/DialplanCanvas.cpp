@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ using R = DialplanEditorReducer;
 
 namespace {
 
-// What a path cell's picture depends on, start badges included.
+// What a path cell's picture depends on (its start badges are drawn apart).
 QByteArray pathCellKey(const QList<DialplanLink>& links)
 {
     QByteArray key;
@@ -37,21 +38,6 @@ QByteArray pathCellKey(const QList<DialplanLink>& links)
     for (const DialplanLink& l : links) {
         const qint32 fields[] = {qint32(l.direction), l.x, l.y, qint32(l.color)};
         key.append(reinterpret_cast<const char*>(fields), sizeof fields);
-        if (const auto& b = l.startOutputIndicator) {
-            const double sizes[] = {b->childSize, b->borderWidth, b->size, b->inset, b->cornerRadius};
-            const quint32 flags[] = {quint32(b->childKind),
-                                     quint32(b->icon),
-                                     quint32(b->childColor.has_value()),
-                                     b->childColor.value_or(0),
-                                     quint32(b->childBold),
-                                     b->borderColor,
-                                     b->fillColor,
-                                     quint32(b->text.size())};
-            key.append('S');
-            key.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
-            key.append(reinterpret_cast<const char*>(flags), sizeof flags);
-            key.append(reinterpret_cast<const char*>(b->text.constData()), b->text.size() * qsizetype(sizeof(QChar)));
-        }
     }
     return key;
 }
@@ -111,7 +97,10 @@ DialplanCanvas::DialplanCanvas(state::Container& container, QWidget* parent)
         m_layoutOf.reset();
         onDialplanChanged();
     });
-    connect(&m_transform, &TransformationController::changed, this, [this] { update(); });
+    connect(&m_transform, &TransformationController::changed, this, [this] {
+        update();
+        Q_EMIT viewChanged();
+    });
     flushLayout();
 }
 
@@ -145,6 +134,7 @@ void DialplanCanvas::flushLayout()
     m_layoutOf = current;
     m_layout = current ? DialplanEditorLayout::build(current->modules) : DialplanEditorLayout();
     ++m_layoutBuilds;
+    Q_EMIT viewChanged();
     Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
@@ -170,6 +160,14 @@ void DialplanCanvas::setViewTransform(const QTransform& transform)
     const double dx = std::clamp(t.dx(), std::min(minX, kDialplanBoundaryMargin), kDialplanBoundaryMargin);
     const double dy = std::clamp(t.dy(), std::min(minY, kDialplanBoundaryMargin), kDialplanBoundaryMargin);
     m_transform.setValue(QTransform(s, 0, 0, s, dx, dy));
+}
+
+std::optional<QRectF> DialplanCanvas::startTileInView() const
+{
+    for (const auto& item : m_layout.modules())
+        if (item.module->moduleType() == QLatin1String("Start"))
+            return m_transform.value().mapRect(item.tile);
+    return std::nullopt;
 }
 
 QPointF DialplanCanvas::toCanvas(QPointF widgetPoint) const
@@ -255,6 +253,8 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
     const int y0 = std::max(0, int(std::floor(exposed.top() / cell)));
     const int y1 = std::min(DialplanCells::kRows - 1, int(std::floor(exposed.bottom() / cell)));
     const std::optional<DialplanLink> picked = pathDetail ? pathDetail->link : std::nullopt;
+    // Cells holding start badges, drawn last: label plates reach into them.
+    QVarLengthArray<int, 32> badgeCells;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const int i = m_layout.pathCellAt({x, y});
@@ -263,17 +263,19 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
             const QPointF origin(x * cell, y * cell);
             const bool here = pathDetail && pathDetail->x == x && pathDetail->y == y;
             const QList<DialplanLink>& links = m_layout.pathCells()[i].links;
+            if (DialplanTilePainter::hasStartBadge(links))
+                badgeCells.append(i);
             if (here) {
-                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, picked);
+                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, picked, false);
                 DialplanTilePainter::paintHoveredPathFrame(painter, origin);
                 continue;
             }
             const QByteArray key = pathCellKey(links);
             const auto paint = [&links](QPainter& p) {
-                DialplanTilePainter::paintPathsTile(p, QPointF(0, 0), links, 1, false, std::nullopt);
+                DialplanTilePainter::paintPathsTile(p, QPointF(0, 0), links, 1, false, std::nullopt, false);
             };
             if (!m_sprites.draw(painter, origin, QSizeF(cell, cell), key, paint))
-                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, std::nullopt);
+                DialplanTilePainter::paintPathsTile(painter, origin, links, 1, false, std::nullopt, false);
         }
     }
 
@@ -325,6 +327,12 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
             if (!m_sprites.draw(painter, r.topLeft(), r.size(), addKey, paintAdd))
                 DialplanTilePainter::paintAddModuleTile(painter, r.topLeft());
         }
+    }
+
+    for (int i : badgeCells) {
+        const auto& c = m_layout.pathCells()[i];
+        DialplanTilePainter::paintStartBadges(painter, QPointF(c.cell.x() * cell, c.cell.y() * cell), c.links, 1,
+                                              false);
     }
     painter.restore();
 }

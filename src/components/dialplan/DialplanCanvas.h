@@ -57,9 +57,14 @@ public:
     QMenu* buildContextMenu(const ModulePtr& module);
     const std::optional<DialplanCell>& lastCell() const { return m_lastCell; }
 
+    // The start module's tile in widget coordinates, when the dialplan has one.
+    std::optional<QRectF> startTileInView() const;
+
 Q_SIGNALS:
     // The context menu asked for a module's deletion.
     void deleteRequested(ModulePtr module);
+    // The view moved or the dialplan was laid out again: the drawing moved.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -29,6 +29,17 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     });
     connect(m_helper, &DialplanEditorHelperUI::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
+    // The hint overlay keeps clear of the start tile wherever the view puts it.
+    m_helper->setKeepClear([this]() -> std::optional<QRect> {
+        const auto tile = m_canvas->startTileInView();
+        if (!tile)
+            return std::nullopt;
+        return QRectF(m_canvas->mapTo(this, tile->topLeft()), tile->size()).toAlignedRect();
+    });
+    connect(m_canvas, &DialplanCanvas::viewChanged, m_helper, [this] {
+        if (m_helper->isVisible())
+            m_helper->place();
+    });
     connect(m_canvas, &DialplanCanvas::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
     connect(m_drawer, &ModulesDrawer::dragToggled, this,

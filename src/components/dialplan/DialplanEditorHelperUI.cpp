@@ -59,8 +59,11 @@ public:
 
     QSize sizeHint() const override
     {
+        // The width the label's own wrapping needs for one line (it rounds up the text's advance).
         const QMargins m = contentsMargins();
-        const int w = fontMetrics().horizontalAdvance(text()) + 2 * margin() + m.left() + m.right() + 1;
+        const QRect line = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                                      Qt::AlignLeft | Qt::TextExpandTabs, text());
+        const int w = line.width() + 2 * margin() + m.left() + m.right() + 1;
         return {w, heightForWidth(w)};
     }
 };
@@ -234,16 +237,53 @@ void DialplanEditorHelperUI::rebuild()
     place();
 }
 
+void DialplanEditorHelperUI::setKeepClear(std::function<std::optional<QRect>()> area)
+{
+    m_keepClear = std::move(area);
+    place();
+}
+
 void DialplanEditorHelperUI::place()
 {
     QLayout* column = layout();
     column->invalidate();
     const int natural = column->sizeHint().width();
+    const int least = column->minimumSize().width();
     const int room = parentWidget() ? parentWidget()->width() - 2 * kSideMargin : natural;
-    const int width = std::max(column->minimumSize().width(), std::min(natural, room));
-    const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
+    const auto heightFor = [column](int width) {
+        return column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
+    };
+    const int width = std::max(least, std::min(natural, room));
     const int left = parentWidget() ? (parentWidget()->width() - width) / 2 : x();
-    setGeometry(left, kTopMargin, width, height);
+    QRect shown(left, kTopMargin, width, heightFor(width));
+    const std::optional<QRect> clear = m_keepClear && parentWidget() ? m_keepClear() : std::nullopt;
+    const QRect keep = clear ? clear->adjusted(-kClearGap, -kClearGap, kClearGap, kClearGap) : QRect();
+    if (clear && shown.intersects(keep)) {
+        const int areaLeft = kSideMargin;
+        const int areaRight = parentWidget()->width() - kSideMargin; // one past the last column
+        // Beside the area, on the side with whole lines (the wider), else nearest the centre.
+        std::optional<QRect> beside;
+        const auto consider = [&](int spare, bool onRight) {
+            const int w = std::min(natural, spare);
+            if (w < least)
+                return;
+            const QRect candidate(onRight ? keep.right() + 1 : keep.left() - w, kTopMargin, w, heightFor(w));
+            const auto better = [&](const QRect& a, const QRect& b) {
+                if (a.width() != b.width())
+                    return a.width() > b.width();
+                return std::abs(a.center().x() - shown.center().x()) < std::abs(b.center().x() - shown.center().x());
+            };
+            if (!beside || better(candidate, *beside))
+                beside = candidate;
+        };
+        consider(areaRight - (keep.right() + 1), true);
+        consider(keep.left() - areaLeft, false);
+        if (beside)
+            shown = *beside;
+        else
+            shown.moveTop(keep.bottom() + 1);
+    }
+    setGeometry(shown);
 }
 
 } // namespace halix::ui

@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QHBoxLayout;
 
@@ -30,8 +33,11 @@ public:
     QWidget* dragTile() const { return m_dragTile; }
 
     // Sizes the overlay to its text within its parent's width (lines wrap when they do not fit)
-    // and centres it at the top.
+    // and centres it at the top; when that covers the keep-clear area, it stands beside the
+    // area (or, without room beside it, below it).
     void place();
+    // The area the overlay must not cover, in the parent's coordinates (the start tile).
+    void setKeepClear(std::function<std::optional<QRect>()> area);
 
 Q_SIGNALS:
     void cancelled();
@@ -40,6 +46,7 @@ Q_SIGNALS:
 private:
     static constexpr int kTopMargin = 8;
     static constexpr int kSideMargin = 16;
+    static constexpr int kClearGap = 8;
 
     void rebuild();
     void startDrag();
@@ -47,6 +54,7 @@ private:
     DialplanEditorController& m_editor;
     DialplansSelectionController& m_selection;
     state::Subscription m_subscription;
+    std::function<std::optional<QRect>()> m_keepClear;
     QString m_kind;
     std::optional<OutputIndicator> m_badge;
     ModulePtr m_module;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halix::ui {
@@ -29,6 +30,23 @@ void drawIcon(QPainter& painter, SVGIcon icon, QRgb color, QRectF box, double he
 bool isCorner(DialplanPathDirection d)
 {
     return d != DialplanPathDirection::vertical && d != DialplanPathDirection::horizontal;
+}
+
+// Corner links, then vertical links, then horizontal links, each group in list order.
+QList<const DialplanLink*> stackOrder(const QList<DialplanLink>& links)
+{
+    QList<const DialplanLink*> ordered;
+    ordered.reserve(links.size());
+    for (const auto& l : links)
+        if (isCorner(l.direction))
+            ordered.append(&l);
+    for (const auto& l : links)
+        if (l.direction == DialplanPathDirection::vertical)
+            ordered.append(&l);
+    for (const auto& l : links)
+        if (l.direction == DialplanPathDirection::horizontal)
+            ordered.append(&l);
+    return ordered;
 }
 
 bool sameRoute(const DialplanLink& a, const DialplanLink& b)
@@ -101,7 +119,8 @@ QRectF DialplanTilePainter::linkRect(const DialplanLink& link, double m)
 }
 
 void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, const QList<DialplanLink>& links, double m,
-                                         bool interactive, const std::optional<DialplanLink>& picked)
+                                         bool interactive, const std::optional<DialplanLink>& picked,
+                                         bool withStartBadges)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -109,16 +128,7 @@ void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, cons
     painter.setClipRect(QRectF(origin, QSizeF(kSize * m, kSize * m)), Qt::IntersectClip);
     painter.translate(origin);
 
-    QList<const DialplanLink*> ordered;
-    for (const auto& l : links)
-        if (isCorner(l.direction))
-            ordered.append(&l);
-    for (const auto& l : links)
-        if (l.direction == DialplanPathDirection::vertical)
-            ordered.append(&l);
-    for (const auto& l : links)
-        if (l.direction == DialplanPathDirection::horizontal)
-            ordered.append(&l);
+    const QList<const DialplanLink*> ordered = stackOrder(links);
 
     const QColor band = interactive ? QColor::fromRgba(kColorCanvas) : QColor::fromRgba(kDialplanTileBorder);
     const auto isPicked = [&](const DialplanLink& l) { return picked && sameRoute(l, *picked); };
@@ -149,20 +159,8 @@ void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, cons
         }
     }
 
-    // Start badges over the pieces.
-    for (const DialplanLink* l : ordered) {
-        if (!l->startOutputIndicator)
-            continue;
-        const double scale = interactive ? m / 1.5 : m;
-        QPointF shift;
-        if (isCorner(l->direction))
-            shift = QPointF(l->direction == DialplanPathDirection::topLeft ? 48 * m : -8 * m, 48 * m);
-        else
-            shift = QPointF(-8 * m, kSize * m / 3);
-        const QPointF boxTopLeft(l->x * m + shift.x(), l->y * m + shift.y());
-        const QPointF centre = boxTopLeft + QPointF(12 * m, 12 * m);
-        OutputIndicatorPainter::paint(painter, *l->startOutputIndicator, centre, scale);
-    }
+    if (withStartBadges)
+        paintStartBadges(painter, QPointF(0, 0), links, m, interactive);
 
     // Inner glow in the first picked link's colour.
     for (const DialplanLink* l : ordered) {
@@ -175,6 +173,37 @@ void DialplanTilePainter::paintPathsTile(QPainter& painter, QPointF origin, cons
         painter.drawRoundedRect(QRectF(0, 0, kSize * m, kSize * m).adjusted(2 * m, 2 * m, -2 * m, -2 * m), kRadius * m,
                                 kRadius * m);
         break;
+    }
+    painter.restore();
+}
+
+bool DialplanTilePainter::hasStartBadge(const QList<DialplanLink>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const DialplanLink& l) { return l.startOutputIndicator; });
+}
+
+void DialplanTilePainter::paintStartBadges(QPainter& painter, QPointF origin, const QList<DialplanLink>& links,
+                                           double m, bool interactive)
+{
+    if (!hasStartBadge(links))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(QRectF(origin, QSizeF(kSize * m, kSize * m)), Qt::IntersectClip);
+    painter.translate(origin);
+    const double scale = interactive ? m / 1.5 : m;
+    for (const DialplanLink* link : stackOrder(links)) {
+        const DialplanLink& l = *link;
+        if (!l.startOutputIndicator)
+            continue;
+        QPointF shift;
+        if (isCorner(l.direction))
+            shift = QPointF(l.direction == DialplanPathDirection::topLeft ? 48 * m : -8 * m, 48 * m);
+        else
+            shift = QPointF(-8 * m, kSize * m / 3);
+        const QPointF boxTopLeft(l.x * m + shift.x(), l.y * m + shift.y());
+        const QPointF centre = boxTopLeft + QPointF(12 * m, 12 * m);
+        OutputIndicatorPainter::paint(painter, *l.startOutputIndicator, centre, scale);
     }
     painter.restore();
 }

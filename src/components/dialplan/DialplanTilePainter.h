@@ -19,10 +19,17 @@ public:
     static void paintUnavailableTile(QPainter& painter, QPointF origin, double m = 1);
     static void paintAddModuleTile(QPainter& painter, QPointF origin, double m = 1);
 
-    // The links of one cell: corners, then vertical, then horizontal pieces. `picked` is the
-    // link picked in the open path panel, if any.
+    // The links of one cell: corners, then vertical, then horizontal pieces, then the start
+    // badges unless `withStartBadges` is false. `picked` is the link picked in the open path
+    // panel, if any.
     static void paintPathsTile(QPainter& painter, QPointF origin, const QList<DialplanLink>& links, double m,
-                               bool interactive, const std::optional<DialplanLink>& picked);
+                               bool interactive, const std::optional<DialplanLink>& picked,
+                               bool withStartBadges = true);
+    // The start badges of one cell alone, clipped to the cell (the canvas draws them above the
+    // label plates that reach into the cell).
+    static void paintStartBadges(QPainter& painter, QPointF origin, const QList<DialplanLink>& links, double m,
+                                 bool interactive);
+    static bool hasStartBadge(const QList<DialplanLink>& links);
 
     // Frames around a highlighted module or path cell (drawn over the tile).
     static void paintHoveredModuleFrame(QPainter& painter, QPointF origin, QRgb moduleColor);

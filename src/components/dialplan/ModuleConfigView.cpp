@@ -16,8 +16,13 @@
 #include "utils/Tasks.h"
 #include "utils/dialplan/ModuleFormActionRunner.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace halix::ui {
 
@@ -67,6 +72,7 @@ void ModuleConfigView::setModuleName(QString moduleName)
     m_moduleName = std::move(moduleName);
     m_widgets.clear();
     m_order.clear();
+    m_shownIds.clear();
     m_page = -1;
     rebuild();
 }
@@ -77,6 +83,7 @@ void ModuleConfigView::setCurrentPage(int index)
         return;
     flushPendingReports();
     m_page = index;
+    m_shownIds.clear();
     showPage();
     emit currentPageChanged(m_page);
 }
@@ -151,8 +158,10 @@ void ModuleConfigView::rebuild()
         }
     }
     m_config = m_module ? m_module->getConfig(context()) : ModuleConfig{};
-    if (m_page < 0 && m_module)
+    if (m_page < 0 && m_module) {
         m_page = m_config.initialPage;
+        m_shownIds.clear();
+    }
     showPage();
     emit formRebuilt();
 }
@@ -166,6 +175,39 @@ void ModuleConfigView::showPage()
                                        [this](const QString& id, const ControlValue& value) { report(id, value); });
     if (relay)
         ModuleControlWidget::relayout(m_form->flow(), m_order, m_widgets);
+
+    QStringList ids;
+    const std::function<void(const QList<ModuleControl>&)> collect = [&](const QList<ModuleControl>& list) {
+        for (const ModuleControl& control : list) {
+            ids.append(control.id);
+            collect(control.children);
+        }
+    };
+    collect(controls);
+    const bool first = m_shownIds.isEmpty();
+    QString appeared;
+    for (const QString& id : ids)
+        if (appeared.isEmpty() && !m_shownIds.contains(id))
+            appeared = id;
+    m_shownIds = QSet<QString>(ids.begin(), ids.end());
+    if (!first && !appeared.isEmpty())
+        reveal(appeared);
+}
+
+void ModuleConfigView::reveal(const QString& id)
+{
+    QTimer::singleShot(0, this, [this, id] {
+        QWidget* target = controlWidget(id);
+        if (!target || !target->isVisibleTo(this))
+            return;
+        // The rows are laid out from the inside out: settle the pending layouts first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Inner scrollers first (a row in a scrolling list), then the form's own.
+        for (QWidget* w = target->parentWidget(); w && w != this; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w);
+                area && area->widget() && area->widget()->isAncestorOf(target))
+                area->ensureWidgetVisible(target, 0, 8);
+    });
 }
 
 void ModuleConfigView::report(const QString& id, const ControlValue& value)

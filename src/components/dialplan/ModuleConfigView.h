@@ -7,6 +7,7 @@
 #include "state/Container.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -29,7 +30,8 @@ class ModuleControlWidget;
 // keeps its text) and adds or removes only the controls that appear or go. A change is applied
 // to the module as it is in `ref` at that moment, handed to `updateModule`, and toggles the
 // dialplan refresh holder. A button that asks first (a confirmation, a time, a file) opens its
-// dialog and writes the answer when it comes.
+// dialog and writes the answer when it comes. A control that appears on the shown page (a row
+// just added) is scrolled into sight.
 //
 // The form follows the module (through `refHolder`, the observable behind `ref`, and the
 // document), the refresh holder, the interface language, the PBX parameters and the music
@@ -81,6 +83,8 @@ protected:
 private:
     void rebuild();
     void showPage();
+    // Scrolls the control of `id` into sight once the page is laid out.
+    void reveal(const QString& id);
     void report(const QString& id, const ControlValue& value);
     ModuleFormContext context() const;
 
@@ -96,6 +100,9 @@ private:
     // The widgets of the shown page's top-level controls, in page order.
     QList<QString> m_order;
     QHash<QString, std::shared_ptr<ModuleControlWidget>> m_widgets;
+    // The ids of the shown page's controls, rows' children included; a control that appears on
+    // the page shown (an added row) is scrolled into sight.
+    QSet<QString> m_shownIds;
 
     std::unique_ptr<ModuleFormActionRunner> m_runner;
     state::Coalescer m_coalescer;

@@ -1,6 +1,9 @@
 #include "components/dialplan/ModuleControlWidget.h"
 
+#include "components/AppTheme.h"
+
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/Kit.h"
 #include "components/LanguagePicker.h"
@@ -38,10 +41,21 @@ QList<std::pair<QString, ComboboxValue>> comboboxValues(const QList<ControlEntry
     return values;
 }
 
+constexpr int kNarrowWidth = 120;
+// A choice in a tight row still shows a text of this width whole.
+constexpr int kWholeEntryCap = 160;
+
 // The width of a field, narrow for short keys.
 int fieldWidth(const ModuleControl& control)
 {
-    return control.look.narrow ? 120 : 450;
+    return control.look.narrow ? kNarrowWidth : 450;
+}
+
+// A narrow field keeps its width in a tight row: the fields beside it give way.
+void keepNarrow(QWidget* field, const ModuleControl& control)
+{
+    if (control.look.narrow)
+        field->setMinimumWidth(kNarrowWidth);
 }
 
 // Keys and shown texts, to tell whether the entries changed without making views.
@@ -89,7 +103,9 @@ private:
         options.maxLines = control.lines;
         options.obscureText = control.secret;
         options.width = fieldWidth(control);
-        return OrvoTextField::Standard(control.value, control.label, options, parent);
+        auto* field = OrvoTextField::Standard(control.value, control.label, options, parent);
+        keepNarrow(field, control);
+        return field;
     }
     OrvoTextField* field() const { return static_cast<OrvoTextField*>(m_widget.data()); }
 
@@ -120,6 +136,11 @@ protected:
         if (signature != m_signature) {
             box()->setValues(comboboxValues(control.entries));
             m_signature = std::move(signature);
+            // Squeezed in a row, the box still shows its longest entry whole when that is short.
+            int minimum = std::min(kWholeEntryCap, box()->widthForWidestEntry());
+            if (m_look.narrow)
+                minimum = std::max(minimum, kNarrowWidth);
+            box()->setMinimumWidth(std::min(box()->maximumWidth(), minimum));
         }
         box()->setValue(control.value);
         if (!control.entry(control.value))
@@ -152,11 +173,7 @@ public:
     {
         connect(static_cast<OrvoSwitch*>(m_widget.data()), &OrvoSwitch::toggled, this,
                 [this](bool on) { emit changed(m_id, ControlValue(on)); });
-        // A switch without a label is only its knob.
-        if (control.label.isEmpty())
-            m_widget->setFixedWidth(kBareWidth);
     }
-    static constexpr int kBareWidth = 100;
 
 protected:
     void show(const ModuleControl& control) override
@@ -390,16 +407,24 @@ class GroupControl : public ModuleControlWidget
 public:
     // The frame's margins and the vertical scroll bar beside the rows.
     static constexpr int kFrameChrome = 2 * 8 + 24;
+    // Between the rows of a list, and between the controls of a row.
+    static constexpr int kSpacing = 16;
+    static constexpr int kRowSpacing = 8;
 
     GroupControl(state::Container& container, const ModuleControl& control, QWidget* parent)
         : ModuleControlWidget(control, makeOuter(control, parent)), m_root(container), m_look(control.look)
     {
         m_inner = m_widget->property("inner").value<QWidget*>();
         const bool sideBySide = control.kind == ControlKind::Row && !control.look.vertical;
+        if (sideBySide && control.look.wraps) {
+            // The free room of a line goes between and beside its controls.
+            new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, 0, kRowSpacing / 2);
+            return;
+        }
         auto* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(m_inner))
                                   : static_cast<QBoxLayout*>(new QVBoxLayout(m_inner));
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
+        layout->setSpacing(sideBySide ? kRowSpacing : kSpacing);
     }
 
     QWidget* find(const QString& id) const override
@@ -458,11 +483,11 @@ private:
     Map m_children;
 };
 
-// The check table prefers the width of a field.
+// The check table prefers the width of a field; its heading keeps the rounded corners.
 class CheckTable : public QTableWidget
 {
 public:
-    using QTableWidget::QTableWidget;
+    explicit CheckTable(QWidget* parent) : QTableWidget(parent) { roundHeadingCorners(*this); }
     QSize sizeHint() const override { return {kFieldWidth, QTableWidget::sizeHint().height()}; }
 };
 

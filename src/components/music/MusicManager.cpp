@@ -1,5 +1,7 @@
 #include "components/music/MusicManager.h"
 
+#include "components/AppTheme.h"
+
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/RunWhileDisabled.h"
@@ -50,6 +52,9 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     column->setContentsMargins(16, 16, 16, 16);
 
     m_table = new QTableWidget(0, 3, body);
+    // Named before anything polishes it, so that its style sheet rules apply.
+    m_table->setObjectName(QStringLiteral("musicTable"));
+    roundHeadingCorners(*m_table);
     m_table->setHorizontalHeaderLabels(
         {translate(QStringLiteral("shared.name")), translate(QStringLiteral("shared.duration")), QString()});
     m_table->setHorizontalHeaderItem(
@@ -63,7 +68,6 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setWordWrap(false);
-    m_table->setObjectName(QStringLiteral("musicTable"));
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { tapRow(row); });
     column->addWidget(m_table, 1);
 

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -172,6 +173,16 @@ std::optional<SVGIcon> VelmiraBubble::icon(const VelmiraStatus& s)
     if (!s.isOpened && !s.isWaiting && !s.dialplanPropositionMode)
         return SVGIcon::ai_bulb;
     return std::nullopt;
+}
+
+QRegion VelmiraBubble::shownRegion() const
+{
+    if (QLayout* row = layout())
+        row->activate();
+    QRegion shown(m_avatar->geometry());
+    if (m_speech->isVisibleTo(this))
+        shown += m_speech->geometry();
+    return shown;
 }
 
 QString VelmiraBubble::text() const

@@ -4,6 +4,7 @@
 #include "models/velmira/VelmiraStatus.h"
 
 #include <QAbstractButton>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
@@ -51,6 +52,8 @@ public:
     QString text() const;
     std::optional<SVGIcon> shownIcon() const { return m_icon; }
     VelmiraAvatarButton* avatar() const { return m_avatar; }
+    // What the bubble draws (the speech box and the avatar), in its own coordinates.
+    QRegion shownRegion() const;
 
 Q_SIGNALS:
     void avatarPressed();

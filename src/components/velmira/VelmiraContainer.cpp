@@ -11,6 +11,7 @@
 #include "utils/Tasks.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -204,7 +205,26 @@ void VelmiraContainer::refresh()
     updateSendButton();
     m_box->adjustSize();
     adjustSize();
+    updateMask();
     update();
+}
+
+void VelmiraContainer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void VelmiraContainer::updateMask()
+{
+    if (m_velmira.get().isOpened) {
+        clearMask();
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(this), m_box})
+        if (QLayout* l = w->layout())
+            l->activate();
+    setMask(m_bubble->shownRegion().translated(m_bubble->mapTo(this, QPoint(0, 0))));
 }
 
 void VelmiraContainer::updateSendButton()

@@ -47,9 +47,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    // Closed, the panel takes clicks only on the bubble it draws: the canvas under the rest of
+    // its width stays the canvas's.
+    void updateMask();
     void updateSendButton();
     void pressMicrophone();
     void pressSend();

@@ -29,6 +29,8 @@ void printLook(QString& out, const ControlLook& look)
         out += QStringLiteral(" centred");
     if (look.vertical)
         out += QStringLiteral(" vertical");
+    if (look.wraps)
+        out += QStringLiteral(" wraps");
     if (look.framed)
         out += QStringLiteral(" framed");
     if (look.height > 0)

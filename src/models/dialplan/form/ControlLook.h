@@ -19,6 +19,8 @@ struct ControlLook
     bool centered = false;
     // Row: children stacked instead of side by side.
     bool vertical = false;
+    // Row: side by side while they fit, the others on further lines when the row is narrow.
+    bool wraps = false;
     // Row list: inside a frame; a fixed height (0: as tall as its rows).
     bool framed = false;
     int height = 0;

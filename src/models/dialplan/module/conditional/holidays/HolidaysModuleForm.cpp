@@ -71,6 +71,13 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
         F::choice(QStringLiteral("yearInput"), QString(), years, yearInput, false,
                   writeAs<HolidaysModule, QString>([](HolidaysModule& m, const QString& v) { m.yearInput = v; }));
     year.translateLabel = false;
+    year.look.narrow = true;
+    // The year goes under the button where the form is too narrow for both.
+    auto untilRow = F::row(QStringLiteral("untilRow"),
+                           {R::asking(QStringLiteral("until"), QStringLiteral("dialplans.modules.holidays.until"),
+                                      SVGIcon::add, addUntil(today)),
+                            year});
+    untilRow.look.wraps = true;
 
     ModuleFormAction clearAll =
         R::deletion(FormText::key(QStringLiteral("dialplans.modules.holidays.delete")),
@@ -88,11 +95,7 @@ ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
         {{QStringLiteral("shared.general"), true, {F::labelField(*this), F::noteField(*this, 3)}},
          {QStringLiteral("shared.configuration"),
           true,
-          {calendar,
-           F::row(QStringLiteral("untilRow"),
-                  {R::asking(QStringLiteral("until"), QStringLiteral("dialplans.modules.holidays.until"), SVGIcon::add,
-                             addUntil(today)),
-                   year}),
+          {calendar, untilRow,
            F::row(QStringLiteral("clearRow"),
                   {R::asking(QStringLiteral("clear"), QString(), SVGIcon::delete_, std::move(clearAll)), alsace})}}},
         1};

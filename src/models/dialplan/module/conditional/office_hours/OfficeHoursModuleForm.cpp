@@ -9,7 +9,8 @@ using F = ModuleFormFields;
 using R = ModuleFormRows;
 
 const QString kOfficeHoursList = QStringLiteral("businessHours");
-constexpr int kBoxHeight = 320;
+// The box and the add button under it fit the form of the editor's module card.
+constexpr int kBoxHeight = 200;
 
 // The button of a slot's start or end: the time picker opens on its time and the answer
 // replaces that time of row `i`, while the row still holds `shown`. A time that does not
