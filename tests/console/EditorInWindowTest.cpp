@@ -194,7 +194,8 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
 
 // At the widths of common screens, the hint overlay (bar, and panel of a new module) leaves the
 // start tile to the canvas: at the first view, and with the start tile right under the top
-// centre. It stays at the top of the editor, beside the start tile, with its first line whole.
+// centre. It stays at the top centre of the editor, or right below the start tile, with its lines
+// whole.
 TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
 {
     auto& states = container.get(dialplanEditorControllerProvider);
@@ -246,10 +247,18 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
                     EXPECT_FALSE(shown == helper || helper->isAncestorOf(shown)) << qPrintable(where);
                 }
                 EXPECT_TRUE(editor->rect().contains(helper->geometry())) << qPrintable(where);
-                EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
-                // The first line is whole; beside a centred start tile at 1280, the second may wrap.
+                // At the top centre, or right below a start tile that stands there; clear of
+                // the drawer either way.
+                const bool startAtTheTop = start.top() < helper->sizeHint().height() + 16;
+                if (startAtTheTop && std::abs(start.center().x() - width / 2.0) < 100) {
+                    EXPECT_GE(overlay.top(), start.bottom()) << qPrintable(where);
+                    EXPECT_LE(overlay.top(), start.bottom() + 16) << qPrintable(where);
+                } else {
+                    EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
+                }
+                EXPECT_FALSE(helper->geometry().intersects(drawer->geometry())) << qPrintable(where);
                 for (QLabel* line : helper->findChildren<QLabel*>()) {
-                    if (line->text() == helper->firstLine() || (width > 1280 && line->text() == helper->secondLine())) {
+                    if (line->text() == helper->firstLine() || line->text() == helper->secondLine()) {
                         EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing())
                             << "whole lines: " << qPrintable(where + QStringLiteral(", ") + line->text());
                     }

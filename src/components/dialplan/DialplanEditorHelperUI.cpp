@@ -248,41 +248,16 @@ void DialplanEditorHelperUI::place()
     QLayout* column = layout();
     column->invalidate();
     const int natural = column->sizeHint().width();
-    const int least = column->minimumSize().width();
     const int room = parentWidget() ? parentWidget()->width() - 2 * kSideMargin : natural;
-    const auto heightFor = [column](int width) {
-        return column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
-    };
-    const int width = std::max(least, std::min(natural, room));
+    const int width = std::max(column->minimumSize().width(), std::min(natural, room));
+    const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
     const int left = parentWidget() ? (parentWidget()->width() - width) / 2 : x();
-    QRect shown(left, kTopMargin, width, heightFor(width));
+    QRect shown(left, kTopMargin, width, height);
+    // Over the start tile, it stands right below it instead: beside it, it would cover the
+    // drawer or the assistant, and narrower, its lines would wrap.
     const std::optional<QRect> clear = m_keepClear && parentWidget() ? m_keepClear() : std::nullopt;
-    const QRect keep = clear ? clear->adjusted(-kClearGap, -kClearGap, kClearGap, kClearGap) : QRect();
-    if (clear && shown.intersects(keep)) {
-        const int areaLeft = kSideMargin;
-        const int areaRight = parentWidget()->width() - kSideMargin; // one past the last column
-        // Beside the area, on the side with whole lines (the wider), else nearest the centre.
-        std::optional<QRect> beside;
-        const auto consider = [&](int spare, bool onRight) {
-            const int w = std::min(natural, spare);
-            if (w < least)
-                return;
-            const QRect candidate(onRight ? keep.right() + 1 : keep.left() - w, kTopMargin, w, heightFor(w));
-            const auto better = [&](const QRect& a, const QRect& b) {
-                if (a.width() != b.width())
-                    return a.width() > b.width();
-                return std::abs(a.center().x() - shown.center().x()) < std::abs(b.center().x() - shown.center().x());
-            };
-            if (!beside || better(candidate, *beside))
-                beside = candidate;
-        };
-        consider(areaRight - (keep.right() + 1), true);
-        consider(keep.left() - areaLeft, false);
-        if (beside)
-            shown = *beside;
-        else
-            shown.moveTop(keep.bottom() + 1);
-    }
+    if (clear && shown.intersects(clear->adjusted(-kClearGap, -kClearGap, kClearGap, kClearGap)))
+        shown.moveTop(clear->bottom() + 1 + kClearGap);
     setGeometry(shown);
 }
 

@@ -33,8 +33,7 @@ public:
     QWidget* dragTile() const { return m_dragTile; }
 
     // Sizes the overlay to its text within its parent's width (lines wrap when they do not fit)
-    // and centres it at the top; when that covers the keep-clear area, it stands beside the
-    // area (or, without room beside it, below it).
+    // and centres it at the top; when that covers the keep-clear area, it stands below the area.
     void place();
     // The area the overlay must not cover, in the parent's coordinates (the start tile).
     void setKeepClear(std::function<std::optional<QRect>()> area);
