@@ -58,19 +58,25 @@ protected:
             }
         }
     }
+
+    // Signs in as the case's company or site user, in the case's language.
+    void signInInTheCaseLanguage()
+    {
+        const WidthCase& c = GetParam();
+        container.get(languageControllerProvider).setLanguage(c.language);
+        processEvents();
+        if (c.company) {
+            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(signInAsSite());
+        }
+    }
 };
 
 TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
 {
-    const WidthCase& c = GetParam();
-    container.get(languageControllerProvider).setLanguage(c.language);
-    processEvents();
-    if (c.company) {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
-    } else {
-        ASSERT_NO_FATAL_FAILURE(signInAsSite());
-    }
+    ASSERT_NO_FATAL_FAILURE(signInInTheCaseLanguage());
     QStringList titles;
     for (ui::MenuPageLine* line : menu()->lines())
         titles.append(line->page()->title());
@@ -97,15 +103,7 @@ TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
 // lines (two at most where the home asks so), none cut through.
 TEST_P(WindowWidth, TheHomeLinesShowTheirWrappedLinesWhole)
 {
-    const WidthCase& c = GetParam();
-    container.get(languageControllerProvider).setLanguage(c.language);
-    processEvents();
-    if (c.company) {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
-    } else {
-        ASSERT_NO_FATAL_FAILURE(signInAsSite());
-    }
+    ASSERT_NO_FATAL_FAILURE(signInInTheCaseLanguage());
     processEvents(5);
     const auto lines = app->pageWidget()->findChildren<QLabel*>(QStringLiteral("homeLineText"));
     ASSERT_FALSE(lines.isEmpty());
