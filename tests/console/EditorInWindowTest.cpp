@@ -212,6 +212,7 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
     const DialplanAddModuleTile output = canvas->layout().addTiles().front().tile;
 
     for (int width : {1920, 1280}) {
+        int belowTheTile = 0;
         editorWindow()->resize(width, 800);
         processEvents();
         ASSERT_EQ(editor->width(), width);
@@ -251,6 +252,7 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
                 // the drawer either way.
                 const bool startAtTheTop = start.top() < helper->sizeHint().height() + 16;
                 if (startAtTheTop && std::abs(start.center().x() - width / 2.0) < 100) {
+                    ++belowTheTile;
                     EXPECT_GE(overlay.top(), start.bottom()) << qPrintable(where);
                     EXPECT_LE(overlay.top(), start.bottom() + 16) << qPrintable(where);
                 } else {
@@ -265,6 +267,7 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
                 }
             }
         }
+        EXPECT_GT(belowTheTile, 0) << "a start tile under the top centre at width " << width;
     }
     states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
 }
@@ -294,6 +297,10 @@ TEST_F(EditorInWindow, TheClosedAssistantLeavesTheCanvasBesideItsBubble)
     container.get(velmiraControllerProvider).toggleOpen(false);
     processEvents();
     EXPECT_EQ(shownAt(besideTheBubble), canvas);
+    // Closing changed the speech box's text: the mask follows its new size.
+    ui::VelmiraBubble* bubble = assistant->bubble();
+    EXPECT_EQ(assistant->mask(), bubble->shownRegion().translated(bubble->mapTo(assistant, QPoint(0, 0))));
+    EXPECT_TRUE(isAssistant(shownAt(onAvatar)));
 }
 
 } // namespace

@@ -49,6 +49,13 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     setAssistant(new VelmiraContainer(container, this));
 }
 
+DialplanEditor::~DialplanEditor()
+{
+    // The children go in order of creation: the overlay must not look for the start tile of a
+    // canvas already gone.
+    m_helper->setKeepClear({});
+}
+
 void DialplanEditor::setAssistant(QWidget* assistant)
 {
     delete m_assistant;

@@ -21,6 +21,7 @@ class DialplanEditor : public QWidget
 
 public:
     explicit DialplanEditor(state::Container& container, QWidget* parent = nullptr);
+    ~DialplanEditor() override;
 
     DialplanCanvas* canvas() const { return m_canvas; }
     DialplanEditorHelperUI* helper() const { return m_helper; }

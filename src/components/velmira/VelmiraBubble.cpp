@@ -151,6 +151,29 @@ VelmiraBubble::VelmiraBubble(bool anchoredRight, QWidget* parent) : QWidget(pare
         row->addStretch(1);
     }
     m_speech->setMaximumWidth(width() - m_avatar->width() - 8);
+    m_speech->installEventFilter(this);
+    m_avatar->installEventFilter(this);
+}
+
+void VelmiraBubble::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Q_EMIT shownRegionChanged();
+}
+
+bool VelmiraBubble::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        Q_EMIT shownRegionChanged();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString VelmiraBubble::textKey(const VelmiraStatus& s)
@@ -177,8 +200,6 @@ std::optional<SVGIcon> VelmiraBubble::icon(const VelmiraStatus& s)
 
 QRegion VelmiraBubble::shownRegion() const
 {
-    if (QLayout* row = layout())
-        row->activate();
     QRegion shown(m_avatar->geometry());
     if (m_speech->isVisibleTo(this))
         shown += m_speech->geometry();

@@ -57,6 +57,12 @@ public:
 
 Q_SIGNALS:
     void avatarPressed();
+    // The speech box or the avatar moved, changed size, or was shown or hidden.
+    void shownRegionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QWidget* m_speech;

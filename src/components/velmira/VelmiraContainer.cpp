@@ -156,6 +156,7 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     column->addWidget(m_inputRow);
 
     connect(m_bubble, &VelmiraBubble::avatarPressed, this, [this] { m_velmira.toggleOpen(!m_velmira.get().isOpened); });
+    connect(m_bubble, &VelmiraBubble::shownRegionChanged, this, [this] { updateMask(); });
     connect(m_mic, &QAbstractButton::clicked, this, [this] { pressMicrophone(); });
     connect(m_send, &QAbstractButton::clicked, this, [this] { pressSend(); });
 
@@ -221,9 +222,6 @@ void VelmiraContainer::updateMask()
         clearMask();
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(this), m_box})
-        if (QLayout* l = w->layout())
-            l->activate();
     setMask(m_bubble->shownRegion().translated(m_bubble->mapTo(this, QPoint(0, 0))));
 }
 

@@ -52,7 +52,7 @@ protected:
 private:
     void refresh();
     // Closed, the panel takes clicks only on the bubble it draws: the canvas under the rest of
-    // its width stays the canvas's.
+    // its width stays the canvas's. Follows the bubble's speech box and avatar as they move.
     void updateMask();
     void updateSendButton();
     void pressMicrophone();
