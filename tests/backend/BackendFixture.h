@@ -55,16 +55,18 @@ protected:
     LoginController& login() { return container.get(loginControllerProvider); }
     QString domain() const { return QString::fromLatin1(sample::kDomain); }
 
-    // Signs in by hand and waits until the session opening ended.
+    // Signs in by hand and waits until the session opening ended (a sanitizer build on a busy
+    // machine takes far longer than the usual wait).
     void signIn(const char* user, const char* password, bool rememberMe = false)
     {
         runTask(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+        waitForSignIns();
     }
     void waitForSignIns()
     {
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }, kSignInWaitMs));
     }
+    static constexpr int kSignInWaitMs = 30000;
 
     // The secure store's values.
     QHash<QString, QString>& stored() { return secureStorage.store->values; }
