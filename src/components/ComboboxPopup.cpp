@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace halix::ui {
 
@@ -195,8 +196,15 @@ int ComboboxPopup::widestLine() const
     int widest = 0;
     for (const ComboboxValue& entry : m_entries)
         widest = std::max(widest, metrics.horizontalAdvance(entry.viewText));
-    // The line's margins and the frame, and the scroll bar of a long list.
+    // The line's margins and the frame, a decoration beside the text (the check mark of a
+    // multiple choice), and the scroll bar of a long list.
     int chrome = 2 * kLineMargin + 2 + 2;
+    if (m_decorate && !m_entries.isEmpty()) {
+        auto* bare = new QWidget;
+        bare->setFixedWidth(0);
+        const std::unique_ptr<QWidget> line(m_decorate(0, bare));
+        chrome += line->sizeHint().width();
+    }
     if (height() >= kMaxHeight)
         chrome += m_list->verticalScrollBar()->sizeHint().width();
     return widest + chrome;

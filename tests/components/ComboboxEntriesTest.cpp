@@ -133,6 +133,27 @@ TEST(Combobox, ANarrowBoxCutsItsValueWithAnEllipsisAndOpensAListAsWideAsItsLonge
     popup->hide();
 }
 
+// A multiple choice's list holds the check mark beside the longest text, which stays whole.
+TEST(Combobox, AMultipleChoiceOpensAListWithRoomForTheCheckMarkAndTheLongestText)
+{
+    // Longer than the 450-pixel box, so that the list is as wide as its lines ask.
+    const QString longest = QStringLiteral("Donnerstag und Freitag und Samstag und Sonntag und Montag");
+    const Values values{{QStringLiteral("a"), ComboboxValue::Simple(QStringLiteral("Mo"))},
+                        {QStringLiteral("b"), ComboboxValue::Simple(longest)}};
+    OrvoMultiCombobox<QString> box(QStringLiteral("#"), values, {QStringLiteral("a")});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.openPopup();
+    QListWidget* list = box.popup()->list();
+    QCoreApplication::processEvents();
+    auto* line = list->itemWidget(list->item(1))->findChild<ElidedLabel*>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->fullText(), longest);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(longest), box.width());
+    EXPECT_EQ(line->text().toStdString(), longest.toStdString());
+    box.popup()->hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ComboboxEntriesTest,
                          testing::Values(KindCase{"single", Kind::single}, KindCase{"searchable", Kind::searchable},
                                          KindCase{"multiple", Kind::multiple}),
