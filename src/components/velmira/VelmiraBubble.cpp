@@ -5,6 +5,7 @@
 #include "constants/Velmira.h"
 #include "i18n/Translation.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
