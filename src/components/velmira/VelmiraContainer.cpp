@@ -169,6 +169,9 @@ VelmiraContainer::~VelmiraContainer()
     // The recording ends with the panel; the file goes with its folder.
     if (m_velmira.get().talkingMode)
         m_velmira.toggleOpen(false);
+    // The bubble's children go after this body, with the panel no longer whole: their last
+    // moves must not reach its mask.
+    disconnect(m_bubble, nullptr, this, nullptr);
 }
 
 QString VelmiraContainer::microphoneIcon() const
