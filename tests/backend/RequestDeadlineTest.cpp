@@ -139,14 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The call log keeps the records it showed when a search's answer trickles past the deadline.
 TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
 {
-    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
-    ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs));
     signIn(sample::kSiteUser, sample::kSitePassword);
     auto& logs = container.get(callLogControllerProvider);
     auto kept = logs.listen([] {});
-    ASSERT_TRUE(waitUntil([&] { return !logs.get().loading; }));
+    ASSERT_TRUE(waitUntil([&] { return !logs.get().loading && logs.get().value; }, kSignInWaitMs));
     const auto before = logs.get().value;
     ASSERT_TRUE(before);
+    // The short limits for the search alone: on a slow machine the first fetch may take longer.
+    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
+    ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs));
 
     server.respond("GET", api("pbx/getCdr"), tricklingAnswer());
     const std::optional<QString> failure = failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default()));
