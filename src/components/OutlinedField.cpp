@@ -89,7 +89,6 @@ OutlinedField::OutlinedField(QWidget* parent) : QWidget(parent), m_box(new Box(t
     boxLayout->addLayout(m_row, 1);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
-    m_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(m_box);
 
     m_message = new WrappingLabel(this);
