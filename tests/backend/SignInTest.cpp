@@ -65,7 +65,7 @@ TEST_F(BackendTest, SiteSignInSetsDocumentParametersOptionsAndSession)
     // the company logo was fetched with the new token and cached
     ASSERT_TRUE(waitUntil([&] { return stored().contains("companyLogo"); }));
     EXPECT_EQ(server.lastRequestTo(api("custom/getLogo"))->bearerToken(), site.token);
-    EXPECT_EQ(stored().value("companyLogo"), QString::fromLatin1(kFakeLogo.toBase64()));
+    EXPECT_EQ(stored().value("companyLogo"), QString::fromLatin1(fakeLogo().toBase64()));
 }
 
 TEST_F(BackendTest, RememberedSignInStoresTheTokenSetEvenWhenLoadsFail)
@@ -123,13 +123,13 @@ TEST_F(BackendTest, CompanyAdministratorOpensASiteAndLeavesIt)
               document(server.site(sample::kSiteSandbox).config));
     EXPECT_EQ(pageId(container), pages::kSiteHomePageId);
 
-    login().logout();
+    runTask(login().logout());
     EXPECT_FALSE(login().isSiteLoggedIn());
     EXPECT_EQ(*login().companyState(), company);
     EXPECT_EQ(pageId(container), pages::kCompanyHomePageId);
     ASSERT_TRUE(waitUntil([&] { return !stored().contains("login_preferences"); }));
 
-    login().logout();
+    runTask(login().logout());
     EXPECT_TRUE(login().get().isEmpty());
     EXPECT_EQ(pageId(container), pages::kLoginPageId);
 }
@@ -164,7 +164,7 @@ TEST_F(BackendTest, SignOutWhileASiteLoadsOpensNothing)
 {
     server.delay("GET", api("pbx/getPbxConfig/0"), 200, 1);
     runTask(login().login(domain(), sample::kSiteUser, sample::kSitePassword, false));
-    login().logout();
+    runTask(login().logout());
     waitForSignIns();
     EXPECT_TRUE(login().get().isEmpty());
     EXPECT_FALSE(container.get(accountConfigControllerProvider).hasValue());

@@ -3,6 +3,8 @@
 #include "operator/HttpHelpers.h"
 #include "support/FakeOperatorSample.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace halix;
@@ -257,6 +259,21 @@ TEST_F(FakeOperatorTest, SampleSiteServesItsDocuments)
     const ClientReply sdas = get(QStringLiteral("pbx/getPbxSdas"), site.token);
     ASSERT_EQ(sdas.status, 200);
     EXPECT_FALSE(sdas.json()["numbers"].empty());
+}
+
+// The menu header shows the signed-in company's logo: the sample one must decode.
+TEST_F(FakeOperatorTest, SampleCompanyLogoIsAPicture)
+{
+    const std::pair<const char*, const char*> accounts[] = {{sample::kSiteUser, sample::kSitePassword},
+                                                            {sample::kCompanyUser, sample::kCompanyPassword}};
+    for (const auto& [user, password] : accounts) {
+        const Tokens tokens = signIn(user, password);
+        const ClientReply logo = get(QStringLiteral("custom/getLogo"), tokens.token);
+        ASSERT_EQ(logo.status, 200) << user;
+        const QImage image = QImage::fromData(logo.body);
+        EXPECT_FALSE(image.isNull()) << user;
+        EXPECT_GT(image.width(), image.height()) << user;
+    }
 }
 
 TEST_F(FakeOperatorTest, CompanyAdministratorReadsTheTreeAndOpensItsSites)

@@ -97,7 +97,7 @@ void registerDeviceRoutes(FakeOperator& server)
                         const QString name = r.captures.value(QStringLiteral("name"));
                         if (name != QLatin1String("SoftphoneVD") && name != QLatin1String("SoftphoneVM"))
                             return FakeResponse::error(404, QStringLiteral("No such picture"));
-                        return FakeResponse::text(200, kFakeLogo + name.toUtf8(), "image/png");
+                        return FakeResponse::text(200, fakeLogo() + name.toUtf8(), "image/png");
                     }));
 
     server.webSocketRoute(

@@ -4,14 +4,21 @@
 #include "support/FakeMultipart.h"
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorRoutes.h"
+#include "support/Fixtures.h"
 
 #include <memory>
 
 namespace halix::test {
 
+const QByteArray& fakeLogo()
+{
+    static const QByteArray logo = readFixture(QStringLiteral("sample-site/logo.png"));
+    return logo;
+}
+
 void registerLogoRoutes(FakeOperator& server)
 {
-    auto logo = std::make_shared<QByteArray>(kFakeLogo);
+    auto logo = std::make_shared<QByteArray>(fakeLogo());
     server.apiRoute("GET", QStringLiteral("custom/getLogo"),
                     forSession([logo](FakeOperator&, const FakeRequest&, const FakeSession&) {
                         return FakeResponse::text(200, *logo, "image/png");

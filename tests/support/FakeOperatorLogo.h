@@ -10,7 +10,7 @@ class FakeOperator;
 // once on its server; an upload replaces the logo served afterwards.
 void registerLogoRoutes(FakeOperator& server);
 
-// The logo served before any upload.
-inline const QByteArray kFakeLogo = QByteArray("\x89PNG\r\n\x1a\nfake-logo", 17);
+// The logo served before any upload: the sample company's picture, a PNG.
+const QByteArray& fakeLogo();
 
 } // namespace halix::test
