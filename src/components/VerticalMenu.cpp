@@ -429,8 +429,9 @@ QCoro::Task<> logoutAfterGuard(QPointer<VerticalMenu> menu, state::Container* re
     const bool proceed = co_await ref->get(unsavedChangesControllerProvider).confirmLeave();
     if (!proceed || !menu)
         co_return;
-    ref->get(loginControllerProvider).logout();
-    Q_EMIT menu->loggedOut();
+    co_await ref->get(loginControllerProvider).logout();
+    if (menu)
+        Q_EMIT menu->loggedOut();
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "controllers/LogoController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/RefreshFlight.h"
+#include "controllers/StoreWrites.h"
 #include "controllers/UIController.h"
 #include "controllers/UnsavedChangesController.h"
 #include "controllers/company/TreeController.h"
@@ -49,7 +50,9 @@ struct LoginController::InFlightGuard
     state::LifetimeGuard::Watch alive;
 };
 
-LoginController::LoginController(state::Container& container) : m_root(container) {}
+LoginController::LoginController(state::Container& container)
+    : m_root(container), m_storeWrites(std::make_shared<StoreWrites>())
+{}
 
 LoginController::~LoginController()
 {
@@ -84,6 +87,7 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
     }
     preLogin(newDomain);
     const QPointer<state::Container> root = &m_root;
+    const quint64 signOuts = m_signOuts;
     std::optional<LoginPreferences> preferences;
     QString failure;
     try {
@@ -91,8 +95,8 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         const json::Json answer =
             co_await ApiUtils::post(newDomain, QStringLiteral("public/getToken"), ApiUtils::getAppJsonHeader(), body);
         preferences = LoginPreferences::fromTokenAnswer(answer);
-        if (rememberMe)
-            co_await PreferencesUtils::addSecuredPreference(root, QString::fromStdString(preferences->toJson().dump()));
+        if (rememberMe && !alive.expired())
+            co_await storeTokenSet(*preferences, signOuts);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what()); // the REST client masked the secrets where they stood
         preferences.reset();
@@ -229,15 +233,33 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
 QCoro::Task<LoginPreferences> LoginController::getRefreshToken(QString site, QString token, QString refreshToken,
                                                                bool rememberMe)
 {
-    const QPointer<state::Container> root = &m_root;
+    state::LifetimeGuard::Watch alive = m_alive.watch();
+    const quint64 signOuts = m_signOuts;
     const json::Json body = {
         {"duration", 60}, {"refresh_token", refreshToken.toStdString()}, {"token", token.toStdString()}};
     const json::Json answer =
         co_await ApiUtils::post(site, QStringLiteral("public/refreshToken"), ApiUtils::getAppJsonHeader(), body);
     LoginPreferences preferences = LoginPreferences::fromTokenAnswer(answer);
-    if (rememberMe)
-        co_await PreferencesUtils::addSecuredPreference(root, QString::fromStdString(preferences.toJson().dump()));
+    if (rememberMe && !alive.expired())
+        co_await storeTokenSet(preferences, signOuts);
     co_return preferences;
+}
+
+QCoro::Task<> LoginController::storeTokenSet(LoginPreferences preferences, quint64 signOuts)
+{
+    if (signOuts != m_signOuts)
+        co_return; // signed out since the answer was asked for
+    const QPointer<state::Container> root = &m_root;
+    // Shared: the write goes on to its end even when this controller goes first.
+    const std::shared_ptr<StoreWrites> writes = m_storeWrites;
+    writes->started();
+    try {
+        co_await PreferencesUtils::addSecuredPreference(root, QString::fromStdString(preferences.toJson().dump()));
+    } catch (...) {
+        writes->ended();
+        throw;
+    }
+    writes->ended();
 }
 
 QCoro::Task<QString> LoginController::refreshAndGetToken()
@@ -299,24 +321,33 @@ QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight,
         const auto site = siteState();
         const auto company = companyState();
         QString refreshToken;
-        bool rememberMe = false;
-        if (kind == Kind::site && site) {
+        if (kind == Kind::site && site)
             refreshToken = site->refreshToken;
-            rememberMe = site->rememberMe;
-        } else if (kind == Kind::company && company) {
+        else if (kind == Kind::company && company)
             refreshToken = company->refreshToken;
-            rememberMe = company->rememberMe;
-        }
-        const LoginPreferences renewed = co_await getRefreshToken(domain(), flight->oldToken, refreshToken, rememberMe);
+        const quint64 signOuts = m_signOuts;
+        const LoginPreferences renewed = co_await getRefreshToken(domain(), flight->oldToken, refreshToken, false);
+        // The answer counts only for the session refreshed, if it is still open: after a
+        // sign-out or a new sign-in it is dropped, and after a sign-out nothing is stored.
+        bool remember = false;
+        bool current = false;
         if (!alive.expired()) {
-            // The session takes the new tokens only if it is still the one refreshed.
             if (kind == Kind::site) {
-                if (auto now = siteState(); now && now->token == flight->oldToken)
+                if (auto now = siteState(); now && now->token == flight->oldToken) {
+                    current = true;
+                    remember = now->rememberMe;
                     updateSiteLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
+                }
             } else if (auto now = companyState(); now && now->token == flight->oldToken) {
+                current = true;
+                remember = now->rememberMe;
                 updateCompanyLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
             }
         }
+        if (!current)
+            throw ApiError(QStringLiteral("refreshAndGetToken error - Wrong AccountState"));
+        if (remember)
+            co_await storeTokenSet(renewed, signOuts);
         flight->newToken = renewed.token;
     } catch (...) {
         flight->error = std::current_exception();
@@ -426,16 +457,21 @@ QCoro::Task<bool> LoginController::autoLoginFromStorage()
     co_return co_await autoLogin(*storedDomain, stored);
 }
 
-void LoginController::logout()
+QCoro::Task<> LoginController::logout()
 {
-    startDetached(PreferencesUtils::deleteSecuredPreference());
+    ++m_signOuts;
     if (isSiteLoggedIn() && isCompanyLoggedIn()) {
         siteLogout();
-        return;
+    } else {
+        ++m_sessionGeneration;
+        ++m_siteGeneration;
+        set(AccountStates{});
     }
-    ++m_sessionGeneration;
-    ++m_siteGeneration;
-    set(AccountStates{});
+    // A write of the set that started before is let end first, so that the deletion comes last.
+    const std::shared_ptr<StoreWrites> writes = m_storeWrites;
+    while (writes->running() > 0)
+        co_await qCoro(writes.get(), &StoreWrites::idle);
+    co_await PreferencesUtils::deleteSecuredPreference();
 }
 
 void LoginController::siteLogout()

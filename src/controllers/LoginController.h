@@ -19,6 +19,7 @@
 namespace halix {
 
 class RefreshFlight;
+class StoreWrites;
 
 // The session store: the list of signed-in accounts (at most one company session and one
 // site session), sign-in, token refresh, site opening and sign-out.
@@ -79,7 +80,9 @@ public:
     // The stored "companyDomain" when it is a valid host name.
     static QCoro::Task<std::optional<QString>> readStoredCompanyDomain();
 
-    void logout();
+    // Ends the session at once; completes once the stored token set is deleted (after any
+    // storing still under way). A refresh answer arriving after it stores and sets nothing.
+    QCoro::Task<> logout();
     void siteLogout();
 
     bool isSiteLoggedIn() const;
@@ -99,6 +102,8 @@ private:
     QCoro::Task<QString> refreshSession(Kind kind, QString token);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
     QCoro::Task<> openSite(LoginPreferences preferences, bool isClient, bool rememberMe);
+    // Stores the token set unless a sign-out came since `signOuts` was read.
+    QCoro::Task<> storeTokenSet(LoginPreferences preferences, quint64 signOuts);
     void fetchLogo(const QString& token);
     QString domain() const;
 
@@ -107,6 +112,8 @@ private:
     quint64 m_sessionGeneration = 0;
     quint64 m_siteGeneration = 0;
     int m_inFlight = 0;
+    quint64 m_signOuts = 0;
+    std::shared_ptr<StoreWrites> m_storeWrites;
     state::LifetimeGuard m_alive;
 };
 

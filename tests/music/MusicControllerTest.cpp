@@ -29,7 +29,7 @@ TEST_F(MusicControllerTest, FailsWithoutSiteThenFollowsTheSession)
     EXPECT_EQ(musics.get().value->at(0), (OrvoMusic{11, QStringLiteral("attente.wav"), 3}));
     EXPECT_EQ(server.lastRequestTo(kListPath)->bearerToken(), login().siteState()->token);
 
-    login().logout();
+    runTask(login().logout());
     ASSERT_TRUE(waitUntil([&] { return musics.get().error.has_value(); }));
     EXPECT_FALSE(MusicController::getMusicFromName(container, QStringLiteral("attente.wav")));
     EXPECT_TRUE(console.contains(QStringLiteral("MusicUtils.getMusicFromName error : ")));

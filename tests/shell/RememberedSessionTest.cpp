@@ -28,17 +28,19 @@ std::ostream& operator<<(std::ostream& os, const RememberCase& c)
     return os << c.name;
 }
 
+// The token set in the secure store, if any.
+std::optional<LoginPreferences> storedSetIn(const FakeSecureStorage& storage)
+{
+    const auto& values = storage.store->values;
+    if (!values.contains(QStringLiteral("login_preferences")))
+        return std::nullopt;
+    return LoginPreferences::fromJson(json::parse(values.value(QStringLiteral("login_preferences")).toUtf8()));
+}
+
 class RememberedSession : public ShellTest, public testing::WithParamInterface<RememberCase>
 {
 protected:
-    // The token set in the secure store, if any.
-    std::optional<LoginPreferences> storedSet() const
-    {
-        const auto& values = storage.store->values;
-        if (!values.contains(QStringLiteral("login_preferences")))
-            return std::nullopt;
-        return LoginPreferences::fromJson(json::parse(values.value(QStringLiteral("login_preferences")).toUtf8()));
-    }
+    std::optional<LoginPreferences> storedSet() const { return storedSetIn(storage); }
 
     // The access token of the session a refresh renews.
     static QString activeToken(const LoginController& login)
@@ -115,6 +117,81 @@ INSTANTIATE_TEST_SUITE_P(Table, RememberedSession,
                                                       0},
                                          RememberCase{"site_account_not_remembered", sample::kSiteUser,
                                                       sample::kSitePassword, false, false, pages::kLoginPageId, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A refresh whose answer comes after the sign-out: the answer is dropped, nothing is stored, and
+// a restart shows the sign-in page.
+struct LateRefreshCase
+{
+    const char* name;
+    const char* user;
+    const char* password;
+};
+
+std::ostream& operator<<(std::ostream& os, const LateRefreshCase& c)
+{
+    return os << c.name;
+}
+
+class LateRefresh : public ShellTest, public testing::WithParamInterface<LateRefreshCase>
+{
+protected:
+    std::optional<LoginPreferences> storedSet() const { return storedSetIn(storage); }
+};
+
+TEST_P(LateRefresh, AfterSignOutStoresNothing)
+{
+    const LateRefreshCase& c = GetParam();
+    start();
+    find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(true);
+    signInByHand(c.user, c.password);
+    ASSERT_TRUE(waitUntil([&] { return !login().get().isEmpty() && !login().isSigningIn(); }));
+    ASSERT_TRUE(storedSet());
+    processEvents();
+
+    server.delay("POST", api("public/refreshToken"), 800, 1);
+    QCoro::Task<QString> refresh = login().refreshAndGetToken();
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(api("public/refreshToken")).isEmpty(); }));
+    bool signedOut = false;
+    QObject::connect(menu(), &ui::VerticalMenu::loggedOut, menu(), [&] { signedOut = true; });
+    menu()->logout();
+    ASSERT_TRUE(waitUntil([&] { return signedOut; }));
+    EXPECT_FALSE(storedSet()) << "deleted before the sign-out reports done";
+
+    bool failed = false;
+    try {
+        runTask(std::move(refresh));
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed) << "the late answer is not handed out";
+    processEvents(50);
+    EXPECT_TRUE(login().get().isEmpty());
+    EXPECT_FALSE(storedSet());
+
+    app.reset();
+    processEvents();
+    ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+    state::Container restarted;
+    {
+        ui::MyApp window(restarted);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return window.isReleaseCheckDone(); }));
+        LoginController& again = restarted.get(loginControllerProvider);
+        processEvents(200);
+        ASSERT_TRUE(waitUntil([&] { return !again.isSigningIn(); }));
+        ASSERT_TRUE(window.shownPage());
+        EXPECT_EQ(window.shownPage()->pageId(), pages::kLoginPageId);
+        EXPECT_TRUE(again.get().isEmpty());
+    }
+    processEvents();
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000)); // before the container goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LateRefresh,
+                         testing::Values(LateRefreshCase{"site_account", sample::kSiteUser, sample::kSitePassword},
+                                         LateRefreshCase{"company_account", sample::kCompanyUser,
+                                                         sample::kCompanyPassword}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
