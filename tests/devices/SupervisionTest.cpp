@@ -77,8 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"GHOST_1", DeviceStatus::Unknown}, {"A", DeviceStatus::NotInUse}},
                               1,
                               2},
-                    EventCase{
-                        "no_device_only_redraws", {R"({"status": 2})"}, {{"SIP_CTX_1", DeviceStatus::Unknown}}, 1, 0},
+                    EventCase{"no_device_key_ignored",
+                              {R"({"status": 2})", R"({"event": "x", "device": null})"},
+                              {{"SIP_CTX_1", DeviceStatus::Unknown}},
+                              0,
+                              2},
                     EventCase{"statuses_9_11_0_unknown_10_zzz",
                               {R"({"device": "A", "status": 9})", R"({"device": "B", "status": 11})",
                                R"({"device": "C", "status": 10})", R"({"device": "D", "status": 0})",
@@ -259,6 +262,7 @@ TEST_P(SupervisionHostileTest, KeepsTheSiteDevicesAndShortLines)
         siteKeys += device.sip.isEmpty() ? 0 : 1;
     siteKeys += document().hotelRoom.allRooms.size();
 
+    const quint64 changesBefore = supervision.get();
     c.send(fake);
     if (c.closes) {
         ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }, 20000));
@@ -271,6 +275,8 @@ TEST_P(SupervisionHostileTest, KeepsTheSiteDevicesAndShortLines)
         EXPECT_EQ(supervision.statusOf("SIP_DEMO_PARIS_1"), DeviceStatus::Ringing) << "the last good state stays";
         EXPECT_TRUE(supervision.isConnected());
         EXPECT_LE(supervision.events().size(), siteKeys);
+        // the map changed for the site's own devices only, not once per message
+        EXPECT_LE(supervision.get() - changesBefore, 2u);
         fake.closeAll();
         ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }));
     }
@@ -294,6 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
                           [](FakeSupervision& fake) {
                               for (int i = 0; i < 20000; ++i)
                                   fake.push(ghostEvent(i));
+                          },
+                          false, QStringLiteral("DevicesSupervisionController error : 19999 more messages ignored")},
+        HostileSocketCase{"no_device_key",
+                          [](FakeSupervision& fake) {
+                              for (int i = 0; i < 20000; ++i)
+                                  fake.push(QStringLiteral(R"({"event": "x", "status": %1})").arg(i % 9));
                           },
                           false, QStringLiteral("DevicesSupervisionController error : 19999 more messages ignored")},
         HostileSocketCase{"not_json",

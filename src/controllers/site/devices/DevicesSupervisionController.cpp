@@ -125,7 +125,7 @@ void DevicesSupervisionController::writeIgnoredSummary()
     m_summaryTimer.stop();
     if (m_ignored > 1)
         Console::write(QStringLiteral("DevicesSupervisionController error : %1 more messages ignored (not JSON "
-                                      "objects, or for devices outside the site)")
+                                      "objects, without a device, or for devices outside the site)")
                            .arg(m_ignored - 1));
     m_ignored = 0;
 }
@@ -139,15 +139,17 @@ void DevicesSupervisionController::handleMessage(const QString& message)
         ignore(message, QString::fromUtf8(e.what()));
         return;
     }
-    if (event.device && !isSiteDevice(*event.device)) {
+    if (!event.device) {
+        ignore(message, QStringLiteral("no device key"));
+        return;
+    }
+    if (!isSiteDevice(*event.device)) {
         ignore(message, QStringLiteral("not a device of the site"));
         return;
     }
     Console::write(QStringLiteral("data: ") + message);
-    if (event.device) {
-        m_events.insert(*event.device, event);
-        m_changed.insert(*event.device);
-    }
+    m_events.insert(*event.device, event);
+    m_changed.insert(*event.device);
     changed();
 }
 

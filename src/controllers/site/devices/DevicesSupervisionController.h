@@ -25,8 +25,8 @@ namespace halix {
 // Unknown); there is no reconnection. Disposing it closes the connection.
 //
 // Only the site's own devices are kept: a device key a chip shows (the upper-case SIP
-// account of a device or a hotel line of the site's document). An event for another key,
-// or a message that is not a JSON object, is ignored: the first of a while is written to
+// account of a device or a hotel line of the site's document). An event for another key or
+// without one, or a message that is not a JSON object, is ignored: the first of a while is written to
 // the console, the others are counted in one summary line. A message or frame larger than
 // kMaxMessageBytes closes the connection.
 class DevicesSupervisionController : public state::Holder<quint64>
