@@ -3,6 +3,7 @@
 // told which.
 #include "shell/ShellFixture.h"
 
+#include "components/Toasts.h"
 #include "controllers/site/DialplansController.h"
 #include "models/json/Json.h"
 
@@ -61,6 +62,36 @@ TEST_F(ShellTest, OpeningAnOldLayoutNamesTheModulesItDrops)
     ASSERT_TRUE(openEditorFromDialplansPage(QStringLiteral("Support")));
     EXPECT_TRUE(notifications.keys().isEmpty());
     EXPECT_EQ(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan2"))->modules.size(), 5);
+}
+
+// The notice comes once the editor is open, on the editor's own window: shown on the main window
+// it would lie under the full-size editor.
+TEST_F(ShellTest, TheNoticeOfDroppedModulesShowsOnTheOpenEditor)
+{
+    makeSupportOldWithTwoStrayModules(sampleSite(server));
+    start();
+    auto presenter = std::make_shared<ui::ToastPresenter>(app.get(), 60000);
+    container.get(notificationPresenterProvider).set(presenter);
+    signInAsSite();
+    ui::DialplanEditor* editor = openEditorFromDialplansPage(QStringLiteral("Support"));
+    ASSERT_TRUE(editor);
+    processEvents();
+
+    ui::Toast* toast = presenter->current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(),
+              getTranslation(QStringLiteral("dialplans.editor.unreached_modules_removed"),
+                             {QStringLiteral("2"),
+                              QStringLiteral("Pause, ") + getTranslation(QStringLiteral("dialplans.modules.hangup"))}));
+    QWidget* shownOn = editor->window();
+    EXPECT_EQ(toast->window(), shownOn);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(shownOn->rect().contains(toast->geometry()));
+    // Painted on top: the editor window's picture holds the notice's colour at its left end.
+    const QPoint probe = toast->mapTo(shownOn, QPoint(6, toast->height() / 2));
+    EXPECT_EQ(shownOn->grab().toImage().pixelColor(probe).rgb(), toast->color().rgb());
+
+    container.get(notificationPresenterProvider).set(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "components/dialplan/DialplanCanvas.h"
 
+#include "components/IconPainter.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
 #include "constants/DialplanEditorTheme.h"
+#include "constants/Theme.h"
 #include "i18n/Translation.h"
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanValueRef.h"
@@ -511,22 +513,27 @@ void DialplanCanvas::showContextMenu(const ModulePtr& module, QPoint globalPos)
 QMenu* DialplanCanvas::buildContextMenu(const ModulePtr& module)
 {
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("moduleMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString name = module->name;
-    menu->addAction(getTranslation(QStringLiteral("shared.details")), this, [this, name] {
-        DialplanValueRef ref(dialplan());
-        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
-            apply(R::tapModule(states(), dialplan(), m));
-    });
-    menu->addAction(getTranslation(QStringLiteral("shared.delete")), this, [this, name] {
-        DialplanValueRef ref(dialplan());
-        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
-            Q_EMIT deleteRequested(m);
-    });
-    menu->addAction(getTranslation(QStringLiteral("favourites")), this, [this, name] {
-        apply(R::toggleFavourite(states(), dialplan(), name));
-        m_refresh.toggle();
-    });
+    const auto icon = [](SVGIcon icon, const QColor& color) { return QIcon(iconPixmap(icon, color, QSize(24, 24))); };
+    menu->addAction(icon(SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary)),
+                    getTranslation(QStringLiteral("shared.details")), this, [this, name] {
+                        DialplanValueRef ref(dialplan());
+                        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+                            apply(R::tapModule(states(), dialplan(), m));
+                    });
+    menu->addAction(icon(SVGIcon::trash, QColor::fromRgba(kDeleteLinkColor)),
+                    getTranslation(QStringLiteral("shared.delete")), this, [this, name] {
+                        DialplanValueRef ref(dialplan());
+                        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+                            Q_EMIT deleteRequested(m);
+                    });
+    menu->addAction(icon(SVGIcon::star, kColorPostalDark), getTranslation(QStringLiteral("favourites")), this,
+                    [this, name] {
+                        apply(R::toggleFavourite(states(), dialplan(), name));
+                        m_refresh.toggle();
+                    });
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanEditorOpener.h"
 
 #include "components/OrvoDialog.h"
+#include "components/WidgetUtils.h"
 #include "components/dialplan/DialplanEditor.h"
 #include "constants/Theme.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
@@ -19,9 +20,10 @@ namespace halix::ui {
 
 namespace {
 
-// The new layout drops the modules that the start does not reach: the console line and a
-// notice name them, so that the administrator can leave without saving to keep them.
-void reportDroppedModules(state::Container& container, const Dialplan& before, const Dialplan& after)
+// The new layout drops the modules that the start does not reach: the console line names them
+// now, and the returned notice, shown once the editor is open, tells the administrator, who can
+// leave without saving to keep them.
+std::function<void()> reportDroppedModules(state::Container& container, const Dialplan& before, const Dialplan& after)
 {
     QSet<QString> kept;
     for (const ModulePtr& module : after.modules)
@@ -36,18 +38,19 @@ void reportDroppedModules(state::Container& container, const Dialplan& before, c
         shown.append(label);
     }
     if (names.isEmpty())
-        return;
+        return {};
     const QString count = QString::number(names.size());
     Console::write(QStringLiteral("Dialplan %1 : %2 modules non reliés au départ retirés à l'ouverture : %3")
                        .arg(before.name, count, names.join(QStringLiteral(", "))));
-    NotificationUtils::display(container, kWarningColor, SVGIcon::warning,
-                               QStringLiteral("dialplans.editor.unreached_modules_removed"),
-                               {count, shown.join(QStringLiteral(", "))});
+    return [&container, count, labels = shown.join(QStringLiteral(", "))] {
+        NotificationUtils::display(container, kWarningColor, SVGIcon::warning,
+                                   QStringLiteral("dialplans.editor.unreached_modules_removed"), {count, labels});
+    };
 }
 
 } // namespace
 
-void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& dialplan)
+std::function<void()> DialplanEditorOpener::prepare(state::Container& container, const Dialplan& dialplan)
 {
     auto& selection = container.get(dialplansSelectionControllerProvider);
     selection.selectDialplan(dialplan);
@@ -55,25 +58,26 @@ void DialplanEditorOpener::prepare(state::Container& container, const Dialplan& 
     container.get(velmiraControllerProvider).reset();
     container.get(dialplanEditorControllerProvider).resetStates();
     if (!DialplanUtils::isDialplanOldVersion(dialplan))
-        return;
+        return {};
     Dialplan laidOut = dialplan;
     try {
         DialplanUtils::updateToNewVersion(laidOut);
     } catch (const std::runtime_error& e) {
         Console::write(QStringLiteral("Dialplan ") + dialplan.name + QStringLiteral(" : ") +
                        QString::fromUtf8(e.what()));
-        return;
+        return {};
     }
     selection.updateState(laidOut);
-    reportDroppedModules(container, dialplan, laidOut);
+    return reportDroppedModules(container, dialplan, laidOut);
 }
 
 OrvoDialog* DialplanEditorOpener::openDialplanEditor(state::Container& container, const Dialplan& dialplan,
                                                      QWidget* parent)
 {
-    prepare(container, dialplan);
+    const std::function<void()> notice = prepare(container, dialplan);
     auto* editor = new DialplanEditor(container);
-    auto* dialog = new OrvoDialog(editor, dialplan.label, SVGIcon::hierarchy, false, parent);
+    auto* dialog =
+        new OrvoDialog(BannerUtils::getWithBanner(editor), dialplan.label, SVGIcon::hierarchy, false, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the editor ends the assistant's request in flight.
     QObject::connect(dialog, &QDialog::finished, dialog, [&container] {
@@ -86,6 +90,9 @@ OrvoDialog* DialplanEditorOpener::openDialplanEditor(state::Container& container
                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080));
     dialog->resize(size);
     dialog->open();
+    // Shown on the editor, the window the user now looks at.
+    if (notice)
+        notice();
     return dialog;
 }
 

@@ -3,6 +3,8 @@
 #include "models/dialplan/Dialplan.h"
 #include "state/Container.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace halix::ui {
@@ -17,8 +19,9 @@ public:
     // Returns the dialog shown (deleted when closed).
     static OrvoDialog* openDialplanEditor(state::Container& container, const Dialplan& dialplan, QWidget* parent);
 
-    // The selection and migration steps, without the dialog.
-    static void prepare(state::Container& container, const Dialplan& dialplan);
+    // The selection and migration steps, without the dialog. Returns the notice to show once the
+    // editor is open (naming the modules a new layout dropped), or an empty function.
+    static std::function<void()> prepare(state::Container& container, const Dialplan& dialplan);
 };
 
 } // namespace halix::ui

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,6 +76,7 @@ void ModuleConfigView::setModuleName(QString moduleName)
     m_shownIds.clear();
     m_page = -1;
     rebuild();
+    scrollToTop();
 }
 
 void ModuleConfigView::setCurrentPage(int index)
@@ -85,6 +87,7 @@ void ModuleConfigView::setCurrentPage(int index)
     m_page = index;
     m_shownIds.clear();
     showPage();
+    scrollToTop();
     emit currentPageChanged(m_page);
 }
 
@@ -192,6 +195,11 @@ void ModuleConfigView::showPage()
     m_shownIds = QSet<QString>(ids.begin(), ids.end());
     if (!first && !appeared.isEmpty())
         reveal(appeared);
+}
+
+void ModuleConfigView::scrollToTop()
+{
+    m_scroller->verticalScrollBar()->setValue(0);
 }
 
 void ModuleConfigView::reveal(const QString& id)

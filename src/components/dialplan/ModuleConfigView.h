@@ -83,6 +83,8 @@ protected:
 private:
     void rebuild();
     void showPage();
+    // Another module or page starts at its top.
+    void scrollToTop();
     // Scrolls the control of `id` into sight once the page is laid out.
     void reveal(const QString& id);
     void report(const QString& id, const ControlValue& value);

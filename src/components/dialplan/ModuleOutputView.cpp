@@ -4,15 +4,23 @@
 #include "constants/DialplanEditorTheme.h"
 #include "i18n/Translation.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace halix::ui {
 
 namespace {
 constexpr double kWidth = 67;
 constexpr double kCaptionHeight = 24;
+// Room on either side of the exit; a longer caption widens the view up to kMaxWidth.
+constexpr int kMinWidth = int(kWidth) + 2 * 40;
+constexpr int kMaxWidth = 240;
+constexpr int kCaptionPadding = 8;
 } // namespace
 
 ModuleOutputView::ModuleOutputView(ModuleOutput output, QWidget* parent) : QWidget(parent), m_output(std::move(output))
@@ -23,7 +31,23 @@ ModuleOutputView::ModuleOutputView(ModuleOutput output, QWidget* parent) : QWidg
 
 QSize ModuleOutputView::sizeHint() const
 {
-    return QSize(int(kWidth) + 2 * 40, int(m_output.height + kCaptionHeight));
+    int width = kMinWidth;
+    if (const QString text = caption(); !text.isEmpty())
+        width = std::clamp(int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(text))) + kCaptionPadding,
+                           kMinWidth, kMaxWidth);
+    return QSize(width, int(m_output.height + kCaptionHeight));
+}
+
+QFont ModuleOutputView::captionFont()
+{
+    QFont font = appFont(16, true);
+    font.setFamily(QStringLiteral("Nunito"));
+    return font;
+}
+
+QString ModuleOutputView::shownCaption() const
+{
+    return QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, width());
 }
 
 QString ModuleOutputView::caption() const
@@ -85,14 +109,11 @@ void ModuleOutputView::paintEvent(QPaintEvent*)
         p.fillPath(inner, QColor::fromRgba(m_output.exit.color));
         p.drawPixmap(QPointF(tile.center().x() - 20, tile.center().y() - 20),
                      iconPixmap(m_output.exit.icon, canvas, QSize(40, 40), devicePixelRatioF()));
-        const QString text = caption();
+        const QString text = shownCaption();
         if (!text.isEmpty()) {
-            QFont font = appFont(16, true);
-            font.setFamily(QStringLiteral("Nunito"));
-            p.setFont(font);
+            p.setFont(captionFont());
             p.setPen(QColor::fromRgba(kColorMidGreyTranslucent));
-            p.drawText(QRectF(0, top - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter,
-                       fontMetrics().elidedText(text, Qt::ElideRight, width()));
+            p.drawText(QRectF(0, top - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter, text);
         }
     }
     const ModuleOutputCondition& c = m_output.condition;

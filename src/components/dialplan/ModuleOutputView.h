@@ -16,8 +16,11 @@ public:
     explicit ModuleOutputView(ModuleOutput output, QWidget* parent = nullptr);
 
     const ModuleOutput& output() const { return m_output; }
-    // The caption shown above, or empty.
+    // The caption above, whole, or empty.
     QString caption() const;
+    // The caption as drawn: whole when the view is wide enough, else cut with an ellipsis.
+    QString shownCaption() const;
+    static QFont captionFont();
     // Whether the connector bar is drawn.
     bool drawsBar() const;
     QRectF exitBox() const;

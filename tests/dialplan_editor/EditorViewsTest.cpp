@@ -1,0 +1,351 @@
+// The editor in its own window at 1280 x 800, clicked and scrolled through that window: the
+// outputs of the module card in the details panel, the card's scroll when another module opens,
+// the module's context menu and the version banner.
+#include "EditorTestModules.h"
+
+#include "components/OrvoDialog.h"
+#include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditor.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/DialplanEditorOpener.h"
+#include "components/dialplan/ModuleConfigView.h"
+#include "components/dialplan/ModuleFormSlot.h"
+#include "components/dialplan/ModuleOutputView.h"
+#include "components/dialplan/ModuleView.h"
+#include "components/dialplan/ModulesDrawer.h"
+#include "constants/DialplanEditorTheme.h"
+#include "constants/Theme.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/DialplanEditorController.h"
+#include "controllers/site/DialplansController.h"
+#include "models/dialplan/module/conditional/personal_status/PersonalStatusModule.h"
+#include "models/dialplan/module/conditional/read_keys/ReadKeysModule.h"
+#include "models/dialplan/module/conditional/simple_queue/SimpleQueueModule.h"
+#include "support/ConsoleCapture.h"
+#include "support/EnglishTable.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace halix {
+namespace {
+
+using namespace test;
+
+ModulePtr voiceMenu(const char* name, double x, double y, int choices, qint64 timeout)
+{
+    auto m = std::make_shared<RAIModule>(QString::fromLatin1(name), x, y);
+    m->timeout = timeout;
+    for (int i = 1; i <= choices; ++i)
+        m->allChoices.append({QString(), QString::number(i), QString()});
+    return m;
+}
+
+ModulePtr personalStatus(const char* name, double x, double y)
+{
+    return std::make_shared<PersonalStatusModule>(QString::fromLatin1(name), x, y);
+}
+
+ModulePtr readKeys(const char* name, double x, double y)
+{
+    auto m = std::make_shared<ReadKeysModule>(QString::fromLatin1(name), x, y);
+    m->timeout = 10;
+    return m;
+}
+
+ModulePtr simpleQueue(const char* name, double x, double y)
+{
+    auto m = std::make_shared<SimpleQueueModule>(QString::fromLatin1(name), x, y);
+    m->maxTime = 60;
+    return m;
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The editor of one dialplan alone in a window of 1280 x 800, in a language, panned so that
+// the modules stand between the details panel and the drawer.
+struct EditorWindow
+{
+    EditorWindow(const char* language, QList<ModulePtr> modules) : table(language)
+    {
+        setDocument(container, {dialplan("DialPlan1", std::move(modules))});
+        selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+        editor.resize(1280, 800);
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        canvas().flushLayout();
+        QRectF drawn;
+        for (const auto& item : canvas().layout().modules())
+            drawn |= item.tile;
+        const QRectF shown(canvas().toWidget(drawn.topLeft()), canvas().toWidget(drawn.bottomRight()));
+        const double left = panel()->geometry().right();
+        const double right = editor.drawer()->geometry().left();
+        const QPointF shift(QPointF((left + right) / 2, 300) - shown.center());
+        canvas().setViewTransform(canvas().viewTransform() * QTransform::fromTranslate(shift.x(), shift.y()));
+        processEvents();
+    }
+
+    ui::DialplanCanvas& canvas() { return *editor.canvas(); }
+    ui::DialplanEditorDetailsContainer* panel() { return editor.details(); }
+    ui::ModuleView* card() { return panel()->moduleView(); }
+
+    // The centre of a module's tile, in the window.
+    QPoint tileCentre(const QString& name)
+    {
+        for (const auto& item : canvas().layout().modules())
+            if (item.module->name == name)
+                return canvas().mapTo(&editor, canvas().toWidget(item.tile.center()).toPoint());
+        ADD_FAILURE() << "no tile " << name.toStdString();
+        return {};
+    }
+
+    // A click as the window routes it: to whatever widget it has at that point.
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(editor.windowHandle(), button, {}, at);
+        processEvents();
+    }
+
+    // A wheel turn as the window routes it: to the widget it has at that point, then up its
+    // parents until one takes it. (Qt passes only the system's own wheel events up; a test's
+    // event is not one, so the passing up is done here.)
+    void wheel(QPoint at, QPoint angle)
+    {
+        for (QWidget* target = editor.childAt(at); target; target = target->parentWidget()) {
+            const QPointF local = target->mapFrom(&editor, at);
+            QWheelEvent event(local, editor.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            event.setAccepted(false);
+            QApplication::sendEvent(target, &event);
+            if (event.isAccepted() || target == &editor)
+                break;
+        }
+        processEvents();
+    }
+
+    LanguageTable table;
+    ConsoleCapture quiet; // keeps the console lines off standard error
+    state::Container container;
+    DialplansSelectionController& selection = container.get(dialplansSelectionControllerProvider);
+    DialplanEditorController& states = container.get(dialplanEditorControllerProvider);
+    ui::DialplanEditor editor{container};
+};
+
+// The columns of a caption's ink in a picture of its output view: the pixels of the caption's
+// colour in the strip above the badge.
+std::pair<int, int> captionInk(ui::ModuleOutputView* view)
+{
+    const QImage image = view->grab().toImage();
+    const QColor ink = QColor::fromRgba(kColorMidGreyTranslucent);
+    const int bottom = int(view->height() - view->output().height);
+    int first = image.width();
+    int last = -1;
+    for (int y = std::max(0, bottom - 24); y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ink.red()) < 40 && std::abs(c.green() - ink.green()) < 40 &&
+                std::abs(c.blue() - ink.blue()) < 40 && c.alpha() > 100) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    return {first, last};
+}
+
+struct OutputsCase
+{
+    const char* name;
+    const char* language;
+    std::function<ModulePtr()> module;
+    int outputs;
+};
+
+class CardOutputs : public ::testing::TestWithParam<OutputsCase>
+{
+};
+
+// Each output of the card opened by a click on the module's tile can be brought into sight
+// with the wheel over the row, is the widget the window finds under its exit tile, and shows
+// its caption whole or ending in an ellipsis, never cut at the view's edges.
+TEST_P(CardOutputs, EveryOutputIsSeenAndReachedWithItsCaption)
+{
+    const OutputsCase& c = GetParam();
+    const ModulePtr module = c.module();
+    EditorWindow w(c.language, {startAt(60, 1, "Module1"), module});
+    w.click(w.tileCentre(module->name));
+    ASSERT_TRUE(w.card() && w.card()->isVisible());
+    const QList<ui::ModuleOutputView*> outputs = w.card()->outputViews();
+    ASSERT_EQ(outputs.size(), c.outputs);
+
+    // Only the card's own outputs are drawn in the panel.
+    int shownViews = 0;
+    for (auto* view : w.panel()->findChildren<ui::ModuleOutputView*>())
+        shownViews += view->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownViews, c.outputs);
+
+    const QRect panel = w.panel()->geometry();
+    for (int i = 0; i < outputs.size(); ++i) {
+        ui::ModuleOutputView* view = outputs[i];
+        const QString what = QStringLiteral("output %1 (%2)").arg(i).arg(view->caption());
+        // The row's visible part, in the window.
+        QWidget* row = view->parentWidget();
+        QWidget* viewport = w.card()->outputsScroll() ? w.card()->outputScroller()->viewport() : row;
+        const QRect seen = QRect(viewport->mapTo(&w.editor, QPoint(0, 0)), viewport->size()).intersected(panel);
+        const auto exitCentre = [&] { return view->mapTo(&w.editor, view->exitBox().center().toPoint()); };
+        for (int turn = 0; turn < 30 && !seen.contains(exitCentre()); ++turn)
+            w.wheel(seen.center(), QPoint(0, exitCentre().x() > seen.center().x() ? -120 : 120));
+        const QPoint centre = exitCentre();
+        ASSERT_TRUE(seen.contains(centre))
+            << qPrintable(what) << " at " << centre.x() << " not in " << seen.left() << ".." << seen.right();
+        QWidget* found = w.editor.childAt(centre);
+        EXPECT_TRUE(found == view || view->isAncestorOf(found))
+            << qPrintable(what) << ": the window has " << (found ? found->metaObject()->className() : "nothing");
+
+        const QString caption = view->caption();
+        if (caption.isEmpty())
+            continue;
+        const QString shown = view->shownCaption();
+        EXPECT_TRUE(shown == caption || shown.endsWith(QChar(0x2026))) << qPrintable(what) << ": " << qPrintable(shown);
+        const auto [first, last] = captionInk(view);
+        ASSERT_LE(first, last) << qPrintable(what) << " is drawn";
+        EXPECT_GT(first, 0) << qPrintable(what) << " is not cut on the left";
+        EXPECT_LT(last, view->width() - 1) << qPrintable(what) << " is not cut on the right";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DetailsPanel, CardOutputs,
+    ::testing::Values(OutputsCase{"GermanVoiceMenu", "de", [] { return voiceMenu("Module1", 60, 4, 3, 10); }, 4},
+                      OutputsCase{"EnglishVoiceMenuOfFive", "en", [] { return voiceMenu("Module1", 60, 4, 5, 10); }, 6},
+                      OutputsCase{"GermanPersonalStatus", "de", [] { return personalStatus("Module1", 60, 4); }, 4},
+                      OutputsCase{"FrenchPersonalStatus", "fr", [] { return personalStatus("Module1", 60, 4); }, 4},
+                      OutputsCase{"GermanReadKeys", "de", [] { return readKeys("Module1", 60, 4); }, 2},
+                      OutputsCase{"GermanSimpleQueue", "de", [] { return simpleQueue("Module1", 60, 4); }, 2}),
+    [](const ::testing::TestParamInfo<OutputsCase>& info) { return std::string(info.param.name); });
+
+// A card scrolled to its bottom does not pass its scroll on to the next module's card.
+TEST(ModuleCard, ANewlyOpenedCardStartsAtItsTop)
+{
+    EditorWindow w("de", {startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 6, 10), readKeys("Module2", 66, 4)});
+    w.click(w.tileCentre(QStringLiteral("Module1")));
+    ASSERT_TRUE(w.card() && w.card()->isVisible());
+    const auto scroller = [&] { return w.card()->form()->view()->findChild<QScrollArea*>(); };
+    ASSERT_TRUE(scroller());
+    QScrollBar* bar = scroller()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the first card is taller than the panel";
+    const QPoint formCentre = scroller()->viewport()->mapTo(&w.editor, scroller()->viewport()->rect().center());
+    for (int turn = 0; turn < 40 && bar->value() < bar->maximum(); ++turn)
+        w.wheel(formCentre, QPoint(0, -120));
+    ASSERT_EQ(bar->value(), bar->maximum());
+
+    w.click(w.tileCentre(QStringLiteral("Module2")));
+    ASSERT_EQ(w.card()->moduleName(), QStringLiteral("Module2"));
+    processEvents();
+    EXPECT_EQ(scroller()->verticalScrollBar()->value(), 0);
+
+    // Back on the first module: its card starts at the top too.
+    w.click(w.tileCentre(QStringLiteral("Module1")));
+    ASSERT_EQ(w.card()->moduleName(), QStringLiteral("Module1"));
+    processEvents();
+    EXPECT_EQ(scroller()->verticalScrollBar()->value(), 0);
+}
+
+// The colour an icon is drawn in: the most common opaque colour of its picture.
+QRgb iconColour(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(24, 24)).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 120)
+                ++counts[qRgb(c.red(), c.green(), c.blue())];
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+TEST(ModuleMenu, ASecondaryClickOnATileOffersItsEntriesWithTheirIconsAndColours)
+{
+    EditorWindow w("en", {startAt(60, 1, "Module1"), wait("Module1", 60, 4)});
+    w.click(w.tileCentre(QStringLiteral("Module1")), Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "a menu opens";
+    EXPECT_EQ(menu->objectName(), QStringLiteral("moduleMenu"));
+    struct Entry
+    {
+        const char* key;
+        QRgb colour;
+    };
+    const QColor postal = kColorPostalDark;
+    const Entry expected[] = {
+        {"shared.details", kColorPrimary}, {"shared.delete", kDeleteLinkColor}, {"favourites", postal.rgb()}};
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(actions[i]->text(), getTranslation(QString::fromLatin1(expected[i].key)));
+        ASSERT_FALSE(actions[i]->icon().isNull()) << expected[i].key;
+        const QColor drawn = QColor::fromRgb(iconColour(actions[i]->icon()));
+        const QColor wanted = QColor::fromRgba(expected[i].colour);
+        EXPECT_LT(std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green()) +
+                      std::abs(drawn.blue() - wanted.blue()),
+                  30)
+            << expected[i].key << " drawn in " << qPrintable(drawn.name());
+    }
+    menu->close();
+    processEvents();
+}
+
+// The editor's dialog shows the version banner in its bottom-right corner, above the editor.
+TEST(EditorDialog, ShowsTheVersionBanner)
+{
+    EnglishTable english;
+    ConsoleCapture quiet;
+    state::Container container;
+    setDocument(container, {dialplan("DialPlan1", {startAt(60, 1)})});
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    const auto dialplan = container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1"));
+    QPointer<ui::OrvoDialog> dialog = ui::DialplanEditorOpener::openDialplanEditor(container, *dialplan, &window);
+    ASSERT_TRUE(dialog);
+    processEvents();
+    auto* editor = dialog->findChild<ui::DialplanEditor*>();
+    ASSERT_TRUE(editor);
+
+    const QColor primary = QColor::fromRgba(kColorPrimary);
+    const auto count = [&](const QImage& image, QPoint corner) {
+        int n = 0;
+        for (int y = corner.y() - 120; y < corner.y(); ++y)
+            for (int x = corner.x() - 120; x < corner.x(); ++x)
+                if (image.pixelColor(x, y).rgb() == primary.rgb())
+                    ++n;
+        return n;
+    };
+    const QRect shown(editor->mapTo(dialog, QPoint(0, 0)), editor->size());
+    const int inDialog = count(dialog->grab().toImage(), shown.bottomRight());
+    const int inEditor = count(editor->grab().toImage(), QPoint(editor->width() - 1, editor->height() - 1));
+    EXPECT_GT(inDialog - inEditor, 500) << "the ribbon is painted over the editor's corner";
+    dialog->close();
+}
+
+} // namespace
+} // namespace halix
