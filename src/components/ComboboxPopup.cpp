@@ -1,6 +1,7 @@
 #include "components/ComboboxPopup.h"
 
 #include "components/Kit.h"
+#include "components/RoundedMask.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -235,6 +236,18 @@ void ComboboxPopup::paintEvent(QPaintEvent*)
     line.setAlpha(80);
     painter.setPen(line);
     painter.drawPath(path);
+}
+
+void ComboboxPopup::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    RoundedMask::apply(*this, 10);
+}
+
+void ComboboxPopup::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    RoundedMask::apply(*this, 10);
 }
 
 } // namespace halix::ui

@@ -1,6 +1,7 @@
 #include "components/OrvoDialog.h"
 
 #include "components/IconPainter.h"
+#include "components/RoundedMask.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,24 @@ void RoundedDialog::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.fillPath(path, palette().window());
+}
+
+void RoundedDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    applyMask();
+}
+
+void RoundedDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyMask();
+}
+
+void RoundedDialog::applyMask()
+{
+    if (m_radius > 0)
+        RoundedMask::apply(*this, m_radius);
 }
 
 OrvoDialog::OrvoDialog(QWidget* content, const QString& title, const Icon& icon, bool rounded, QWidget* parent)

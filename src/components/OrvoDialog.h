@@ -35,7 +35,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     int m_radius;
+
+private:
+    void applyMask();
 };
 
 // A dialog with a title bar (icon, title, close button) above its content. The title is
