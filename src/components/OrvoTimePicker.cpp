@@ -1,5 +1,7 @@
 #include "components/OrvoTimePicker.h"
 
+#include "components/Buttons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,8 +51,12 @@ OrvoTimePicker::OrvoTimePicker(QTime time, QWidget* parent)
     layout->addLayout(fields);
 
     auto* buttons = new QHBoxLayout;
-    m_cancel = new QPushButton(translate(QStringLiteral("shared.cancel")), inside);
-    m_validate = new QPushButton(translate(QStringLiteral("shared.ok")), inside);
+    auto* cancel =
+        new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt, color(colors::midGrey), inside);
+    auto* validate =
+        new LabeledActionButton(QStringLiteral("shared.ok"), true, Icon::check, color(colors::primary), inside);
+    m_cancel = cancel;
+    m_validate = validate;
     m_validate->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(m_cancel);
@@ -60,11 +66,11 @@ OrvoTimePicker::OrvoTimePicker(QTime time, QWidget* parent)
     const QTime shown = time.isValid() ? time : QTime(0, 0);
     m_hour->setValue(shown.hour());
     m_minute->setValue(shown.minute());
-    connect(m_validate, &QPushButton::clicked, this, [this] {
+    connect(validate, &LabeledActionButton::tapped, this, [this] {
         m_answer = this->time();
         accept();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &LabeledActionButton::tapped, this, &QDialog::reject);
 }
 
 QTime OrvoTimePicker::time() const

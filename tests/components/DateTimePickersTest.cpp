@@ -4,6 +4,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "components/Buttons.h"
 #include "components/Kit.h"
 #include "components/MultiDateCalendar.h"
 #include "components/OrvoTimePicker.h"
@@ -27,6 +28,9 @@ TEST(OrvoTimePicker, OpensOnTheTimeAndAnswersTheChosenOne)
     EXPECT_EQ(picker.minuteBox()->text(), QStringLiteral("00"));
     EXPECT_EQ(picker.hourBox()->maximum(), 23);
     EXPECT_EQ(picker.minuteBox()->maximum(), 59);
+    // Its buttons are the kit's, as in every other dialog.
+    EXPECT_TRUE(qobject_cast<LabeledActionButton*>(picker.validateButton()));
+    EXPECT_TRUE(qobject_cast<LabeledActionButton*>(picker.cancelButton()));
     QSignalSpy answered(&picker, &OrvoTimePicker::answered);
     QSignalSpy dismissed(&picker, &OrvoTimePicker::dismissed);
     picker.open();

@@ -7,8 +7,9 @@
 #include "support/RunTask.h"
 #include "support/ScriptedUnsavedDialog.h"
 
+#include "components/OrvoDialog.h"
+
 #include <QAbstractButton>
-#include <QMessageBox>
 
 using namespace halix;
 using namespace halix::test;
@@ -123,28 +124,48 @@ TEST_F(ShellTest, WithoutEditsClosingAsksNothing)
     EXPECT_EQ(dialog->asked, 0);
 }
 
-// The real dialog: its three buttons give the three answers.
+// The real dialog, the kit's confirmation: its three buttons, its cross and Escape give the
+// answers.
 TEST_F(ShellTest, TheDialogsButtonsGiveTheThreeAnswers)
 {
     start();
-    const std::pair<const char*, UnsavedChoice> buttons[] = {{"unsavedSave", UnsavedChoice::save},
-                                                             {"unsavedDiscard", UnsavedChoice::discard},
-                                                             {"unsavedStay", UnsavedChoice::stay}};
-    for (const auto& [name, expected] : buttons) {
+    struct Answer
+    {
+        const char* name;
+        std::function<void(ui::ConfirmationDialog*)> act;
+        UnsavedChoice expected;
+    };
+    const auto tap = [](const char* button) {
+        return [button](ui::ConfirmationDialog* dialog) {
+            auto* shown = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
+            ASSERT_TRUE(shown && shown->isVisible() && shown->isEnabled()) << button;
+            QTest::mouseClick(shown, Qt::LeftButton);
+        };
+    };
+    const Answer answers[] = {
+        {"save", tap("unsavedSave"), UnsavedChoice::save},
+        {"discard", tap("unsavedDiscard"), UnsavedChoice::discard},
+        {"stay", tap("unsavedStay"), UnsavedChoice::stay},
+        {"cross", [](ui::ConfirmationDialog* dialog) { QTest::mouseClick(dialog->closeButton(), Qt::LeftButton); },
+         UnsavedChoice::stay},
+        {"escape", [](ui::ConfirmationDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+         UnsavedChoice::stay},
+    };
+    for (const Answer& answer : answers) {
         const auto prompt = container.get(unsavedChangesControllerProvider).get();
         ASSERT_TRUE(prompt);
         auto outcome = std::make_shared<test::detail::TaskOutcome<UnsavedChoice>>();
         test::detail::capture(prompt->ask(), outcome);
-        QMessageBox* box = nullptr;
+        ui::ConfirmationDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            for (QMessageBox* shown : app->findChildren<QMessageBox*>(QStringLiteral("unsavedChangesDialog")))
+            for (auto* shown : app->findChildren<ui::ConfirmationDialog*>(QStringLiteral("unsavedChangesDialog")))
                 if (shown->isVisible())
-                    box = shown;
-            return box != nullptr;
-        }));
-        box->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-        ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
-        EXPECT_EQ(*outcome->value, expected) << name;
+                    dialog = shown;
+            return dialog != nullptr;
+        })) << answer.name;
+        answer.act(dialog);
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; })) << answer.name;
+        EXPECT_EQ(*outcome->value, answer.expected) << answer.name;
         processEvents();
     }
 }
