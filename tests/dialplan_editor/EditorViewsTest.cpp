@@ -8,6 +8,7 @@
 #include "components/dialplan/DialplanEditor.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/DialplanEditorOpener.h"
+#include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleOutputView.h"
@@ -263,6 +264,68 @@ TEST(ModuleCard, ANewlyOpenedCardStartsAtItsTop)
     processEvents();
     EXPECT_EQ(scroller()->verticalScrollBar()->value(), 0);
 }
+
+struct PlateCase
+{
+    const char* name;
+    const char* language;
+    std::function<QList<ModulePtr>()> modules;
+};
+
+class LabelPlates : public ::testing::TestWithParam<PlateCase>
+{
+};
+
+// The start badges of the outputs stand above the label plates; no badge covers a letter of a
+// plate's text, which is whole or ends in an ellipsis.
+TEST_P(LabelPlates, NoStartBadgeCoversTheirText)
+{
+    const PlateCase& c = GetParam();
+    EditorWindow w(c.language, c.modules());
+    const auto& layout = w.canvas().layout();
+    QList<QRectF> badges;
+    for (const auto& cell : layout.pathCells())
+        for (const DialplanLink& l : cell.links)
+            if (l.startOutputIndicator)
+                badges.append(DialplanEditorLayout::startBadgeBox(
+                    QPointF(cell.cell.x() * DialplanEditorLayout::kCell, cell.cell.y() * DialplanEditorLayout::kCell),
+                    l));
+    ASSERT_GE(badges.size(), 2);
+    int besideBadges = 0;
+    for (const auto& item : layout.modules()) {
+        if (!item.label || item.labelText.isEmpty())
+            continue;
+        const QString shown = ui::DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, false);
+        EXPECT_TRUE(shown == item.labelText || (shown.endsWith(QChar(0x2026)) && shown.size() > 1))
+            << qPrintable(item.module->name) << ": " << qPrintable(shown);
+        const QRectF text = ui::DialplanTilePainter::labelTextBox(item.labelRoom, item.labelText, false);
+        for (const QRectF& badge : badges) {
+            if (badge.top() < text.bottom() && badge.bottom() > text.top())
+                ++besideBadges;
+            EXPECT_FALSE(badge.intersects(text))
+                << qPrintable(item.module->name) << " \"" << qPrintable(shown) << "\" " << text.left() << ".."
+                << text.right() << " under the badge at " << badge.left() << ".." << badge.right();
+        }
+    }
+    EXPECT_GE(besideBadges, 2) << "the plates stand between badges";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, LabelPlates,
+    ::testing::Values(
+        PlateCase{"GermanVoiceMenu", "de",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 3, 10)};
+                  }},
+        PlateCase{"FrenchReadKeys", "fr",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), readKeys("Module1", 60, 4)};
+                  }},
+        PlateCase{"GermanDayNight", "de",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), dayNight("Module1", 60, 4)};
+                  }}),
+    [](const ::testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.name); });
 
 // The colour an icon is drawn in: the most common opaque colour of its picture.
 QRgb iconColour(const QIcon& icon)

@@ -310,7 +310,7 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
                     DialplanTilePainter::paintOutputBar(painter, strip, color);
             }
             if (item.label) {
-                const QRectF box = *item.label;
+                const QRectF box = item.labelRoom;
                 const auto paintLabel = [&item, box](QPainter& p) {
                     DialplanTilePainter::paintModuleLabel(p, QRectF(QPointF(0, 0), box.size()), item.labelText,
                                                           item.module->color(), item.module->shared);

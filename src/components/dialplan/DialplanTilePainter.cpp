@@ -4,6 +4,7 @@
 #include "components/dialplan/OutputIndicatorPainter.h"
 #include "constants/DialplanEditorTheme.h"
 #include "constants/Theme.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -196,13 +197,7 @@ void DialplanTilePainter::paintStartBadges(QPainter& painter, QPointF origin, co
         const DialplanLink& l = *link;
         if (!l.startOutputIndicator)
             continue;
-        QPointF shift;
-        if (isCorner(l.direction))
-            shift = QPointF(l.direction == DialplanPathDirection::topLeft ? 48 * m : -8 * m, 48 * m);
-        else
-            shift = QPointF(-8 * m, kSize * m / 3);
-        const QPointF boxTopLeft(l.x * m + shift.x(), l.y * m + shift.y());
-        const QPointF centre = boxTopLeft + QPointF(12 * m, 12 * m);
+        const QPointF centre = DialplanEditorLayout::startBadgeBox(QPointF(0, 0), l, m).center();
         OutputIndicatorPainter::paint(painter, *l.startOutputIndicator, centre, scale);
     }
     painter.restore();
@@ -256,6 +251,54 @@ void DialplanTilePainter::paintOutputBar(QPainter& painter, QRectF strip, QRgb c
     painter.restore();
 }
 
+namespace {
+
+QFont labelFont()
+{
+    QFont font(kFontFamily);
+    font.setPixelSize(14 * 4 / 3);
+    font.setBold(true);
+    return font;
+}
+
+// A label plate's parts: the plate's outer box, the text as shown and the box it is drawn in.
+struct LabelPlate
+{
+    QRectF outer;
+    QString shown;
+    QRectF text;
+};
+
+LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
+{
+    const QFontMetricsF metrics(labelFont());
+    const double star = shared ? 16 + 8 : 0;
+    const double inner = 8;
+    const double maxText = box.width() - 2 * inner - star - 4;
+    LabelPlate plate;
+    plate.shown = metrics.elidedText(text, Qt::ElideRight, maxText);
+    const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + 2 * inner + star + 4);
+    plate.outer = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
+    const QRectF inside = plate.outer.adjusted(2, 2, -2, -2);
+    const double x = inside.left() + inner + star;
+    const double advance = metrics.horizontalAdvance(plate.shown);
+    const double room = inside.right() - inner - x;
+    plate.text = QRectF(x + (room - advance) / 2, inside.top(), advance, inside.height());
+    return plate;
+}
+
+} // namespace
+
+QString DialplanTilePainter::labelShownText(QRectF box, const QString& text, bool shared)
+{
+    return labelPlate(box, text, shared).shown;
+}
+
+QRectF DialplanTilePainter::labelTextBox(QRectF box, const QString& text, bool shared)
+{
+    return labelPlate(box, text, shared).text;
+}
+
 void DialplanTilePainter::paintModuleLabel(QPainter& painter, QRectF box, const QString& text, QRgb color, bool shared,
                                            bool withBorder)
 {
@@ -263,31 +306,20 @@ void DialplanTilePainter::paintModuleLabel(QPainter& painter, QRectF box, const 
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(kFontFamily);
-    font.setPixelSize(14 * 4 / 3);
-    font.setBold(true);
-    const QFontMetricsF metrics(font);
-    const double star = shared ? 16 + 8 : 0;
-    const double inner = 8;
-    const double maxText = box.width() - 2 * inner - star - 4;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxText);
-    const double width = std::min(box.width(), metrics.horizontalAdvance(shown) + 2 * inner + star + 4);
-    const QRectF outer(box.center().x() - width / 2, box.top(), width, box.height());
+    const LabelPlate parts = labelPlate(box, text, shared);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(kDialplanTileBorder));
-    painter.drawRoundedRect(outer, kRadius, kRadius);
-    const QRectF plate = outer.adjusted(2, 2, -2, -2);
+    painter.drawRoundedRect(parts.outer, kRadius, kRadius);
+    const QRectF plate = parts.outer.adjusted(2, 2, -2, -2);
     painter.setPen(withBorder ? QPen(QColor::fromRgba(kDialplanTileBorder), 1) : Qt::NoPen);
     painter.setBrush(QColor::fromRgba(color));
     painter.drawRoundedRect(plate, kRadius, kRadius);
-    double x = plate.left() + inner;
-    if (shared) {
-        drawIcon(painter, SVGIcon::star, kDialplanTileBorder, QRectF(x, plate.top(), 16, plate.height()), 16);
-        x += star;
-    }
-    painter.setFont(font);
+    if (shared)
+        drawIcon(painter, SVGIcon::star, kDialplanTileBorder, QRectF(plate.left() + 8, plate.top(), 16, plate.height()),
+                 16);
+    painter.setFont(labelFont());
     painter.setPen(QColor::fromRgba(kDialplanTileBorder));
-    painter.drawText(QRectF(x, plate.top(), plate.right() - inner - x, plate.height()), Qt::AlignCenter, shown);
+    painter.drawText(parts.text, Qt::AlignCenter, parts.shown);
     painter.restore();
 }
 

@@ -40,6 +40,10 @@ public:
     // The label plate in its box.
     static void paintModuleLabel(QPainter& painter, QRectF box, const QString& text, QRgb color, bool shared,
                                  bool withBorder = true);
+    // The label's text as the plate in `box` shows it (whole or ending in an ellipsis), and the
+    // box that text is drawn in.
+    static QString labelShownText(QRectF box, const QString& text, bool shared);
+    static QRectF labelTextBox(QRectF box, const QString& text, bool shared);
 
     // The rectangle a link takes in its cell at multiplier m (offsets from the cell's corner).
     static QRectF linkRect(const DialplanLink& link, double m);

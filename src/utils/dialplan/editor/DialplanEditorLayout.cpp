@@ -4,6 +4,7 @@
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halix {
@@ -16,6 +17,42 @@ QString DialplanEditorLayout::labelText(const DialplanModule& module)
         return *module.label;
     return getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
 }
+
+QRectF DialplanEditorLayout::startBadgeBox(QPointF cellOrigin, const DialplanLink& link, double m)
+{
+    QPointF shift(-8 * m, kCell * m / 3);
+    switch (link.direction) {
+    case DialplanPathDirection::vertical:
+    case DialplanPathDirection::horizontal:
+        break;
+    default:
+        shift = QPointF(link.direction == DialplanPathDirection::topLeft ? 48 * m : -8 * m, 48 * m);
+    }
+    return QRectF(cellOrigin + QPointF(link.x * m, link.y * m) + shift, QSizeF(24 * m, 24 * m));
+}
+
+namespace {
+
+// Narrows a label plate's box, about its centre, to the room between the start badges that
+// stand in its height, so that they cover none of its text. A badge over the centre leaves it.
+QRectF clearOfBadges(QRectF box, const QList<QRectF>& badges)
+{
+    const double centre = box.center().x();
+    double left = box.left();
+    double right = box.right();
+    for (const QRectF& badge : badges) {
+        if (!badge.intersects(box) || (badge.left() < centre && badge.right() > centre))
+            continue;
+        if (badge.right() <= centre)
+            left = std::max(left, badge.right());
+        else
+            right = std::min(right, badge.left());
+    }
+    const double half = std::min(centre - left, right - centre);
+    return QRectF(centre - half, box.top(), 2 * half, box.height());
+}
+
+} // namespace
 
 DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules)
 {
@@ -43,6 +80,12 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
         out.index(QRectF(cell.x() * kCell, cell.y() * kCell, kCell, kCell), {HitKind::PathCell, i});
     }
 
+    QList<QRectF> badges;
+    for (const PathCell& c : std::as_const(out.m_pathCells))
+        for (const DialplanLink& l : c.links)
+            if (l.startOutputIndicator)
+                badges.append(startBadgeBox(QPointF(c.cell.x() * kCell, c.cell.y() * kCell), l));
+
     for (const ModulePtr& m : modules) {
         ModuleItem item;
         item.module = m;
@@ -58,6 +101,7 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
             item.labelText = labelText(*m);
             const double top = origin.y() + kCell + (item.bar ? kBarHeight : 0) - 5;
             item.label = QRectF(origin.x() - (kLabelWidth - kCell) / 2, top, kLabelWidth, kLabelHeight);
+            item.labelRoom = clearOfBadges(*item.label, badges);
         }
         const int i = int(out.m_modules.size());
         const QList<DialplanAddModuleTile> tiles = DialplanModuleLayout::getAddModuleTiles(*m);

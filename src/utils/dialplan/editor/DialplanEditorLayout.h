@@ -41,6 +41,8 @@ public:
         double barWidth = 0;
         // The label plate's box; none for the start module.
         std::optional<QRectF> label;
+        // The part of that box the plate is drawn in: clear of the start badges beside it.
+        QRectF labelRoom;
         QString labelText;
         bool isStart = false;
         // Its add-module tiles in addTiles().
@@ -67,6 +69,9 @@ public:
     DialplanEditorLayout() = default;
 
     static DialplanEditorLayout build(const QList<ModulePtr>& modules);
+
+    // The box, 24 x 24 at multiplier 1, of a link's start badge in the cell at `cellOrigin`.
+    static QRectF startBadgeBox(QPointF cellOrigin, const DialplanLink& link, double m = 1);
 
     // The topmost item at a canvas point.
     Hit hitAt(QPointF point) const;
