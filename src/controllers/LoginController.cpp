@@ -20,6 +20,7 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PreferencesUtils.h"
+#include "utils/SessionSecrets.h"
 #include "utils/Tasks.h"
 
 #include <QCoroSignal>
@@ -57,6 +58,20 @@ LoginController::LoginController(state::Container& container)
 LoginController::~LoginController()
 {
     m_alive.end();
+    SessionSecrets::set(this, {});
+}
+
+void LoginController::publishSecrets()
+{
+    QStringList secrets{m_typedPassword};
+    for (const AccountState& s : get())
+        std::visit(
+            [&](const auto& session) {
+                secrets.append(session.token);
+                secrets.append(session.refreshToken);
+            },
+            s);
+    SessionSecrets::set(this, secrets);
 }
 
 QString LoginController::domain() const
@@ -86,6 +101,8 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         co_return;
     }
     preLogin(newDomain);
+    m_typedPassword = password;
+    publishSecrets();
     const QPointer<state::Container> root = &m_root;
     const quint64 signOuts = m_signOuts;
     std::optional<LoginPreferences> preferences;
@@ -465,7 +482,9 @@ QCoro::Task<> LoginController::logout()
     } else {
         ++m_sessionGeneration;
         ++m_siteGeneration;
+        m_typedPassword.clear();
         set(AccountStates{});
+        publishSecrets();
     }
     // A write of the set that started before is let end first, so that the deletion comes last.
     const std::shared_ptr<StoreWrites> writes = m_storeWrites;
@@ -480,6 +499,7 @@ void LoginController::siteLogout()
     AccountStates states = get();
     states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
     set(std::move(states));
+    publishSecrets();
 }
 
 bool LoginController::isSiteLoggedIn() const
@@ -514,6 +534,7 @@ void LoginController::updateSiteLoggedIn(const SiteLoggedInState& state)
     states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
     states.append(state);
     set(std::move(states));
+    publishSecrets();
 }
 
 void LoginController::updateCompanyLoggedIn(const CompanyLoggedInState& state)
@@ -522,6 +543,7 @@ void LoginController::updateCompanyLoggedIn(const CompanyLoggedInState& state)
     states.removeIf([](const AccountState& s) { return std::holds_alternative<CompanyLoggedInState>(s); });
     states.append(state);
     set(std::move(states));
+    publishSecrets();
 }
 
 SessionKindsHolder::SessionKindsHolder(LoginController& login)

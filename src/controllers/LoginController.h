@@ -105,6 +105,8 @@ private:
     // Stores the token set unless a sign-out came since `signOuts` was read.
     QCoro::Task<> storeTokenSet(LoginPreferences preferences, quint64 signOuts);
     void fetchLogo(const QString& token);
+    // Hands the sessions' tokens and the typed password to the console's mask.
+    void publishSecrets();
     QString domain() const;
 
     state::Container& m_root;
@@ -113,6 +115,7 @@ private:
     quint64 m_siteGeneration = 0;
     int m_inFlight = 0;
     quint64 m_signOuts = 0;
+    QString m_typedPassword;
     std::shared_ptr<StoreWrites> m_storeWrites;
     state::LifetimeGuard m_alive;
 };

@@ -1,8 +1,11 @@
 #include "utils/Console.h"
 
 #include "utils/SecretMask.h"
+#include "utils/SessionSecrets.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace halix {
 
@@ -10,14 +13,25 @@ Q_LOGGING_CATEGORY(lcHalix, Console::kCategory)
 
 QString Console::shown(const QString& line)
 {
+    const SecretMask mask(SessionSecrets::all());
     if (line.size() <= kMaxLineChars)
-        return SecretMask().maskedText(line);
+        return mask.maskedText(line);
+    qsizetype longest = 0;
+    for (const QString& secret : mask.values())
+        longest = std::max(longest, secret.size());
     qsizetype head = kMaxLineChars;
     if (line.at(head - 1).isHighSurrogate())
         --head;
-    // Masked before the note is added: a secret value cut short is masked to the cut.
-    return SecretMask().maskedText(line.left(head)) +
-           QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
+    // A live secret that starts before the cut is masked whole before the line is cut; a value
+    // under a secret key cut short is masked to the cut.
+    QString shownHead = mask.maskedText(line.left(head + longest));
+    if (shownHead.size() > head) {
+        qsizetype keep = head;
+        if (shownHead.at(keep - 1).isHighSurrogate())
+            --keep;
+        shownHead.truncate(keep);
+    }
+    return shownHead + QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
 }
 
 void Console::write(const QString& line)

@@ -9,8 +9,9 @@ namespace halix {
 // read them). Never pass a secret (password, token, voicemail code) to it.
 //
 // Whatever a peer sent, a line stays short and keeps no secret: a line longer than
-// kMaxLineChars keeps its head and says how much was cut, and values under secret keys in
-// the JSON it quotes are masked (SecretMask::maskedText).
+// kMaxLineChars keeps its head and says how much was cut, values under secret keys in the
+// JSON it quotes are masked (SecretMask::maskedText), and so are the open sessions' tokens and
+// typed password wherever they stand (SessionSecrets).
 class Console
 {
 public:

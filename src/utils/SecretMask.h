@@ -37,6 +37,8 @@ public:
     SecretMask() = default;
     // The secrets of one request: its bearer token and the values under secret keys of its body.
     SecretMask(const Headers& headers, const std::optional<json::Json>& data);
+    // Known secret values, masked wherever they stand.
+    explicit SecretMask(QStringList values) : m_values(std::move(values)) {}
 
     const QStringList& values() const { return m_values; }
 

@@ -9,6 +9,7 @@
 #include "controllers/UIController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeCountsController.h"
+#include "controllers/velmira/AIController.h"
 #include "models/SDA.h"
 #include "utils/ApiUtils.h"
 
@@ -281,6 +282,78 @@ TEST_F(BackendTest, ConsoleNeverHoldsATokenOrAPassword)
         EXPECT_FALSE(console.contains(secret)) << "console holds " << secret.toStdString() << ":\n"
                                                << console.all().toStdString();
 }
+
+// The session's live tokens and the typed password are masked in every console line, whatever
+// carries them: an assistant event, an error text the request's own mask does not know them in,
+// a plain line.
+struct EchoCase
+{
+    const char* name;
+    std::function<void(state::Container&, FakeOperator&, const QString& echoed)> write;
+};
+
+std::ostream& operator<<(std::ostream& os, const EchoCase& c)
+{
+    return os << c.name;
+}
+
+class LiveSecretsOnConsole : public BackendTest, public testing::WithParamInterface<EchoCase>
+{
+};
+
+TEST_P(LiveSecretsOnConsole, AreMaskedWhereverTheyStand)
+{
+    signIn(sample::kSiteUser, sample::kSitePassword, true);
+    const SiteLoggedInState site = *login().siteState();
+    const QStringList secrets{site.token, site.refreshToken, QString::fromLatin1(sample::kSitePassword)};
+    const QString echoed =
+        QStringLiteral("the token is %1, refresh %2, password %3").arg(secrets[0], secrets[1], secrets[2]);
+    {
+        ConsoleCapture lines;
+        GetParam().write(container, server, echoed);
+        ASSERT_FALSE(lines.lines().isEmpty());
+        EXPECT_TRUE(lines.contains(QStringLiteral("the token is ****, refresh ****, password ****")))
+            << lines.all().toStdString();
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(lines.contains(secret)) << secret.toStdString() << " in:\n" << lines.all().toStdString();
+    }
+    // After sign-out the console no longer holds them as secrets.
+    runTask(login().logout());
+    ConsoleCapture after;
+    Console::write(QStringLiteral("after ") + site.token);
+    EXPECT_TRUE(after.contains(site.token));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LiveSecretsOnConsole,
+                         testing::Values(EchoCase{"assistant_event",
+                                                  [](state::Container& c, FakeOperator&, const QString& echoed) {
+                                                      const json::Json event = {{"messageType", 2},
+                                                                                {"answer", echoed.toStdString()},
+                                                                                {"dialplanName", "DialPlan1"}};
+                                                      AIController::handleEvent(c, QString::fromUtf8(json::dump(event)),
+                                                                                QStringLiteral("DialPlan1"));
+                                                  }},
+                                         EchoCase{"malformed_assistant_event",
+                                                  [](state::Container& c, FakeOperator&, const QString& echoed) {
+                                                      AIController::handleEvent(c, QStringLiteral("{\"x\": ") + echoed,
+                                                                                QStringLiteral("DialPlan1"));
+                                                  }},
+                                         // the request's own mask knows no token: the call carried none
+                                         EchoCase{"error_text_of_a_call_without_the_token",
+                                                  [](state::Container&, FakeOperator& server, const QString& echoed) {
+                                                      server.respondOnce("GET", api("pbx/getPbxParams"),
+                                                                         FakeResponse::text(500, echoed.toUtf8()));
+                                                      const auto failure =
+                                                          failureOf(ApiUtils::get(QString::fromLatin1(sample::kDomain),
+                                                                                  QStringLiteral("pbx/getPbxParams")));
+                                                      ASSERT_TRUE(failure.has_value());
+                                                      Console::write(QStringLiteral("Erreur : ") + *failure);
+                                                  }},
+                                         EchoCase{"plain_line",
+                                                  [](state::Container&, FakeOperator&, const QString& echoed) {
+                                                      Console::write(QStringLiteral("note: ") + echoed);
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
