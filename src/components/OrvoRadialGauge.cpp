@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,22 @@ QPainterPath roundedPolygon(const QList<QPointF>& points, double radius)
     }
     path.closeSubpath();
     return path;
+}
+
+// The height of `text` laid out in lines of `width`.
+double wrappedHeight(const QString& text, const QFont& font, const QTextOption& option, double width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 } // namespace
 
@@ -151,30 +168,42 @@ void OrvoRadialGauge::paintEvent(QPaintEvent*)
     painter.setBrush(color(colors::darkSlate));
     painter.drawPath(needle);
 
-    // Figure, name and scale in the middle.
-    const QColor grey = color(colors::midGrey);
-    painter.setPen(grey);
+    painter.setPen(color(colors::midGrey));
+    for (const Caption& caption : paintedCaptions()) {
+        painter.setFont(caption.font);
+        painter.drawText(caption.room, caption.text, caption.option);
+    }
+}
+
+QList<PaintedCaptions::Caption> OrvoRadialGauge::paintedCaptions() const
+{
     const QFont valueFont = appFont(20, true);
     const QFont labelFont = appFont(20);
     const QFont scaleFont = appFont(11, true);
-    const int lineValue = QFontMetrics(valueFont).height();
     const QString label = labelText();
-    const QRect labelRect =
-        QFontMetrics(labelFont).boundingRect(QRect(0, 0, 96, 1000), Qt::AlignHCenter | Qt::TextWordWrap, label);
-    const int lineScale = QFontMetrics(scaleFont).height();
-    const int total = lineValue + 4 + labelRect.height() + 4 + lineScale;
-    int y = int(centre.y() - total / 2.0);
-    painter.setFont(valueFont);
-    painter.drawText(QRect(0, y, width(), lineValue), Qt::AlignHCenter | Qt::AlignVCenter, valueText());
+    auto option = [](Qt::Alignment alignment, QTextOption::WrapMode wrap = QTextOption::NoWrap) {
+        QTextOption made(alignment);
+        made.setWrapMode(wrap);
+        return made;
+    };
+    const QTextOption labelOption = option(Qt::AlignHCenter | Qt::AlignTop, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const double labelWidth = 96;
+    const double labelHeight = wrappedHeight(label, labelFont, labelOption, labelWidth);
+    const double lineValue = QFontMetricsF(valueFont).height();
+    const double lineScale = QFontMetricsF(scaleFont).height();
+    const double total = lineValue + 4 + labelHeight + 4 + lineScale;
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    double y = std::round(centre.y() - total / 2.0);
+
+    QList<Caption> captions;
+    captions.append({valueText(), valueFont, QRectF(0, y, width(), lineValue), option(Qt::AlignCenter)});
     y += lineValue + 4;
-    painter.setFont(labelFont);
-    painter.drawText(QRect(int(centre.x()) - 48, y, 96, labelRect.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-                     label);
-    y += labelRect.height() + 4;
-    painter.setFont(scaleFont);
-    const QRect scale(int(centre.x()) - 32, y, 64, lineScale);
-    painter.drawText(scale, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
-    painter.drawText(scale, Qt::AlignRight | Qt::AlignVCenter, maximumText());
+    captions.append({label, labelFont, QRectF(centre.x() - labelWidth / 2, y, labelWidth, labelHeight), labelOption});
+    y += labelHeight + 4;
+    const QRectF scale(centre.x() - 32, y, 64, lineScale);
+    captions.append({QStringLiteral("0"), scaleFont, scale, option(Qt::AlignLeft | Qt::AlignVCenter)});
+    captions.append({maximumText(), scaleFont, scale, option(Qt::AlignRight | Qt::AlignVCenter)});
+    return captions;
 }
 
 void OrvoRadialGauge::changeEvent(QEvent* event)

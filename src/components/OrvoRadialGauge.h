@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/PaintedCaptions.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -9,7 +11,7 @@ namespace halix::ui {
 // A dial from 0 to a maximum over 260 degrees, cut into coloured ranges at the limits, with a
 // needle that moves to a new value in one second and the figure, its name and the scale in
 // the middle.
-class OrvoRadialGauge : public QWidget
+class OrvoRadialGauge : public QWidget, public PaintedCaptions
 {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     QString labelText() const;
     // The range holding a value (the last one for values at or past the maximum).
     int rangeIndexOf(double value) const;
+    // The figure, its name and the scale's two ends, where they are painted. A name word wider
+    // than its room goes on to the next line.
+    QList<Caption> paintedCaptions() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

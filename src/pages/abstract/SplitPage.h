@@ -1,12 +1,11 @@
 #pragma once
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/WidgetUtils.h"
 #include "pages/abstract/DataPageView.h"
 #include "utils/ApiUtils.h"
 #include "utils/Tasks.h"
-
-#include <QHBoxLayout>
 
 namespace halix::ui {
 
@@ -56,9 +55,9 @@ public:
         auto* footer = new QWidget(parent);
         footer->setObjectName(QStringLiteral("splitFooter"));
         footer->setAttribute(Qt::WA_StyledBackground);
-        auto* row = new QHBoxLayout(footer);
-        row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(8);
+        // The buttons wrap onto further lines rather than shrink: 8 around and between them.
+        auto* row = new FlowLayout(footer, FlowLayout::Spread::SpaceEvenly, 4, 4);
+        row->setContentsMargins(4, 4, 4, 4);
         auto self = std::static_pointer_cast<const SplitPage<T>>(this->shared_from_this());
         auto* add =
             new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success), footer);
@@ -76,15 +75,10 @@ public:
             if (auto selected = self->selectedRow(context.container()))
                 self->confirmDelete(context, *selected);
         });
-        row->addStretch(1);
         row->addWidget(add);
-        row->addStretch(1);
         row->addWidget(remove);
-        for (QWidget* widget : this->getFooterWidgets(context)) {
-            row->addStretch(1);
+        for (QWidget* widget : this->getFooterWidgets(context))
             row->addWidget(widget);
-        }
-        row->addStretch(1);
         return footer;
     }
 };
