@@ -201,10 +201,11 @@ void MyApp::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         showAppBarTitle();
-        // On the next turn, once however many change events arrive: the change may come from a
-        // widget of the page itself. What the page shows lives in the holders, so the new page
-        // shows the same, in the new language.
-        m_languageRebuild.schedule();
+        // A page that does not follow the change itself is built anew on the next turn, once
+        // however many change events arrive: the change may come from a widget of the page
+        // itself. What the page shows lives in the holders, so the new page shows the same.
+        if (m_shownPage && !m_shownPage->retranslatesInPlace())
+            m_languageRebuild.schedule();
     }
     QWidget::changeEvent(event);
 }
@@ -212,7 +213,8 @@ void MyApp::changeEvent(QEvent* event)
 void MyApp::rebuildShownPage()
 {
     // The sign-in page follows the language itself and keeps its typing and focus.
-    if (!m_shownPage || !m_pageWidget || m_shownPage == m_loginPage || m_shownPage == m_updatePage)
+    if (!m_shownPage || !m_pageWidget || m_shownPage->retranslatesInPlace() || m_shownPage == m_loginPage ||
+        m_shownPage == m_updatePage)
         return;
     buildShownPage();
 }

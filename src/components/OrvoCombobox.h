@@ -2,6 +2,7 @@
 
 #include "components/ComboboxPopup.h"
 #include "components/ComboboxValue.h"
+#include "components/LanguageFollower.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -143,6 +144,14 @@ public:
             entries.append(entry);
         setEntries(entries);
         refresh();
+    }
+
+    // Choices whose texts are in the interface language: made by `make` now and again at each
+    // language change (call once).
+    void setValuesFrom(std::function<Values()> make)
+    {
+        setValues(make());
+        LanguageFollower::onChange(this, [this, make = std::move(make)] { setValues(make()); });
     }
 
     void setValue(std::optional<T> value)

@@ -30,6 +30,7 @@ public:
     QString title() const override { return QStringLiteral("homepage"); }
     QString icon() const override { return QStringLiteral("home"); }
     QWidget* getContent(const PageContext& context) const override;
+    bool retranslatesInPlace() const override { return true; }
 
     static LevelCounts countLevels(const TreeChild& node);
 };

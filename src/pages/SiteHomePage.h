@@ -27,6 +27,7 @@ public:
     QString title() const override { return QStringLiteral("homepage"); }
     QString icon() const override { return QStringLiteral("home"); }
     QWidget* getContent(const PageContext& context) const override;
+    bool retranslatesInPlace() const override { return true; }
 
     static SiteHomeCounts count(const models::AccountConfig* config, qsizetype externalNumbers);
 };

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/FieldWidth.h"
+#include "components/LanguageFollower.h"
 #include "components/music/MusicManager.h"
 #include "controllers/music/MusicController.h"
 #include "utils/music/MusicUtils.h"
@@ -39,6 +40,7 @@ MusicPicker::MusicPicker(state::Container& container, const QString& label, std:
 
     m_musics = m_root.get(musicControllerProvider).listen([this] { rebuild(); });
     rebuild();
+    LanguageFollower::onChange(this, [this] { rebuild(); });
 }
 
 void MusicPicker::rebuild()

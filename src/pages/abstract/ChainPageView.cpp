@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoTextField.h"
 #include "components/PendingReports.h"
 #include "components/PlainScrollArea.h"
@@ -106,6 +107,7 @@ ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageCo
     for (auto& subscription : m_page->listenPage(ref, follow))
         m_subscriptions.push_back(std::move(subscription));
     refresh();
+    LanguageFollower::onChange(this, follow);
     m_page->onShown(m_context, this);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/abstract/DetailTabs.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 
 #include <QTabBar>
 
@@ -16,6 +17,10 @@ QTabBar* makeDetailTabs(QWidget* parent, const QList<std::pair<Icon, QString>>& 
     bar->setIconSize({16, 16});
     for (const auto& [icon, key] : tabs)
         bar->addTab(tintedIcon(icon, color(colors::primary), {16, 16}), translate(key));
+    LanguageFollower::onChange(bar, [bar, tabs] {
+        for (int i = 0; i < int(tabs.size()) && i < bar->count(); ++i)
+            bar->setTabText(i, translate(tabs[i].second));
+    });
     return bar;
 }
 

@@ -11,6 +11,7 @@
 #include "pages/abstract/SearchFilters.h"
 #include "pages/abstract/TableSearch.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include <QHeaderView>
@@ -193,6 +194,13 @@ void ListPageView::refreshData()
         applySort();
     }
     refreshSelection();
+}
+
+void ListPageView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refreshData();
+    QWidget::changeEvent(event);
 }
 
 void ListPageView::applySort()

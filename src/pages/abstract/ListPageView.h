@@ -95,6 +95,8 @@ protected:
     virtual void rowTapped(int sourceRow) = 0;
     virtual void deletePressed() = 0;
 
+    // The headings and cells are made again in the new language.
+    void changeEvent(QEvent* event) override;
     void refreshData();
     void refreshSelection();
     void refreshSearch();

@@ -33,6 +33,10 @@ public:
 
     // The page's widgets, laid out for showing in the window.
     virtual QWidget* build(const PageContext& context) const = 0;
+
+    // True when the page's widgets follow a language change themselves; the window builds
+    // any other page anew in the new language.
+    virtual bool retranslatesInPlace() const { return false; }
 };
 
 using PageInterfacePtr = std::shared_ptr<const PageInterface>;

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "pages/company/TreeDataEdit.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
@@ -70,7 +71,9 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     badgeRow->setContentsMargins(12, 6, 12, 6);
     badgeRow->addWidget(new IconLabel(iconFromName(node.getIcon()).value_or(Icon::minus_circle), color(colors::primary),
                                       {16, 16}, badge));
-    auto* badgeText = new QLabel(TreeDetail::badgeText(node, data.type), badge);
+    auto* badgeText = new QLabel(badge);
+    LanguageFollower::follow(
+        badgeText, [badgeText, node, type = data.type] { badgeText->setText(TreeDetail::badgeText(node, type)); });
     badgeText->setObjectName(QStringLiteral("treeBadge"));
     badgeText->setTextFormat(Qt::PlainText);
     badgeRow->addWidget(badgeText);
@@ -83,7 +86,8 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     m_tabs->tabBar()->setUsesScrollButtons(true);
     const QColor tint = color(colors::lightGrey);
     auto addTab = [&](QWidget* content, Icon icon, const QString& key) {
-        m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), translate(key));
+        const int index = m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), translate(key));
+        LanguageFollower::onChange(m_tabs, [tabs = m_tabs, index, key] { tabs->setTabText(index, translate(key)); });
     };
     const bool site = node.type == 4;
     addTab(new TreeGeneralTab(page, context, node), Icon::info, QStringLiteral("shared.general"));

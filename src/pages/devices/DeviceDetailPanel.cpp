@@ -1,6 +1,7 @@
 #include "pages/devices/DeviceDetailPanel.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "constants/Constants.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
@@ -51,6 +52,8 @@ DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, s
     m_subscriptions.push_back(ref.get(accountConfigControllerProvider).listen([this] { refresh(); }));
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
     m_subscriptions.push_back(ref.get(driversResumeControllerProvider).listen([this] { refresh(); }));
+    // The tabs' choices are made again in the new language.
+    LanguageFollower::onChange(this, [this] { refresh(); });
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)

@@ -1,6 +1,7 @@
 #include "pages/directory/ContactDetail.h"
 
 #include "components/Buttons.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoTextField.h"
@@ -241,6 +242,7 @@ ContactDetail::ContactDetail(const PageContext& context, QWidget* parent) : QWid
 
     m_subscription = context.container().get(contactsSelectionControllerProvider).listen([this] { refresh(); });
     refresh();
+    LanguageFollower::onChange(this, [this] { refresh(); });
 }
 
 QWidget* ContactDetail::photoDeleteButton() const

@@ -1,6 +1,7 @@
 #include "pages/route/DialplanDetailView.h"
 
 #include "components/FlowLayout.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
 #include "controllers/AccountConfigController.h"
@@ -61,6 +62,7 @@ DialplanDetailView::DialplanDetailView(state::Container& ref, QWidget* parent)
     m_selectionSubscription = m_selection.listen([this] { refresh(); });
     m_storeSubscription = m_store.listen([this] { refresh(); });
     refresh();
+    LanguageFollower::onChange(this, [this] { refresh(); });
 }
 
 void DialplanDetailView::refresh()

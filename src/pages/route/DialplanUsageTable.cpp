@@ -66,8 +66,20 @@ void DialplanUsageTable::setUsages(const QList<DialplanUsage>& usages)
 {
     if (m_built && usages == m_usages)
         return;
+    // The same uses with other words (a language change): the rows stay, their texts change.
+    const bool sameRows = m_built && !usages.isEmpty() && usages.size() == m_usages.size() &&
+                          usages.size() == m_rows.size() &&
+                          std::equal(usages.begin(), usages.end(), m_usages.begin(), [](const auto& a, const auto& b) {
+                              return a.pageTitle == b.pageTitle && a.translate == b.translate;
+                          });
     m_usages = usages;
-    rebuild();
+    if (!sameRows) {
+        rebuild();
+        return;
+    }
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (auto* text = m_rows[i]->findChild<QLabel*>(QStringLiteral("usageLabel")); text && !m_usages[i].translate)
+            text->setText(m_usages[i].label);
 }
 
 void DialplanUsageTable::rebuild()

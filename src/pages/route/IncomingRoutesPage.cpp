@@ -119,11 +119,12 @@ QWidget* IncomingRoutesPage::getDetailImpl(const PageContext& context) const
     });
     sdas->setObjectName(QStringLiteral("routeSdas"));
 
-    OrvoCombobox<QString>::Values actions{
-        {QStringLiteral("DialPlan"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.dialplan")))},
-        {QStringLiteral("Conference"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.conference")))}};
-    auto* action =
-        OrvoCombobox<QString>::Standard(actions, QStringLiteral("shared.action"), initial->type, true, {}, false);
+    auto* action = OrvoCombobox<QString>::Standard({}, QStringLiteral("shared.action"), initial->type, true, {}, false);
+    action->setValuesFrom([] {
+        return OrvoCombobox<QString>::Values{
+            {QStringLiteral("DialPlan"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.dialplan")))},
+            {QStringLiteral("Conference"), ComboboxValue::Simple(getTranslation(QStringLiteral("shared.conference")))}};
+    });
     QObject::connect(action, &ComboboxField::changed, action, [action, &selection] {
         if (const std::optional<QString> type = action->value())
             editSelected(selection, [&](IncomingRoute& r) { r = InboundRoutesUtils::withType(std::move(r), *type); });

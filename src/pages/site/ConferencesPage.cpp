@@ -136,23 +136,29 @@ QWidget* ConferencesPage::getDetailImpl(const PageContext& context) const
     form->keep(ref.get(conferencesControllerProvider).listen([form] { form->refresh(); }));
     form->keep(ref.get(musicControllerProvider).listen([form] { form->refresh(); }));
 
-    OrvoCombobox<qint64>::Values callers;
-    callers.append({0, ComboboxValue::Simple(getTranslation(QStringLiteral("shared.unlimited")))});
-    for (qint64 n = 1; n <= 50; ++n)
-        callers.append({n, ComboboxValue::Simple(QString::number(n))});
-    auto* maxCall = OrvoCombobox<qint64>::Standard(callers, QStringLiteral("dialplans.modules.simple_queue.max_calls"),
+    auto* maxCall = OrvoCombobox<qint64>::Standard({}, QStringLiteral("dialplans.modules.simple_queue.max_calls"),
                                                    initial->maxCall, true, {}, false);
+    maxCall->setValuesFrom([] {
+        OrvoCombobox<qint64>::Values callers;
+        callers.append({0, ComboboxValue::Simple(getTranslation(QStringLiteral("shared.unlimited")))});
+        for (qint64 n = 1; n <= 50; ++n)
+            callers.append({n, ComboboxValue::Simple(QString::number(n))});
+        return callers;
+    });
     QObject::connect(maxCall, &ComboboxField::changed, maxCall, [maxCall, &selection] {
         if (const std::optional<qint64> value = maxCall->value())
             editSelected(selection, [&](ConferenceConfig& c) { c.maxCall = *value; });
     });
     maxCall->setObjectName(QStringLiteral("maxCallers"));
 
-    OrvoCombobox<QString>::Values modes;
-    for (const auto& mode : kVideoModes)
-        modes.append({QString::fromLatin1(mode[0]), ComboboxValue::Simple(getTranslation(QLatin1String(mode[1])))});
-    auto* video = OrvoCombobox<QString>::Standard(modes, QStringLiteral("dialplans.modules.conference.video_mode"),
+    auto* video = OrvoCombobox<QString>::Standard({}, QStringLiteral("dialplans.modules.conference.video_mode"),
                                                   shownVideoMode(initial->videoMode), true, {}, false);
+    video->setValuesFrom([] {
+        OrvoCombobox<QString>::Values modes;
+        for (const auto& mode : kVideoModes)
+            modes.append({QString::fromLatin1(mode[0]), ComboboxValue::Simple(getTranslation(QLatin1String(mode[1])))});
+        return modes;
+    });
     QObject::connect(video, &ComboboxField::changed, video, [video, &selection] {
         if (const std::optional<QString> mode = video->value())
             editSelected(selection, [&](ConferenceConfig& c) { c.videoMode = *mode; });

@@ -1,6 +1,7 @@
 #include "pages/site/GlobalPage.h"
 
 #include "components/ComponentUtils.h"
+#include "components/LanguageFollower.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
@@ -102,6 +103,7 @@ QWidget* GlobalPage::getContent(const PageContext& context) const
             edit([&](GlobalAccountConfig& g) { g.*field = value; });
         });
         combo->setObjectName(QString::fromLatin1(name));
+        LanguageFollower::onChange(combo, [combo] { combo->setValues(SiteChoices::ringtones()); });
         form->onRefresh([combo, field, &global] { combo->setValue(global.get().*field); });
         return combo;
     };

@@ -73,19 +73,23 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
                      [edit](const QString& text) { edit([&](Group& g) { g.label = text; }); });
     name->setObjectName(QStringLiteral("groupName"));
 
-    OrvoCombobox<QString>::Values callers;
-    for (const QString& number : callerNumbers())
-        callers.append({number, ComboboxValue::Simple(number == QStringLiteral("MyNumber")
-                                                          ? getTranslation(QStringLiteral("groups.my_number"))
-                                                          : number)});
+    const auto callers = [] {
+        OrvoCombobox<QString>::Values values;
+        for (const QString& number : callerNumbers())
+            values.append({number, ComboboxValue::Simple(number == QStringLiteral("MyNumber")
+                                                             ? getTranslation(QStringLiteral("groups.my_number"))
+                                                             : number)});
+        return values;
+    };
     const QStringList offeredCallers = callerNumbers();
     auto shownCaller = [offeredCallers](const QString& stored) -> std::optional<QString> {
         if (offeredCallers.contains(stored))
             return stored;
         return std::nullopt;
     };
-    auto* caller = OrvoCombobox<QString>::Standard(callers, QStringLiteral("groups.caller_id"),
+    auto* caller = OrvoCombobox<QString>::Standard({}, QStringLiteral("groups.caller_id"),
                                                    shownCaller(initial->presNum), true, {}, false);
+    caller->setValuesFrom(callers);
     QObject::connect(caller, &ComboboxField::changed, caller, [caller, edit] {
         if (const std::optional<QString> number = caller->value())
             edit([&](Group& g) { g.presNum = *number; });

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/DeviceStatusWidget.h"
+#include "components/LanguageFollower.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
@@ -161,8 +162,11 @@ QWidget* HotelPage::getDetailImpl(const PageContext& context) const
     auto* stack = new QStackedWidget(detail);
     stack->addWidget(getGlobalFields(context));
     if (room) {
-        bar->setTabText(1, translate(QStringLiteral("shared.landline")) + QLatin1Char(' ') +
-                               QString::number(room->number));
+        const auto number = room->number;
+        LanguageFollower::follow(bar, [bar, number] {
+            bar->setTabText(1,
+                            translate(QStringLiteral("shared.landline")) + QLatin1Char(' ') + QString::number(number));
+        });
         stack->addWidget(getLineFields(context));
         bar->setCurrentIndex(1);
         stack->setCurrentIndex(1);
@@ -190,9 +194,8 @@ QWidget* HotelPage::getGlobalFields(const PageContext& context)
         hotel.updateState(std::move(next));
     };
 
-    auto* sdaOut =
-        OrvoCombobox<QString>::Standard(SiteChoices::numbers(allSdaNumbers(ref), QStringLiteral("shared.none_m")),
-                                        QStringLiteral("users.sda_out"), hotel.get().roomSda);
+    auto* sdaOut = OrvoCombobox<QString>::Standard({}, QStringLiteral("users.sda_out"), hotel.get().roomSda);
+    sdaOut->setValuesFrom([&ref] { return SiteChoices::numbers(allSdaNumbers(ref), QStringLiteral("shared.none_m")); });
     QObject::connect(sdaOut, &ComboboxField::changed, sdaOut, [sdaOut, edit] {
         const QString number = sdaOut->value().value_or(QString());
         edit([&](HotelRoom& h) { h.roomSda = number; });

@@ -1,5 +1,7 @@
 #include "pages/site/LiveForm.h"
 
+#include <QEvent>
+
 namespace halix::ui {
 
 LiveForm::LiveForm(QWidget* parent) : QWidget(parent) {}
@@ -14,6 +16,13 @@ void LiveForm::refresh()
 {
     for (const auto& step : m_steps)
         step();
+}
+
+void LiveForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QWidget::changeEvent(event);
 }
 
 } // namespace halix::ui

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "pages/users/UserSupervisionFields.h"
@@ -74,12 +75,17 @@ BlfKeyCard::BlfKeyCard(UserSupervisionFields& tab, int index, const BlfKey& key,
 
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    OrvoCombobox<int>::Values kindValues;
-    for (BlfKeyTypeEnum kind : kinds()) {
-        const BlfKeyType type{kind};
-        kindValues.append({int(kind), iconEntry(type.iconName(), translate(type.labelKey()))});
-    }
-    m_kindField = OrvoCombobox<int>::Standard(kindValues, QStringLiteral("shared.type"), int(m_kind), true, 300, false);
+    const auto kindValues = [] {
+        OrvoCombobox<int>::Values values;
+        for (BlfKeyTypeEnum kind : kinds()) {
+            const BlfKeyType type{kind};
+            values.append({int(kind), iconEntry(type.iconName(), translate(type.labelKey()))});
+        }
+        return values;
+    };
+    m_kindField =
+        OrvoCombobox<int>::Standard(kindValues(), QStringLiteral("shared.type"), int(m_kind), true, 300, false);
+    LanguageFollower::onChange(m_kindField, [field = m_kindField, kindValues] { field->setValues(kindValues()); });
     m_kindField->setObjectName(QStringLiteral("blfKeyKind"));
     connect(m_kindField, &ComboboxField::changed, this, [this, owner, index] {
         if (const std::optional<int>& kind = m_kindField->value())

@@ -1,6 +1,7 @@
 #include "pages/users/UserDetailPanel.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/music/MusicController.h"
@@ -42,6 +43,8 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
     m_subscriptions.push_back(ref.get(adminConfigControllerProvider).listen([this] { refresh(); }));
     // The message pickers show the library's record of a stored music name.
     m_subscriptions.push_back(ref.get(musicControllerProvider).listen([this] { refresh(); }));
+    // The tabs' choices are made again in the new language.
+    LanguageFollower::onChange(this, [this] { refresh(); });
 
     const int first = m_chosenTab ? qBound(0, *m_chosenTab, m_tabs->count() - 1) : 0;
     showTab(first);

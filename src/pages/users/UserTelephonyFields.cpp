@@ -129,14 +129,8 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
         owner->edit([&](User& u) { u.telRes = ticked; });
     });
     m_strategy = numberChoice(QStringLiteral("users.call_strategy"), [](User& u, qint64 k) { u.ringOnlyFree = k; });
-    m_strategy->setValues({{0, ComboboxValue::Simple(translate(QStringLiteral("users.ring_all")))},
-                           {1, ComboboxValue::Simple(translate(QStringLiteral("users.free_phone_only")))}});
     m_display = numberChoice(QStringLiteral("users.display"), [](User& u, qint64 k) { u.viewRealName = k; });
     m_display->setObjectName(QStringLiteral("userDisplay"));
-    m_display->setValues({{1, ComboboxValue::Simple(translate(QStringLiteral("shared.custom")))},
-                          {2, ComboboxValue::Simple(translate(QStringLiteral("shared.username")))},
-                          {3, ComboboxValue::Simple(translate(QStringLiteral("users.internal_number")))},
-                          {4, ComboboxValue::Simple(translate(QStringLiteral("users.sda_out")))}});
     {
         OrvoTextField::Options options;
         options.mandatory = true;
@@ -150,18 +144,10 @@ UserTelephonyFields::UserTelephonyFields(UserDetailPanel& panel, const User& use
         });
     }
     m_ringTime = textChoice(QStringLiteral("users.ring_time"), [](User& u, const QString& k) { u.ringTime = k; });
-    m_ringTime->setValues(ringTimeValues());
     m_overflow = textChoice(
         QStringLiteral("users.overflow"), [](User& u, const QString& k) { u.noAnswer = k; }, false);
     m_overflow->setObjectName(QStringLiteral("userOverflow"));
     m_maxCalls = numberChoice(QStringLiteral("users.max_calls"), [](User& u, qint64 k) { u.maxCall = k; });
-    {
-        OrvoCombobox<qint64>::Values values;
-        for (qint64 n = 0; n <= 99; ++n)
-            values.append({n, ComboboxValue::Simple(n == 0 ? translate(QStringLiteral("shared.unlimited"))
-                                                           : QString::number(n))});
-        m_maxCalls->setValues(values);
-    }
     m_chanSpy = new OrvoMultiCombobox<QString>(QStringLiteral("users.chan_spy"), {}, user.chanSpy);
     m_chanSpy->setObjectName(QStringLiteral("userChanSpy"));
     connect(m_chanSpy, &ComboboxField::changed, this, [this, owner] {
@@ -211,6 +197,18 @@ void UserTelephonyFields::refreshChoices(const User& user)
     }
     m_forceDialplan->setValues(dialplanValues(document.get()));
     m_overflow->setValues(overflowValues(document.get()));
+    m_strategy->setValues({{0, ComboboxValue::Simple(translate(QStringLiteral("users.ring_all")))},
+                           {1, ComboboxValue::Simple(translate(QStringLiteral("users.free_phone_only")))}});
+    m_display->setValues({{1, ComboboxValue::Simple(translate(QStringLiteral("shared.custom")))},
+                          {2, ComboboxValue::Simple(translate(QStringLiteral("shared.username")))},
+                          {3, ComboboxValue::Simple(translate(QStringLiteral("users.internal_number")))},
+                          {4, ComboboxValue::Simple(translate(QStringLiteral("users.sda_out")))}});
+    m_ringTime->setValues(ringTimeValues());
+    OrvoCombobox<qint64>::Values calls;
+    for (qint64 n = 0; n <= 99; ++n)
+        calls.append(
+            {n, ComboboxValue::Simple(n == 0 ? translate(QStringLiteral("shared.unlimited")) : QString::number(n))});
+    m_maxCalls->setValues(calls);
     OrvoMultiCombobox<QString>::Values phones;
     if (document)
         for (const models::Device& device :

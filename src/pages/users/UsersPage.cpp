@@ -8,6 +8,7 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace halix::ui {
@@ -27,6 +28,14 @@ public:
         m_store = ref.get(accountConfigControllerProvider).listen([this] { refresh(); });
         m_params = ref.get(adminConfigControllerProvider).listen([this] { refresh(); });
         refresh();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            refresh();
+        QLabel::changeEvent(event);
     }
 
 private:

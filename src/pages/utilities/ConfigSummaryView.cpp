@@ -10,9 +10,11 @@
 #include "i18n/Translation.h"
 #include "utils/site/ConfigSummaryUtils.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -76,8 +78,20 @@ void ConfigSummaryView::rebuild()
 {
     const QString text = buildText(m_ref, m_revealed);
     ++m_builds;
-    if (m_text->toPlainText() != text)
-        m_text->setPlainText(text);
+    if (m_text->toPlainText() == text)
+        return;
+    // The reader stays where they were in the text.
+    QScrollBar* scroll = m_text->verticalScrollBar();
+    const int position = scroll->value();
+    m_text->setPlainText(text);
+    scroll->setValue(position);
+}
+
+void ConfigSummaryView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setRevealed(m_revealed);
+    QWidget::changeEvent(event);
 }
 
 } // namespace halix::ui

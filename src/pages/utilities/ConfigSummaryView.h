@@ -26,6 +26,9 @@ public:
     // The summary text of the site the holders of `ref` hold, in the interface language.
     static QString buildText(state::Container& ref, bool reveal);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
 

@@ -2,11 +2,13 @@
 
 #include "components/Buttons.h"
 #include "components/ElidedLabel.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/PlainScrollArea.h"
+#include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "controllers/company/TreeDataController.h"
@@ -37,9 +39,12 @@ constexpr int kLineSpacing = 8;
 // A heading of the lines table, centred on one line in the heading row's light text.
 QLabel* lineHeading(const QString& key, QWidget* parent)
 {
-    auto* label = new ElidedLabel(translate(key), parent);
+    auto* label = new ElidedLabel(QString(), parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setToolTip(translate(key));
+    LanguageFollower::follow(label, [label, key] {
+        label->setFullText(translate(key));
+        label->setToolTip(translate(key));
+    });
     label->setFont(appFont(16, true));
     label->setFixedWidth(kLineFieldWidth);
     label->setStyleSheet(
@@ -168,7 +173,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
     m_deletes.clear();
     QWidget* rows = m_table->parentWidget();
     if (lines.isEmpty()) {
-        auto* none = new QLabel(translate(QStringLiteral("shared.no_data")), rows);
+        auto* none = new TranslatedLabel(QStringLiteral("shared.no_data"), rows);
         none->setAlignment(Qt::AlignCenter);
         m_table->addWidget(none, 0, 1);
         m_lineWidgets.append(none);

@@ -3,6 +3,7 @@
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
+#include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
 #include "controllers/company/TreeDataController.h"
 #include "pages/company/TreeDataEdit.h"
@@ -50,8 +51,7 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
         };
     };
     auto* box = new OrvoContainer({}, {}, 300);
-    auto* title = new QLabel(translate(QStringLiteral("tree.internal_numbering_range")));
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new TranslatedLabel(QStringLiteral("tree.internal_numbering_range"));
     box->addChild(title);
     OrvoIntegerField::Options fromOptions;
     fromOptions.mandatory = true;

@@ -1,6 +1,7 @@
 #include "pages/company/tabs/TreeOptionsTab.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
@@ -84,7 +85,8 @@ TreeOptionsTab::TreeOptionsTab(const PageContext& context, const TreeChild& node
                 layout->addWidget(tail);
             }
             auto* info = new IconLabel(Icon::info, color(colors::primary), {32, 32}, line);
-            info->setToolTip(translate(QStringLiteral("tree.additional_fees")));
+            LanguageFollower::follow(info,
+                                     [info] { info->setToolTip(translate(QStringLiteral("tree.additional_fees"))); });
             layout->addWidget(info);
             box->addChild(line);
             m_keys.append(key);

@@ -1,10 +1,12 @@
 #include "pages/company/tabs/TreeOutgoingLineTab.h"
 
 #include "components/Buttons.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/TranslatedLabel.h"
 #include "components/WidgetUtils.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/company/TreeRefreshController.h"
@@ -107,7 +109,7 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     statusBox->setAttribute(Qt::WA_StyledBackground);
     statusBox->setFixedSize(620, 160);
     auto* statusColumn = new QVBoxLayout(statusBox);
-    auto* statusTitle = new QLabel(translate(QStringLiteral("shared.status")), statusBox);
+    auto* statusTitle = new TranslatedLabel(QStringLiteral("shared.status"), statusBox);
     statusColumn->addWidget(statusTitle);
     auto* scroll = new QScrollArea(statusBox);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -126,6 +128,7 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     // Asked anew at every build of the tab.
     startDetached(trunkStatus.getStatus(sandbox), this);
     refresh();
+    LanguageFollower::onChange(this, [this] { refresh(); });
 }
 
 void TreeOutgoingLineTab::refresh()

@@ -1,0 +1,289 @@
+// A language change while a page is open: the page keeps its widgets and what the user was
+// doing on it, and shows the same words as the page opened anew in the new language.
+#include "shell/ShellFixture.h"
+
+#include "components/ComboboxPopup.h"
+#include "components/ElidedLabel.h"
+#include "components/OrvoCombobox.h"
+#include "components/OutlinedField.h"
+#include "controllers/LanguageController.h"
+#include "models/Language.h"
+#include "pages/company/TreePage.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+
+namespace halix::test {
+namespace {
+
+// The words a page shows, widget by widget in widget order: labels, buttons, tabs, field
+// labels and hints, the closed choices, tooltips, and the headings and cells of its tables.
+QStringList shownTexts(QWidget* root)
+{
+    QStringList texts;
+    const auto note = [&](QWidget* widget, const QString& text) {
+        if (!text.isEmpty())
+            texts.append(QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + text);
+    };
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        note(widget, widget->toolTip());
+        if (auto* elided = qobject_cast<ui::ElidedLabel*>(widget))
+            note(widget, elided->fullText());
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            note(widget, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            note(widget, button->text());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            note(widget, edit->placeholderText());
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text && text->isReadOnly())
+            note(widget, text->toPlainText());
+        else if (auto* field = qobject_cast<ui::OutlinedField*>(widget))
+            note(widget, field->label());
+        else if (auto* choice = qobject_cast<ui::ComboboxField*>(widget))
+            note(widget, choice->shownText());
+        else if (auto* bar = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < bar->count(); ++i)
+                note(widget, bar->tabText(i));
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int column = 0; column < model->columnCount(); ++column)
+                note(widget, model->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < std::min(model->rowCount(), 20); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    note(widget, model->index(row, column).data().toString());
+        }
+    }
+    return texts;
+}
+
+// Where two lists of texts part, for a readable failure.
+std::string difference(const QStringList& a, const QStringList& b)
+{
+    QString out;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()) && shown < 12; ++i) {
+        const QString left = a.value(i, QStringLiteral("<none>"));
+        const QString right = b.value(i, QStringLiteral("<none>"));
+        if (left != right) {
+            out += QStringLiteral("\n  [%1] %2\n   vs %3").arg(i).arg(left, right);
+            ++shown;
+        }
+    }
+    return out.toStdString();
+}
+
+// shownTexts of the page with each tab of its tab bars shown in turn (the page as it stands
+// when it has none).
+QStringList textsOfEveryTab(QWidget* root)
+{
+    QList<QPointer<QTabBar>> bars;
+    for (QTabBar* bar : root->findChildren<QTabBar*>())
+        bars.append(bar);
+    if (bars.isEmpty())
+        return shownTexts(root);
+    QStringList texts;
+    for (const QPointer<QTabBar>& bar : bars) {
+        for (int i = 0; bar && i < bar->count(); ++i) {
+            if (!bar->isVisibleTo(root))
+                break;
+            bar->setCurrentIndex(i);
+            processEvents(3);
+            texts.append(QStringLiteral("tab ") + QString::number(i));
+            texts.append(shownTexts(root));
+        }
+    }
+    return texts;
+}
+
+// The widgets of a page, but for the views a choice field makes anew for each shown choice.
+QList<QWidget*> pageWidgets(QWidget* page)
+{
+    QList<QWidget*> widgets;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        bool inChoice = false;
+        for (QWidget* above = widget->parentWidget(); above && above != page && !inChoice;
+             above = above->parentWidget())
+            inChoice = qobject_cast<ui::ComboboxField*>(above) != nullptr;
+        if (!inChoice)
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+struct RetranslationCase
+{
+    const char* name;
+    bool company;
+};
+
+class Retranslation : public ShellTest, public testing::WithParamInterface<RetranslationCase>
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start());
+        setLanguage(Language::en);
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        Localization::instance().setLanguage(QStringLiteral("en"));
+    }
+
+    // As the preferences' language choice does.
+    void setLanguage(Language language)
+    {
+        container.get(languageControllerProvider).setLanguage(language);
+        processEvents(5);
+    }
+
+    // Opens the page of a menu title and selects its table's first record, if it has one.
+    void open(const QString& title)
+    {
+        ASSERT_TRUE(tapMenuLine(title)) << qPrintable(title);
+        ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
+        processEvents(5);
+        // A row of the company tree opens the node's children instead.
+        auto* table = app->pageWidget()->findChild<QTableView*>();
+        if (shownPageId() != ui::TreePage::kPageId && table &&
+            waitUntil([&] { return table->model()->rowCount() > 0; }, 1500)) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(0, 0)).center());
+            processEvents(5);
+        }
+        settle();
+    }
+
+    // Waits until what the page loads on its own has come: its widgets stay the same a while.
+    void settle()
+    {
+        QList<QWidget*> before;
+        waitUntil(
+            [&] {
+                const QList<QWidget*> now = pageWidgets(app->pageWidget());
+                QTest::qWait(50);
+                processEvents(3);
+                return std::exchange(before, now) == now && pageWidgets(app->pageWidget()) == now;
+            },
+            3000);
+    }
+};
+
+TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
+{
+    if (GetParam().company) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    }
+    ASSERT_TRUE(waitUntil([&] { return menu()->lines().size() >= 2; }));
+    QStringList titles;
+    for (ui::MenuPageLine* line : menu()->lines())
+        titles.append(line->page()->title());
+    for (const QString& title : titles) {
+        setLanguage(Language::en);
+        ASSERT_NO_FATAL_FAILURE(open(title));
+        QWidget* page = app->pageWidget();
+        const QStringList english = textsOfEveryTab(page);
+        const QList<QWidget*> widgets = pageWidgets(page);
+
+        // A page that does not follow the change itself is built anew.
+        const bool inPlace = app->shownPage()->retranslatesInPlace();
+        setLanguage(Language::fr);
+        if (inPlace) {
+            EXPECT_EQ(app->pageWidget(), page) << qPrintable(title) << ": the page was built anew";
+            const QList<QWidget*> now = pageWidgets(page);
+            const auto gone =
+                std::count_if(widgets.begin(), widgets.end(), [&](QWidget* w) { return !now.contains(w); });
+            EXPECT_EQ(gone, 0) << qPrintable(title) << ": widgets were replaced";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return app->pageWidget() && app->pageWidget() != page; }));
+            continue;
+        }
+        const QStringList changed = textsOfEveryTab(app->pageWidget());
+        EXPECT_TRUE(changed != english) << qPrintable(title);
+
+        // Left, then opened again in French (its records may come a little later).
+        ASSERT_NO_FATAL_FAILURE(open(titles.at(title == titles.first() ? 1 : 0)));
+        ASSERT_NO_FATAL_FAILURE(open(title));
+        QStringList fresh;
+        waitUntil([&] { return (fresh = textsOfEveryTab(app->pageWidget())) == changed; }, 3000);
+        EXPECT_TRUE(changed == fresh) << qPrintable(title) << difference(changed, fresh);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, Retranslation,
+                         testing::Values(RetranslationCase{"site", false}, RetranslationCase{"company", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The global page at a height that scrolls: after a language change the same widgets show,
+// scrolled as they were, the focused field keeps its focus and typing, and an open list stays
+// open with its choices in the new language.
+TEST_F(Retranslation, ALanguageChangeKeepsWhatTheUserWasDoing)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    app->resize(1280, 500);
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("global")));
+    QWidget* page = app->pageWidget();
+    const QList<QWidget*> widgets = pageWidgets(page);
+
+    QScrollBar* scroll = nullptr;
+    for (QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->verticalScrollBar()->maximum() > 0)
+            scroll = area->verticalScrollBar();
+    ASSERT_TRUE(scroll) << "the page does not scroll at this height";
+    scroll->setValue(scroll->maximum() / 2 + 1);
+    const int scrolled = scroll->value();
+    auto* email = find<QWidget>(QStringLiteral("recipientEmail"))->findChild<QLineEdit*>();
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    email->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return email->hasFocus(); }));
+    QTest::keyClicks(email, QStringLiteral("ab"));
+    const QString typed = email->text();
+
+    setLanguage(Language::fr);
+    ASSERT_EQ(app->pageWidget(), page);
+    EXPECT_TRUE(pageWidgets(page) == widgets);
+    EXPECT_EQ(scroll->value(), scrolled);
+    EXPECT_TRUE(email->hasFocus());
+    EXPECT_EQ(email->text(), typed);
+
+    // An open list of translated choices, then back to English.
+    auto* ring = find<ui::OrvoCombobox<QString>>(QStringLiteral("ringInternal"));
+    ASSERT_TRUE(ring);
+    ring->openPopup();
+    ASSERT_TRUE(waitUntil([&] { return ring->isOpen(); }));
+    const auto listed = [&] {
+        QStringList texts;
+        QListWidget* list = ring->popup()->list();
+        for (int row = 0; row < list->count(); ++row)
+            for (auto* label : list->itemWidget(list->item(row))->findChildren<ui::ElidedLabel*>())
+                texts.append(label->fullText());
+        return texts;
+    };
+    const QStringList french = listed();
+    const QString frenchLabel = ring->frame()->label();
+    ASSERT_FALSE(french.isEmpty());
+
+    setLanguage(Language::en);
+    EXPECT_EQ(app->pageWidget(), page);
+    EXPECT_TRUE(ring->isOpen());
+    EXPECT_NE(ring->frame()->label(), frenchLabel);
+    EXPECT_EQ(ring->frame()->label(), getTranslation(QStringLiteral("global.ringtunes.internal")));
+    const QStringList english = listed();
+    EXPECT_EQ(english.size(), french.size());
+    EXPECT_NE(english, french);
+}
+
+} // namespace
+} // namespace halix::test
