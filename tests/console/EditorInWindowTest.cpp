@@ -194,7 +194,7 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
 
 // At the widths of common screens, the hint overlay (bar, and panel of a new module) leaves the
 // start tile to the canvas: at the first view, and with the start tile right under the top
-// centre. It stays at the top centre of the editor, or right below the start tile, with its lines
+// centre, where the canvas gives way. It stays at the top centre of the editor, with its lines
 // whole.
 TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
 {
@@ -212,7 +212,7 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
     const DialplanAddModuleTile output = canvas->layout().addTiles().front().tile;
 
     for (int width : {1920, 1280}) {
-        int belowTheTile = 0;
+        int gaveWay = 0;
         editorWindow()->resize(width, 800);
         processEvents();
         ASSERT_EQ(editor->width(), width);
@@ -226,11 +226,14 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
             canvas->setViewTransform(view);
             for (bool newModule : {false, true}) {
                 states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
+                const QTransform before = canvas->viewTransform();
                 states.apply(
                     newModule ? DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ)
                               : DialplanEditorReducer::startLink(states.get(), output.moduleName, output.outputKey),
                     selection);
                 processEvents();
+                if (canvas->viewTransform() != before)
+                    ++gaveWay;
                 const QString where = QStringLiteral("width %1, %2, start at %3")
                                           .arg(width)
                                           .arg(helper->shownKind())
@@ -248,16 +251,9 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
                     EXPECT_FALSE(shown == helper || helper->isAncestorOf(shown)) << qPrintable(where);
                 }
                 EXPECT_TRUE(editor->rect().contains(helper->geometry())) << qPrintable(where);
-                // At the top centre, or right below a start tile that stands there; clear of
-                // the drawer either way.
-                const bool startAtTheTop = start.top() < helper->sizeHint().height() + 16;
-                if (startAtTheTop && std::abs(start.center().x() - width / 2.0) < 100) {
-                    ++belowTheTile;
-                    EXPECT_GE(overlay.top(), start.bottom()) << qPrintable(where);
-                    EXPECT_LE(overlay.top(), start.bottom() + 16) << qPrintable(where);
-                } else {
-                    EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
-                }
+                // At the top centre, clear of the drawer.
+                EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
+                EXPECT_LT(std::abs(helper->geometry().center().x() - width / 2), 2) << qPrintable(where);
                 EXPECT_FALSE(helper->geometry().intersects(drawer->geometry())) << qPrintable(where);
                 for (QLabel* line : helper->findChildren<QLabel*>()) {
                     if (line->text() == helper->firstLine() || line->text() == helper->secondLine()) {
@@ -267,7 +263,7 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
                 }
             }
         }
-        EXPECT_GT(belowTheTile, 0) << "a start tile under the top centre at width " << width;
+        EXPECT_GT(gaveWay, 0) << "the canvas gave way to the overlay at width " << width;
     }
     states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
 }

@@ -6,6 +6,7 @@
 #include "components/dialplan/DialplanEditorHelperUI.h"
 #include "components/dialplan/ModulesDrawer.h"
 #include "components/velmira/VelmiraContainer.h"
+#include "constants/DialplanEditorTheme.h"
 
 #include <QResizeEvent>
 
@@ -29,17 +30,8 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     });
     connect(m_helper, &DialplanEditorHelperUI::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
-    // The hint overlay keeps clear of the start tile wherever the view puts it.
-    m_helper->setKeepClear([this]() -> std::optional<QRect> {
-        const auto tile = m_canvas->startTileInView();
-        if (!tile)
-            return std::nullopt;
-        return QRectF(m_canvas->mapTo(this, tile->topLeft()), tile->size()).toAlignedRect();
-    });
-    connect(m_canvas, &DialplanCanvas::viewChanged, m_helper, [this] {
-        if (m_helper->isVisible())
-            m_helper->place();
-    });
+    // Once the overlay is laid out; a drag that brought it keeps its view.
+    connect(m_helper, &DialplanEditorHelperUI::appeared, this, &DialplanEditor::makeRoomForHint, Qt::QueuedConnection);
     connect(m_canvas, &DialplanCanvas::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
     connect(m_drawer, &ModulesDrawer::dragToggled, this,
@@ -49,12 +41,7 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     setAssistant(new VelmiraContainer(container, this));
 }
 
-DialplanEditor::~DialplanEditor()
-{
-    // The children go in order of creation: the overlay must not look for the start tile of a
-    // canvas already gone.
-    m_helper->setKeepClear({});
-}
+DialplanEditor::~DialplanEditor() = default;
 
 void DialplanEditor::setAssistant(QWidget* assistant)
 {
@@ -72,6 +59,10 @@ void DialplanEditor::placeOverlays()
     m_drawer->setGeometry(width() - m_drawer->width() - 16, 16, m_drawer->width(), std::max(0, height() - 32));
     m_details->move(16, 16);
     if (m_assistant) {
+        // Where the details panel and the assistant would meet, the assistant narrows to the
+        // room between the panel and the drawer.
+        if (auto* velmira = qobject_cast<VelmiraContainer*>(m_assistant))
+            velmira->setAvailableWidth(m_drawer->x() - m_details->geometry().right() - 1);
         m_assistant->adjustSize();
         m_assistant->move(m_drawer->x() - m_assistant->width(), 0);
         m_assistant->raise();
@@ -99,7 +90,47 @@ void DialplanEditor::showEvent(QShowEvent* event)
     if (!dialplan)
         return;
     const double screenWidth = screen() ? screen()->geometry().width() : width();
-    m_canvas->setViewTransform(DialplanCanvas::initialTransform(dialplan->modules, screenWidth));
+    // The first view leaves the top rows to the hint overlay: the start tile and the tiles
+    // under it stand below the overlay's tallest form.
+    double topRow = 0;
+    bool any = false;
+    for (const ModulePtr& module : dialplan->modules) {
+        topRow = any ? std::min(topRow, module->yPos) : module->yPos;
+        any = true;
+    }
+    const double below = std::max(0.0, m_helper->tallestHeight() + kHintClearance - topRow * kDialplanCellSize);
+    m_canvas->setViewTransform(DialplanCanvas::initialTransform(dialplan->modules, screenWidth) *
+                               QTransform::fromTranslate(0, below));
+}
+
+void DialplanEditor::makeRoomForHint()
+{
+    if (m_canvas->isDragging())
+        return;
+    m_canvas->flushLayout();
+    const QRegion hint = m_helper->shownRegion().translated(m_helper->pos() - m_canvas->pos());
+    if (hint.isEmpty())
+        return;
+    const int hintBottom = hint.boundingRect().bottom() + 1;
+    // The modules and "+" tiles under the overlay move below it, with everything else.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QTransform view = m_canvas->viewTransform();
+        double shift = 0;
+        const auto underHint = [&](const QRectF& canvasRect) {
+            const QRectF shown = view.mapRect(canvasRect);
+            if (hint.intersects(shown.toAlignedRect()))
+                shift = std::max(shift, hintBottom + kHintClearance - shown.top());
+        };
+        for (const auto& item : m_canvas->layout().modules())
+            underHint(item.tile);
+        for (const auto& tile : m_canvas->layout().addTiles())
+            underHint(tile.rect);
+        if (shift <= 0)
+            return;
+        m_canvas->setViewTransform(view * QTransform::fromTranslate(0, shift));
+        if (m_canvas->viewTransform() == view)
+            return;
+    }
 }
 
 } // namespace halix::ui

@@ -36,7 +36,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Space kept between the hint overlay and the tiles below it.
+    static constexpr int kHintClearance = 16;
+
     void placeOverlays();
+    // Pans the view down when the hint overlay stands over a module or a "+" tile.
+    void makeRoomForHint();
 
     state::Container& m_container;
     DialplanCanvas* m_canvas;

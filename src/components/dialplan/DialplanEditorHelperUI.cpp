@@ -182,6 +182,8 @@ DialplanEditorHelperUI::DialplanEditorHelperUI(state::Container& container, QWid
     panelColumn->addWidget(hint, 0, Qt::AlignHCenter);
     column->addWidget(m_panel, 0, Qt::AlignHCenter);
 
+    m_bar->installEventFilter(this);
+    m_panel->installEventFilter(this);
     m_subscription = m_editor.listen([this] { rebuild(); });
     rebuild();
 }
@@ -200,6 +202,8 @@ void DialplanEditorHelperUI::rebuild()
 {
     const auto bound = m_editor.getState<SelectBoundModuleDES>();
     const auto pending = m_editor.getState<SelectNewModuleDES>();
+    const QString wasKind = m_kind;
+    const QString wasModule = m_module ? m_module->name : QString();
     m_badge.reset();
     delete m_icon;
     m_icon = nullptr;
@@ -235,12 +239,8 @@ void DialplanEditorHelperUI::rebuild()
     show();
     raise();
     place();
-}
-
-void DialplanEditorHelperUI::setKeepClear(std::function<std::optional<QRect>()> area)
-{
-    m_keepClear = std::move(area);
-    place();
+    if (m_kind != wasKind || m_module->name != wasModule)
+        Q_EMIT appeared();
 }
 
 void DialplanEditorHelperUI::place()
@@ -252,13 +252,49 @@ void DialplanEditorHelperUI::place()
     const int width = std::max(column->minimumSize().width(), std::min(natural, room));
     const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->sizeHint().height();
     const int left = parentWidget() ? (parentWidget()->width() - width) / 2 : x();
-    QRect shown(left, kTopMargin, width, height);
-    // Over the start tile, it stands right below it instead: beside it, it would cover the
-    // drawer or the assistant, and narrower, its lines would wrap.
-    const std::optional<QRect> clear = m_keepClear && parentWidget() ? m_keepClear() : std::nullopt;
-    if (clear && shown.intersects(clear->adjusted(-kClearGap, -kClearGap, kClearGap, kClearGap)))
-        shown.moveTop(clear->bottom() + 1 + kClearGap);
-    setGeometry(shown);
+    setGeometry(left, kTopMargin, width, height);
+    column->activate();
+    updateMask();
+}
+
+QRegion DialplanEditorHelperUI::shownRegion() const
+{
+    QRegion shown;
+    if (m_kind.isEmpty())
+        return shown;
+    shown += m_bar->geometry();
+    if (!m_panel->isHidden())
+        shown += m_panel->geometry();
+    return shown;
+}
+
+int DialplanEditorHelperUI::tallestHeight() const
+{
+    // The bar with two whole lines beside the 40 px icon tile, and the panel of a new module.
+    QLayout* row = m_bar->layout();
+    const QMargins bar = row->contentsMargins();
+    QLayout* lines = row->count() > 1 ? row->itemAt(1)->layout() : nullptr;
+    const int twoLines = 2 * m_first->fontMetrics().lineSpacing() + std::max(0, lines ? lines->spacing() : 0);
+    const int barHeight = bar.top() + std::max(40, twoLines) + bar.bottom();
+    return kTopMargin + barHeight + layout()->spacing() + m_panel->sizeHint().height();
+}
+
+bool DialplanEditorHelperUI::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_bar || watched == m_panel) && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                                     event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateMask();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialplanEditorHelperUI::updateMask()
+{
+    const QRegion shown = shownRegion();
+    // An empty mask would mean no mask at all: a hidden overlay needs none.
+    if (shown.isEmpty())
+        clearMask();
+    else if (mask() != shown)
+        setMask(shown);
 }
 
 } // namespace halix::ui

@@ -9,7 +9,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -33,27 +32,33 @@ public:
     QWidget* dragTile() const { return m_dragTile; }
 
     // Sizes the overlay to its text within its parent's width (lines wrap when they do not fit)
-    // and centres it at the top; when that covers the keep-clear area, it stands below the area.
+    // and centres it at the top.
     void place();
-    // The area the overlay must not cover, in the parent's coordinates (the start tile).
-    void setKeepClear(std::function<std::optional<QRect>()> area);
+    // Where the overlay draws and takes input (its bar, and the panel of a new module), in its
+    // own coordinates; the rest of its rectangle leaves the pointer to what lies below.
+    QRegion shownRegion() const;
+    // The height from the editor's top that the overlay takes at most, with whole lines.
+    int tallestHeight() const;
 
 Q_SIGNALS:
     void cancelled();
     void dragToggled(bool dragging, halix::ModulePtr module);
+    // The overlay came up, or now waits for something else.
+    void appeared();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr int kTopMargin = 8;
     static constexpr int kSideMargin = 16;
-    static constexpr int kClearGap = 8;
 
     void rebuild();
-    void startDrag();
+    void updateMask();
 
     DialplanEditorController& m_editor;
     DialplansSelectionController& m_selection;
     state::Subscription m_subscription;
-    std::function<std::optional<QRect>()> m_keepClear;
     QString m_kind;
     std::optional<OutputIndicator> m_badge;
     ModulePtr m_module;

@@ -212,8 +212,18 @@ QString VelmiraBubble::text() const
     return m_text->text();
 }
 
+void VelmiraBubble::setRowWidth(int width)
+{
+    if (width == this->width())
+        return;
+    setFixedWidth(width);
+    m_speech->setMaximumWidth(width - m_avatar->width() - 8);
+    setStatus(m_status);
+}
+
 void VelmiraBubble::setStatus(const VelmiraStatus& status)
 {
+    m_status = status;
     const QString text = status.displayText ? *status.displayText : getTranslation(textKey(status));
     m_text->setText(text);
     m_icon = icon(status);

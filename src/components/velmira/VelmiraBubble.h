@@ -43,6 +43,8 @@ public:
     explicit VelmiraBubble(bool anchoredRight, QWidget* parent = nullptr);
 
     void setStatus(const VelmiraStatus& status);
+    // The row's width; the speech box wraps its text within what is left beside the avatar.
+    void setRowWidth(int width);
 
     // The translation key of the text shown when no display text is set.
     static QString textKey(const VelmiraStatus& status);
@@ -70,6 +72,7 @@ private:
     QLabel* m_text;
     VelmiraAvatarButton* m_avatar;
     std::optional<SVGIcon> m_icon;
+    VelmiraStatus m_status;
 };
 
 } // namespace halix::ui

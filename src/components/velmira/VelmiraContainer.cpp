@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace halix::ui {
 
 namespace {
@@ -172,6 +174,22 @@ VelmiraContainer::~VelmiraContainer()
     // The bubble's children go after this body, with the panel no longer whole: their last
     // moves must not reach its mask.
     disconnect(m_bubble, nullptr, this, nullptr);
+}
+
+void VelmiraContainer::setAvailableWidth(int width)
+{
+    const int pad = int(kVelmiraPadding);
+    const int full = int(kVelmiraContainerWidth(kVelmiraDefaultWidth));
+    // No narrower than the avatar beside a few words, and the input row's buttons.
+    const int row = std::clamp(width - 2 * pad - 8, 240, full);
+    if (m_box->width() == row + 8 && m_bubble->width() == row)
+        return;
+    m_box->setFixedWidth(row + 8);
+    m_bubble->setRowWidth(row);
+    m_box->adjustSize();
+    adjustSize();
+    updateMask();
+    update();
 }
 
 QString VelmiraContainer::microphoneIcon() const

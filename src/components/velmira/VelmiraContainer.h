@@ -44,6 +44,9 @@ public:
     // drawn in the disabled colour.
     QString microphoneIcon() const;
     bool microphoneDimmed() const;
+    // The width the panel may take, its padding included; it is narrower than its default
+    // width only when that is less.
+    void setAvailableWidth(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
