@@ -2,6 +2,7 @@
 
 #include "utils/Console.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -80,6 +81,9 @@ SSESubscription::SSESubscription(QNetworkReply* reply, const SSELimits& limits) 
             [this, silent] { fail(QStringLiteral("SSEClient error 1 : ") + silent, silent); });
     const QString tooLong = QStringLiteral("the stream did not end within %1 s").arg(limits.maxDurationMs / 1000.0);
     armTimer(m_durationTimer, limits.maxDurationMs, QStringLiteral("SSEClient error 1 : ") + tooLong, tooLong);
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    connect(&m_drainTimer, &QTimer::timeout, this, &SSESubscription::drain);
 }
 
 void SSESubscription::armTimer(QTimer& timer, int ms, const QString& consoleLine, const QString& error)
@@ -99,6 +103,12 @@ void SSESubscription::cancel()
     close();
 }
 
+void SSESubscription::failWith(const QString& error)
+{
+    if (m_reply)
+        fail(QStringLiteral("SSEClient error 1 : ") + error, error);
+}
+
 void SSESubscription::close()
 {
     if (!m_reply)
@@ -108,6 +118,9 @@ void SSESubscription::close()
     m_headTimer.stop();
     m_silenceTimer.stop();
     m_durationTimer.stop();
+    m_drainTimer.stop();
+    if (const qint64 more = m_parser.moreUnknownLines(); more > 0)
+        Console::write(QStringLiteral("SSEClient error 0 : %1 more lines with an unknown field ignored").arg(more));
     reply->disconnect(this);
     // Aborting from inside one of the reply's own signals upsets it: do it on the next turn.
     QMetaObject::invokeMethod(
@@ -145,26 +158,48 @@ void SSESubscription::onReadyRead()
 {
     if (!onHead() || !m_reply)
         return;
+    if (!m_drainTimer.isActive())
+        drain();
+}
+
+void SSESubscription::drain()
+{
+    if (!m_reply)
+        return;
     QPointer<SSESubscription> self(this);
-    while (m_reply && m_reply->bytesAvailable() > 0) {
+    QElapsedTimer turn;
+    turn.start();
+    for (;;) {
+        while (!m_pendingEvents.isEmpty()) {
+            if (turn.elapsed() >= kReadTurnMs) {
+                m_drainTimer.start(); // the rest on the next turn: timers and the window run between
+                return;
+            }
+            const SSEModel next = m_pendingEvents.takeFirst();
+            Q_EMIT event(next);
+            if (!self || !m_reply)
+                return; // cancelled by a listener
+        }
+        if (m_reply->bytesAvailable() <= 0)
+            break;
+        if (turn.elapsed() >= kReadTurnMs) {
+            m_drainTimer.start();
+            return;
+        }
         m_silenceTimer.start();
         const QByteArray bytes = m_reply->read(kReadSliceBytes);
         m_bodyBytes += bytes.size();
-        const QList<SSEModel> events = m_parser.feed(bytes);
+        m_pendingEvents = m_parser.feed(bytes);
         if (m_parser.malformed() || m_parser.overflowed()) {
             const QString error = m_parser.failure();
             fail(QStringLiteral("SSEClient error 1 : ") + error, error);
             return;
         }
-        for (const SSEModel& e : events) {
-            Q_EMIT event(e);
-            if (!self || !m_reply)
-                return; // cancelled by a listener
-        }
     }
     // The time spent on what came is not silence.
-    if (m_reply)
-        m_silenceTimer.start();
+    m_silenceTimer.start();
+    if (m_finishPending)
+        completeFinish();
 }
 
 void SSESubscription::onFinished()
@@ -178,9 +213,14 @@ void SSESubscription::onFinished()
         fail(QString::fromLatin1(m_headSeen ? "SSEClient error 1 : " : "SSEClient error 2 : ") + error, error);
         return;
     }
-    onReadyRead();
-    if (!m_reply)
-        return;
+    // What is still buffered is read first, in turns.
+    m_finishPending = true;
+    if (!m_drainTimer.isActive())
+        drain();
+}
+
+void SSESubscription::completeFinish()
+{
     // The network layer may end an answer cut short of its declared length without an error.
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && m_bodyBytes < length.toLongLong()) {

@@ -45,12 +45,17 @@ class SSESubscription : public QObject
     Q_OBJECT
 public:
     // The most read and parsed at once.
-    static constexpr qint64 kReadSliceBytes = 64 * 1024;
+    static constexpr qint64 kReadSliceBytes = 16 * 1024;
+    // How long one turn of the event loop reads before it lets other work run; the rest is
+    // read on the next turn.
+    static constexpr int kReadTurnMs = 20;
 
     ~SSESubscription() override;
 
     // Stops reading and closes the connection.
     void cancel();
+    // Ends the stream with `failed(error)`, for a listener that finds its events unusable.
+    void failWith(const QString& error);
     bool isActive() const { return m_reply != nullptr; }
     // The characters the parser holds (the line and the event being read).
     qsizetype bufferedChars() const { return m_parser.bufferedChars(); }
@@ -73,7 +78,10 @@ private:
     // False when a listener of `opened` destroyed the subscription.
     bool onHead();
     void onReadyRead();
+    // Reads and parses for up to kReadTurnMs, then goes on at the next turn.
+    void drain();
     void onFinished();
+    void completeFinish();
     void fail(const QString& consoleLine, const QString& error);
     void close();
 
@@ -84,7 +92,11 @@ private:
     QTimer m_headTimer;
     QTimer m_silenceTimer;
     QTimer m_durationTimer;
+    QTimer m_drainTimer;
+    // Events parsed and not yet delivered.
+    QList<SSEModel> m_pendingEvents;
     bool m_headSeen = false;
+    bool m_finishPending = false;
     qint64 m_bodyBytes = 0;
 };
 

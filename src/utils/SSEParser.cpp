@@ -26,9 +26,15 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         } else {
             m_line.append(c);
         }
-        if (m_line.size() > kMaxLineChars || m_current.data.size() > kMaxEventChars) {
+        if (m_line.size() > kMaxLineChars)
+            m_overflow = QStringLiteral("a line of the stream is longer than %1 characters").arg(kMaxLineChars);
+        else if (m_current.data.size() > kMaxEventChars)
+            m_overflow = QStringLiteral("an event of the stream is longer than %1 characters").arg(kMaxEventChars);
+        else if (m_charsWithoutEvent > kMaxCharsWithoutEvent)
+            m_overflow =
+                QStringLiteral("the stream sent more than %1 characters without an event").arg(kMaxCharsWithoutEvent);
+        if (!m_overflow.isEmpty()) {
             m_overflowed = true;
-            m_lineOverflowed = m_line.size() > kMaxLineChars;
             m_line.clear();
             m_current = SSEModel{};
             break;
@@ -41,10 +47,7 @@ QString SSEParser::failure() const
 {
     if (m_malformed)
         return QStringLiteral("the stream is not valid UTF-8");
-    if (!m_overflowed)
-        return {};
-    return m_lineOverflowed ? QStringLiteral("a line of the stream is longer than %1 characters").arg(kMaxLineChars)
-                            : QStringLiteral("an event of the stream is longer than %1 characters").arg(kMaxEventChars);
+    return m_overflow;
 }
 
 void SSEParser::endLine(QList<SSEModel>& events)
@@ -52,20 +55,24 @@ void SSEParser::endLine(QList<SSEModel>& events)
     const QString line = std::exchange(m_line, QString());
     if (line.isEmpty()) {
         events.append(std::exchange(m_current, SSEModel{}));
+        m_charsWithoutEvent = 0;
         return;
     }
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    const QString field = colon < 0 ? line : line.left(colon);
-    if (field.isEmpty())
-        return; // a comment
-    if (field == QLatin1String("data")) {
-        if (colon >= 0)
-            m_current.data += line.mid(5) + QLatin1Char('\n');
+    const QStringView field = colon < 0 ? QStringView(line) : QStringView(line).left(colon);
+    if (field == QLatin1String("data") && colon >= 0) {
+        m_current.data += QStringView(line).mid(5);
+        m_current.data += QLatin1Char('\n');
         return;
     }
-    if (field == QLatin1String("event") || field == QLatin1String("id") || field == QLatin1String("retry"))
+    // Lines that add nothing to an event: a comment, "data" alone, "event", "id", "retry", or
+    // an unknown field.
+    m_charsWithoutEvent += line.size() + 1;
+    if (field.isEmpty() || field == QLatin1String("data") || field == QLatin1String("event") ||
+        field == QLatin1String("id") || field == QLatin1String("retry"))
         return;
-    Console::write(QStringLiteral("SSEClient error 0 : ") + line);
+    if (m_unknownLines++ == 0)
+        Console::write(QStringLiteral("SSEClient error 0 : ") + line);
 }
 
 } // namespace halix

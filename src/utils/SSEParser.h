@@ -18,15 +18,18 @@ struct SSEModel
 // across chunks, and lines end at CR, LF or CR LF (a CR ending one chunk and an LF starting
 // the next are one line end). "data" lines are collected; "event", "id", "retry" and
 // comments are ignored; an empty line completes an event, even an empty one. A line with an
-// unknown field is written to the console and skipped.
-// A line longer than kMaxLineChars, or an event whose data grows past kMaxEventChars, stops the
-// parser: overflowed() becomes true and nothing more is read. The largest proposal of a
-// dialplan is a few megabytes.
+// unknown field is skipped: the first of the stream is written to the console, the others are
+// counted (moreUnknownLines()).
+// A line longer than kMaxLineChars, an event whose data grows past kMaxEventChars, or more than
+// kMaxCharsWithoutEvent characters of lines that add nothing to an event stops the parser:
+// overflowed() becomes true and nothing more is read. The largest proposal of a dialplan is a
+// few megabytes; a server keeps a stream alive with short comments.
 class SSEParser
 {
 public:
     static constexpr qsizetype kMaxLineChars = 1 << 20;
     static constexpr qsizetype kMaxEventChars = 8 << 20;
+    static constexpr qsizetype kMaxCharsWithoutEvent = 1 << 20;
 
     // The events completed by these bytes, in order.
     QList<SSEModel> feed(QByteArrayView bytes);
@@ -39,6 +42,8 @@ public:
     QString failure() const;
     // The characters held for the line and the event being read.
     qsizetype bufferedChars() const { return m_line.size() + m_current.data.size(); }
+    // The lines with an unknown field skipped after the one written to the console.
+    qint64 moreUnknownLines() const { return m_unknownLines > 1 ? m_unknownLines - 1 : 0; }
 
 private:
     void endLine(QList<SSEModel>& events);
@@ -48,7 +53,9 @@ private:
     bool m_afterCarriageReturn = false;
     bool m_malformed = false;
     bool m_overflowed = false;
-    bool m_lineOverflowed = false;
+    QString m_overflow;
+    qint64 m_unknownLines = 0;
+    qsizetype m_charsWithoutEvent = 0;
     SSEModel m_current;
 };
 

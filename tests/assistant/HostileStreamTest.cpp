@@ -7,6 +7,9 @@
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace halix::test {
 namespace {
 
@@ -114,6 +117,67 @@ INSTANTIATE_TEST_SUITE_P(
         HostileStream{"malformed_event_with_pin", FakeResponse::text(200, malformedEventWithPin(), "text/event-stream"),
                       QStringLiteral("Velmira event ignored: "), 0, 1}),
     [](const testing::TestParamInfo<HostileStream>& info) { return std::string(info.param.name); });
+
+// Floods a stream may hold: the console gets a few lines, not one per line or event, a timer of
+// the window keeps firing while the flood is read, and the stream ends with a clear error.
+struct StreamFlood
+{
+    const char* name;
+    QByteArray piece; // sent again and again
+    qint64 bytes;
+    QString consoleLine;
+};
+
+std::ostream& operator<<(std::ostream& os, const StreamFlood& c)
+{
+    return os << c.name;
+}
+
+class StreamFloodTest : public AssistantTest, public testing::WithParamInterface<StreamFlood>
+{
+};
+
+TEST_P(StreamFloodTest, KeepsTheWindowLiveAndTheConsoleShort)
+{
+    const StreamFlood& c = GetParam();
+    ai().setStreamLimits(kGenerous);
+    server.respond("POST", streamPath(), FakeResponse::text(200, "", "text/event-stream").repeat(c.piece, c.bytes));
+    const qsizetype linesBefore = console.lines().size();
+
+    QTimer tick;
+    tick.setInterval(5);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    sinceTick.start();
+    tick.start();
+    send(QStringLiteral("please"));
+    ASSERT_TRUE(waitUntil([&] { return status().errorMode; }, 60000)) << console.all().right(2000).toStdString();
+    tick.stop();
+
+    EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
+    EXPECT_LE(console.lines().size() - linesBefore, 20) << console.all().right(2000).toStdString();
+    EXPECT_GT(ticks, 0);
+    // Far above a turn of reading, far below the seconds a whole drain took.
+    EXPECT_LT(longestGap, 1000) << "the window was held for " << longestGap << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, StreamFloodTest,
+    testing::Values(
+        StreamFlood{
+            "unknown_field_lines", QByteArray("foo: bar\n").repeated(4096), 10 * kMiB,
+            QStringLiteral("SSEClient error 1 : the stream sent more than 1048576 characters without an event")},
+        StreamFlood{"tiny_bad_events", QByteArray("data:x\n\n").repeated(4096), 2 * kMiB,
+                    QStringLiteral("Error subscribe : the stream sent 1000 events in a row that are not assistant "
+                                   "events")},
+        StreamFlood{"many_data_lines", ("data: " + QByteArray(58, 'x') + "\n").repeated(1024), 10 * kMiB,
+                    QStringLiteral("SSEClient error 1 : an event of the stream is longer than 8388608 characters")}),
+    [](const testing::TestParamInfo<StreamFlood>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test

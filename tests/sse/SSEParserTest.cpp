@@ -43,10 +43,8 @@ const QList<StreamCase>& cases()
         {"mixed line ends", "data: a\r\n\ndata: b\r\r\ndata: c\n\r", {" a\n", " b\n", " c\n"}, {}},
         {"multi-byte characters", "data: é 😀 中\r\n\r\n", {QStringLiteral(" é 😀 中\n")}, {}},
         {"colon inside the value", "data: a:b: c\n\n", {" a:b: c\n"}, {}},
-        {"data field name is exact",
-         "datas: x\nDATA: y\n\n",
-         {""},
-         {"SSEClient error 0 : datas: x", "SSEClient error 0 : DATA: y"}},
+        // only the first unknown line of a stream is written; the others are counted
+        {"data field name is exact", "datas: x\nDATA: y\n\n", {""}, {"SSEClient error 0 : datas: x"}},
     };
     return all;
 }

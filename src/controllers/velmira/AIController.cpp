@@ -61,6 +61,22 @@ void discard(std::unique_ptr<SSESubscription>& subscription)
     subscription.release()->deleteLater();
 }
 
+// The events of one stream that were not assistant events: the first of a run is written, the
+// others are counted in one summary line.
+struct IgnoredEvents
+{
+    qint64 count = 0;
+    qint64 inARow = 0;
+
+    void writeSummary()
+    {
+        if (count > 1)
+            Console::write(
+                QStringLiteral("Velmira event ignored: %1 more events that are not assistant events").arg(count - 1));
+        count = 0;
+    }
+};
+
 QString encoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -117,10 +133,25 @@ AIController::createOrUpdateDialplan(models::AccountConfig config, QString reque
         headers.insert(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));
         const json::Json body = json::parse(withoutSecrets(std::move(config)).toBytes());
         subscription = SSEClient::subscribeToSSE(body, headers, url.toString(QUrl::FullyEncoded), limits);
-        QObject::connect(subscription.get(), &SSESubscription::event, subscription.get(),
-                         [root, dialplanName](const SSEModel& event) { handleEvent(*root, event.data, dialplanName); });
-        QObject::connect(subscription.get(), &SSESubscription::failed, subscription.get(),
-                         [](const QString& error) { Console::write(QStringLiteral("Error subscribe : ") + error); });
+        SSESubscription* stream = subscription.get();
+        auto ignored = std::make_shared<IgnoredEvents>();
+        QObject::connect(
+            stream, &SSESubscription::event, stream, [root, dialplanName, ignored, stream](const SSEModel& event) {
+                if (handleEvent(*root, event.data, dialplanName, ignored->count == 0)) {
+                    ignored->writeSummary();
+                    ignored->inARow = 0;
+                    return;
+                }
+                ++ignored->count;
+                if (++ignored->inARow >= kMaxIgnoredEventsInARow)
+                    stream->failWith(QStringLiteral("the stream sent %1 events in a row that are not assistant events")
+                                         .arg(ignored->inARow));
+            });
+        QObject::connect(stream, &SSESubscription::failed, stream, [ignored](const QString& error) {
+            ignored->writeSummary();
+            Console::write(QStringLiteral("Error subscribe : ") + error);
+        });
+        QObject::connect(stream, &SSESubscription::finished, stream, [ignored] { ignored->writeSummary(); });
         // Named: GCC 12 destroys an aggregate built inside a co_await expression twice.
         OpenAwaiter opening{subscription.get()};
         const OpenAwaiter::Outcome outcome = co_await opening;
@@ -136,15 +167,18 @@ AIController::createOrUpdateDialplan(models::AccountConfig config, QString reque
     co_return subscription;
 }
 
-void AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName)
+bool AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
+                               bool writeIgnored)
 {
     VelmiraDialplanResponse response;
     try {
         response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Event data Data: ") + data);
-        Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
-        return;
+        if (writeIgnored) {
+            Console::write(QStringLiteral("Event data Data: ") + data);
+            Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
+        }
+        return false;
     }
     const VelmiraDialplanResponseType type = VelmiraDialplanResponseTypeExtension::fromCode(response.messageType);
     if (type == VelmiraDialplanResponseType::DialplanCreationDone) {
@@ -178,6 +212,7 @@ void AIController::handleEvent(state::Container& container, const QString& data,
         velmira.progressText(getTranslation(QStringLiteral("velmira.out_of_order")));
         break;
     }
+    return true;
 }
 
 QCoro::Task<QString> AIController::speechToText(QString filePath)

@@ -35,8 +35,12 @@ public:
                            const QString& dialplanName);
     // A copy without the passwords of users, devices, rooms, groups and the voicemail.
     static models::AccountConfig withoutSecrets(models::AccountConfig config);
-    // Acts on the data of one stream event of the request for `dialplanName`.
-    static void handleEvent(state::Container& container, const QString& data, const QString& dialplanName);
+    // Acts on the data of one stream event of the request for `dialplanName`. False for data
+    // that is no assistant event, written to the console when `writeIgnored`.
+    static bool handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
+                            bool writeIgnored = true);
+    // A stream that sends this many events in a row that are not assistant events is ended.
+    static constexpr int kMaxIgnoredEventsInARow = 1000;
 
     // How long the streams of later requests may wait (SSELimits by default).
     void setStreamLimits(const SSELimits& limits) { m_streamLimits = limits; }
