@@ -247,6 +247,7 @@ void measureStream(benchmark::State& state, const ChildServer::Script& script)
         state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
         state.counters["longest_block_ms"] = double(loop.longestMs());
         state.counters["console_longest_line"] = double(ConsoleCount::longest);
+        state.counters["console_lines"] = double(ConsoleCount::lines);
         subscription.reset();
         runUntil([] { return false; }, 200);
         state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
@@ -277,6 +278,30 @@ void BM_StreamHundredMegabyteEvent(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StreamHundredMegabyteEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10 MiB of lines of an unknown field.
+void BM_StreamUnknownFieldLines(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray piece = QByteArray("foo: bar\n").repeated(8192);
+        if (out.write(kHead))
+            while (out.sent < 10 * kMiB && out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_StreamUnknownFieldLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 2 MiB of tiny events ("data:x" and a blank line), read by the stream client alone.
+void BM_StreamTinyEvents(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray piece = QByteArray("data:x\n\n").repeated(8192);
+        if (out.write(kHead))
+            while (out.sent < 2 * kMiB && out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_StreamTinyEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An event of 7 MB (under the cap) that is not JSON, handed to the assistant.
 void BM_AssistantLargeMalformedEvent(benchmark::State& state)
