@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,9 +25,14 @@ int main(int argc, char** argv)
     while (halix::detachedTasksRunning() > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int leaks = 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // _Exit skips the leak check at exit: run it here (it does nothing unless detect_leaks is on).
+    leaks = __lsan_do_recoverable_leak_check();
+#endif
     // The process ends here: the holders that static storage keeps (secure storage, network
     // manager) are not torn down after the application they belong to.
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(result);
+    std::_Exit(result != 0 ? result : (leaks != 0 ? 1 : 0));
 }
