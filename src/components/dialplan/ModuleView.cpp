@@ -1,6 +1,7 @@
 #include "components/dialplan/ModuleView.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/dialplan/CanvasPanel.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/ModuleFormSlot.h"
@@ -180,6 +181,7 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
         m_subscriptions.push_back(m_container.get(dialplansSelectionControllerProvider).listen([this] { refresh(); }));
     layoutParts();
     refresh();
+    LanguageFollower::onChange(this, [this] { refresh(); });
 }
 
 void ModuleView::layoutParts()
