@@ -2,6 +2,7 @@
 
 #include "components/IconPainter.h"
 #include "components/PlainScrollArea.h"
+#include "components/TranslatedLabel.h"
 #include "i18n/Translation.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) :
     auto* headerRow = new QHBoxLayout(header);
     headerRow->addStretch(1);
     headerRow->addWidget(new IconLabel(icon, color(colors::darkSlate), {24, 24}));
-    auto* title = new QLabel(getTranslation(titleKey));
+    auto* title = new TranslatedLabel(titleKey);
     title->setObjectName(QStringLiteral("codesBoxTitle"));
     title->setFont(appFont(18, true));
     headerRow->addWidget(title);

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/OrvoTextField.h"
+#include "components/TranslatedLabel.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "constants/Validators.h"
 #include "controllers/site/internal_codes/FunctionKeysController.h"
@@ -46,7 +47,7 @@ void FunctionKeysContainer::refresh()
             field->setObjectName(key);
             const auto member = models::FunctionKey::getFromName(key);
             // A key that names no function shows under its own name.
-            auto* label = new QLabel(member ? getTranslation(models::FunctionKey::labelKey(*member)) : key);
+            auto* label = member ? new TranslatedLabel(models::FunctionKey::labelKey(*member)) : new QLabel(key);
             label->setFont(appFont(16));
             auto* row = new QWidget;
             auto* line = new QHBoxLayout(row);

@@ -1,6 +1,7 @@
 #include "pages/route/InternalCodesContainer.h"
 
 #include "components/Buttons.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "components/dialogs/ConfirmDialog.h"
@@ -27,6 +28,7 @@ InternalCodesContainer::InternalCodesContainer(state::Container& ref, QWidget* p
     m_subscriptions.push_back(ref.get(additionalCodesControllerProvider).listen([this] { refresh(); }));
     m_subscriptions.push_back(ref.get(dialplansControllerProvider).listen([this] { refresh(); }));
     refresh();
+    LanguageFollower::onChange(this, [this] { refresh(); });
 }
 
 void InternalCodesContainer::flushPending()

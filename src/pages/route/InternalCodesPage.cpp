@@ -1,5 +1,6 @@
 #include "pages/route/InternalCodesPage.h"
 
+#include "components/LanguageFollower.h"
 #include "components/OrvoTextField.h"
 #include "components/WidgetUtils.h"
 #include "controllers/site/internal_codes/FlipFlopController.h"
@@ -34,7 +35,11 @@ CodesBox* fixedCodes(const Icon& icon, const QString& titleKey, const QString& r
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->addWidget(readOnly(code.code, 80));
-        line->addWidget(readOnly(getTranslation(rowKey) + QLatin1Char(' ') + code.dialplan, 300), 1);
+        auto* text = readOnly(QString(), 300);
+        LanguageFollower::follow(text, [text, rowKey, dialplan = code.dialplan] {
+            text->setValue(getTranslation(rowKey) + QLatin1Char(' ') + dialplan);
+        });
+        line->addWidget(text, 1);
         box->rows()->addWidget(row);
     }
     return box;
