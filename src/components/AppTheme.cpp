@@ -84,6 +84,8 @@ QString themeStyleSheet()
                "QHeaderView::section { color: %1; background: %2; font-size: 18px; font-weight: bold;"
                " border: none; padding: 8px; }"
                "QTableView { border-radius: 10px; }"
+               // The square between two scroll bars shows the table beneath, as their tracks do.
+               "QAbstractScrollArea::corner { background: transparent; border: none; }"
                // A bordered table's heading leaves its rounded top corners to the border.
                "QTableView[roundedHeading=\"true\"] QHeaderView { background: transparent; }"
                "QTableView[roundedHeading=\"true\"] QHeaderView::section:first { border-top-left-radius: 9px; }"
@@ -116,6 +118,7 @@ QString themeStyleSheet()
                "QWidget#qualityCard, QFrame#dialplanUsageTable, QWidget#sdaList, QWidget#trunkStatusBox,"
                " QWidget#numberListBox { border: 1px solid %1; border-radius: 10px; }"
                "QWidget#codesBox { border: 1px solid %2; border-radius: 10px; }"
+               "QFrame#blfAddCard { border: 1px solid %1; border-radius: 10px; }"
                "QWidget#treeFooter, QWidget#chainFooter, QWidget#splitFooter, QWidget#tableFooter[lined=\"true\"]"
                " { border-top: 1px solid %1; }"
                "QWidget#detailPanel[placement=\"below\"] { border-top: 0.5px solid %2; }"
@@ -125,13 +128,16 @@ QString themeStyleSheet()
                "QTableView#pageTable QHeaderView::section { padding-left: 16px; }")
                .arg(hex(kColorOutline), hex(kColorOutlineLight), hex(kColorTableRule)) +
            // The tree's tab bar, the popup list of combo boxes, icon buttons and the assistant's text.
+           // The pane's top border is the bar's gradient across the whole width, under the
+           // tabs, however few they are.
            QStringLiteral("QTabWidget#treeTabs::tab-bar { alignment: center; }"
-                          "QTabWidget#treeTabs QTabBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                          " stop:0 %1, stop:1 %2); }"
-                          "QTabWidget#treeTabs QTabBar::tab { height: 48px; padding: 0 16px; color: %3;"
-                          " background: transparent; border: none; }"
-                          "QTabWidget#treeTabs QTabBar::tab:selected { border-bottom: 3px solid %3; }"
-                          "QListWidget#comboboxList { background: transparent; }"
+                          "QTabWidget#treeTabs::pane { border: none; top: -48px; border-top: 48px solid"
+                          " qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }"
+                          "QTabWidget#treeTabs QTabBar { background: transparent; }"
+                          "QTabWidget#treeTabs QTabBar::tab { height: 45px; padding: 0 16px; color: %3;"
+                          " background: transparent; border: none; border-bottom: 3px solid transparent; }"
+                          "QTabWidget#treeTabs QTabBar::tab:selected { border-bottom-color: %3; }"
+                          "QListWidget#comboboxList, QListWidget#inseeList { background: transparent; }"
                           "QListWidget#comboboxList::item:hover { background: %4; }"
                           "QToolButton#iconButtonFace { border: none; border-radius: 20px; background: transparent; }"
                           "QToolButton#iconButtonFace:hover { background: %5; }"

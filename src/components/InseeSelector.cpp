@@ -3,11 +3,11 @@
 #include "components/Buttons.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
 #include "controllers/site/users/InseeController.h"
 #include "utils/Console.h"
 #include "utils/Tasks.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -80,12 +80,16 @@ InseeSelector::InseeSelector(state::Container& container, QWidget* parent)
     m_button->setObjectName(QStringLiteral("inseeSearchButton"));
     layout->addWidget(m_button, 0, Qt::AlignLeft);
 
-    auto* box = new QGroupBox(translate(QStringLiteral("shared.results")));
+    auto* box = new OutlinedField;
     box->setObjectName(QStringLiteral("inseeResults"));
+    box->setLabel(translate(QStringLiteral("shared.results")));
     box->setFixedHeight(320);
-    auto* stack = new QStackedLayout(box);
+    auto* results = new QWidget;
+    auto* stack = new QStackedLayout(results);
+    box->row()->addWidget(results);
     m_list = new QListWidget;
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setObjectName(QStringLiteral("inseeList"));
     m_empty = new QLabel(translate(QStringLiteral("shared.no_data")));
     m_empty->setAlignment(Qt::AlignCenter);
     stack->addWidget(m_empty);

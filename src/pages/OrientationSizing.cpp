@@ -1,10 +1,37 @@
 #include "pages/OrientationSizing.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
 #include <QWidget>
 
 namespace halix::ui {
+
+namespace {
+
+// The card's place in its area's layout: while the window is wide, the card prefers its wide
+// width, so that the centring alignment gives it that width (bounded by the area) rather than
+// its content's.
+class WideCardItem : public QWidgetItemV2
+{
+public:
+    WideCardItem(QWidget* card, int wideWidth) : QWidgetItemV2(card), m_wideWidth(wideWidth) {}
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QWidgetItemV2::sizeHint();
+        const QWidget* window = widget()->window();
+        const bool narrow = window != widget() && window->width() <= window->height();
+        if (!isEmpty() && !narrow)
+            hint.setWidth(std::max(hint.width(), std::min(m_wideWidth, maximumSize().width())));
+        return hint;
+    }
+
+private:
+    int m_wideWidth;
+};
+
+} // namespace
 
 OrientationSizing::OrientationSizing(QWidget* card, QSize wide, std::optional<int> narrowHeight)
     : QObject(card), m_card(card), m_wide(wide), m_narrowHeight(narrowHeight)
@@ -47,8 +74,11 @@ void OrientationSizing::apply()
         m_card->setSizePolicy(QSizePolicy::Expanding, m_card->sizePolicy().verticalPolicy());
         if (m_wide.height() > 0)
             m_card->setFixedHeight(m_wide.height());
-        if (layout)
+        if (layout) {
+            useWideItem(layout);
             layout->setAlignment(m_card, Qt::AlignCenter);
+            layout->invalidate();
+        }
         return;
     }
     // Fills the area's width; no minimum width, so that the window can narrow further.
@@ -56,8 +86,22 @@ void OrientationSizing::apply()
     m_card->setMaximumWidth(QWIDGETSIZE_MAX);
     if (m_narrowHeight)
         m_card->setFixedHeight(*m_narrowHeight);
-    if (layout)
+    if (layout) {
         layout->setAlignment(m_card, Qt::AlignVCenter);
+        layout->invalidate();
+    }
+}
+
+void OrientationSizing::useWideItem(QLayout* layout)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    const int index = box ? box->indexOf(m_card) : -1;
+    if (index < 0 || dynamic_cast<WideCardItem*>(box->itemAt(index)))
+        return;
+    const int stretch = box->stretch(index);
+    delete box->takeAt(index);
+    box->insertItem(index, new WideCardItem(m_card, m_wide.width()));
+    box->setStretch(index, stretch);
 }
 
 } // namespace halix::ui

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QLayout;
 class QWidget;
 
 namespace halix::ui {
@@ -26,6 +27,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the card into its box layout as an item that prefers the wide width.
+    void useWideItem(QLayout* layout);
+
     QPointer<QWidget> m_card;
     QSize m_wide;
     std::optional<int> m_narrowHeight;

@@ -12,6 +12,8 @@
 #include "pages/devices/DeviceDriverFields.h"
 #include "pages/devices/DevicesPage.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -217,6 +219,34 @@ TEST_F(DevicesPageTest, DetailTabsAndControlsFollowTheDriverKind)
         EXPECT_EQ(fields->vlanField()->isVisibleTo(detail), c.network) << c.driver;
         EXPECT_TRUE(fields->commentField()->isVisibleTo(detail));
     }
+}
+
+// Before any catalogue arrives the driver list offers none and unified communication; the
+// latter shows its ringing mobile in its picture box, not an empty box.
+TEST_F(DevicesPageTest, TheUnifiedCommunicationChoiceShowsItsPicture)
+{
+    container.get(devicesSelectionControllerProvider).selectDevice(document().devices.allDevices[0]);
+    processEvents();
+    ui::ComboboxField* driver = panel()->driverFields()->driverField();
+    driver->openPopup();
+    processEvents();
+    QListWidget* list = driver->popup()->list();
+    ASSERT_GE(list->count(), 2);
+    QWidget* entry = list->itemWidget(list->item(1));
+    ASSERT_NE(entry, nullptr);
+    const QLabel* picture = nullptr;
+    for (const QLabel* label : entry->findChildren<QLabel*>())
+        if (label->size() == QSize(24, 24))
+            picture = label;
+    ASSERT_NE(picture, nullptr);
+    const QImage drawn = picture->pixmap().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    int blue = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            blue += qAlpha(drawn.pixel(x, y)) > 128 && qBlue(drawn.pixel(x, y)) > 150;
+    EXPECT_GT(blue, 20) << "the icon in the primary blue";
+    driver->popup()->close();
 }
 
 TEST_F(DevicesPageTest, DhcpAndCustomMacSwitches)

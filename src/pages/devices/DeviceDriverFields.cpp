@@ -172,7 +172,8 @@ void DeviceDriverFields::refreshChoices(const Device& device)
     const auto& catalogue = ref.get(driversResumeControllerProvider);
     OrvoCombobox<QString>::Values drivers = {
         {QString(), ComboboxValue::Simple(translate(QStringLiteral("shared.none_m")))},
-        {kUnified, driverEntry(QPixmap(), translate(QStringLiteral("devices.unified_communication")),
+        {kUnified, driverEntry(DriverPicture::of(catalogue, models::DriverDataResume{kUnified, {}, {}}, {24, 24}),
+                               translate(QStringLiteral("devices.unified_communication")),
                                translate(QStringLiteral("devices.unified_communication")))},
     };
     const auto& loaded = catalogue.get();

@@ -8,9 +8,37 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace halix::ui {
+
+namespace {
+
+// An opaque rounded ground under the floating button: its own tint is see-through.
+class ButtonGround : public QWidget
+{
+public:
+    explicit ButtonGround(QWidget* button, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("floatingButtonGround"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(button);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+} // namespace
 
 CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) : QWidget(parent)
 {
@@ -52,10 +80,9 @@ void CodesBox::clearRows()
 
 void CodesBox::setFloatingButton(QWidget* button)
 {
-    m_button = button;
-    button->setParent(this);
-    button->raise();
-    button->show();
+    m_button = new ButtonGround(button, this);
+    m_button->raise();
+    m_button->show();
     resizeEvent(nullptr);
 }
 

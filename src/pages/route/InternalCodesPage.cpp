@@ -68,6 +68,12 @@ QWidget* InternalCodesPage::getContent(const PageContext& context) const
                     1, 1);
     grid->setRowStretch(0, 55);
     grid->setRowStretch(1, 45);
+    // Both columns share the width equally, whatever their boxes hold (their lists scroll).
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    for (int i = 0; i < grid->count(); ++i)
+        if (QWidget* box = grid->itemAt(i)->widget())
+            box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
     return BannerUtils::getWithBanner(content);
 }
 

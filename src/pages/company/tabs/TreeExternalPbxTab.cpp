@@ -33,11 +33,14 @@ void editLink(state::Container& ref, const QString& sandbox, const std::function
     });
 }
 
-constexpr int kLineFieldWidth = 170;
+// Identifier, password and SDA: the password's room holds nine masked characters beside its
+// visibility button.
+constexpr int kLineFieldWidths[3] = {143, 224, 143};
+constexpr int kContainerWidth = 620;
 constexpr int kLineSpacing = 8;
 
 // A heading of the lines table, centred on one line in the heading row's light text.
-QLabel* lineHeading(const QString& key, QWidget* parent)
+QLabel* lineHeading(const QString& key, int width, QWidget* parent)
 {
     auto* label = new ElidedLabel(QString(), parent);
     label->setAlignment(Qt::AlignCenter);
@@ -46,7 +49,7 @@ QLabel* lineHeading(const QString& key, QWidget* parent)
         label->setToolTip(translate(key));
     });
     label->setFont(appFont(16, true));
-    label->setFixedWidth(kLineFieldWidth);
+    label->setFixedWidth(width);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
     return label;
@@ -68,7 +71,9 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
         return;
     }
     const TreeChildPBX link = *data.pbx;
-    auto* first = new OrvoContainer({}, {}, 620);
+    // The containers narrow with the tab rather than run past its edge.
+    auto* first = new OrvoContainer({}, {}, 0);
+    first->setMaximumWidth(kContainerWidth);
     m_active = new OrvoSwitch(QStringLiteral("tree.activate_external_pbx_link"), link.active);
     connect(m_active, &OrvoSwitch::toggled, this,
             [ref, sandbox](bool on) { editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.active = on; }); });
@@ -93,7 +98,6 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
         if (ok)
             editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
     });
-    m_port->setFixedWidth(300);
     auto* address = new QWidget;
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +105,8 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     addressRow->addWidget(m_port);
     first->addChild(address);
 
-    auto* second = new OrvoContainer({}, {}, 620);
+    auto* second = new OrvoContainer({}, {}, 0);
+    second->setMaximumWidth(kContainerWidth);
     auto* tableBox = new QWidget;
     tableBox->setFixedHeight(352 - 56);
     // The heading row on the dark gradient, its columns over the fields' columns.
@@ -110,8 +115,9 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(4, 0, 4, 0);
     headingRow->setSpacing(kLineSpacing);
-    for (const char* key : {"shared.identifier", "shared.password", "shared.sda"})
-        headingRow->addWidget(lineHeading(QString::fromLatin1(key), heading));
+    const char* const keys[] = {"shared.identifier", "shared.password", "shared.sda"};
+    for (int column = 0; column < 3; ++column)
+        headingRow->addWidget(lineHeading(QString::fromLatin1(keys[column]), kLineFieldWidths[column], heading));
     headingRow->addStretch(1);
     auto* scroll = new PlainScrollArea(nullptr, PlainScrollArea::Axes::Both, tableBox);
     auto* rows = new QWidget(scroll);
@@ -119,7 +125,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     m_table->setContentsMargins(4, 4, 4, 4);
     m_table->setHorizontalSpacing(kLineSpacing);
     for (int column = 0; column < 3; ++column)
-        m_table->setColumnMinimumWidth(column, kLineFieldWidth);
+        m_table->setColumnMinimumWidth(column, kLineFieldWidths[column]);
     m_table->setRowStretch(1000, 1);
     scroll->setWidget(rows);
     auto* boxLayout = new QVBoxLayout(tableBox);
@@ -127,6 +133,8 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     boxLayout->setSpacing(0);
     boxLayout->addWidget(heading);
     boxLayout->addWidget(scroll);
+    // The table prefers the container's whole width and scrolls when it gets less.
+    boxLayout->addSpacerItem(new QSpacerItem(kContainerWidth, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
     second->addChild(tableBox);
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
     connect(m_add, &LabeledActionButton::tapped, this, [this] { addLine(); });
@@ -190,7 +198,7 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
         for (int c = 0; c < cells.size(); ++c) {
             OrvoTextField::Options options;
             options.mandatory = true;
-            options.width = kLineFieldWidth;
+            options.width = kLineFieldWidths[c];
             options.enabled = active;
             options.obscureText = c == 1;
             const auto member = cells[c].second;

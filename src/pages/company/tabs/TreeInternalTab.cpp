@@ -9,6 +9,7 @@
 #include "pages/company/TreeDataEdit.h"
 #include "state/Container.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -69,8 +70,12 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
     m_to = OrvoIntegerField::Standard(data.plageMax, QStringLiteral("shared.to"), toOptions);
     connect(m_to, &OrvoFieldBase::changed, this, setter(&TreeChildData::plageMax));
     m_to->setObjectName(QStringLiteral("plageMaxField"));
-    box->addChild(m_from);
-    box->addChild(m_to);
+    auto* range = new QWidget;
+    auto* rangeRow = new QHBoxLayout(range);
+    rangeRow->setContentsMargins(0, 0, 0, 0);
+    rangeRow->addWidget(m_from);
+    rangeRow->addWidget(m_to);
+    box->addChild(range);
     OrvoIntegerField::Options externalOptions;
     externalOptions.mandatory = true;
     externalOptions.minValue = 0;
