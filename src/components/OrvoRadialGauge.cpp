@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -61,6 +62,22 @@ double wrappedHeight(const QString& text, const QFont& font, const QTextOption& 
     }
     layout.endLayout();
     return height;
+}
+
+// The name's font: size 20, smaller (down to 12) where its longest word would not fit `width`
+// whole.
+QFont labelFontFor(const QString& label, double width)
+{
+    const QStringList words = label.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QFont font = appFont(20);
+    for (int size = 20; size >= 12; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; }))
+            break;
+    }
+    return font;
 }
 } // namespace
 
@@ -178,16 +195,16 @@ void OrvoRadialGauge::paintEvent(QPaintEvent*)
 QList<PaintedCaptions::Caption> OrvoRadialGauge::paintedCaptions() const
 {
     const QFont valueFont = appFont(20, true);
-    const QFont labelFont = appFont(20);
     const QFont scaleFont = appFont(11, true);
     const QString label = labelText();
+    const double labelWidth = 96;
+    const QFont labelFont = labelFontFor(label, labelWidth);
     auto option = [](Qt::Alignment alignment, QTextOption::WrapMode wrap = QTextOption::NoWrap) {
         QTextOption made(alignment);
         made.setWrapMode(wrap);
         return made;
     };
     const QTextOption labelOption = option(Qt::AlignHCenter | Qt::AlignTop, QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const double labelWidth = 96;
     const double labelHeight = wrappedHeight(label, labelFont, labelOption, labelWidth);
     const double lineValue = QFontMetricsF(valueFont).height();
     const double lineScale = QFontMetricsF(scaleFont).height();

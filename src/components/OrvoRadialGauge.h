@@ -37,8 +37,8 @@ public:
     QString labelText() const;
     // The range holding a value (the last one for values at or past the maximum).
     int rangeIndexOf(double value) const;
-    // The figure, its name and the scale's two ends, where they are painted. A name word wider
-    // than its room goes on to the next line.
+    // The figure, its name and the scale's two ends, where they are painted. The name wraps
+    // between words inside the arc, in a smaller font where a word would not fit whole.
     QList<Caption> paintedCaptions() const override;
 
 protected:

@@ -3,12 +3,15 @@
 #include "components/WrappingLabel.h"
 
 #include "components/Kit.h"
+#include "components/PaintedCaptions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace halix::ui {
 
@@ -17,10 +20,28 @@ constexpr int kLabelBand = 8; // half of the floating label's height, above the 
 constexpr int kPadding = 16;
 } // namespace
 
-class OutlinedField::Box : public QWidget
+class OutlinedField::Box : public QWidget, public PaintedCaptions
 {
 public:
     explicit Box(OutlinedField* owner) : QWidget(owner), m_owner(owner) {}
+
+    // The label, floating in the border's gap or resting inside the frame; cut with "…" where
+    // the frame is too narrow for it.
+    QList<Caption> paintedCaptions() const override
+    {
+        const QString& label = m_owner->m_label;
+        if (label.isEmpty())
+            return {};
+        const QRectF frame = this->frame();
+        QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        const bool floating = m_owner->m_floating;
+        const QFont font = floating ? appFont(12) : appFont(16);
+        const QRectF room = floating ? QRectF(frame.left() + kPadding, 0, frame.width() - 2 * kPadding, kLabelBand * 2)
+                                     : frame.adjusted(kPadding, 0, -kPadding, 0);
+        const QString shown = QFontMetricsF(font).elidedText(label, Qt::ElideRight, room.width());
+        return {{shown, font, room, option}};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -36,44 +57,44 @@ protected:
         if (!enabled)
             line.setAlpha(90);
 
-        const QRectF frame = QRectF(rect()).adjusted(1, kLabelBand + 1, -1, -1);
+        const QRectF frame = this->frame();
         QPainterPath border;
         border.addRoundedRect(frame, 10, 10);
-
-        const QString& label = m_owner->m_label;
-        QFont small = appFont(12);
-        const QFontMetricsF fm(small);
-        if (!label.isEmpty() && m_owner->m_floating) {
+        const QList<Caption> captions = paintedCaptions();
+        const QPen pen(line, m_owner->m_focused ? 2 : 1);
+        if (!captions.isEmpty() && m_owner->m_floating) {
+            const Caption& label = captions.first();
             // Leave a gap in the border for the label.
-            const qreal width = fm.horizontalAdvance(label) + 8;
+            const qreal width = QFontMetricsF(label.font).horizontalAdvance(label.text) + 8;
             QPainterPath gap;
             gap.addRect(QRectF(frame.left() + 12, 0, width, kLabelBand * 2 + 2));
             painter.save();
             QPainterPath clip;
             clip.addRect(QRectF(rect()));
             painter.setClipPath(clip.subtracted(gap));
-            painter.setPen(QPen(line, m_owner->m_focused ? 2 : 1));
+            painter.setPen(pen);
             painter.drawPath(border);
             painter.restore();
-            painter.setFont(small);
+            painter.setFont(label.font);
             painter.setPen(line);
-            painter.drawText(QRectF(frame.left() + 16, 0, width, kLabelBand * 2), Qt::AlignVCenter | Qt::AlignLeft,
-                             label);
+            painter.drawText(label.room, label.text, label.option);
         } else {
-            painter.setPen(QPen(line, m_owner->m_focused ? 2 : 1));
+            painter.setPen(pen);
             painter.drawPath(border);
-            if (!label.isEmpty()) {
+            for (const Caption& label : captions) {
                 QColor resting = color(colors::midGrey);
                 if (!enabled)
                     resting.setAlpha(110);
-                painter.setFont(appFont(16));
+                painter.setFont(label.font);
                 painter.setPen(resting);
-                painter.drawText(frame.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+                painter.drawText(label.room, label.text, label.option);
             }
         }
     }
 
 private:
+    QRectF frame() const { return QRectF(rect()).adjusted(1, kLabelBand + 1, -1, -1); }
+
     OutlinedField* m_owner;
 };
 
@@ -100,7 +121,10 @@ OutlinedField::OutlinedField(QWidget* parent) : QWidget(parent), m_box(new Box(t
 
 void OutlinedField::setLabel(const QString& label)
 {
+    if (label == m_label)
+        return;
     m_label = label;
+    updateGeometry(); // rows that place fields by their labels' widths lay out again
     m_box->update();
 }
 
@@ -128,6 +152,12 @@ void OutlinedField::setHelper(const QString& helper)
 {
     m_helper = helper;
     refresh();
+}
+
+int OutlinedField::widthForWholeLabel() const
+{
+    // The frame's border on both sides and the label's padding.
+    return int(std::ceil(QFontMetricsF(appFont(12)).horizontalAdvance(m_label))) + 2 * kPadding + 2;
 }
 
 QString OutlinedField::message() const

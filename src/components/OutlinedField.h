@@ -25,6 +25,8 @@ public:
 
     void setLabel(const QString& label);
     QString label() const { return m_label; }
+    // The width at which the floating label shows whole; a narrower field cuts it with "…".
+    int widthForWholeLabel() const;
     void setFloating(bool floating);
     void setFocused(bool focused);
     void setError(const QString& error);

@@ -5,14 +5,18 @@
 
 #include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
+#include "components/OrvoRadialGauge.h"
+#include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
 #include "controllers/LanguageController.h"
+#include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "models/Language.h"
+#include "pages/abstract/TablePage.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -42,30 +46,31 @@ struct Cut
     int given;
 };
 
-// Cuts that other parts of the console still show, each with why it stays for now. A cut
-// matches an entry when its screen and widget path contain the entry's and its language is
-// listed ("*": every language).
+// Cuts still shown by files that are changed apart from this check, each with the file that
+// holds it and why. A cut matches an entry when its screen and widget path contain the entry's
+// and its language is listed.
 struct KnownCut
 {
     const char* screen;
     const char* path;
     const char* languages;
+    const char* file;
     const char* reason;
 };
 const QList<KnownCut> kKnownCuts = {
-    {"devices", "deviceDriverTab/deviceCustomMac/QLabel", "de,it",
+    {"devices", "deviceDriverTab/deviceCustomMac/QLabel", "de,it", "DeviceDriverFields.cpp",
      "the driver tab's custom address switch gives its label a fixed 110 px"},
-    {"extended_queue_form", "moduleView/pageLine/QLabel", "*",
-     "the module tablet's page line is set once and not cut to its room"},
+    {"extended_queue_form", "moduleView/pageLine/QLabel", "de,en,it,nl", "ModuleView.cpp",
+     "the module tablet's page line is shown whole in a 232 px room, not cut with an ellipsis"},
 };
 
-bool isKnown(const QString& screen, const QString& language, const Cut& cut)
+const KnownCut* knownCut(const QString& screen, const QString& language, const Cut& cut)
 {
-    return std::any_of(kKnownCuts.begin(), kKnownCuts.end(), [&](const KnownCut& known) {
-        const QString languages = QString::fromLatin1(known.languages);
+    const auto it = std::find_if(kKnownCuts.begin(), kKnownCuts.end(), [&](const KnownCut& known) {
         return screen.contains(QLatin1String(known.screen)) && cut.path.contains(QLatin1String(known.path)) &&
-               (languages == QLatin1String("*") || languages.split(QLatin1Char(',')).contains(language));
+               QString::fromLatin1(known.languages).split(QLatin1Char(',')).contains(language);
     });
+    return it == kKnownCuts.end() ? nullptr : &*it;
 }
 
 // Protected members of Qt's widgets, reached as their own subclasses reach them.
@@ -225,9 +230,13 @@ void checkCaptions(const QWidget* widget, const ui::PaintedCaptions& painted, QL
     for (const ui::PaintedCaptions::Caption& caption : painted.paintedCaptions()) {
         if (caption.text.trimmed().isEmpty() || endsElided(caption.text))
             continue;
-        QTextLayout layout(caption.text, caption.font);
-        layout.setTextOption(caption.option);
+        // A wrapped caption breaks between words only: a word split across lines is cut too.
         const bool wraps = caption.option.wrapMode() != QTextOption::NoWrap;
+        QTextOption option = caption.option;
+        if (wraps)
+            option.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(caption.text, caption.font);
+        layout.setTextOption(option);
         layout.beginLayout();
         double width = 0;
         double height = 0;
@@ -271,6 +280,30 @@ QList<Cut> cutTexts()
         }
     }
     return cuts;
+}
+
+// The labels of the visible fields under `root` that are cut with "…" to fit their frame.
+QStringList elidedFieldLabels(const QWidget* root)
+{
+    QStringList elided;
+    for (const ui::OutlinedField* field : root->findChildren<ui::OutlinedField*>()) {
+        const auto* painted = dynamic_cast<const ui::PaintedCaptions*>(field->box());
+        if (!field->isVisible() || !painted)
+            continue;
+        for (const ui::PaintedCaptions::Caption& caption : painted->paintedCaptions())
+            if (endsElided(caption.text))
+                elided.append(QStringLiteral("%1 \"%2\": needs %3 px, has %4 px")
+                                  .arg(pathOf(field), field->label())
+                                  .arg(field->widthForWholeLabel())
+                                  .arg(field->box()->width()));
+    }
+    return elided;
+}
+
+int visibleGauges(const QWidget* root)
+{
+    const QList<ui::OrvoRadialGauge*> gauges = root->findChildren<ui::OrvoRadialGauge*>();
+    return int(std::count_if(gauges.begin(), gauges.end(), [](const QWidget* g) { return g->isVisible(); }));
 }
 
 // An extended queue module with long field values, for the editor's form pages.
@@ -348,8 +381,22 @@ protected:
         auto* table = app->pageWidget()->findChild<QTableView*>();
         if (!table || !waitUntil([&] { return table->model()->rowCount() > 0; }, 1500))
             return;
+
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(0, 0)).center());
+        processEvents(5);
+    }
+
+    // The detail of the newest call, with its gauges.
+    void showFirstCallDetail()
+    {
+        auto* view = app->pageWidget()->findChild<ui::TablePageView<models::CallLog>*>();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return !view->shownRows().isEmpty(); }));
+        auto& selection = container.get(callLogSelectionControllerProvider);
+        if (!selection.get())
+            selection.selectCallLog(view->shownRows().first());
+        ASSERT_TRUE(waitUntil([&] { return visibleGauges(app.get()) == 5; }));
         processEvents(5);
     }
 
@@ -443,6 +490,9 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
     QList<Cut> cuts;
     if (shown.menuTitle) {
         ASSERT_NO_FATAL_FAILURE(open(QString::fromLatin1(shown.menuTitle)));
+        if (screen() == QLatin1String("call_log")) {
+            ASSERT_NO_FATAL_FAILURE(showFirstCallDetail());
+        }
         checkEveryTab(cuts, QStringLiteral("page"));
     } else if (screen() == QLatin1String("preferences")) {
         QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
@@ -456,6 +506,10 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
             ASSERT_NO_FATAL_FAILURE(showQueuePage(page));
             ASSERT_EQ(m_queueView->form()->shownPage(), page);
             checkEveryTab(cuts, QStringLiteral("page %1").arg(page + 1));
+            // The form's fields stack where their labels would not show whole side by side.
+            const QStringList elided = elidedFieldLabels(m_queueView->form());
+            EXPECT_TRUE(elided.isEmpty()) << "page " << page + 1 << " [" << language().toStdString() << "]\n"
+                                          << elided.join(QLatin1Char('\n')).toStdString();
         }
     } else {
         checkEveryTab(cuts, QStringLiteral("screen"));
@@ -468,7 +522,11 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
                                  .arg(cut.widgetClass, cut.path, language(), cut.text)
                                  .arg(cut.needed)
                                  .arg(cut.given);
-        (isKnown(screen(), language(), cut) ? known : failures).append(line);
+        if (const KnownCut* entry = knownCut(screen(), language(), cut))
+            known.append(line +
+                         QStringLiteral(" (%1: %2)").arg(QLatin1String(entry->file), QLatin1String(entry->reason)));
+        else
+            failures.append(line);
     }
     if (!known.isEmpty())
         std::cout << "known cuts:\n  " << known.join(QStringLiteral("\n  ")).toStdString() << std::endl;

@@ -11,6 +11,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
 #include "components/PlainScrollArea.h"
 #include "components/music/MusicPicker.h"
 #include "controllers/music/MusicController.h"
@@ -400,6 +401,135 @@ private:
     int m_preferredWidth = 0;
 };
 
+// Fields side by side in equal shares while each share shows its field's label whole, else one
+// under the other; each field is at most as wide as its own maximum.
+class FieldRow : public QLayout
+{
+public:
+    FieldRow(QWidget* parent, int spacing, int stackedSpacing)
+        : QLayout(parent), m_spacing(spacing), m_stackedSpacing(stackedSpacing)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~FieldRow() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override
+    {
+        m_items.append(item);
+        invalidate();
+    }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= m_items.size())
+            return nullptr;
+        invalidate();
+        return m_items.takeAt(index);
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem* item : shown())
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem* item : shown()) {
+            width += item->sizeHint().width() + (width > 0 ? m_spacing : 0);
+            height = std::max(height, item->sizeHint().height());
+        }
+        return {width, height};
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    QList<QLayoutItem*> shown() const
+    {
+        QList<QLayoutItem*> items;
+        for (QLayoutItem* item : m_items)
+            if (!item->isEmpty())
+                items.append(item);
+        return items;
+    }
+
+    // The width an item needs: its minimum, and its field's label whole.
+    static int needed(const QLayoutItem* item)
+    {
+        int width = item->minimumSize().width();
+        if (QWidget* widget = item->widget())
+            if (auto* field = widget->findChild<OutlinedField*>())
+                width = std::max(width, field->widthForWholeLabel());
+        return width;
+    }
+
+    static int heightAt(const QLayoutItem* item, int width)
+    {
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+
+    int place(const QRect& rect, bool apply) const
+    {
+        const QList<QLayoutItem*> items = shown();
+        if (items.isEmpty())
+            return 0;
+        const int n = int(items.size());
+        const int share = (rect.width() - (n - 1) * m_spacing) / n;
+        const bool sideBySide =
+            std::all_of(items.begin(), items.end(), [&](const QLayoutItem* item) { return needed(item) <= share; });
+        if (sideBySide) {
+            int height = 0;
+            for (const QLayoutItem* item : items)
+                height = std::max(height, heightAt(item, std::min(share, item->maximumSize().width())));
+            int x = rect.left();
+            for (QLayoutItem* item : items) {
+                const int width = std::min(share, item->maximumSize().width());
+                const int own = heightAt(item, width);
+                if (apply)
+                    item->setGeometry(QRect(x, rect.top() + (height - own) / 2, width, own));
+                x += share + m_spacing;
+            }
+            return height;
+        }
+        int y = rect.top();
+        for (QLayoutItem* item : items) {
+            const int width = std::min(rect.width(), item->maximumSize().width());
+            const int own = heightAt(item, width);
+            if (apply)
+                item->setGeometry(QRect(rect.left(), y, width, own));
+            y += own + m_stackedSpacing;
+        }
+        return y - m_stackedSpacing - rect.top();
+    }
+
+    QList<QLayoutItem*> m_items;
+    int m_spacing;
+    int m_stackedSpacing;
+};
+
+// True when each of `controls` is drawn in an outlined field.
+bool allFields(const QList<ModuleControl>& controls)
+{
+    return !controls.isEmpty() && std::all_of(controls.begin(), controls.end(), [](const ModuleControl& control) {
+        return control.kind == ControlKind::Text || control.kind == ControlKind::Choice ||
+               control.kind == ControlKind::Music;
+    });
+}
+
 // A row (side by side) or a row list (one under the other) of controls. A framed list stands
 // in a frame, scrolling when it has a fixed height.
 class GroupControl : public ModuleControlWidget
@@ -416,6 +546,10 @@ public:
     {
         m_inner = m_widget->property("inner").value<QWidget*>();
         const bool sideBySide = control.kind == ControlKind::Row && !control.look.vertical;
+        if (sideBySide && control.look.wraps && allFields(control.children)) {
+            new FieldRow(m_inner, kRowSpacing, kSpacing);
+            return;
+        }
         if (sideBySide && control.look.wraps) {
             // The free room of a line goes between and beside its controls.
             new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, 0, kRowSpacing / 2);

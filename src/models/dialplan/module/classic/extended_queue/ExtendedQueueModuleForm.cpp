@@ -75,6 +75,8 @@ ModuleConfig ExtendedQueueModule::getConfig(const ModuleFormContext& context) co
                                     m.maxCall = v.toLongLong();
                                     keepExitWhileLimited(m);
                                 }))});
+    // The two stack where their labels cannot both show whole side by side.
+    limits.look.wraps = true;
     QList<ModuleControl> configuration{
         music("predec", "global.hold_music", predec, context, &ExtendedQueueModule::predec),
         limits,
