@@ -228,6 +228,9 @@ void ComboboxPopup::hideEvent(QHideEvent* event)
 void ComboboxPopup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Under a mask the smoothed edge blends with the list's colour, not with black.
+    if (!mask().isEmpty())
+        painter.fillRect(rect(), palette().base());
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);

@@ -99,6 +99,10 @@ RoundedDialog::RoundedDialog(int radius, QWidget* parent) : QDialog(parent), m_r
 void RoundedDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Cut to its shape by a mask, the window shows no pixel outside it: filling it whole keeps
+    // the smoothed edge from blending with black.
+    if (!mask().isEmpty())
+        painter.fillRect(rect(), palette().window());
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
