@@ -46,8 +46,8 @@ struct Cut
     int given;
 };
 
-// Cuts still shown by files that are changed apart from this check, each with the file that
-// holds it and why. A cut matches an entry when its screen and widget path contain the entry's
+// Cuts still shown by files worked on apart from this check, each with the file that holds
+// it and why. A cut matches an entry when its screen and widget path contain the entry's
 // and its language is listed.
 struct KnownCut
 {
@@ -381,7 +381,6 @@ protected:
         auto* table = app->pageWidget()->findChild<QTableView*>();
         if (!table || !waitUntil([&] { return table->model()->rowCount() > 0; }, 1500))
             return;
-
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(0, 0)).center());
         processEvents(5);
