@@ -2,6 +2,7 @@
 // date and searching the text columns; the page's model and first frame, and its first sort by
 // another column. With 200,000 records: the reply read on a worker thread (the longest time the
 // interface thread went without turning its event loop meanwhile) and the page's first frame.
+// With both: the longest block of the interface thread while the page fills.
 // Set HALIX_BENCH_CALLS to a file name to keep the generated reply of 50,000 records there (for
 // bench/compare_json_python.py).
 #include "controllers/TablePageSortingController.h"
@@ -17,6 +18,7 @@
 #include <QCoroTask>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -165,6 +167,15 @@ struct ShownPage
         host->show();
         host->repaint();
     }
+
+    // Turns the event loop until the table holds `count` rows, and paints it.
+    void fill(qsizetype count)
+    {
+        auto* view = host->findChild<ui::ListPageView*>();
+        while (view->rowModel()->rowCount() < count)
+            QCoreApplication::processEvents();
+        host->repaint();
+    }
     ~ShownPage()
     {
         host.reset();
@@ -180,20 +191,46 @@ struct ShownPage
     }
 };
 
-// The call log page over the whole reply: the table model with its rows, sorted by date, and
-// the first painted frame.
+// The call log page over the whole reply until its table holds every row, sorted by date, and
+// the frame painted then.
 void BM_PageModelAndFirstFrame(benchmark::State& state)
 {
     app();
     const QList<CallLog> logs = CallLogs::fromBytes(replyBytes(int(state.range(0))));
     for (auto _ : state) {
         auto shown = std::make_unique<ShownPage>(logs);
+        shown->fill(logs.size());
         state.PauseTiming();
         shown.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PageModelAndFirstFrame)->Arg(kRecords)->Arg(kManyRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The call log page over the whole reply until its table holds every row: the longest time the
+// interface thread went without turning its event loop, building the page and its first frame
+// included ("longest_block_ms"). The iteration time is the whole fill.
+void BM_PageFillLongestBlock(benchmark::State& state)
+{
+    app();
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes(int(state.range(0))));
+    double longest = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        QElapsedTimer built;
+        built.start();
+        auto shown = std::make_unique<ShownPage>(logs);
+        const double buildMs = double(built.nsecsElapsed()) / 1e6;
+        auto* view = shown->host->findChild<ui::ListPageView*>();
+        const double gap = meter.runUntil([&] { return view->rowModel()->rowCount() == logs.size(); });
+        state.PauseTiming();
+        longest = std::max({longest, buildMs, gap});
+        shown.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK(BM_PageFillLongestBlock)->Arg(kRecords)->Arg(kManyRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A heading of the shown page tapped for the first time: the column's values computed for every
 // row, the rows sorted by them, and the frame painted again. Column 2 is the time (text), 5 the
@@ -206,6 +243,7 @@ void BM_PageFirstSortByColumn(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<ShownPage>(logs);
+        shown->fill(logs.size());
         state.ResumeTiming();
         shown->sortBy(column, true);
         state.PauseTiming();
@@ -220,7 +258,9 @@ BENCHMARK(BM_PageFirstSortByColumn)->Arg(2)->Arg(5)->Arg(7)->Unit(benchmark::kMi
 void BM_PageSortByDate(benchmark::State& state)
 {
     app();
-    ShownPage shown(CallLogs::fromBytes(replyBytes()));
+    const QList<CallLog> logs = CallLogs::fromBytes(replyBytes());
+    ShownPage shown(logs);
+    shown.fill(logs.size());
     const int date = 1; // the date column
     bool ascending = false;
     for (auto _ : state) {

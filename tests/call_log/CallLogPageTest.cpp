@@ -188,6 +188,59 @@ TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
     EXPECT_EQ(durationsSortedBy(duration), (QList<qint64>{7, 59, 36000, 360000}));
 }
 
+// A long list arrives over several turns of the event loop; the table it ends with is the newest
+// call first, equal dates in the list's order, and the call selected before keeps its highlight.
+TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
+{
+    state::Container container;
+    constexpr int kCalls = 30000;
+    QList<models::CallLog> logs;
+    const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kCalls; ++i) {
+        models::CallLog log;
+        // 997 dates, out of order: many calls share one.
+        log.callDate = start.addSecs(qint64(i * 7919 % 997) * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        log.callerID = QString::number(600000 + i);
+        log.destinationID = QStringLiteral("201");
+        logs.append(log);
+    }
+    const models::CallLog selected = logs[kCalls - 1];
+    container.get(callLogControllerProvider).setValue(logs);
+    container.get(callLogSelectionControllerProvider).selectCallLog(selected);
+    ui::PageContext context;
+    context.ref = &container;
+    const auto page = std::make_shared<ui::CallLogPage>();
+    const std::unique_ptr<QWidget> host(page->getContent(context));
+    host->resize(1600, 900);
+    host->show();
+    const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
+    ASSERT_TRUE(view);
+
+    EXPECT_LT(view->rowModel()->rowCount(), kCalls);
+    int growths = 0;
+    for (int turn = 0; turn < 10000 && view->rowModel()->rowCount() < kCalls; ++turn) {
+        const int before = view->rowModel()->rowCount();
+        QCoreApplication::processEvents();
+        growths += view->rowModel()->rowCount() > before ? 1 : 0;
+    }
+    ASSERT_EQ(view->rowModel()->rowCount(), kCalls);
+    EXPECT_GE(growths, 2);
+
+    QList<models::CallLog> expected = logs;
+    std::stable_sort(expected.begin(), expected.end(), [](const models::CallLog& a, const models::CallLog& b) {
+        return CallLogTexts::dateValueOf(a.callDate) > CallLogTexts::dateValueOf(b.callDate);
+    });
+    QStringList expectedKeys;
+    for (const models::CallLog& log : expected)
+        expectedKeys.append(ui::CallLogPage::key(log));
+    QStringList shownKeys;
+    for (const models::CallLog& log : view->shownRows())
+        shownKeys.append(ui::CallLogPage::key(log));
+    EXPECT_EQ(shownKeys, expectedKeys);
+    EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(selected));
+    EXPECT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
+}
+
 TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)
 {
     const QList<models::CallLog> rows = view->shownRows();

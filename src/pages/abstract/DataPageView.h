@@ -3,9 +3,11 @@
 #include "pages/abstract/DataPage.h"
 #include "pages/abstract/ListPageView.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <concepts>
 #include <utility>
 
@@ -112,12 +114,19 @@ protected:
             for (int i = 0; i < m_records.size(); ++i)
                 shown.insert(rowModel()->keyOf(i), i);
         }
+        m_fill.reset();
         m_pending = m_page->getData(ref());
-        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
         m_lazyValues = 0;
         for (int c = 0; c < m_columns.size() && c < TableRow::kLazyColumns; ++c)
             if (m_columns[c].valueGetter)
                 m_lazyValues |= quint64(1) << c;
+        const ChosenSort sort = this->chosenSort();
+        if (rowModel()->rowCount() == 0 && m_pending.size() >= kFillFrom && sort.column >= 0 &&
+            sort.column < m_columns.size() && m_columns[sort.column].valueGetter) {
+            startFill(sort);
+            return {};
+        }
+        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
         QList<TableRow> rows;
         rows.reserve(m_pending.size());
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
@@ -140,8 +149,26 @@ protected:
 
     void commitRows() override
     {
+        if (m_fill) {
+            m_pending.clear();
+            m_records.clear(); // they arrive with their rows
+            return;
+        }
         m_records = std::move(m_pending);
         rowModel()->rebindTo(m_source);
+    }
+
+    std::optional<ChosenSort> fillSort() const override
+    {
+        return m_fill ? std::optional<ChosenSort>(m_fill->sort) : std::nullopt;
+    }
+
+    void restartFill() override
+    {
+        m_fill.reset();
+        m_records.clear();
+        rowModel()->setRows({});
+        this->refreshData();
     }
 
     // Computes every row anew, for cells that read more than their record (a catalogue, an
@@ -190,6 +217,147 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
+    // A long list shown in an empty table arrives in slices, in the order the table sorts it (the
+    // sort column's values computed, runs sorted and merged a part per turn of the event loop),
+    // so that no turn blocks the interface for long.
+    static constexpr qsizetype kFillFrom = 20000;
+    static constexpr qsizetype kFillSlice = 10000;
+    static constexpr qint64 kFillTurnNs = 20'000'000;
+    static constexpr int kFillRun = 8192;
+
+    struct Fill
+    {
+        ChosenSort sort;
+        quint64 generation = 0;
+        QList<T> records; // in the list's order
+        std::vector<std::optional<TableValue>> values;
+        std::vector<int> order; // positions in `records`, sorted in runs of `width`, then merged
+        std::vector<int> merged;
+        qsizetype width = kFillRun;
+        QList<T> sorted;
+        std::shared_ptr<const RowSource> source;
+        QHash<QString, int> seen;
+        qsizetype next = 0;
+        int phase = 0; // values, runs, merge passes, sorted records, rows
+    };
+
+    void startFill(const ChosenSort& sort)
+    {
+        m_fill = std::make_unique<Fill>();
+        m_fill->sort = sort;
+        m_fill->generation = ++m_fillGeneration;
+        m_fill->records = std::move(m_pending);
+        m_pending.clear();
+        m_fill->values.resize(m_fill->records.size());
+        m_fill->order.resize(m_fill->records.size());
+        for (qsizetype i = 0; i < m_fill->records.size(); ++i)
+            m_fill->order[i] = int(i);
+        m_source.reset();
+        scheduleFill();
+    }
+
+    void scheduleFill()
+    {
+        const quint64 generation = m_fill->generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (m_fill && m_fill->generation == generation)
+                    fillTurn();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Whether the record at `a` comes before the one at `b` in the table: by the sort column,
+    // then in the list's order (as the table's stable sort leaves equal rows).
+    bool fillsBefore(int a, int b) const
+    {
+        const std::optional<TableValue>& left = m_fill->values[a];
+        const std::optional<TableValue>& right = m_fill->values[b];
+        const int c = left && right ? left->compare(*right) : 0;
+        if (c != 0)
+            return m_fill->sort.ascending ? c < 0 : c > 0;
+        return a < b;
+    }
+
+    void fillTurn()
+    {
+        Fill& f = *m_fill;
+        QElapsedTimer clock;
+        clock.start();
+        const qsizetype n = f.records.size();
+        auto less = [this](int a, int b) { return fillsBefore(a, b); };
+        while (clock.nsecsElapsed() < kFillTurnNs) {
+            if (f.phase == 0) { // the sort column's values
+                const auto& getter = m_columns[f.sort.column].valueGetter;
+                const qsizetype end = std::min(n, f.next + 1000);
+                for (; f.next < end; ++f.next)
+                    f.values[f.next] = getter(std::as_const(f.records)[f.next]);
+                if (f.next == n)
+                    f.phase = 1, f.next = 0;
+            } else if (f.phase == 1) { // runs
+                const qsizetype end = std::min(n, f.next + kFillRun);
+                std::sort(f.order.begin() + f.next, f.order.begin() + end, less);
+                f.next = end;
+                if (f.next == n)
+                    f.phase = 2, f.next = 0, f.merged.resize(n);
+            } else if (f.phase == 2) { // one pair of runs merged
+                if (f.width >= n) {
+                    f.phase = 3, f.next = 0;
+                    f.sorted.reserve(n);
+                    continue;
+                }
+                const qsizetype mid = std::min(n, f.next + f.width);
+                const qsizetype end = std::min(n, f.next + 2 * f.width);
+                std::merge(f.order.begin() + f.next, f.order.begin() + mid, f.order.begin() + mid,
+                           f.order.begin() + end, f.merged.begin() + f.next, less);
+                f.next = end;
+                if (f.next == n) {
+                    std::swap(f.order, f.merged);
+                    f.width *= 2;
+                    f.next = 0;
+                }
+            } else if (f.phase == 3) { // the records in the table's order
+                const qsizetype end = std::min(n, f.next + kFillSlice);
+                for (; f.next < end; ++f.next)
+                    f.sorted.append(std::as_const(f.records)[f.order[f.next]]);
+                if (f.next == n) {
+                    f.source = m_source =
+                        std::make_shared<RecordRowSource<T, Page>>(f.sorted, m_columns, m_page, context());
+                    f.phase = 4, f.next = 0;
+                    m_records.reserve(n); // a growth would copy every record in one go
+                }
+            } else { // one slice of rows shown
+                const qsizetype end = std::min(n, f.next + kFillSlice);
+                QList<TableRow> rows;
+                rows.reserve(end - f.next);
+                const int column = f.sort.column;
+                for (qsizetype i = f.next; i < end; ++i) {
+                    const T& record = std::as_const(f.sorted)[i];
+                    TableRow row = makeRow(record, i, m_page->rowKey(record, i));
+                    if (row.values.size() <= column)
+                        row.values.resize(column + 1);
+                    row.values[column] = std::move(f.values[f.order[i]]);
+                    if (column < TableRow::kLazyColumns)
+                        row.pendingValues &= ~(quint64(1) << column);
+                    rows.append(std::move(row));
+                    m_records.append(record);
+                }
+                f.next = end;
+                const quint64 generation = f.generation;
+                this->appendRows(std::move(rows), f.seen);
+                if (!m_fill || m_fill->generation != generation)
+                    return; // the rows' arrival started another list
+                if (f.next == n) {
+                    m_fill.reset();
+                    return;
+                }
+                break; // the table shows the slice before the next
+            }
+        }
+        scheduleFill();
+    }
+
     // Follows the holders the columns read; made anew when the columns change.
     void followColumnReads()
     {
@@ -256,6 +424,8 @@ private:
     QSet<int> m_staleColumns; // columns whose read holders changed since the rows were made
     QList<T> m_records;
     QList<T> m_pending;
+    std::unique_ptr<Fill> m_fill;
+    quint64 m_fillGeneration = 0;
 };
 
 } // namespace halix::ui

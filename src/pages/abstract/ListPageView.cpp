@@ -149,6 +149,7 @@ QList<int> ListPageView::shownSourceRows() const
 void ListPageView::refreshData()
 {
     const QList<ColumnShape> columns = columnShapes();
+    m_columns = columns; // a fill starts from the sort they give
     QList<TableRow> rows = prepareRows();
     QStringList labels;
     QList<bool> widgetColumns;
@@ -160,7 +161,6 @@ void ListPageView::refreshData()
     }
     const int headerActions = headerActionCount();
     m_model->setColumns(labels, widgetColumns, headerActions > 0);
-    m_columns = columns;
     const QList<int> changed = m_model->setRows(std::move(rows));
     commitRows();
     clearCellWidgets(changed);
@@ -174,10 +174,12 @@ void ListPageView::refreshData()
             automatic.append(i);
     }
     // The shares first: resizing a section may resize the viewport, which shares the room again.
+    m_automaticColumns = automatic;
+    m_actionsWidth = headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0;
     if (m_shape.split)
         m_table->setAutomaticColumns(std::nullopt, 0);
     else
-        m_table->setAutomaticColumns(automatic, headerActions > 0 ? TableCellDelegate::actionsWidth(headerActions) : 0);
+        m_table->setAutomaticColumns(automatic, m_actionsWidth);
     auto* header = m_table->horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0) {
@@ -203,12 +205,34 @@ void ListPageView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+ChosenSort ListPageView::chosenSort() const
+{
+    if (m_shape.split)
+        return {};
+    return chooseSort(ref().get(tablePageSortingControllerProvider).get(), m_shape.title, m_columns);
+}
+
+void ListPageView::appendRows(QList<TableRow> rows, QHash<QString, int>& seen)
+{
+    const bool first = m_model->rowCount() == 0;
+    m_model->appendRows(std::move(rows), seen);
+    schedulePlacement();
+    if (first && !m_shape.split)
+        m_table->setAutomaticColumns(m_automaticColumns, m_actionsWidth);
+    refreshSelection();
+}
+
 void ListPageView::applySort()
 {
     if (m_shape.split)
         return;
-    const ChosenSort sort = chooseSort(ref().get(tablePageSortingControllerProvider).get(), m_shape.title, m_columns);
+    const ChosenSort sort = chosenSort();
     const Qt::SortOrder order = sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    if (const auto fill = fillSort(); fill && (fill->column != sort.column || fill->ascending != sort.ascending)) {
+        // The fill adds its rows in its own order: it starts again in the new one.
+        restartFill();
+        return;
+    }
     m_markedColumn = sort.column;
     m_markedAscending = sort.ascending;
     if (m_proxy->sortColumn() != sort.column || m_proxy->sortOrder() != order)

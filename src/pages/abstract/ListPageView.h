@@ -7,6 +7,7 @@
 #include "pages/abstract/TableRowModel.h"
 #include "state/Subscription.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -21,6 +22,14 @@ namespace halix::ui {
 
 class LabeledActionButton;
 class TableCellDelegate;
+
+// The sort a table page shows: the stored one when it belongs to the page, else the first
+// column with defaultSort in its own direction; none when the page has no such column.
+struct ChosenSort
+{
+    int column = -1;
+    bool ascending = true;
+};
 
 // How a list page lays out its records.
 struct ListShape
@@ -95,6 +104,16 @@ protected:
     virtual void rowTapped(int sourceRow) = 0;
     virtual void deletePressed() = 0;
 
+    // The sort the table shows (none on a split page).
+    ChosenSort chosenSort() const;
+    // Adds rows of a fill after those shown, and follows them: the selection, the cell widgets,
+    // and on the first slice the widths of the automatic columns.
+    void appendRows(QList<TableRow> rows, QHash<QString, int>& seen);
+    // The sort of a fill under way, which adds its rows in that order; a fill starts again when
+    // the table sorts otherwise.
+    virtual std::optional<ChosenSort> fillSort() const { return std::nullopt; }
+    virtual void restartFill() {}
+
     // The headings and cells are made again in the new language.
     void changeEvent(QEvent* event) override;
     void refreshData();
@@ -134,6 +153,8 @@ private:
     bool m_markedAscending = true;
     std::optional<SearchData> m_filtered;
     double m_minimumWidth = 0;
+    QList<int> m_automaticColumns;
+    int m_actionsWidth = 0;
     bool m_placementPending = false;
     bool m_hasWidgetColumns = false;
     std::vector<state::Subscription> m_subscriptions;
@@ -142,13 +163,6 @@ private:
 // Minimum width of a table: (sum of the fixed column widths + 48 per row action) x 1.05.
 double minimumTableWidth(const QList<double>& widths, int actionCount);
 
-// The sort a table page shows: the stored one when it belongs to the page, else the first
-// column with defaultSort in its own direction; none when the page has no such column.
-struct ChosenSort
-{
-    int column = -1;
-    bool ascending = true;
-};
 ChosenSort chooseSort(const SortingData& stored, const QString& pageTitle, const QList<ColumnShape>& columns);
 
 } // namespace halix::ui

@@ -183,6 +183,20 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
     return changed;
 }
 
+void TableRowModel::appendRows(QList<TableRow> rows, QHash<QString, int>& seen)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (TableRow& row : rows) {
+        const int n = seen[row.key]++;
+        m_ids.append(n == 0 ? row.key : row.key + QChar(0x1f) + QString::number(n));
+        m_rows.append(std::move(row));
+    }
+    endInsertRows();
+}
+
 bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
 {
     if (shown.source && shown.source == next.source && shown.record == next.record)

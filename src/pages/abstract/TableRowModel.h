@@ -66,6 +66,9 @@ public:
     // Makes the model hold `rows`, in their order. Returns the rows whose content changed. A
     // row with the same source and record as the row shown under its key is the same row.
     QList<int> setRows(QList<TableRow> rows);
+    // Adds `rows` after the rows held; `seen` counts the keys added so far by one fill, so that
+    // repeated keys get the identities setRows gives them.
+    void appendRows(QList<TableRow> rows, QHash<QString, int>& seen);
     // What the rows have still to compute, they compute from `source`, from the record at their
     // position: `source` holds the caller's list as the model now holds it, in its order.
     void rebindTo(const std::shared_ptr<const RowSource>& source);
