@@ -7,10 +7,12 @@
 #include "i18n/Translation.h"
 #include "support/ConsoleCapture.h"
 #include "support/NotificationRecorder.h"
+#include "support/ScopedTheme.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,35 @@ TEST_F(TableTest, TappingARowSelectsItHighlightsItAndEnablesDelete)
     EXPECT_EQ(view->displayModel()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), ui::selectedRowColor());
     EXPECT_FALSE(view->displayModel()->index(0, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(view->detailPanel()->findChild<QLabel*>()->text(), QStringLiteral("Martin"));
+}
+
+// In a window too small for the rows and the columns, the square where the two scroll bars
+// meet shows what their tracks show, not a dark block.
+TEST_F(TableTest, TheCornerBetweenBothScrollBarsReadsLikeTheirTracks)
+{
+    ScopedTheme theme;
+    auto page = std::make_shared<TestUsersTablePage>(QStringLiteral("UsersPage"), QStringLiteral("users"), 6);
+    UsersView* view = show(page);
+    host->resize(480, 300);
+    processEvents();
+    QScrollBar* vertical = view->table()->verticalScrollBar();
+    QScrollBar* horizontal = view->table()->horizontalScrollBar();
+    ASSERT_TRUE(vertical->isVisible() && horizontal->isVisible());
+
+    const QImage shown = host->grab().toImage();
+    const QPoint barsEnd = vertical->mapTo(host, QPoint(vertical->width() / 2, vertical->height() - 3));
+    const QRect corner(vertical->mapTo(host, QPoint(0, vertical->height())),
+                       QSize(vertical->width(), horizontal->height()));
+    ASSERT_TRUE(shown.rect().contains(corner));
+    const QColor track = shown.pixelColor(barsEnd);
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x) {
+            const QColor at = shown.pixelColor(x, y);
+            ASSERT_TRUE(std::abs(at.red() - track.red()) <= 8 && std::abs(at.green() - track.green()) <= 8 &&
+                        std::abs(at.blue() - track.blue()) <= 8)
+                << "corner pixel " << x << "," << y << " is " << at.name().toStdString() << ", the track "
+                << track.name().toStdString();
+        }
 }
 
 struct DeleteCase
