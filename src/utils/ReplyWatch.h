@@ -13,9 +13,9 @@ class QNetworkReply;
 namespace halix {
 
 // Watches one reply until it finishes: reads its body as it arrives, aborts it when no byte
-// moved for the transfer timeout, when the whole request outlasts its deadline or when the body
-// passes its cap (an error answer keeps its first kMaxErrorBodyBytes), and afterwards tells what
-// went wrong, if anything.
+// moved for the transfer timeout (before the answer head: when no whole head came within it),
+// when the whole request outlasts its deadline or when the body passes its cap (an error answer
+// keeps its first kMaxErrorBodyBytes), and afterwards tells what went wrong, if anything.
 class ReplyWatch : public QObject
 {
 public:
@@ -43,6 +43,7 @@ private:
     QTimer m_deadline;
     QByteArray m_body;
     bool m_timedOut = false;
+    bool m_headSeen = false;
     bool m_pastDeadline = false;
     bool m_tooLarge = false;
     bool m_clipped = false;

@@ -7,6 +7,10 @@
 #include "models/CallLogSearchData.h"
 #include "utils/ApiUtils.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include <functional>
 
 using namespace halix;
@@ -161,3 +165,59 @@ TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Answers every request with a head sent one byte every `stepMs` (none when `stepMs` is 0, the
+// connection then stays silent), and never ends it.
+class TricklingHeadServer : public QTcpServer
+{
+public:
+    explicit TricklingHeadServer(int stepMs) : m_stepMs(stepMs)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                if (m_stepMs <= 0)
+                    continue;
+                auto* timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, [socket, sent = qsizetype(0)]() mutable {
+                    static const QByteArray head("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                 "X-Padding: " +
+                                                 QByteArray(4000, 'p') + "\r\n");
+                    socket->write(head.mid(sent++ % head.size(), 1));
+                });
+                timer->start(m_stepMs);
+            }
+        });
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path));
+    }
+
+private:
+    int m_stepMs;
+};
+
+} // namespace
+
+// Qt reports nothing while a head arrives: a head that trickles in, like a silent peer, is cut at
+// the idle timeout, and the failure does not claim that no byte moved.
+TEST_F(BackendTest, AnAnswerHeadThatNeverEndsIsNamedForWhatItIs)
+{
+    ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
+    ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs * 4));
+    for (const int stepMs : {100, 0}) {
+        SCOPED_TRACE(stepMs);
+        TricklingHeadServer peer(stepMs);
+        const QUrl address = peer.url(QStringLiteral("slow"));
+        const std::optional<QString> failure = failureOf([](QUrl url) -> QCoro::Task<> {
+            co_await ApiUtils::get(QString(), QStringLiteral("slow"), GetOptions().withUrl(url));
+        }(address));
+        EXPECT_EQ(failure.value_or(QString()),
+                  QStringLiteral("APIUtils (slow): no whole answer head within %1 ms: the transfer timed out")
+                      .arg(kDeadlineIdleMs));
+    }
+}
