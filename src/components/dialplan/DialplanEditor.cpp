@@ -38,10 +38,17 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
     connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
+    m_helper->installEventFilter(this);
     setAssistant(new VelmiraContainer(container, this));
 }
 
-DialplanEditor::~DialplanEditor() = default;
+DialplanEditor::~DialplanEditor()
+{
+    // The children go after this body: their last changes must not reach it.
+    m_helper->removeEventFilter(this);
+    if (m_assistant)
+        disconnect(m_assistant, nullptr, this, nullptr);
+}
 
 void DialplanEditor::setAssistant(QWidget* assistant)
 {
@@ -50,6 +57,8 @@ void DialplanEditor::setAssistant(QWidget* assistant)
     if (m_assistant) {
         m_assistant->setParent(this);
         m_assistant->show();
+        if (auto* velmira = qobject_cast<VelmiraContainer*>(m_assistant))
+            connect(velmira, &VelmiraContainer::shownRegionChanged, this, &DialplanEditor::placeAssistantBesideHint);
     }
     placeOverlays();
 }
@@ -70,6 +79,42 @@ void DialplanEditor::placeOverlays()
     m_drawer->raise();
     m_details->raise();
     m_helper->raise();
+    placeAssistantBesideHint();
+}
+
+void DialplanEditor::placeAssistantBesideHint()
+{
+    auto* velmira = qobject_cast<VelmiraContainer*>(m_assistant);
+    if (!velmira)
+        return;
+    const bool hint = !m_helper->isHidden();
+    velmira->setGivingWay(hint);
+    const QRect shown = velmira->shownRegion().boundingRect();
+    int top = 0;
+    if (hint && !shown.isEmpty()) {
+        const QRegion overlay = m_helper->shownRegion().translated(m_helper->pos());
+        for (const QRect& part : overlay)
+            if (part.left() <= velmira->x() + shown.right() && part.right() >= velmira->x() + shown.left())
+                top = std::max(top, part.bottom() + 1 + kHintGap - shown.top());
+    }
+    if (velmira->y() != top)
+        velmira->move(velmira->x(), top);
+}
+
+bool DialplanEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == m_helper)
+            placeAssistantBesideHint();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DialplanEditor::resizeEvent(QResizeEvent* event)

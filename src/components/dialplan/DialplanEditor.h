@@ -32,6 +32,7 @@ public:
     void setAssistant(QWidget* assistant);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -39,7 +40,12 @@ private:
     // Space kept between the hint overlay and the tiles below it.
     static constexpr int kHintClearance = 16;
 
+    static constexpr int kHintGap = 8;
+
     void placeOverlays();
+    // While the hint overlay shows, the closed assistant keeps only its avatar, and stands
+    // below the overlay's parts that reach it.
+    void placeAssistantBesideHint();
     // Pans the view down when the hint overlay stands over a module or a "+" tile.
     void makeRoomForHint();
 

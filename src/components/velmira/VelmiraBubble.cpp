@@ -207,6 +207,11 @@ QRegion VelmiraBubble::shownRegion() const
     return shown;
 }
 
+void VelmiraBubble::setSpeechShown(bool shown)
+{
+    m_speech->setVisible(shown);
+}
+
 QString VelmiraBubble::text() const
 {
     return m_text->text();

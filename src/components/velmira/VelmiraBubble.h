@@ -45,6 +45,8 @@ public:
     void setStatus(const VelmiraStatus& status);
     // The row's width; the speech box wraps its text within what is left beside the avatar.
     void setRowWidth(int width);
+    // Hides the speech box, leaving the avatar alone.
+    void setSpeechShown(bool shown);
 
     // The translation key of the text shown when no display text is set.
     static QString textKey(const VelmiraStatus& status);

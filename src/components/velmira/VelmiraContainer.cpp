@@ -192,6 +192,21 @@ void VelmiraContainer::setAvailableWidth(int width)
     update();
 }
 
+void VelmiraContainer::setGivingWay(bool givingWay)
+{
+    if (m_givingWay == givingWay)
+        return;
+    m_givingWay = givingWay;
+    refresh();
+}
+
+QRegion VelmiraContainer::shownRegion() const
+{
+    if (m_velmira.get().isOpened)
+        return QRegion(rect());
+    return m_bubble->shownRegion().translated(m_bubble->mapTo(this, QPoint(0, 0)));
+}
+
 QString VelmiraContainer::microphoneIcon() const
 {
     return m_velmira.get().talkingMode ? QStringLiteral("check") : QStringLiteral("microphone");
@@ -208,6 +223,7 @@ void VelmiraContainer::refresh()
     const VelmiraStatus& s = m_velmira.get();
     static_cast<VelmiraBox*>(m_box)->setOpened(s.isOpened);
     m_bubble->setStatus(s);
+    m_bubble->setSpeechShown(s.isOpened || !m_givingWay);
     m_inputRow->setVisible(s.isOpened);
     if (s.talkingMode) {
         m_inputRow->setFixedHeight(64);
@@ -239,11 +255,31 @@ void VelmiraContainer::resizeEvent(QResizeEvent* event)
 
 void VelmiraContainer::updateMask()
 {
-    if (m_velmira.get().isOpened) {
+    const QRegion before = mask().isEmpty() ? QRegion(rect()) : mask();
+    const QRegion shown = shownRegion();
+    if (m_velmira.get().isOpened)
         clearMask();
+    else
+        setMask(shown);
+    exposeBelow(before - shown);
+    Q_EMIT shownRegionChanged();
+}
+
+void VelmiraContainer::exposeBelow(const QRegion& region)
+{
+    // Qt hands the area that left the mask to the parent alone, and the parent's repaint skips
+    // what its opaque children cover: the canvas below would keep the panel's old pixels.
+    QWidget* parent = parentWidget();
+    if (region.isEmpty() || !parent || !isVisible())
         return;
+    const QRegion inParent = region.translated(pos());
+    for (QObject* child : parent->children()) {
+        if (child == this)
+            break;
+        auto* below = qobject_cast<QWidget*>(child);
+        if (below && below->isVisible() && !below->isWindow())
+            below->update(inParent.translated(-below->pos()));
     }
-    setMask(m_bubble->shownRegion().translated(m_bubble->mapTo(this, QPoint(0, 0))));
 }
 
 void VelmiraContainer::updateSendButton()

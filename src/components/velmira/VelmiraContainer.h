@@ -47,6 +47,14 @@ public:
     // The width the panel may take, its padding included; it is narrower than its default
     // width only when that is less.
     void setAvailableWidth(int width);
+    // While another panel stands beside the closed bubble, its speech box gives way and only
+    // the avatar shows.
+    void setGivingWay(bool givingWay);
+    // What the panel draws and takes the pointer on, in its own coordinates.
+    QRegion shownRegion() const;
+
+Q_SIGNALS:
+    void shownRegionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +65,8 @@ private:
     // Closed, the panel takes clicks only on the bubble it draws: the canvas under the rest of
     // its width stays the canvas's. Follows the bubble's speech box and avatar as they move.
     void updateMask();
+    // Repaints the widgets below where the panel no longer draws.
+    void exposeBelow(const QRegion& region);
     void updateSendButton();
     void pressMicrophone();
     void pressSend();
@@ -77,6 +87,7 @@ private:
     QAbstractButton* m_validate;
     QAbstractButton* m_mic;
     QAbstractButton* m_send;
+    bool m_givingWay = false;
 };
 
 } // namespace halix::ui

@@ -1,0 +1,248 @@
+// The assistant panel in the real main window at 1280 x 800, beside the details panel, the hint
+// overlay and the drawer: its controls are the widgets the window finds under the pointer, and
+// closing it leaves the canvas as it was.
+#include "shell/ShellFixture.h"
+
+#include "components/OrvoTextField.h"
+#include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditor.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/DialplanEditorHelperUI.h"
+#include "components/dialplan/ModulesDrawer.h"
+#include "components/dialplan/ModulesDrawerLine.h"
+#include "components/velmira/VelmiraBubble.h"
+#include "components/velmira/VelmiraContainer.h"
+#include "controllers/LanguageController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/DialplanEditorController.h"
+#include "controllers/velmira/VelmiraController.h"
+#include "i18n/Translation.h"
+#include "models/Language.h"
+
+#include <QAbstractButton>
+#include <QScreen>
+
+namespace halix::test {
+namespace {
+
+class AssistantInWindow : public ShellTest, public testing::WithParamInterface<Language>
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start());
+        app->resize(1280, 800);
+        ASSERT_NO_FATAL_FAILURE(signInAsSite());
+        container.get(languageControllerProvider).setLanguage(language());
+        processEvents(5);
+        editor = openEditorFromDialplansPage(QStringLiteral("Support"));
+        ASSERT_TRUE(editor);
+        canvas = editor->canvas();
+        ASSERT_TRUE(waitUntil([&] { return canvas->isVisible() && canvas->width() > 0; }));
+        window = canvas->window();
+        ASSERT_EQ(window->width(), 1280);
+        assistant = editor->findChild<ui::VelmiraContainer*>();
+        ASSERT_TRUE(assistant);
+        processEvents(5);
+    }
+
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        Localization::instance().setLanguage(QStringLiteral("en"));
+    }
+
+    virtual Language language() const { return GetParam(); }
+
+    QPoint inWindow(const QWidget* w, QPoint local) const { return w->mapTo(window, local); }
+
+    // Whether the window gives the pointer at `at` to `w` or one of its children.
+    ::testing::AssertionResult takes(const QWidget* w, QPoint at) const
+    {
+        QWidget* shown = window->childAt(at);
+        if (shown == w || w->isAncestorOf(shown))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << qPrintable(w->objectName()) << " at " << at.x() << "," << at.y()
+                                             << " is under " << (shown ? shown->metaObject()->className() : "nothing")
+                                             << " " << (shown ? qPrintable(shown->objectName()) : "");
+    }
+
+    void openCard()
+    {
+        auto& states = container.get(dialplanEditorControllerProvider);
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        const auto dialplan = selection.selectedDialplan();
+        ModulePtr module;
+        for (const ModulePtr& m : dialplan->modules)
+            if (m->moduleType() != QLatin1String("Start") && !module)
+                module = m;
+        ASSERT_TRUE(module);
+        states.apply(DialplanEditorReducer::tapModule(states.get(), dialplan, module), selection);
+        processEvents(5);
+        ASSERT_EQ(editor->details()->kind(), ui::DialplanEditorDetailsContainer::Kind::Module);
+    }
+
+    void setProposal(bool shown)
+    {
+        auto& velmira = container.get(velmiraControllerProvider);
+        VelmiraStatus s = velmira.get();
+        s.dialplanPropositionMode = shown;
+        velmira.updateState(std::move(s));
+        processEvents(5);
+    }
+
+    // The pixels the window shows (its backing store), not a fresh rendering of its widgets.
+    QImage shownPixels() const
+    {
+        processEvents(5);
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    ui::DialplanEditor* editor = nullptr;
+    ui::DialplanCanvas* canvas = nullptr;
+    ui::VelmiraContainer* assistant = nullptr;
+    QWidget* window = nullptr;
+};
+
+TEST_P(AssistantInWindow, BesideACardItsControlsAndTheCardsTakeThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(openCard());
+    auto& velmira = container.get(velmiraControllerProvider);
+    velmira.toggleOpen(true);
+    processEvents(5);
+
+    QWidget* field = assistant->requestField();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_TRUE(takes(field, inWindow(field, QPoint(6, field->height() / 2)))) << "the request field's left end";
+    EXPECT_TRUE(
+        takes(assistant->sendButton(), inWindow(assistant->sendButton(), assistant->sendButton()->rect().center())));
+
+    setProposal(true);
+    for (QAbstractButton* button : {assistant->cancelButton(), assistant->editButton(), assistant->validateButton()}) {
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_TRUE(takes(button, inWindow(button, button->rect().center())));
+        EXPECT_TRUE(takes(button, inWindow(button, QPoint(2, button->height() / 2)))) << "its left end";
+    }
+    setProposal(false);
+
+    // Closed: the card's close button, and the whole speech box beside it (the longest, in German).
+    velmira.toggleOpen(false);
+    processEvents(5);
+    QAbstractButton* close = editor->details()->closeButton();
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_TRUE(takes(close, inWindow(close, close->rect().center())));
+    ui::VelmiraBubble* bubble = assistant->bubble();
+    const QRect speech = bubble->shownRegion().boundingRect();
+    EXPECT_TRUE(takes(bubble, inWindow(bubble, QPoint(speech.left() + 2, bubble->avatar()->geometry().center().y()))))
+        << "the speech box's left end";
+}
+
+TEST_P(AssistantInWindow, WhileTheHintShowsTheAvatarTakesThePointer)
+{
+    auto& states = container.get(dialplanEditorControllerProvider);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    // The longest hint: a new module of the longest name the drawer offers.
+    ModulePtr templ;
+    QString longest;
+    for (ui::ModulesDrawerLine* line : editor->drawer()->lines()) {
+        if (line->isTitle())
+            continue;
+        const QString name = getTranslation(QStringLiteral("dialplans.modules.") + line->templ()->defaultLabel());
+        if (name.size() > longest.size()) {
+            longest = name;
+            templ = line->templ();
+        }
+    }
+    ASSERT_TRUE(templ);
+    auto& velmira = container.get(velmiraControllerProvider);
+    for (const bool opened : {false, true}) {
+        velmira.toggleOpen(opened);
+        for (const char* hint : {"new module", "link"}) {
+            states.apply(DialplanEditorReducer::reset(states.get()), selection);
+            if (QLatin1String(hint) == QLatin1String("link")) {
+                canvas->flushLayout();
+                ASSERT_FALSE(canvas->layout().addTiles().isEmpty());
+                const DialplanAddModuleTile tile = canvas->layout().addTiles().front().tile;
+                states.apply(DialplanEditorReducer::startLink(states.get(), tile.moduleName, tile.outputKey),
+                             selection);
+            } else {
+                states.apply(DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ),
+                             selection);
+            }
+            processEvents(5);
+            ASSERT_TRUE(editor->helper()->isVisible());
+            const QString where =
+                QStringLiteral("%1, assistant %2")
+                    .arg(QLatin1String(hint), opened ? QStringLiteral("open") : QStringLiteral("closed"));
+            QWidget* avatar = assistant->bubble()->avatar();
+            EXPECT_TRUE(takes(avatar, inWindow(avatar, avatar->rect().center()))) << qPrintable(where);
+            EXPECT_TRUE(takes(avatar, inWindow(avatar, QPoint(2, 2)))) << qPrintable(where) << ": its top left";
+            QWidget* cancel = editor->helper()->cancelButton();
+            EXPECT_TRUE(takes(cancel, inWindow(cancel, cancel->rect().center()))) << qPrintable(where);
+            if (opened) {
+                QWidget* field = assistant->requestField();
+                EXPECT_TRUE(takes(field, inWindow(field, QPoint(6, field->height() / 2)))) << qPrintable(where);
+            }
+        }
+    }
+    // With the hint gone the closed bubble speaks again.
+    velmira.toggleOpen(false);
+    states.apply(DialplanEditorReducer::reset(states.get()), selection);
+    processEvents(5);
+    EXPECT_GT(assistant->bubble()->shownRegion().boundingRect().width(), assistant->bubble()->avatar()->width() + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssistantInWindow, testing::Values(Language::en, Language::fr, Language::de),
+                         [](const testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param == Language::en   ? "English"
+                                                : info.param == Language::fr ? "French"
+                                                                             : "German");
+                         });
+
+enum class CloseBy { Avatar, Validate };
+
+class AssistantClosing : public AssistantInWindow
+{
+protected:
+    Language language() const override { return Language::en; }
+};
+
+TEST_F(AssistantClosing, ItsFrameLeavesTheCanvasAsItWasByTheAvatarAndByValidate)
+{
+    auto& velmira = container.get(velmiraControllerProvider);
+    const QImage before = shownPixels();
+    for (const CloseBy by : {CloseBy::Avatar, CloseBy::Validate}) {
+        const char* how = by == CloseBy::Avatar ? "by the avatar" : "by validate";
+        QWidget* avatar = assistant->bubble()->avatar();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(avatar, avatar->rect().center()));
+        processEvents(5);
+        ASSERT_TRUE(velmira.get().isOpened) << how;
+        const QRect open(inWindow(assistant, QPoint(0, 0)), assistant->size());
+        const QImage opened = shownPixels();
+        QWidget* target = avatar;
+        if (by == CloseBy::Validate) {
+            setProposal(true);
+            target = assistant->validateButton();
+        }
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(target, target->rect().center()));
+        processEvents(5);
+        ASSERT_FALSE(velmira.get().isOpened) << how;
+        const QImage after = shownPixels();
+        const QRegion bubble = assistant->shownRegion().translated(inWindow(assistant, QPoint(0, 0)));
+        int framed = 0;
+        int stale = 0;
+        for (int y = open.top(); y <= open.bottom(); ++y)
+            for (int x = open.left(); x <= open.right(); ++x) {
+                if (bubble.contains(QPoint(x, y)))
+                    continue;
+                framed += opened.pixel(x, y) != before.pixel(x, y);
+                stale += after.pixel(x, y) != before.pixel(x, y);
+            }
+        EXPECT_GT(framed, 1000) << how << ": the open panel was drawn";
+        EXPECT_EQ(stale, 0) << how << ": pixels of the closed panel's frame stay on the canvas";
+    }
+}
+
+} // namespace
+} // namespace halix::test
