@@ -41,10 +41,7 @@
 namespace halix::ui {
 
 MyApp::MyApp(state::Container& ref, QWidget* parent)
-    : QWidget(parent),
-      m_ref(ref),
-      m_menuEntries([this] { refreshMenuEntries(); }),
-      m_languageRebuild([this] { rebuildShownPage(); })
+    : QWidget(parent), m_ref(ref), m_menuEntries([this] { refreshMenuEntries(); })
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Halix"));
@@ -199,24 +196,10 @@ void MyApp::showAppBarTitle()
 
 void MyApp::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    // The page's widgets follow the change themselves.
+    if (event->type() == QEvent::LanguageChange)
         showAppBarTitle();
-        // A page that does not follow the change itself is built anew on the next turn, once
-        // however many change events arrive: the change may come from a widget of the page
-        // itself. What the page shows lives in the holders, so the new page shows the same.
-        if (m_shownPage && !m_shownPage->retranslatesInPlace())
-            m_languageRebuild.schedule();
-    }
     QWidget::changeEvent(event);
-}
-
-void MyApp::rebuildShownPage()
-{
-    // The sign-in page follows the language itself and keeps its typing and focus.
-    if (!m_shownPage || !m_pageWidget || m_shownPage->retranslatesInPlace() || m_shownPage == m_loginPage ||
-        m_shownPage == m_updatePage)
-        return;
-    buildShownPage();
 }
 
 void MyApp::applyLanguage()

@@ -65,8 +65,6 @@ private:
     void showAppBarTitle();
     // Replaces the page widget by one built from the shown page.
     void buildShownPage();
-    // Builds the shown page anew, in the interface's language.
-    void rebuildShownPage();
     QCoro::Task<> startUp();
 
     state::Container& m_ref;
@@ -86,7 +84,6 @@ private:
     QPointer<QWidget> m_pageWidget;
     QTranslator* m_toolkitTranslator = nullptr;
     state::Coalescer m_menuEntries;
-    state::Coalescer m_languageRebuild;
     std::vector<state::Subscription> m_subscriptions;
     state::LifetimeGuard m_alive;
 };

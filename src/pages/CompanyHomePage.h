@@ -30,7 +30,6 @@ public:
     QString title() const override { return QStringLiteral("homepage"); }
     QString icon() const override { return QStringLiteral("home"); }
     QWidget* getContent(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 
     static LevelCounts countLevels(const TreeChild& node);
 };

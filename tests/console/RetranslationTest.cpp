@@ -8,6 +8,7 @@
 #include "components/OutlinedField.h"
 #include "controllers/LanguageController.h"
 #include "models/Language.h"
+#include "pages/abstract/TableModels.h"
 #include "pages/company/TreePage.h"
 
 #include <QAbstractItemView>
@@ -152,9 +153,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
         processEvents(5);
         // A row of the company tree opens the node's children instead.
+        // The no-data row stands in until the records arrive.
         auto* table = app->pageWidget()->findChild<QTableView*>();
-        if (shownPageId() != ui::TreePage::kPageId && table &&
-            waitUntil([&] { return table->model()->rowCount() > 0; }, 1500)) {
+        const auto hasRecord = [&] {
+            const auto* noData = dynamic_cast<const ui::NoDataModel*>(table->model());
+            return table->model()->rowCount() > 0 && !(noData && noData->isNoDataRow(0));
+        };
+        if (shownPageId() != ui::TreePage::kPageId && table && waitUntil(hasRecord, 1500)) {
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                               table->visualRect(table->model()->index(0, 0)).center());
             processEvents(5);
@@ -196,19 +201,11 @@ TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
         const QStringList english = textsOfEveryTab(page);
         const QList<QWidget*> widgets = pageWidgets(page);
 
-        // A page that does not follow the change itself is built anew.
-        const bool inPlace = app->shownPage()->retranslatesInPlace();
         setLanguage(Language::fr);
-        if (inPlace) {
-            EXPECT_EQ(app->pageWidget(), page) << qPrintable(title) << ": the page was built anew";
-            const QList<QWidget*> now = pageWidgets(page);
-            const auto gone =
-                std::count_if(widgets.begin(), widgets.end(), [&](QWidget* w) { return !now.contains(w); });
-            EXPECT_EQ(gone, 0) << qPrintable(title) << ": widgets were replaced";
-        } else {
-            ASSERT_TRUE(waitUntil([&] { return app->pageWidget() && app->pageWidget() != page; }));
-            continue;
-        }
+        ASSERT_EQ(app->pageWidget(), page) << qPrintable(title) << ": the page was built anew";
+        const QList<QWidget*> now = pageWidgets(page);
+        const auto gone = std::count_if(widgets.begin(), widgets.end(), [&](QWidget* w) { return !now.contains(w); });
+        EXPECT_EQ(gone, 0) << qPrintable(title) << ": widgets were replaced";
         const QStringList changed = textsOfEveryTab(app->pageWidget());
         EXPECT_TRUE(changed != english) << qPrintable(title);
 

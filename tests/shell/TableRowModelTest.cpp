@@ -263,5 +263,59 @@ TEST_F(LazyRowsTest, RowActionsArePaintedWithTheRow)
     EXPECT_EQ(painted.value<QList<ui::RowAction>>(), actions);
 }
 
+// A list held in another order than its own, as a long list's fill adds it (sorted by another
+// column). Sorting by a column with equal values puts the equal rows in the list's order, both
+// ways, as a stable sort of the list would.
+struct TieCase
+{
+    const char* name;
+    int column;
+    Qt::SortOrder order;
+    QStringList keys;
+};
+
+class TableTieOrderTest : public testing::TestWithParam<TieCase>
+{
+};
+
+TEST_P(TableTieOrderTest, EqualValuesComeInTheListsOrder)
+{
+    const struct
+    {
+        QString key;
+        QString colour;
+        qint64 size;
+    } list[] = {{"a", "red", 2}, {"b", "blue", 1}, {"c", "red", 1}, {"d", "blue", 2}, {"e", "red", 1}};
+    ui::TableRowModel model;
+    model.setColumns({"Key", "Colour", "Size"}, {false, false, false}, false);
+    QList<ui::TableRow> rows;
+    for (int i = int(std::size(list)) - 1; i >= 0; --i) {
+        ui::TableRow row;
+        row.key = list[i].key;
+        row.values = {ui::TableValue(list[i].key), ui::TableValue(list[i].colour), ui::TableValue(list[i].size)};
+        row.cells = {ui::TableCell{list[i].key}, ui::TableCell{list[i].colour},
+                     ui::TableCell{QString::number(list[i].size)}};
+        row.position = i;
+        rows.append(row);
+    }
+    QHash<QString, int> seen;
+    model.appendRows(rows, seen);
+    ui::TableProxyModel proxy(&model);
+
+    proxy.sort(GetParam().column, GetParam().order);
+
+    QStringList keys;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        keys.append(proxy.index(r, 0).data().toString());
+    EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TableTieOrderTest,
+                         testing::Values(TieCase{"ColourAscending", 1, Qt::AscendingOrder, {"b", "d", "a", "c", "e"}},
+                                         TieCase{"ColourDescending", 1, Qt::DescendingOrder, {"a", "c", "e", "b", "d"}},
+                                         TieCase{"SizeAscending", 2, Qt::AscendingOrder, {"b", "c", "e", "a", "d"}},
+                                         TieCase{"SizeDescending", 2, Qt::DescendingOrder, {"a", "d", "b", "c", "e"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace halix::test

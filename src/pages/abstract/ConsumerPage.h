@@ -37,7 +37,6 @@ public:
     QString title() const override { return m_title; }
     QString icon() const override { return m_icon; }
     QWidget* getContent(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 
 private:
     QString m_id;

@@ -335,6 +335,7 @@ private:
                 for (qsizetype i = f.next; i < end; ++i) {
                     const T& record = std::as_const(f.sorted)[i];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
+                    row.position = f.order[i];
                     if (row.values.size() <= column)
                         row.values.resize(column + 1);
                     row.values[column] = std::move(f.values[f.order[i]]);

@@ -32,11 +32,8 @@ public:
     SVGIcon svgIcon() const { return iconFromName(icon()).value_or(SVGIcon::home); }
 
     // The page's widgets, laid out for showing in the window.
+    // They follow a language change themselves.
     virtual QWidget* build(const PageContext& context) const = 0;
-
-    // True when the page's widgets follow a language change themselves; the window builds
-    // any other page anew in the new language.
-    virtual bool retranslatesInPlace() const { return false; }
 };
 
 using PageInterfacePtr = std::shared_ptr<const PageInterface>;

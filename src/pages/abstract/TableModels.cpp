@@ -18,7 +18,12 @@ TableProxyModel::TableProxyModel(TableModelBase* source, QObject* parent)
 
 bool TableProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return m_source->compareRows(left.row(), right.row(), left.column()) < 0;
+    if (const int c = m_source->compareRows(left.row(), right.row(), left.column()); c != 0)
+        return c < 0;
+    // A descending sort asks whether right comes before left.
+    const qsizetype a = m_source->listPosition(left.row());
+    const qsizetype b = m_source->listPosition(right.row());
+    return sortOrder() == Qt::AscendingOrder ? a < b : a > b;
 }
 
 bool TableProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const

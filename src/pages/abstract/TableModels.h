@@ -20,11 +20,14 @@ public:
 
     // Negative, zero or positive as row a orders before, with or after row b by `column`.
     virtual int compareRows(int a, int b, int column) const = 0;
+    // The row's place in the page's list, which the rows need not follow.
+    virtual qsizetype listPosition(int row) const = 0;
     // Whether the page's search keeps the row.
     virtual bool keepsRow(int row) const = 0;
 };
 
-// Sorts and filters a TableModelBase without touching its rows.
+// Sorts and filters a TableModelBase without touching its rows. Rows of equal value come in the
+// list's order, whichever way the column sorts.
 class TableProxyModel : public QSortFilterProxyModel
 {
 public:

@@ -85,6 +85,8 @@ QStringList TableRowModel::identities(const QList<TableRow>& rows)
 
 QList<int> TableRowModel::setRows(QList<TableRow> rows)
 {
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].position = i;
     QStringList newIds = identities(rows);
     if (m_ids.isEmpty()) {
         // Nothing shown yet: every row is new, inserted in one run.
@@ -138,6 +140,9 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
         }
         m_rows = std::move(movedRows);
         m_ids = std::move(movedIds);
+        // The proxy sorts again on the layout change, equal rows by their place in the new list.
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_rows[i].position = newIndex.value(m_ids[i]);
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
@@ -155,6 +160,8 @@ QList<int> TableRowModel::setRows(QList<TableRow> rows)
             if (!sameContent(m_rows[at], rows[i])) {
                 m_rows[at] = std::move(rows[i]);
                 changed.append(at);
+            } else {
+                m_rows[at].position = i;
             }
             ++at;
             ++i;
@@ -192,6 +199,8 @@ void TableRowModel::appendRows(QList<TableRow> rows, QHash<QString, int>& seen)
     for (TableRow& row : rows) {
         const int n = seen[row.key]++;
         m_ids.append(n == 0 ? row.key : row.key + QChar(0x1f) + QString::number(n));
+        if (row.position < 0)
+            row.position = m_rows.size();
         m_rows.append(std::move(row));
     }
     endInsertRows();

@@ -40,6 +40,7 @@ struct TableRow
     mutable QList<RowAction> actions;
     std::shared_ptr<const RowSource> source;
     qsizetype record = 0;              // the record of `source` the row shows
+    qsizetype position = -1;           // the record's place in the page's list (-1: the row's place)
     mutable bool painted = true;       // false: cells and actions wait for the source
     mutable quint64 pendingValues = 0; // bit c: the value of column c waits for the source
 
@@ -63,11 +64,11 @@ public:
 
     // The headings; `widgetColumns` marks the columns whose cells are widgets of their own.
     void setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions);
-    // Makes the model hold `rows`, in their order. Returns the rows whose content changed. A
+    // Makes the model hold `rows`, in their order, which is the list's. Returns the rows whose content changed. A
     // row with the same source and record as the row shown under its key is the same row.
     QList<int> setRows(QList<TableRow> rows);
-    // Adds `rows` after the rows held; `seen` counts the keys added so far by one fill, so that
-    // repeated keys get the identities setRows gives them.
+    // Adds `rows` after the rows held (a row without a list position takes its place); `seen` counts the keys added so
+    // far by one fill, so that repeated keys get the identities setRows gives them.
     void appendRows(QList<TableRow> rows, QHash<QString, int>& seen);
     // What the rows have still to compute, they compute from `source`, from the record at their
     // position: `source` holds the caller's list as the model now holds it, in its order.
@@ -94,6 +95,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
     int compareRows(int a, int b, int column) const override;
+    qsizetype listPosition(int row) const override { return m_rows[row].position; }
     bool keepsRow(int row) const override { return !m_keeps || m_keeps(row); }
 
 private:

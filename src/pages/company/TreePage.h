@@ -33,7 +33,6 @@ public:
     QString detailKey(state::Container& ref) const override;
     std::vector<state::Subscription> listenPage(state::Container& ref, std::function<void()> changed) const override;
     void onShown(const PageContext& context, QWidget* view) const override;
-    bool retranslatesInPlace() const override { return true; }
 
     // Runs `action` now when nothing is left unsaved, else after the administrator chose to
     // ignore the edits or saved them (a failed save stays on the node and drops the action).

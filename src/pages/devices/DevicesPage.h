@@ -39,7 +39,6 @@ public:
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, models::Device row) const override;
     QList<QWidget*> getFooterWidgets(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 
     // The position of the status column.
     static constexpr int kStatusColumn = 0;

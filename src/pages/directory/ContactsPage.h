@@ -39,7 +39,6 @@ public:
     QCoro::Task<> deleteAction(const PageContext& context, models::Contact contact) const override;
     QList<QWidget*> getFooterWidgets(const PageContext& context) const override;
     bool columnsFollowSelection() const override { return true; }
-    bool retranslatesInPlace() const override { return true; }
 
     // The footer's actions.
     static QCoro::Task<> exportContacts(state::Container* ref);

@@ -38,7 +38,6 @@ public:
     QString rowKey(const Dialplan& row, qsizetype position) const override;
     std::function<void(const PageContext&, const Dialplan&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
     QList<RowAction> getActionWidgetsImpl(const PageContext& context, const Dialplan* row) const override;
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, Dialplan dialplan) const override;

@@ -22,7 +22,6 @@ public:
     std::function<void(const PageContext&, const models::Favourite&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
     QWidget* getFooter(const PageContext& context, QWidget* parent) const override;
-    bool retranslatesInPlace() const override { return true; }
 };
 
 } // namespace halix::ui

@@ -35,7 +35,6 @@ public:
 
     QList<TableColumn<RouteRow>> getColumns(const PageContext& context) const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, RouteRow row) const override;
 };

@@ -13,7 +13,6 @@ public:
     QString title() const override { return QStringLiteral("internal_codes"); }
     QString icon() const override { return QStringLiteral("steps_number"); }
     QWidget* getContent(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 };
 
 } // namespace halix::ui

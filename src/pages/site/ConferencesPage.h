@@ -36,7 +36,6 @@ public:
 
     QList<TableColumn<ConferenceRow>> getColumns(const PageContext& context) const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, ConferenceRow row) const override;
 

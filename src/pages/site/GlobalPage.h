@@ -12,7 +12,6 @@ public:
     QString title() const override { return QStringLiteral("global"); }
     QString icon() const override { return QStringLiteral("web"); }
     QWidget* getContent(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 };
 
 } // namespace halix::ui

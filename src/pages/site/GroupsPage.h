@@ -32,7 +32,6 @@ public:
 
     QList<TableColumn<GroupRow>> getColumns(const PageContext& context) const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, GroupRow row) const override;
 

@@ -38,7 +38,6 @@ public:
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, RoomRow row) const override;
     QList<QWidget*> getFooterWidgets(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 
     // The footer text: users + rooms / 2 (rounded), " / ", the limit, " " and "devices.in_use".
     static QString counterText(state::Container& ref);

@@ -28,7 +28,6 @@ public:
     QCoro::Task<> addAction(const PageContext& context) const override;
     QCoro::Task<> deleteAction(const PageContext& context, models::User row) const override;
     QList<QWidget*> getFooterWidgets(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 
     // The mask shown for a password, whatever its length.
     static QString passwordMask();

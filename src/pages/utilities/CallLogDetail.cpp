@@ -2,14 +2,18 @@
 
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
 #include "components/PlainScrollArea.h"
 
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace halix::ui {
 
@@ -34,12 +38,14 @@ protected:
     }
 };
 
-QLabel* flowHeading(const QString& text, QWidget* parent)
+// A heading that reads `text` again at each language change.
+QLabel* flowHeading(std::function<QString()> text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(appFont(18));
     label->setAlignment(Qt::AlignCenter);
+    LanguageFollower::follow(label, [label, text = std::move(text)] { label->setText(text()); });
     return label;
 }
 
@@ -50,12 +56,12 @@ OrvoRadialGauge* gauge(const QString& labelKey, double maximum, double first, do
 }
 
 // A heading over a row of gauges, 32 apart.
-QWidget* stream(const QString& title, const QList<OrvoRadialGauge*>& gauges)
+QWidget* stream(std::function<QString()> title, const QList<OrvoRadialGauge*>& gauges)
 {
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(flowHeading(title, block));
+    column->addWidget(flowHeading(std::move(title), block));
     auto* row = new QHBoxLayout;
     row->setSpacing(32);
     row->addStretch(1);
@@ -71,14 +77,29 @@ QString figure(double value)
     return QString::number(qint64(value));
 }
 
-OrvoTextField* shown(const QString& label, bool translated, const std::optional<QString>& value)
+OrvoTextField* shown(const QString& labelKey, const std::optional<QString>& value)
 {
     OrvoTextField::Options options;
-    options.label = label;
-    options.translateLabel = translated;
+    options.label = labelKey;
     options.readOnly = true;
     options.width = 300;
     return new OrvoTextField(value.value_or(QString()), options);
+}
+
+// A read-only field whose label is made by `label`, again at each language
+// change.
+OrvoTextField* shownParty(std::function<QString()> label, const std::optional<QString>& value)
+{
+    OrvoTextField::Options options;
+    options.label = label();
+    options.translateLabel = false;
+    options.readOnly = true;
+    options.width = 300;
+    auto* field = new OrvoTextField(value.value_or(QString()), options);
+    // The field has put its first label back by the time its children hear of the
+    // change.
+    LanguageFollower::onChange(field, [field, label = std::move(label)] { field->frame()->setLabel(label()); });
+    return field;
 }
 
 } // namespace
@@ -107,10 +128,13 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
         gauge(QStringLiteral("call_log.lost"), log.txCount, log.txCount * 0.2, log.txCount * 0.6, log.rlp),
         gauge(QStringLiteral("call_log.jitter"), 50, 15, 35, log.txJitter * 1000),
     };
-    flow->addWidget(stream(translate(QStringLiteral("call_log.inbound_flow")) + QStringLiteral(" - ") +
-                               translate(QStringLiteral("call_log.packages_received")) + QStringLiteral(": ") +
-                               figure(log.rxCount),
-                           m_gauges.mid(0, 3)));
+    const QString received = figure(log.rxCount);
+    flow->addWidget(stream(
+        [received] {
+            return translate(QStringLiteral("call_log.inbound_flow")) + QStringLiteral(" - ") +
+                   translate(QStringLiteral("call_log.packages_received")) + QStringLiteral(": ") + received;
+        },
+        m_gauges.mid(0, 3)));
 
     const int level = log.getAlertLevel();
     auto* card = new QWidget;
@@ -119,34 +143,44 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
     card->setFixedWidth(250);
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
-    auto* quality = flowHeading(translate(QStringLiteral("shared.quality")) + QStringLiteral(" :"), card);
+    auto* quality =
+        flowHeading([] { return translate(QStringLiteral("shared.quality")) + QStringLiteral(" :"); }, card);
     auto* dot = new IconLabel(Icon::circle, models::CallLog::getColor(level), {24, 24}, card);
-    auto* label = flowHeading(translate(models::CallLog::getLabel(level)), card);
+    auto* label = flowHeading([level] { return translate(models::CallLog::getLabel(level)); }, card);
     label->setObjectName(QStringLiteral("qualityLabel"));
     cardRow->addWidget(quality);
     cardRow->addWidget(dot);
     cardRow->addWidget(label);
     flow->addWidget(card);
 
-    flow->addWidget(stream(translate(QStringLiteral("call_log.outgoing_flow")) + QStringLiteral(" - ") +
-                               translate(QStringLiteral("call_log.transmitted_packages")) + QStringLiteral(": ") +
-                               figure(log.txCount),
-                           m_gauges.mid(3)));
+    const QString transmitted = figure(log.txCount);
+    flow->addWidget(stream(
+        [transmitted] {
+            return translate(QStringLiteral("call_log.outgoing_flow")) + QStringLiteral(" - ") +
+                   translate(QStringLiteral("call_log.transmitted_packages")) + QStringLiteral(": ") + transmitted;
+        },
+        m_gauges.mid(3)));
 
     auto* addresses = new QWidget;
     auto* grid = new QVBoxLayout(addresses);
     grid->setSpacing(16);
     auto* first = new QHBoxLayout;
     first->setSpacing(16);
-    first->addWidget(shown(QStringLiteral("shared.via"), true, log.sipIp));
-    auto* source = shown(partyLabel(QStringLiteral("shared.source"), log.callerName, log.callerID), false, log.sipFrom);
+    first->addWidget(shown(QStringLiteral("shared.via"), log.sipIp));
+    auto* source =
+        shownParty([name = log.callerName,
+                    number = log.callerID] { return partyLabel(QStringLiteral("shared.source"), name, number); },
+                   log.sipFrom);
     source->setObjectName(QStringLiteral("sourceField"));
     first->addWidget(source);
     auto* second = new QHBoxLayout;
     second->setSpacing(16);
-    second->addWidget(shown(partyLabel(QStringLiteral("shared.destination"), log.destinationName, log.destinationID),
-                            false, log.sipTo));
-    second->addWidget(shown(QStringLiteral("shared.trunk"), true, log.sipTrunk));
+    second->addWidget(shownParty(
+        [name = log.destinationName, number = log.destinationID] {
+            return partyLabel(QStringLiteral("shared.destination"), name, number);
+        },
+        log.sipTo));
+    second->addWidget(shown(QStringLiteral("shared.trunk"), log.sipTrunk));
     grid->addLayout(first);
     grid->addLayout(second);
     flow->addWidget(addresses);

@@ -13,7 +13,6 @@ public:
     QString title() const override { return QStringLiteral("config_summary"); }
     QString icon() const override { return QStringLiteral("task_list"); }
     QWidget* getContent(const PageContext& context) const override;
-    bool retranslatesInPlace() const override { return true; }
 };
 
 } // namespace halix::ui
