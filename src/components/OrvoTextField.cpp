@@ -248,6 +248,13 @@ bool OrvoFieldBase::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void OrvoFieldBase::setLabelText(const QString& text)
+{
+    m_labelKey = text;
+    m_translateLabel = false;
+    m_frame->setLabel(text);
+}
+
 void OrvoFieldBase::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {

@@ -50,6 +50,8 @@ public:
     QLineEdit* lineEdit() const { return m_line; }
     QPlainTextEdit* textEdit() const { return m_multi; }
     OutlinedField* frame() const { return m_frame; }
+    // Shows `text` as the label from now on, a language change included.
+    void setLabelText(const QString& text);
     bool hasPendingReport() const { return m_debounce.isPending(); }
     // Delivers a report still waiting for its quiet period at once.
     void flushPendingReport();

@@ -119,7 +119,7 @@ void ContactNumberList::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         m_title->setText(translate(m_titleKey));
         for (int i = 0; i < m_fields.size(); ++i)
-            m_fields[i]->frame()->setLabel(translate(kNumberKey) + QLatin1Char(' ') + QString::number(i + 1));
+            m_fields[i]->setLabelText(translate(kNumberKey) + QLatin1Char(' ') + QString::number(i + 1));
     }
 }
 
