@@ -46,33 +46,6 @@ struct Cut
     int given;
 };
 
-// Cuts still shown by files worked on apart from this check, each with the file that holds
-// it and why. A cut matches an entry when its screen and widget path contain the entry's
-// and its language is listed.
-struct KnownCut
-{
-    const char* screen;
-    const char* path;
-    const char* languages;
-    const char* file;
-    const char* reason;
-};
-const QList<KnownCut> kKnownCuts = {
-    {"devices", "deviceDriverTab/deviceCustomMac/QLabel", "de,it", "DeviceDriverFields.cpp",
-     "the driver tab's custom address switch gives its label a fixed 110 px"},
-    {"extended_queue_form", "moduleView/pageLine/QLabel", "de,en,it,nl", "ModuleView.cpp",
-     "the module tablet's page line is shown whole in a 232 px room, not cut with an ellipsis"},
-};
-
-const KnownCut* knownCut(const QString& screen, const QString& language, const Cut& cut)
-{
-    const auto it = std::find_if(kKnownCuts.begin(), kKnownCuts.end(), [&](const KnownCut& known) {
-        return screen.contains(QLatin1String(known.screen)) && cut.path.contains(QLatin1String(known.path)) &&
-               QString::fromLatin1(known.languages).split(QLatin1Char(',')).contains(language);
-    });
-    return it == kKnownCuts.end() ? nullptr : &*it;
-}
-
 // Protected members of Qt's widgets, reached as their own subclasses reach them.
 struct TabBarAccess : QTabBar
 {
@@ -515,20 +488,11 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
     }
 
     QStringList failures;
-    QStringList known;
-    for (const Cut& cut : cuts) {
-        const QString line = QStringLiteral("%1 %2 [%3] \"%4\": needs %5 px, has %6 px")
-                                 .arg(cut.widgetClass, cut.path, language(), cut.text)
-                                 .arg(cut.needed)
-                                 .arg(cut.given);
-        if (const KnownCut* entry = knownCut(screen(), language(), cut))
-            known.append(line +
-                         QStringLiteral(" (%1: %2)").arg(QLatin1String(entry->file), QLatin1String(entry->reason)));
-        else
-            failures.append(line);
-    }
-    if (!known.isEmpty())
-        std::cout << "known cuts:\n  " << known.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    for (const Cut& cut : cuts)
+        failures.append(QStringLiteral("%1 %2 [%3] \"%4\": needs %5 px, has %6 px")
+                            .arg(cut.widgetClass, cut.path, language(), cut.text)
+                            .arg(cut.needed)
+                            .arg(cut.given));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 

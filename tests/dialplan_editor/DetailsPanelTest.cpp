@@ -16,6 +16,7 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "models/dialplan/module/only_out/conference/ConferenceModule.h"
 #include "support/ConsoleCapture.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -214,6 +216,48 @@ TEST(ModuleView, AThreePageFormTurnsItsPagesWithTheArrows)
     EXPECT_TRUE(view->nextButton()->isTransparent());
     view->nextButton()->click();
     EXPECT_EQ(f.states(), QStringLiteral("Module(Module5,click,2)"));
+}
+
+// A page title too long for the header is cut with "…" and keeps its page number whole: at
+// the width the header gives, after the line is resized and after a language change.
+TEST(ModuleView, ALongPageTitleIsCutWithAnEllipsisBeforeItsPageNumber)
+{
+    PanelFixture f;
+    f.selection.addModule(std::make_shared<ExtendedQueueModule>(QStringLiteral("Queue"), 100, 4));
+    f.openModule("Queue", false, 4);
+    ui::ModuleView* view = f.view();
+    ASSERT_EQ(view->form()->pageCount(), 9);
+    auto* line = view->findChild<QLabel*>(QStringLiteral("pageLine"));
+    ASSERT_TRUE(line);
+    const auto check = [&](const char* when, bool cut) {
+        SCOPED_TRACE(when);
+        const QString shown = view->pageLineText();
+        const QString title = view->form()->pageTitle(4);
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width()) << shown.toStdString();
+        if (!cut) {
+            EXPECT_EQ(shown, title + QStringLiteral(" (5/9)"));
+            return;
+        }
+        ASSERT_TRUE(shown.endsWith(QStringLiteral("… (5/9)"))) << shown.toStdString();
+        const QString kept = shown.chopped(int(qstrlen(" (5/9)")) + 1);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(title.startsWith(kept)) << shown.toStdString() << " / " << title.toStdString();
+    };
+
+    const QString english = view->form()->pageTitle(4);
+    line->resize(600, line->height());
+    check("wide", false);
+    line->resize(150, line->height());
+    check("narrow", true);
+    {
+        LanguageTable german("de"); // "Agent nicht verfügbar, wenn (5/9)" is wider than the header's room
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&f.panel, &change);
+        QCoreApplication::processEvents();
+        EXPECT_NE(view->form()->pageTitle(4), english);
+        EXPECT_EQ(line->width(), line->parentWidget()->width());
+        check("german", true);
+    }
 }
 
 TEST(ModuleView, OnePageShowsNoArrowsAndAPageOutOfRangeShowsTheHeaderOnly)

@@ -17,6 +17,7 @@
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanValueRef.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +70,61 @@ protected:
 private:
     QRgb m_color = 0;
     bool m_shown = false;
+};
+
+// The page line: the page's title, cut with "…" where the line is too narrow, and its
+// " (i/n)" kept whole.
+class PageLine : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setParts(const QString& title, const QString& tail)
+    {
+        m_title = title;
+        m_tail = tail;
+        setToolTip(title + tail);
+        elide();
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_title + m_tail), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…") + m_tail), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            elide();
+            updateGeometry();
+        }
+    }
+
+private:
+    void elide()
+    {
+        const QFontMetricsF metrics(font());
+        // A centred line may start between pixels: one pixel is kept spare.
+        const qreal room = contentsRect().width() - 1;
+        QString title = m_title;
+        if (metrics.horizontalAdvance(m_title + m_tail) > room)
+            title =
+                metrics.elidedText(m_title, Qt::ElideRight, std::max(0.0, room - metrics.horizontalAdvance(m_tail)));
+        QLabel::setText(title + m_tail);
+    }
+
+    QString m_title;
+    QString m_tail;
 };
 
 // The outputs' scrolling row: a wheel moves it by a third of the vertical delta.
@@ -151,7 +207,7 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
     m_title->setFont(appFont(18, true));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kColorCanvas).name()));
-    m_pageLine = new QLabel(texts);
+    m_pageLine = new PageLine(texts);
     m_pageLine->setObjectName(QStringLiteral("pageLine"));
     m_pageLine->setFont(appFont(14, true));
     m_pageLine->setAlignment(Qt::AlignCenter);
@@ -271,8 +327,9 @@ void ModuleView::refresh()
         m_title->setToolTip(title);
     }
     if (paged) {
-        m_pageLine->setText(m_form->pageTitle(pageIndex) + QStringLiteral(" (") + QString::number(pageIndex + 1) +
-                            QLatin1Char('/') + QString::number(n) + QLatin1Char(')'));
+        static_cast<PageLine*>(m_pageLine)
+            ->setParts(m_form->pageTitle(pageIndex), QStringLiteral(" (") + QString::number(pageIndex + 1) +
+                                                         QLatin1Char('/') + QString::number(n) + QLatin1Char(')'));
         m_previous->setTransparent(pageIndex == 0);
         m_next->setTransparent(pageIndex + 1 == n);
     }

@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/DriverPicture.h"
+#include "components/LanguageFollower.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoSwitch.h"
@@ -29,6 +30,10 @@ using models::Device;
 namespace {
 
 const QString kUnified = QStringLiteral("comunifié");
+
+// The address and the custom switch share one field's width.
+constexpr int kMacWidth = 236;
+constexpr int kRowWidth = 450;
 
 ComboboxValue driverEntry(const QPixmap& picture, const QString& text, const QString& searchText)
 {
@@ -69,9 +74,6 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
             owner->edit([&](Device& d) { d.msisdn = *number; });
     });
 
-    // The address and the custom switch share one field's width.
-    constexpr int kMacWidth = 236;
-    constexpr int kRowWidth = 450;
     m_macRow = new QWidget;
     auto* macLine = new QHBoxLayout(m_macRow);
     macLine->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +93,6 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
             [owner](const QString& mac) { owner->edit([&](Device& d) { d.mac = mac; }); });
     m_customMac = new OrvoSwitch(QStringLiteral("shared.custom"), device.customMac);
     m_customMac->setObjectName(QStringLiteral("deviceCustomMac"));
-    m_customMac->setFixedWidth(kRowWidth - kMacWidth - macLine->spacing());
     connect(m_customMac, &OrvoSwitch::toggled, this, [owner](bool on) {
         owner->edit([&](Device& d) {
             d.customMac = on;
@@ -102,6 +103,8 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
     macLine->addWidget(m_macChoice);
     macLine->addWidget(m_macText);
     macLine->addWidget(m_customMac);
+    fitMacRow();
+    LanguageFollower::onChange(m_macRow, [this] { fitMacRow(); });
 
     OrvoTextField::Options commentOptions;
     commentOptions.mandatory = true;
@@ -164,6 +167,16 @@ DeviceDriverFields::DeviceDriverFields(DeviceDetailPanel& panel, const Device& d
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TabUtils::getTabContent({first, m_network, m_addresses}));
     refresh(device);
+}
+
+void DeviceDriverFields::fitMacRow()
+{
+    // The switch takes the room its label needs, at least what the address leaves.
+    const int spacing = m_macRow->layout()->spacing();
+    const int custom = std::max(kRowWidth - kMacWidth - spacing, m_customMac->minimumSizeHint().width());
+    m_customMac->setFixedWidth(custom);
+    m_macChoice->setMaximumWidth(kRowWidth - custom - spacing);
+    m_macText->setMaximumWidth(kRowWidth - custom - spacing);
 }
 
 void DeviceDriverFields::refreshChoices(const Device& device)

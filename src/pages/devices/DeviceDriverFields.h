@@ -39,6 +39,7 @@ public:
 
 private:
     void refreshChoices(const models::Device& device);
+    void fitMacRow();
 
     DeviceDetailPanel& m_panel;
     OrvoCombobox<QString>* m_driver;
