@@ -294,6 +294,8 @@ struct FakeOperator::Impl
     QWebSocketServer webSockets{QStringLiteral("halix-fake-operator"), QWebSocketServer::NonSecureMode};
     QHash<QString, FakeWebSocketHandler> webSocketRoutes;
     QList<FakeRequest> pendingUpgrades; // recorded, waiting for the websocket server's handshake
+    // Sockets given to the websocket server: nobody owns one until its handshake is done.
+    QList<QPointer<QTcpSocket>> handedOver;
 };
 
 // One client connection: reads requests one after the other and answers each in turn.
@@ -339,6 +341,7 @@ private:
         m_socket = nullptr;
         socket->disconnect(this);
         socket->setParent(nullptr);
+        m_server->d->handedOver.append(socket);
         m_server->d->webSockets.handleConnection(socket);
         deleteLater();
         return true;
@@ -530,7 +533,17 @@ FakeOperator::FakeOperator(const QString& fixturesDir) : d(std::make_unique<Impl
     registerAllRoutes(*this, fixturesDir);
 }
 
-FakeOperator::~FakeOperator() = default;
+FakeOperator::~FakeOperator()
+{
+    // Upgrades that a test's end cut short: websockets not yet taken, and sockets still in their
+    // handshake, which the websocket server does not free.
+    while (QWebSocket* socket = d->webSockets.nextPendingConnection())
+        delete socket;
+    for (const QPointer<QTcpSocket>& socket : std::as_const(d->handedOver)) {
+        if (socket && !socket->parent())
+            delete socket.data();
+    }
+}
 
 void FakeOperator::loadFixtures(const QString& dir)
 {
