@@ -13,6 +13,7 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 
@@ -115,11 +116,14 @@ TEST_F(DesktopScenario, ADrawerModuleDroppedOnThePlusUnderStartIsSaved)
         << console.all().right(2000).toStdString();
 
     // Add a dialplan on the dialplans page and open it.
+    // The menu lists the site's pages once its options arrived, which a slow build shows later.
     ui::MenuPageLine* dialplansLine = nullptr;
-    for (ui::MenuPageLine* line : menu()->lines())
-        if (line->page()->title() == QLatin1String("dialplans"))
-            dialplansLine = line;
-    ASSERT_TRUE(dialplansLine);
+    ASSERT_TRUE(waitUntil([&] {
+        for (ui::MenuPageLine* line : menu()->lines())
+            if (line->page()->title() == QLatin1String("dialplans"))
+                dialplansLine = line;
+        return dialplansLine != nullptr;
+    }));
     ASSERT_TRUE(click(dialplansLine));
     ASSERT_TRUE(waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }));
     auto& selection = container.get(dialplansSelectionControllerProvider);
@@ -175,8 +179,10 @@ TEST_F(DesktopScenario, ADrawerModuleDroppedOnThePlusUnderStartIsSaved)
         << "the drop under Start added no module";
 
     // Close the editor, save.
+    // A closed editor is deleted.
+    const QPointer<ui::OrvoDialog> closing = dialog;
     ASSERT_TRUE(click(dialog->closeButton()));
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
     FakeSite& site = server.site(QString::fromLatin1(sample::kSiteSandbox));
     const int savesBefore = site.saveCount;
     ASSERT_TRUE(click(find<QWidget>(QStringLiteral("saveButton"))));
