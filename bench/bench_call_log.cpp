@@ -5,6 +5,7 @@
 // With both: the longest block of the interface thread while the page fills.
 // Set HALIX_BENCH_CALLS to a file name to keep the generated reply of 50,000 records there (for
 // bench/compare_json_python.py).
+#include "BenchApplication.h"
 #include "controllers/TablePageSortingController.h"
 #include "controllers/site/CallLogController.h"
 #include "models/CallLog.h"
@@ -109,13 +110,7 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "bench_call_log";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    return benchApplication("bench_call_log");
 }
 
 // The reply of 200,000 records read as the call log reads it, on a worker thread, while the

@@ -1,5 +1,6 @@
 // A combobox of 2,300 entries (a site's full list of numbers): building it and opening its
 // list. Runs offscreen.
+#include "BenchApplication.h"
 #include "components/OrvoCombobox.h"
 
 #include <QApplication>
@@ -26,12 +27,7 @@ Values entries()
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_combobox";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return benchApplication("bench_combobox");
 }
 
 void BM_ComboboxBuild(benchmark::State& state)

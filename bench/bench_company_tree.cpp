@@ -1,6 +1,7 @@
 // The company tree at 5,000 nodes (10 providers, 50 resellers, 500 clients, 4,439 sites):
 // the search list, the chain rebuilt down to a site, a node replaced with the sandbox index
 // rebuilt, and the tree page's list model with its first offscreen frame, search shown.
+#include "BenchApplication.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
@@ -107,13 +108,7 @@ BENCHMARK(BM_UpdateChildWithIndex)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "bench_company_tree";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    return benchApplication("bench_company_tree");
 }
 
 void BM_SearchListModelAndFirstFrame(benchmark::State& state)

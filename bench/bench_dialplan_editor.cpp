@@ -2,6 +2,7 @@
 // 0.5 (the canvas's own paint code, into an image), a drag step (move to a new free cell:
 // checks, reducer, write, layout, repaint), a hover step, and the layout with its hit index.
 
+#include "BenchApplication.h"
 #include <QApplication>
 #include <QImage>
 #include <QLoggingCategory>
@@ -28,15 +29,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_dialplan_editor";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: the mouse events create Qt's pointing device after the application, so
-    // its registry would be gone before the application's destructor unregisters the device.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return benchApplication("bench_dialplan_editor");
 }
 
 QList<ModulePtr> crowded()

@@ -4,6 +4,7 @@
 // the voicemail and user call forms, in the agents choice of a queue with 200 agents and in a
 // check box of a 200-member group.
 
+#include "BenchApplication.h"
 #include "components/OrvoCombobox.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "controllers/AccountConfigController.h"
@@ -23,12 +24,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_module_form_view";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return benchApplication("bench_module_form_view");
 }
 
 std::string modulesJson()

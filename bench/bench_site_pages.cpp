@@ -5,6 +5,7 @@
 // supervision tab, a burst of 1,000 supervision events to the repainted table.
 // Hotel: first painted frame, a search keystroke. Groups: selecting a group to its painted form.
 // Summary text, the SDA choices of a route and the favourites list.
+#include "BenchApplication.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/TablePageSearchController.h"
@@ -39,12 +40,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "bench_site_pages";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    static QApplication& application = benchApplication("bench_site_pages");
     static bool ready = [] {
         AppLocalizations english(QStringLiteral("en"));
         if (english.load())

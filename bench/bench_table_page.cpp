@@ -1,6 +1,7 @@
 // A users-shaped table page of 2,000 rows, offscreen: two painted icon columns and two row
 // actions. Model and first painted frame; a search keystroke to the repainted frame; one row
 // edited to the repainted frame.
+#include "BenchApplication.h"
 #include "controllers/TablePageSearchController.h"
 #include "controllers/selection/SelectionController.h"
 #include "pages/abstract/TablePage.h"
@@ -116,13 +117,7 @@ Users makeUsers(int count)
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "bench_table_page";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    return benchApplication("bench_table_page");
 }
 
 struct Shown

@@ -25,6 +25,7 @@
 
 #include "utils/Tasks.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -188,57 +189,103 @@ TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
     EXPECT_EQ(durationsSortedBy(duration), (QList<qint64>{7, 59, 36000, 360000}));
 }
 
-// A long list arrives over several turns of the event loop; the table it ends with is the newest
-// call first, equal dates in the list's order, and the call selected before keeps its highlight.
+// Turns the event loop until `done` holds or 30 s passed.
+bool turnUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+// What comes while a long list fills the table.
+enum class DuringFill {
+    Nothing,
+    NewList,       // the list is read again: a call gone, a call added
+    OtherSortKept, // the table is sorted by the source column
+};
+
+// A long list arrives over several turns of the event loop; whatever comes during the fill, the
+// table ends as the whole latest list in the chosen order (equal values in the list's order),
+// and the call selected before keeps its highlight.
 TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
 {
-    state::Container container;
     constexpr int kCalls = 30000;
     QList<models::CallLog> logs;
     const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
-    for (int i = 0; i < kCalls; ++i) {
+    for (int i = 0; i < kCalls + 1; ++i) {
         models::CallLog log;
         // 997 dates, out of order: many calls share one.
         log.callDate = start.addSecs(qint64(i * 7919 % 997) * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        log.callerID = QString::number(600000 + i);
+        log.callerID = QString::number(600000 + (i * 31 % 50));
         log.destinationID = QStringLiteral("201");
         logs.append(log);
     }
+    const models::CallLog added = logs.takeLast();
     const models::CallLog selected = logs[kCalls - 1];
-    container.get(callLogControllerProvider).setValue(logs);
-    container.get(callLogSelectionControllerProvider).selectCallLog(selected);
-    ui::PageContext context;
-    context.ref = &container;
-    const auto page = std::make_shared<ui::CallLogPage>();
-    const std::unique_ptr<QWidget> host(page->getContent(context));
-    host->resize(1600, 900);
-    host->show();
-    const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
-    ASSERT_TRUE(view);
-
-    EXPECT_LT(view->rowModel()->rowCount(), kCalls);
-    int growths = 0;
-    for (int turn = 0; turn < 10000 && view->rowModel()->rowCount() < kCalls; ++turn) {
-        const int before = view->rowModel()->rowCount();
-        QCoreApplication::processEvents();
-        growths += view->rowModel()->rowCount() > before ? 1 : 0;
-    }
-    ASSERT_EQ(view->rowModel()->rowCount(), kCalls);
-    EXPECT_GE(growths, 2);
-
-    QList<models::CallLog> expected = logs;
-    std::stable_sort(expected.begin(), expected.end(), [](const models::CallLog& a, const models::CallLog& b) {
+    const int sourceColumn = 5;
+    auto newestFirst = [](const models::CallLog& a, const models::CallLog& b) {
         return CallLogTexts::dateValueOf(a.callDate) > CallLogTexts::dateValueOf(b.callDate);
-    });
-    QStringList expectedKeys;
-    for (const models::CallLog& log : expected)
-        expectedKeys.append(ui::CallLogPage::key(log));
-    QStringList shownKeys;
-    for (const models::CallLog& log : view->shownRows())
-        shownKeys.append(ui::CallLogPage::key(log));
-    EXPECT_EQ(shownKeys, expectedKeys);
-    EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(selected));
-    EXPECT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
+    };
+    auto bySource = [](const models::CallLog& a, const models::CallLog& b) { return a.callerID < b.callerID; };
+
+    for (const DuringFill during : {DuringFill::Nothing, DuringFill::NewList, DuringFill::OtherSortKept}) {
+        SCOPED_TRACE(int(during));
+        state::Container container;
+        container.get(callLogControllerProvider).setValue(logs);
+        container.get(callLogSelectionControllerProvider).selectCallLog(selected);
+        ui::PageContext context;
+        context.ref = &container;
+        const auto page = std::make_shared<ui::CallLogPage>();
+        const std::unique_ptr<QWidget> host(page->getContent(context));
+        host->resize(1600, 900);
+        host->show();
+        const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
+        ASSERT_TRUE(view);
+        EXPECT_LT(view->rowModel()->rowCount(), kCalls);
+
+        int growths = 0;
+        int before = 0;
+        auto grown = [&](int until) {
+            return [&, until] {
+                const int now = view->rowModel()->rowCount();
+                growths += now > before ? 1 : 0;
+                before = now;
+                return now >= until;
+            };
+        };
+        QList<models::CallLog> expected = logs;
+        if (during != DuringFill::Nothing) {
+            ASSERT_TRUE(turnUntil(grown(1)));
+            ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
+            if (during == DuringFill::NewList) {
+                expected.removeAt(7);
+                expected.append(added);
+                container.get(callLogControllerProvider).setValue(expected);
+            } else {
+                container.get(tablePageSortingControllerProvider).set(SortingData{sourceColumn, true, page->title()});
+            }
+        }
+        ASSERT_TRUE(turnUntil(grown(int(expected.size()))));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->rowModel()->rowCount(), expected.size());
+        EXPECT_GE(growths, 2);
+
+        if (during == DuringFill::OtherSortKept)
+            std::stable_sort(expected.begin(), expected.end(), bySource);
+        else
+            std::stable_sort(expected.begin(), expected.end(), newestFirst);
+        QStringList expectedKeys;
+        for (const models::CallLog& log : expected)
+            expectedKeys.append(ui::CallLogPage::key(log));
+        QStringList shownKeys;
+        for (const models::CallLog& log : view->shownRows())
+            shownKeys.append(ui::CallLogPage::key(log));
+        EXPECT_EQ(shownKeys, expectedKeys);
+        EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(selected));
+        EXPECT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
+    }
 }
 
 TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <concepts>
@@ -72,7 +73,7 @@ private:
 template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
-    // The records in the model's order.
+    // The records in the model's order (while a long list fills, the rows still to come too).
     const QList<T>& records() const { return m_records; }
 
 protected:
@@ -110,8 +111,10 @@ protected:
         const QSet<int> stale = std::exchange(m_staleColumns, {});
         QHash<QString, int> shown;
         if (sameColumns) {
-            shown.reserve(m_records.size());
-            for (int i = 0; i < m_records.size(); ++i)
+            // While a long list fills, m_records holds rows still to come.
+            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
+            shown.reserve(held);
+            for (int i = 0; i < held; ++i)
                 shown.insert(rowModel()->keyOf(i), i);
         }
         m_fill.reset();
@@ -223,6 +226,7 @@ private:
     static constexpr qsizetype kFillFrom = 20000;
     static constexpr qsizetype kFillSlice = 10000;
     static constexpr qint64 kFillTurnNs = 20'000'000;
+    static constexpr qsizetype kFillCheck = 256; // rows made between two looks at the clock
     static constexpr int kFillRun = 8192;
 
     struct Fill
@@ -259,13 +263,11 @@ private:
     void scheduleFill()
     {
         const quint64 generation = m_fill->generation;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (m_fill && m_fill->generation == generation)
-                    fillTurn();
-            },
-            Qt::QueuedConnection);
+        // A timer rather than a queued call: the window's own timers get their turn between two.
+        QTimer::singleShot(1, this, [this, generation] {
+            if (m_fill && m_fill->generation == generation)
+                fillTurn();
+        });
     }
 
     // Whether the record at `a` comes before the one at `b` in the table: by the sort column,
@@ -325,14 +327,19 @@ private:
                     f.source = m_source =
                         std::make_shared<RecordRowSource<T, Page>>(f.sorted, m_columns, m_page, context());
                     f.phase = 4, f.next = 0;
-                    m_records.reserve(n); // a growth would copy every record in one go
+                    // The rows arrive in this order, so row i is record i from here on; growing
+                    // the model's storage slice by slice would copy every row held each time.
+                    m_records = f.sorted;
+                    f.seen.reserve(n);
+                    rowModel()->reserveRows(n);
                 }
-            } else { // one slice of rows shown
-                const qsizetype end = std::min(n, f.next + kFillSlice);
+            } else { // the rows made within the turn, shown
                 QList<TableRow> rows;
-                rows.reserve(end - f.next);
                 const int column = f.sort.column;
-                for (qsizetype i = f.next; i < end; ++i) {
+                const qsizetype last = std::min(n, f.next + kFillSlice);
+                qsizetype i = f.next;
+                auto timeLeft = [&] { return (i - f.next) % kFillCheck != 0 || clock.nsecsElapsed() < kFillTurnNs; };
+                while (i < last && (i == f.next || timeLeft())) {
                     const T& record = std::as_const(f.sorted)[i];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
                     row.position = f.order[i];
@@ -342,9 +349,9 @@ private:
                     if (column < TableRow::kLazyColumns)
                         row.pendingValues &= ~(quint64(1) << column);
                     rows.append(std::move(row));
-                    m_records.append(record);
+                    ++i;
                 }
-                f.next = end;
+                f.next = i;
                 const quint64 generation = f.generation;
                 this->appendRows(std::move(rows), f.seen);
                 if (!m_fill || m_fill->generation != generation)

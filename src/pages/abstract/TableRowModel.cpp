@@ -206,6 +206,12 @@ void TableRowModel::appendRows(QList<TableRow> rows, QHash<QString, int>& seen)
     endInsertRows();
 }
 
+void TableRowModel::reserveRows(qsizetype count)
+{
+    m_rows.reserve(count);
+    m_ids.reserve(count);
+}
+
 bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
 {
     if (shown.source && shown.source == next.source && shown.record == next.record)

@@ -70,6 +70,8 @@ public:
     // Adds `rows` after the rows held (a row without a list position takes its place); `seen` counts the keys added so
     // far by one fill, so that repeated keys get the identities setRows gives them.
     void appendRows(QList<TableRow> rows, QHash<QString, int>& seen);
+    // Makes room for `count` rows in all, for a fill that appends them.
+    void reserveRows(qsizetype count);
     // What the rows have still to compute, they compute from `source`, from the record at their
     // position: `source` holds the caller's list as the model now holds it, in its order.
     void rebindTo(const std::shared_ptr<const RowSource>& source);
