@@ -233,6 +233,7 @@ public:
     }
 
     const QList<T>& selected() const { return m_selected; }
+    const Values& values() const { return m_values; }
     bool isTicked(int index) const { return m_selected.contains(m_values[index].first); }
 
 protected:

@@ -1,6 +1,7 @@
 // A language change while a page is open: the page keeps its widgets and what the user was
 // doing on it, and shows the same words as the page opened anew in the new language.
 #include "shell/ShellFixture.h"
+#include "support/QtPrinters.h"
 
 #include "components/ComboboxPopup.h"
 #include "components/ElidedLabel.h"
@@ -8,11 +9,13 @@
 #include "components/OutlinedField.h"
 #include "controllers/LanguageController.h"
 #include "models/Language.h"
+#include "pages/abstract/SearchFilters.h"
 #include "pages/abstract/TableModels.h"
 #include "pages/company/TreePage.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -280,6 +283,68 @@ TEST_F(Retranslation, ALanguageChangeKeepsWhatTheUserWasDoing)
     const QStringList english = listed();
     EXPECT_EQ(english.size(), french.size());
     EXPECT_NE(english, french);
+}
+
+// An open search on a table page: after a language change it searches the same columns under
+// their new labels, keeps the rows it found, and its filter box offers the new labels.
+TEST_F(Retranslation, AnOpenSearchKeepsItsColumnsUnderTheirNewLabels)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAsSite());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("users")));
+    auto* table = app->pageWidget()->findChild<QTableView*>();
+    ASSERT_TRUE(table);
+    const int all = table->model()->rowCount();
+    QTest::mouseClick(find<QWidget>(QStringLiteral("searchButton")), Qt::LeftButton);
+    ui::SearchFilters* filters = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (filters = find<ui::SearchFilters>(QStringLiteral("searchFilters"))); }));
+    const auto offered = [&] {
+        QStringList labels;
+        for (const auto& [label, entry] : filters->values())
+            labels.append(label);
+        return labels;
+    };
+    const QStringList english = offered();
+    ASSERT_FALSE(english.isEmpty());
+
+    // The longest text of a searched column, typed whole.
+    QString typed;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (!english.contains(table->model()->headerData(column, Qt::Horizontal).toString()))
+            continue;
+        for (int row = 0; row < all; ++row) {
+            const QString text = table->model()->index(row, column).data().toString();
+            if (text.size() > typed.size())
+                typed = text;
+        }
+    }
+    ASSERT_FALSE(typed.isEmpty());
+    auto* field = find<QWidget>(QStringLiteral("searchField"))->findChild<QLineEdit*>();
+    QTest::keyClicks(field, typed);
+    ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() < all; })) << qPrintable(typed);
+    const int found = table->model()->rowCount();
+    ASSERT_GE(found, 1);
+
+    setLanguage(Language::fr);
+    processEvents(5);
+    EXPECT_EQ(find<ui::SearchFilters>(QStringLiteral("searchFilters")), filters);
+    EXPECT_EQ(field->text(), typed);
+    EXPECT_EQ(table->model()->rowCount(), found);
+    const QStringList french = offered();
+    EXPECT_NE(french, english);
+    QStringList headings;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        headings.append(table->model()->headerData(c, Qt::Horizontal).toString());
+    for (const QString& label : french)
+        EXPECT_TRUE(headings.contains(label)) << qPrintable(label);
+    EXPECT_EQ(QStringList(filters->selected()), french);
+
+    // Searched again, in French.
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() == all; }));
+    QTest::keyClicks(field, typed);
+    EXPECT_TRUE(waitUntil([&] { return table->model()->rowCount() == found; }))
+        << table->model()->rowCount() << " rows, " << found << " before";
 }
 
 } // namespace

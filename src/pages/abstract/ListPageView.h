@@ -129,6 +129,7 @@ private:
     void schedulePlacement();
     void placeCellWidgets();
     void clearCellWidgets(const QList<int>& sourceRows);
+    void followRenamedColumns(const QStringList& before, const QStringList& after);
 
     ListShape m_shape;
     PageContext m_context;
