@@ -167,6 +167,34 @@ TEST_F(TreePageTest, FirstDisplaySelectsTheRootAndASiteListsItsSiblingsUnderTheS
     EXPECT_EQ(detail()->tabs()->count(), 2);
 }
 
+// A search under way while the language changes: it searches the same columns, now under
+// their new labels, and finds the same nodes.
+TEST_F(TreePageTest, ASearchKeepsFindingAfterALanguageChange)
+{
+    const QString before = Localization::instance().languageCode();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    tapAndWait(QStringLiteral("sbx-site-lyon"));
+    QTest::mouseClick(view->searchButton(), Qt::LeftButton);
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = host->findChild<QWidget*>(QStringLiteral("chainSearchField"));
+        return (field = shown ? shown->findChild<QLineEdit*>() : nullptr);
+    }));
+    const QStringList paris{QStringLiteral("sbx-site-paris")};
+    typeInto(field, QStringLiteral("paris"));
+    ASSERT_TRUE(waitUntil([&] { return listed() == paris; })) << listed().join(QLatin1Char(' ')).toStdString();
+
+    // German: the sites' heading reads otherwise.
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("de")));
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->rowModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("sites"));
+    EXPECT_EQ(listed(), paris);
+    typeInto(field, QStringLiteral("lyon"));
+    const QStringList lyon{QStringLiteral("sbx-site-lyon")};
+    EXPECT_TRUE(waitUntil([&] { return listed() == lyon; })) << listed().join(QLatin1Char(' ')).toStdString();
+    Localization::instance().setLanguage(before);
+}
+
 TEST_F(TreePageTest, AddAndDeleteFollowTheSelectedNode)
 {
     const struct

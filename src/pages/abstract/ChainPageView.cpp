@@ -13,6 +13,7 @@
 #include "controllers/company/TreeController.h"
 #include "pages/abstract/TableModels.h"
 #include "pages/abstract/TableRowModel.h"
+#include "pages/abstract/TableSearch.h"
 #include "utils/Tasks.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,16 @@
 #include <QVBoxLayout>
 
 namespace halix::ui {
+
+namespace {
+QStringList labelsOf(const QList<TableColumn<TreeChild>>& columns)
+{
+    QStringList labels;
+    for (const TableColumn<TreeChild>& column : columns)
+        labels.append(column.labelText());
+    return labels;
+}
+} // namespace
 
 ChainPageView::ChainPageView(std::shared_ptr<const ChainPage> page, const PageContext& context, QWidget* parent)
     : QWidget(parent), m_page(std::move(page)), m_context(context)
@@ -134,6 +145,9 @@ void ChainPageView::refreshList()
 {
     state::Container& ref = m_context.container();
     const QList<TableColumn<TreeChild>> columns = m_page->getColumns(m_context);
+    const QStringList labels = labelsOf(columns);
+    if (const auto before = m_shownLabels.noteAndCompare(labels))
+        renameSearchedColumns(ref, *before, labels); // kept by label: followed to the new ones
     const bool searching = m_page->isSearchShown(ref);
     QList<TreeChild> items = m_page->getContextualData(ref);
     if (searching)

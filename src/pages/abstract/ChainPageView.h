@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/abstract/ChainPage.h"
+#include "pages/abstract/TableSearch.h"
 #include "state/Subscription.h"
 
 #include <QPointer>
@@ -69,6 +70,7 @@ private:
     QList<LabeledActionButton*> m_chainButtons;
     QList<QWidget*> m_chainWidgets;
     QStringList m_shownChain;
+    ShownColumnLabels m_shownLabels;
     QVBoxLayout* m_detailSlot;
     QPointer<QWidget> m_detail;
     std::optional<QString> m_detailKey;

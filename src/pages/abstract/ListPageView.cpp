@@ -196,42 +196,34 @@ void ListPageView::refreshData()
         applySort();
     }
     refreshSelection();
+    if (const auto before = m_shownLabels.noteAndCompare(labels))
+        followRenamedColumns(*before, labels);
 }
 
 void ListPageView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        const QStringList before = m_model->labels();
+    if (event->type() == QEvent::LanguageChange)
         refreshData();
-        followRenamedColumns(before, m_model->labels());
-    }
     QWidget::changeEvent(event);
 }
 
-// The search keeps its columns by their labels: after a language change it keeps them under
-// their new labels, and an open bar offers the new ones.
+// After a language change the search keeps its columns under their new labels, and an open
+// bar offers the new ones.
 void ListPageView::followRenamedColumns(const QStringList& before, const QStringList& after)
 {
-    if (!m_shape.searchable || before == after || before.size() != after.size())
+    if (!m_shape.searchable)
         return;
-    const auto renamed = [&](const QString& label) {
-        const qsizetype at = before.indexOf(label);
-        return at >= 0 ? after[at] : label;
-    };
     if (m_searchBar) {
         for (SearchFilters* filters : m_searchBar->findChildren<SearchFilters*>()) {
             SearchFilters::Values values;
-            for (const auto& [label, entry] : filters->values())
-                values.append({renamed(label), ComboboxValue::Simple(renamed(label))});
+            for (const auto& [label, entry] : filters->values()) {
+                const QString renamed = renamedColumn(label, before, after);
+                values.append({renamed, ComboboxValue::Simple(renamed)});
+            }
             filters->setValues(values);
         }
     }
-    auto& holder = ref().get(tablePageSearchControllerProvider);
-    QStringList columns;
-    for (const QString& label : holder.get().columns)
-        columns.append(renamed(label));
-    if (columns != holder.get().columns)
-        holder.set(holder.get().copyWith(columns));
+    renameSearchedColumns(ref(), before, after);
 }
 
 ChosenSort ListPageView::chosenSort() const

@@ -5,6 +5,7 @@
 #include "pages/abstract/PageInterface.h"
 #include "pages/abstract/TableModels.h"
 #include "pages/abstract/TableRowModel.h"
+#include "pages/abstract/TableSearch.h"
 #include "state/Subscription.h"
 
 #include <QHash>
@@ -153,6 +154,7 @@ private:
     int m_markedColumn = -1;
     bool m_markedAscending = true;
     std::optional<SearchData> m_filtered;
+    ShownColumnLabels m_shownLabels;
     double m_minimumWidth = 0;
     QList<int> m_automaticColumns;
     int m_actionsWidth = 0;

@@ -5,6 +5,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
 #include "controllers/TablePageSearchController.h"
+#include "i18n/Translation.h"
 #include "pages/abstract/SearchFilters.h"
 #include "pages/abstract/TableRowModel.h"
 #include "state/Container.h"
@@ -45,6 +46,33 @@ void toggleSearch(state::Container& ref, const QStringList& searchableLabels)
         search.initSearch(searchableLabels);
     else
         search.toggleOn();
+}
+
+QString renamedColumn(const QString& label, const QStringList& before, const QStringList& after)
+{
+    const qsizetype at = before.size() == after.size() ? before.indexOf(label) : -1;
+    return at >= 0 ? after[at] : label;
+}
+
+void renameSearchedColumns(state::Container& ref, const QStringList& before, const QStringList& after)
+{
+    auto& holder = ref.get(tablePageSearchControllerProvider);
+    QStringList columns;
+    for (const QString& label : holder.get().columns)
+        columns.append(renamedColumn(label, before, after));
+    if (columns != holder.get().columns)
+        holder.set(holder.get().copyWith(columns));
+}
+
+std::optional<QStringList> ShownColumnLabels::noteAndCompare(const QStringList& now)
+{
+    const QString language = Localization::instance().languageCode();
+    std::optional<QStringList> before;
+    if (!m_language.isEmpty() && language != m_language)
+        before = m_labels;
+    m_labels = now;
+    m_language = language;
+    return before;
 }
 
 QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searchableLabels)

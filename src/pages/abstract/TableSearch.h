@@ -29,6 +29,24 @@ bool searchKeepsValues(const SearchData& search, const TableRow& row, const QStr
 // bar with every searchable column the first time, or with the previous choice.
 void toggleSearch(state::Container& ref, const QStringList& searchableLabels);
 
+// The search keeps its columns by their labels. After a language change, where the columns
+// once labelled `before` now read `after` (in the same order): a label's new form, and the
+// search state's columns renamed so.
+QString renamedColumn(const QString& label, const QStringList& before, const QStringList& after);
+void renameSearchedColumns(state::Container& ref, const QStringList& before, const QStringList& after);
+
+// The labels a view last showed its columns with, and the language they were in.
+class ShownColumnLabels
+{
+public:
+    // Notes `now`; gives the labels noted before when the language changed since.
+    std::optional<QStringList> noteAndCompare(const QStringList& now);
+
+private:
+    QStringList m_labels;
+    QString m_language;
+};
+
 // The views of the search bar: the search text, the column choice, erase and done.
 QList<QWidget*> searchBarWidgets(state::Container& ref, const QStringList& searchableLabels);
 
