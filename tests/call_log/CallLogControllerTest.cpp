@@ -17,6 +17,7 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,8 @@ TEST_F(CallLogControllerTest, SearchSendsTheFormsQuery)
     const QString d = day.toString(Qt::ISODate);
     EXPECT_EQ(server.lastRequestTo(kCdrPath)->query,
               ("extended=true&from=" + d + "T00:00:00.000Z&to=" + d + "T23:59:59.999Z&limit=100").toUtf8());
+    // The search ends with its answer, not with the service torn down under it.
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }));
 }
 
 TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)

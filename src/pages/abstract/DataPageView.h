@@ -225,7 +225,7 @@ private:
     // so that no turn blocks the interface for long.
     static constexpr qsizetype kFillFrom = 20000;
     static constexpr qsizetype kFillSlice = 10000;
-    static constexpr qint64 kFillTurnNs = 20'000'000;
+    static constexpr qint64 kFillTurnNs = 10'000'000;
     static constexpr qsizetype kFillCheck = 256; // rows made between two looks at the clock
     static constexpr int kFillRun = 8192;
 
@@ -338,7 +338,10 @@ private:
                 const int column = f.sort.column;
                 const qsizetype last = std::min(n, f.next + kFillSlice);
                 qsizetype i = f.next;
-                auto timeLeft = [&] { return (i - f.next) % kFillCheck != 0 || clock.nsecsElapsed() < kFillTurnNs; };
+                // Showing the rows takes about as long as making them: half the turn for each.
+                auto timeLeft = [&] {
+                    return (i - f.next) % kFillCheck != 0 || clock.nsecsElapsed() < kFillTurnNs / 2;
+                };
                 while (i < last && (i == f.next || timeLeft())) {
                     const T& record = std::as_const(f.sorted)[i];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
