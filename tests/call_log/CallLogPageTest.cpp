@@ -144,11 +144,36 @@ private:
     std::unique_ptr<ScopedEnv> m_apiUrl;
 };
 
+// The call log page over `logs`, shown offscreen, with `selected` chosen first.
+struct ShownCallLog
+{
+    explicit ShownCallLog(const QList<models::CallLog>& logs, const std::optional<models::CallLog>& selected = {})
+    {
+        container.get(callLogControllerProvider).setValue(logs);
+        if (selected)
+            container.get(callLogSelectionControllerProvider).selectCallLog(*selected);
+        context.ref = &container;
+        host.reset(page->getContent(context));
+        host->resize(1600, 900);
+        host->show();
+        view = host->findChild<ui::TablePageView<models::CallLog>*>();
+    }
+    void sortBy(int column, bool ascending)
+    {
+        container.get(tablePageSortingControllerProvider).set(SortingData{column, ascending, page->title()});
+    }
+
+    state::Container container;
+    ui::PageContext context;
+    std::shared_ptr<ui::CallLogPage> page = std::make_shared<ui::CallLogPage>();
+    std::unique_ptr<QWidget> host;
+    ui::TablePageView<models::CallLog>* view = nullptr;
+};
+
 // The date column sorts by the date value across a year, the durations by their seconds: as
 // text "100:00:00" would come before "10:00:00".
 TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
 {
-    state::Container container;
     const struct
     {
         const char* date;
@@ -166,20 +191,13 @@ TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
         log.callDuration = call.seconds;
         logs.append(log);
     }
-    container.get(callLogControllerProvider).setValue(logs);
-    ui::PageContext context;
-    context.ref = &container;
-    const auto page = std::make_shared<ui::CallLogPage>();
-    const std::unique_ptr<QWidget> host(page->getContent(context));
-    host->resize(1600, 900);
-    host->show();
-    const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
-    ASSERT_TRUE(view);
+    ShownCallLog shown(logs);
+    ASSERT_TRUE(shown.view);
     const auto durationsSortedBy = [&](int column) {
-        container.get(tablePageSortingControllerProvider).set(SortingData{column, true, page->title()});
+        shown.sortBy(column, true);
         QCoreApplication::processEvents();
         QList<qint64> seconds;
-        for (const models::CallLog& log : view->shownRows())
+        for (const models::CallLog& log : shown.view->shownRows())
             seconds.append(log.callDuration);
         return seconds;
     };
@@ -232,16 +250,8 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
 
     for (const DuringFill during : {DuringFill::Nothing, DuringFill::NewList, DuringFill::OtherSortKept}) {
         SCOPED_TRACE(int(during));
-        state::Container container;
-        container.get(callLogControllerProvider).setValue(logs);
-        container.get(callLogSelectionControllerProvider).selectCallLog(selected);
-        ui::PageContext context;
-        context.ref = &container;
-        const auto page = std::make_shared<ui::CallLogPage>();
-        const std::unique_ptr<QWidget> host(page->getContent(context));
-        host->resize(1600, 900);
-        host->show();
-        const auto* view = host->findChild<ui::TablePageView<models::CallLog>*>();
+        ShownCallLog shown(logs, selected);
+        const auto* view = shown.view;
         ASSERT_TRUE(view);
         EXPECT_LT(view->rowModel()->rowCount(), kCalls);
 
@@ -262,9 +272,9 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
             if (during == DuringFill::NewList) {
                 expected.removeAt(7);
                 expected.append(added);
-                container.get(callLogControllerProvider).setValue(expected);
+                shown.container.get(callLogControllerProvider).setValue(expected);
             } else {
-                container.get(tablePageSortingControllerProvider).set(SortingData{sourceColumn, true, page->title()});
+                shown.sortBy(sourceColumn, true);
             }
         }
         ASSERT_TRUE(turnUntil(grown(int(expected.size()))));
