@@ -47,12 +47,6 @@ protected:
         processEvents(5);
     }
 
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
-
     virtual Language language() const { return GetParam(); }
 
     QPoint inWindow(const QWidget* w, QPoint local) const { return w->mapTo(window, local); }

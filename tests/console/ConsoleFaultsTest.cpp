@@ -21,11 +21,6 @@ protected:
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start());
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
 };
 
 TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereCreatesOnlyWithALabel)

@@ -162,14 +162,7 @@ protected:
 TEST_P(ExportFolder, WritesIntoTheFolderChosenAndNowhereElse)
 {
     ASSERT_NO_FATAL_FAILURE(signInAsSite());
-    ASSERT_TRUE(tapMenuLine(QStringLiteral("contacts")));
-    QWidget* exportButton = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        exportButton = app->findChild<QWidget*>(QStringLiteral("csvExportButton"));
-        return exportButton && exportButton->isVisible() && exportButton->isEnabled();
-    }));
-    QTest::mouseClick(exportButton, Qt::LeftButton);
-    auto* dialog = waitForModal<QFileDialog>();
+    QFileDialog* dialog = openContactsExportDialog();
     ASSERT_TRUE(dialog) << "no folder dialog";
     // The user went to `shown` first ("Look in").
     dialog->setDirectory(shown());

@@ -52,17 +52,6 @@ protected:
         app->resize(kScreen);
         processEvents();
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
-
-    void setLanguage(Language language)
-    {
-        container.get(languageControllerProvider).setLanguage(language);
-        processEvents(5);
-    }
     bool openPage(const QString& title)
     {
         return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title && app->pageWidget(); });

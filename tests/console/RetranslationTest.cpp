@@ -136,18 +136,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start());
         setLanguage(Language::en);
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
-
-    // As the preferences' language choice does.
-    void setLanguage(Language language)
-    {
-        container.get(languageControllerProvider).setLanguage(language);
-        processEvents(5);
-    }
 
     // Opens the page of a menu title and selects its table's first record, if it has one.
     void open(const QString& title)

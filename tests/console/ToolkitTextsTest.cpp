@@ -15,12 +15,6 @@ namespace {
 
 class ToolkitTexts : public ShellTest
 {
-protected:
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
 };
 
 TEST_F(ToolkitTexts, TheFolderDialogReadsInTheConsolesLanguage)
@@ -35,16 +29,8 @@ TEST_F(ToolkitTexts, TheFolderDialogReadsInTheConsolesLanguage)
     const Case cases[] = {{Language::fr, "Annuler", "Voir dans :"}, {Language::de, "Abbrechen", "Suchen in:"}};
     ASSERT_NO_FATAL_FAILURE(signInAsSite());
     for (const Case& c : cases) {
-        container.get(languageControllerProvider).setLanguage(c.language);
-        processEvents();
-        ASSERT_TRUE(tapMenuLine(QStringLiteral("contacts")));
-        QWidget* exportButton = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            exportButton = app->findChild<QWidget*>(QStringLiteral("csvExportButton"));
-            return exportButton && exportButton->isVisible() && exportButton->isEnabled();
-        }));
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        auto* dialog = waitForModal<QFileDialog>();
+        setLanguage(c.language);
+        QFileDialog* dialog = openContactsExportDialog();
         ASSERT_TRUE(dialog) << c.cancel;
         auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         ASSERT_TRUE(buttons);

@@ -33,12 +33,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start());
         app->resize(kScreenWidth, 800);
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
-    }
-
     // Notes a window that grew past the screen, then puts it back to the screen's width.
     void check(const QString& where)
     {

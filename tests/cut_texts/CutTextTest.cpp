@@ -339,7 +339,6 @@ protected:
         m_queueView.reset();
         m_kept.clear();
         ShellTest::TearDown();
-        Localization::instance().setLanguage(QStringLiteral("en"));
     }
 
     QString language() const { return languageName(GetParam().language); }

@@ -9,9 +9,11 @@
 #include "components/TableCellDelegate.h"
 #include "components/VerticalMenu.h"
 #include "components/dialplan/DialplanEditor.h"
+#include "controllers/LanguageController.h"
 #include "controllers/LoginController.h"
 #include "controllers/UIController.h"
 #include "i18n/Translation.h"
+#include "models/Language.h"
 #include "pages/abstract/ConsumerPage.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
@@ -24,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -66,6 +69,15 @@ protected:
         app.reset();
         processEvents();
         waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        // A test that changed the language leaves the next one in English.
+        Localization::instance().setLanguage(QStringLiteral("en"));
+    }
+
+    // Changes the language as the preferences' choice does.
+    void setLanguage(Language language)
+    {
+        container.get(languageControllerProvider).setLanguage(language);
+        processEvents(5);
     }
 
     // Makes the window, with the console's own style and font, and waits until the release
@@ -136,6 +148,30 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // Clicks `widget` at its centre through the main window, as a pointer does: the window
+    // routes the press to whatever stands there.
+    void clickThroughWindow(QWidget* widget)
+    {
+        QTest::mouseClick(app->windowHandle(), Qt::LeftButton, {}, widget->mapTo(app.get(), widget->rect().center()));
+        processEvents();
+    }
+
+    // Opens the contacts page and presses its export button: the folder dialog it opens, or
+    // null.
+    QFileDialog* openContactsExportDialog()
+    {
+        if (!tapMenuLine(QStringLiteral("contacts")))
+            return nullptr;
+        QWidget* exportButton = nullptr;
+        if (!waitUntil([&] {
+                exportButton = app->findChild<QWidget*>(QStringLiteral("csvExportButton"));
+                return exportButton && exportButton->isVisible() && exportButton->isEnabled();
+            }))
+            return nullptr;
+        clickThroughWindow(exportButton);
+        return waitForModal<QFileDialog>();
     }
 
     // Opens the editor of the dialplan labelled `label` with the row action of the dialplans
