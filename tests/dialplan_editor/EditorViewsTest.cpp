@@ -327,6 +327,60 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.name); });
 
+// Modules side by side under a voice menu, two columns apart: their plates share the room
+// between them, so that no plate stands on another and a text that does not fit ends in an
+// ellipsis; a short label leaves its room to its neighbours, which show as much as alone.
+TEST(LabelPlatesSideBySide, ShareTheRoomBetweenThem)
+{
+    const struct
+    {
+        const char* name;
+        const char* labels[3];
+        bool aloneWhereLong; // the long labels show as much as a plate alone
+    } cases[] = {
+        {"three long",
+         {"Begrüßungsansage am Morgen", "Ansage außerhalb der Zeiten", "Warteschlange des Vertriebs"},
+         false},
+        {"a short one between", {"Begrüßungsansage am Morgen", "Ok", "Warteschlange des Vertriebs"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto menu = std::make_shared<RAIModule>(QStringLiteral("Module1"), 60, 4);
+        QList<ModulePtr> modules{startAt(60, 1, "Module1"), menu};
+        const char* names[] = {"Module2", "Module3", "Module4"};
+        const double columns[] = {58, 60, 62};
+        for (int i = 0; i < 3; ++i) {
+            menu->allChoices.append({QString(), QString::number(i + 1), QString::fromLatin1(names[i])});
+            auto waiting = std::make_shared<WaitModule>(QString::fromLatin1(names[i]), columns[i], 7);
+            waiting->label = QString::fromUtf8(c.labels[i]);
+            modules.append(waiting);
+        }
+        EditorWindow w("de", modules);
+        QList<std::pair<QString, QRectF>> plates;
+        for (const auto& item : w.canvas().layout().modules()) {
+            if (!item.label || item.labelText.isEmpty() || item.module->name == QLatin1String("Module1"))
+                continue;
+            const QString shown = ui::DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, false);
+            EXPECT_TRUE(shown == item.labelText || (shown.endsWith(QChar(0x2026)) && shown.size() > 1))
+                << qPrintable(item.module->name) << ": " << qPrintable(shown);
+            if (c.aloneWhereLong && item.labelText.size() > 2) {
+                EXPECT_EQ(shown, ui::DialplanTilePainter::labelShownText(*item.label, item.labelText, false));
+            }
+            const double width =
+                std::min(item.labelRoom.width(), ui::DialplanTilePainter::labelPlateWidth(shown, false));
+            plates.append({item.module->name, QRectF(item.labelRoom.center().x() - width / 2, item.labelRoom.top(),
+                                                     width, item.labelRoom.height())});
+        }
+        ASSERT_EQ(plates.size(), 3);
+        for (qsizetype i = 0; i < plates.size(); ++i) {
+            for (qsizetype j = i + 1; j < plates.size(); ++j) {
+                EXPECT_FALSE(plates[i].second.intersects(plates[j].second))
+                    << qPrintable(plates[i].first) << " and " << qPrintable(plates[j].first);
+            }
+        }
+    }
+}
+
 // The colour an icon is drawn in: the most common opaque colour of its picture.
 QRgb iconColour(const QIcon& icon)
 {

@@ -134,7 +134,8 @@ void DialplanCanvas::flushLayout()
     if (m_layoutBuilds > 0 && current == m_layoutOf)
         return;
     m_layoutOf = current;
-    m_layout = current ? DialplanEditorLayout::build(current->modules) : DialplanEditorLayout();
+    m_layout = current ? DialplanEditorLayout::build(current->modules, &DialplanTilePainter::labelPlateWidth)
+                       : DialplanEditorLayout();
     ++m_layoutBuilds;
     Q_EMIT viewChanged();
     Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +

@@ -269,15 +269,23 @@ struct LabelPlate
     QRectF text;
 };
 
+constexpr double kPlateInner = 8;
+
+// The room a plate takes beside its text: the padding, the star of a shared module, the border.
+double plateMargins(bool shared)
+{
+    return 2 * kPlateInner + (shared ? 16 + 8 : 0) + 4;
+}
+
 LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
 {
     const QFontMetricsF metrics(labelFont());
     const double star = shared ? 16 + 8 : 0;
-    const double inner = 8;
-    const double maxText = box.width() - 2 * inner - star - 4;
+    const double inner = kPlateInner;
+    const double maxText = box.width() - plateMargins(shared);
     LabelPlate plate;
     plate.shown = metrics.elidedText(text, Qt::ElideRight, maxText);
-    const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + 2 * inner + star + 4);
+    const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + plateMargins(shared));
     plate.outer = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     const QRectF inside = plate.outer.adjusted(2, 2, -2, -2);
     const double x = inside.left() + inner + star;
@@ -292,6 +300,11 @@ LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
 QString DialplanTilePainter::labelShownText(QRectF box, const QString& text, bool shared)
 {
     return labelPlate(box, text, shared).shown;
+}
+
+double DialplanTilePainter::labelPlateWidth(const QString& text, bool shared)
+{
+    return QFontMetricsF(labelFont()).horizontalAdvance(text) + plateMargins(shared);
 }
 
 QRectF DialplanTilePainter::labelTextBox(QRectF box, const QString& text, bool shared)

@@ -44,6 +44,8 @@ public:
     // box that text is drawn in.
     static QString labelShownText(QRectF box, const QString& text, bool shared);
     static QRectF labelTextBox(QRectF box, const QString& text, bool shared);
+    // The width of the plate that shows the whole text.
+    static double labelPlateWidth(const QString& text, bool shared);
 
     // The rectangle a link takes in its cell at multiplier m (offsets from the cell's corner).
     static QRectF linkRect(const DialplanLink& link, double m);

@@ -52,9 +52,53 @@ QRectF clearOfBadges(QRectF box, const QList<QRectF>& badges)
     return QRectF(centre - half, box.top(), 2 * half, box.height());
 }
 
+// Plates of modules side by side share the room between them. Where two would overlap, a plate
+// that needs less than half the distance between their centres keeps what it needs and leaves
+// the rest to the other; else each keeps to its half.
+void shareRoomWithNeighbours(QList<DialplanEditorLayout::ModuleItem>& items,
+                             const DialplanEditorLayout::PlateWidth& plateWidth)
+{
+    constexpr double kGap = 4;
+    QList<int> order;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].label && !items[i].labelText.isEmpty())
+            order.append(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return items[a].label->center().x() < items[b].label->center().x(); });
+    const auto half = [&](const DialplanEditorLayout::ModuleItem& item) {
+        return std::min(item.labelRoom.width(), plateWidth(item.labelText, item.module->shared)) / 2;
+    };
+    const auto narrow = [](QRectF& room, double halfWidth) {
+        if (room.width() / 2 > halfWidth)
+            room = QRectF(room.center().x() - halfWidth, room.top(), 2 * halfWidth, room.height());
+    };
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        auto& a = items[order[i]];
+        for (qsizetype j = i + 1; j < order.size(); ++j) {
+            auto& b = items[order[j]];
+            const double distance = b.labelRoom.center().x() - a.labelRoom.center().x();
+            if (distance >= DialplanEditorLayout::kLabelWidth)
+                break;
+            if (b.label->top() >= a.label->bottom() || a.label->top() >= b.label->bottom())
+                continue;
+            const double room = std::max(0.0, distance - kGap);
+            const double left = half(a);
+            const double right = half(b);
+            if (left + right <= room)
+                continue;
+            if (left <= room / 2)
+                narrow(b.labelRoom, room - left);
+            else if (right <= room / 2)
+                narrow(a.labelRoom, room - right);
+            else
+                narrow(a.labelRoom, room / 2), narrow(b.labelRoom, room / 2);
+        }
+    }
+}
+
 } // namespace
 
-DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules)
+DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth)
 {
     DialplanEditorLayout out;
     // Nothing outside the grid is drawn or hit: paths keep only their cells inside it.
@@ -120,6 +164,8 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
             out.index(rect, {HitKind::AddTile, k});
         }
     }
+    if (plateWidth)
+        shareRoomWithNeighbours(out.m_modules, plateWidth);
     return out;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QRectF>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,7 +69,11 @@ public:
 
     DialplanEditorLayout() = default;
 
-    static DialplanEditorLayout build(const QList<ModulePtr>& modules);
+    // The width a module's label plate takes to show its whole text.
+    using PlateWidth = std::function<double(const QString& text, bool shared)>;
+
+    // With `plateWidth`, the plates of modules side by side share the room between them.
+    static DialplanEditorLayout build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth = {});
 
     // The box, 24 x 24 at multiplier 1, of a link's start badge in the cell at `cellOrigin`.
     static QRectF startBadgeBox(QPointF cellOrigin, const DialplanLink& link, double m = 1);
