@@ -2,16 +2,17 @@
 // 0.5 (the canvas's own paint code, into an image), a drag step (move to a new free cell:
 // checks, reducer, write, layout, repaint), a hover step, and the layout with its hit index.
 
-#include "BenchApplication.h"
 #include <QApplication>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "BenchApplication.h"
 #include "CrowdedDialplan.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
+#include "components/dialplan/DialplanTilePainter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
@@ -140,9 +141,11 @@ BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond);
 void BM_LayoutWithHitIndex(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
+    application(); // the plates' widths are measured with the console's font
     const QList<ModulePtr> modules = crowded();
     for (auto _ : state) {
-        const DialplanEditorLayout layout = DialplanEditorLayout::build(modules);
+        const DialplanEditorLayout layout =
+            DialplanEditorLayout::build(modules, &ui::DialplanTilePainter::labelPlateWidth);
         benchmark::DoNotOptimize(layout.pathCells().size());
     }
     QLoggingCategory::setFilterRules(QString());
