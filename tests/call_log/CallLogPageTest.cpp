@@ -25,7 +25,6 @@
 
 #include "utils/Tasks.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -207,16 +206,6 @@ TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
     EXPECT_EQ(durationsSortedBy(duration), (QList<qint64>{7, 59, 36000, 360000}));
 }
 
-// Turns the event loop until `done` holds or 30 s passed.
-bool turnUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
-
 // What comes while a long list fills the table.
 enum class DuringFill {
     Nothing,
@@ -267,7 +256,7 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         };
         QList<models::CallLog> expected = logs;
         if (during != DuringFill::Nothing) {
-            ASSERT_TRUE(turnUntil(grown(1)));
+            ASSERT_TRUE(waitUntil(grown(1), 30000));
             ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
             if (during == DuringFill::NewList) {
                 expected.removeAt(7);
@@ -277,7 +266,7 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
                 shown.sortBy(sourceColumn, true);
             }
         }
-        ASSERT_TRUE(turnUntil(grown(int(expected.size()))));
+        ASSERT_TRUE(waitUntil(grown(int(expected.size())), 30000));
         QCoreApplication::processEvents();
         ASSERT_EQ(view->rowModel()->rowCount(), expected.size());
         EXPECT_GE(growths, 2);
