@@ -68,7 +68,8 @@ double wrappedHeight(const QString& text, const QFont& font, const QTextOption& 
 // whole.
 QFont labelFontFor(const QString& label, double width)
 {
-    const QStringList words = label.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList words = label.split(spaces, Qt::SkipEmptyParts);
     QFont font = appFont(20);
     for (int size = 20; size >= 12; --size) {
         font.setPixelSize(size);
@@ -198,7 +199,11 @@ QList<PaintedCaptions::Caption> OrvoRadialGauge::paintedCaptions() const
     const QFont scaleFont = appFont(11, true);
     const QString label = labelText();
     const double labelWidth = 96;
-    const QFont labelFont = labelFontFor(label, labelWidth);
+    if (m_fontLabel != label || m_fontLabel.isNull()) {
+        m_labelFont = labelFontFor(label, labelWidth);
+        m_fontLabel = label;
+    }
+    const QFont labelFont = m_labelFont;
     auto option = [](Qt::Alignment alignment, QTextOption::WrapMode wrap = QTextOption::NoWrap) {
         QTextOption made(alignment);
         made.setWrapMode(wrap);

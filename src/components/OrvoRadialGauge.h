@@ -3,6 +3,7 @@
 #include "components/PaintedCaptions.h"
 
 #include <QColor>
+#include <QFont>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -53,6 +54,9 @@ private:
     double m_value;
     double m_needle;
     QVariantAnimation m_animation;
+    // The name's font, worked out for the text it was last drawn with (the needle redraws often).
+    mutable QString m_fontLabel;
+    mutable QFont m_labelFont;
 };
 
 } // namespace halix::ui

@@ -20,9 +20,7 @@ public:
     QSize sizeHint() const override
     {
         QSize hint = QWidgetItemV2::sizeHint();
-        const QWidget* window = widget()->window();
-        const bool narrow = window != widget() && window->width() <= window->height();
-        if (!isEmpty() && !narrow)
+        if (!isEmpty() && !OrientationSizing::isNarrow(widget()))
             hint.setWidth(std::max(hint.width(), std::min(m_wideWidth, maximumSize().width())));
         return hint;
     }
@@ -54,10 +52,10 @@ bool OrientationSizing::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool OrientationSizing::isNarrow() const
+bool OrientationSizing::isNarrow(const QWidget* card)
 {
-    const QWidget* window = m_card ? m_card->window() : nullptr;
-    return window && window != m_card && window->width() <= window->height();
+    const QWidget* window = card ? card->window() : nullptr;
+    return window && window != card && window->width() <= window->height();
 }
 
 void OrientationSizing::apply()
@@ -66,7 +64,7 @@ void OrientationSizing::apply()
         return;
     QWidget* area = m_card->parentWidget();
     QLayout* layout = area ? area->layout() : nullptr;
-    if (!isNarrow()) {
+    if (!isNarrow(m_card)) {
         // The wide width as a bound, not a minimum: a minimum would hold the window at the card's
         // width while it is resized narrower.
         m_card->setMinimumWidth(0);
@@ -77,7 +75,6 @@ void OrientationSizing::apply()
         if (layout) {
             useWideItem(layout);
             layout->setAlignment(m_card, Qt::AlignCenter);
-            layout->invalidate();
         }
         return;
     }
@@ -86,10 +83,8 @@ void OrientationSizing::apply()
     m_card->setMaximumWidth(QWIDGETSIZE_MAX);
     if (m_narrowHeight)
         m_card->setFixedHeight(*m_narrowHeight);
-    if (layout) {
+    if (layout)
         layout->setAlignment(m_card, Qt::AlignVCenter);
-        layout->invalidate();
-    }
 }
 
 void OrientationSizing::useWideItem(QLayout* layout)

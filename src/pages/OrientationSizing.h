@@ -20,8 +20,8 @@ public:
     OrientationSizing(QWidget* card, QSize wide, std::optional<int> narrowHeight);
 
     void apply();
-    // True while the window is not wider than high.
-    bool isNarrow() const;
+    // True while the window of `card` is not wider than high.
+    static bool isNarrow(const QWidget* card);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -43,10 +43,7 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int
         take();
     });
     connect(reply, &QNetworkReply::uploadProgress, this, moved);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, moved] {
-        m_headSeen = true;
-        moved();
-    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, moved);
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
     connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
     moved();
@@ -103,7 +100,7 @@ void ReplyWatch::finish()
 std::optional<QString> ReplyWatch::transportFailure() const
 {
     // Qt tells nothing while a head arrives, so before a whole head it cannot say no byte moved.
-    if (m_timedOut && !m_headSeen)
+    if (m_timedOut && !status())
         return QStringLiteral("no whole answer head within %1 ms: the transfer timed out").arg(m_timeoutMs);
     if (m_timedOut)
         return QStringLiteral("no data moved for %1 ms: the transfer timed out").arg(m_timeoutMs);

@@ -43,7 +43,6 @@ private:
     QTimer m_deadline;
     QByteArray m_body;
     bool m_timedOut = false;
-    bool m_headSeen = false;
     bool m_pastDeadline = false;
     bool m_tooLarge = false;
     bool m_clipped = false;

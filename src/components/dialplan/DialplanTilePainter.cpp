@@ -270,27 +270,26 @@ struct LabelPlate
 };
 
 constexpr double kPlateInner = 8;
+constexpr double kStarRoom = 16 + 8; // the star of a shared module and its gap
 
 // The room a plate takes beside its text: the padding, the star of a shared module, the border.
 double plateMargins(bool shared)
 {
-    return 2 * kPlateInner + (shared ? 16 + 8 : 0) + 4;
+    return 2 * kPlateInner + (shared ? kStarRoom : 0) + 4;
 }
 
 LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
 {
     const QFontMetricsF metrics(labelFont());
-    const double star = shared ? 16 + 8 : 0;
-    const double inner = kPlateInner;
     const double maxText = box.width() - plateMargins(shared);
     LabelPlate plate;
     plate.shown = metrics.elidedText(text, Qt::ElideRight, maxText);
     const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + plateMargins(shared));
     plate.outer = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     const QRectF inside = plate.outer.adjusted(2, 2, -2, -2);
-    const double x = inside.left() + inner + star;
+    const double x = inside.left() + kPlateInner + (shared ? kStarRoom : 0);
     const double advance = metrics.horizontalAdvance(plate.shown);
-    const double room = inside.right() - inner - x;
+    const double room = inside.right() - kPlateInner - x;
     plate.text = QRectF(x + (room - advance) / 2, inside.top(), advance, inside.height());
     return plate;
 }

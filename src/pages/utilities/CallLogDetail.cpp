@@ -5,8 +5,8 @@
 #include "components/LanguageFollower.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoTextField.h"
-#include "components/OutlinedField.h"
 #include "components/PlainScrollArea.h"
+#include "components/TranslatedLabel.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -41,11 +41,9 @@ protected:
 // A heading that reads `text` again at each language change.
 QLabel* flowHeading(std::function<QString()> text, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new TranslatedLabel(std::move(text), parent);
     label->setFont(appFont(18));
     label->setAlignment(Qt::AlignCenter);
-    LanguageFollower::follow(label, [label, text = std::move(text)] { label->setText(text()); });
     return label;
 }
 
@@ -96,9 +94,7 @@ OrvoTextField* shownParty(std::function<QString()> label, const std::optional<QS
     options.readOnly = true;
     options.width = 300;
     auto* field = new OrvoTextField(value.value_or(QString()), options);
-    // The field has put its first label back by the time its children hear of the
-    // change.
-    LanguageFollower::onChange(field, [field, label = std::move(label)] { field->frame()->setLabel(label()); });
+    LanguageFollower::onChange(field, [field, label = std::move(label)] { field->setLabelText(label()); });
     return field;
 }
 

@@ -72,7 +72,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     }
     const TreeChildPBX link = *data.pbx;
     // The containers narrow with the tab rather than run past its edge.
-    auto* first = new OrvoContainer({}, {}, 0);
+    auto* first = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
     first->setMaximumWidth(kContainerWidth);
     m_active = new OrvoSwitch(QStringLiteral("tree.activate_external_pbx_link"), link.active);
     connect(m_active, &OrvoSwitch::toggled, this,
@@ -105,7 +105,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     addressRow->addWidget(m_port);
     first->addChild(address);
 
-    auto* second = new OrvoContainer({}, {}, 0);
+    auto* second = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
     second->setMaximumWidth(kContainerWidth);
     auto* tableBox = new QWidget;
     tableBox->setFixedHeight(352 - 56);

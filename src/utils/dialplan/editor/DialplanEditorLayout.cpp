@@ -65,9 +65,10 @@ void shareRoomWithNeighbours(QList<DialplanEditorLayout::ModuleItem>& items,
             order.append(i);
     std::sort(order.begin(), order.end(),
               [&](int a, int b) { return items[a].label->center().x() < items[b].label->center().x(); });
-    const auto half = [&](const DialplanEditorLayout::ModuleItem& item) {
-        return std::min(item.labelRoom.width(), plateWidth(item.labelText, item.module->shared)) / 2;
-    };
+    std::vector<double> needed(items.size());
+    for (int i : order)
+        needed[i] = plateWidth(items[i].labelText, items[i].module->shared);
+    const auto half = [&](int i) { return std::min(items[i].labelRoom.width(), needed[i]) / 2; };
     const auto narrow = [](QRectF& room, double halfWidth) {
         if (room.width() / 2 > halfWidth)
             room = QRectF(room.center().x() - halfWidth, room.top(), 2 * halfWidth, room.height());
@@ -82,8 +83,8 @@ void shareRoomWithNeighbours(QList<DialplanEditorLayout::ModuleItem>& items,
             if (b.label->top() >= a.label->bottom() || a.label->top() >= b.label->bottom())
                 continue;
             const double room = std::max(0.0, distance - kGap);
-            const double left = half(a);
-            const double right = half(b);
+            const double left = half(order[i]);
+            const double right = half(order[j]);
             if (left + right <= room)
                 continue;
             if (left <= room / 2)
