@@ -3,6 +3,7 @@
 #include "components/Kit.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -76,6 +77,16 @@ void OrvoContainer::addChild(QWidget* child)
     if (maximumWidth() == minimumWidth() && child->minimumWidth() > minimumWidth())
         child->setFixedWidth(minimumWidth());
     m_layout->insertWidget(m_layout->count() - 1, child);
+}
+
+void OrvoContainer::addRow(const QList<QWidget*>& widgets)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    addChild(row);
 }
 
 void OrvoContainer::changeEvent(QEvent* event)

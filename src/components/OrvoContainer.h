@@ -20,6 +20,8 @@ public:
                            QWidget* parent = nullptr);
 
     void addChild(QWidget* child);
+    // Adds `widgets` side by side as one child.
+    void addRow(const QList<QWidget*>& widgets);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -98,12 +98,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
         if (ok)
             editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
     });
-    auto* address = new QWidget;
-    auto* addressRow = new QHBoxLayout(address);
-    addressRow->setContentsMargins(0, 0, 0, 0);
-    addressRow->addWidget(m_domain);
-    addressRow->addWidget(m_port);
-    first->addChild(address);
+    first->addRow({m_domain, m_port});
 
     auto* second = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
     second->setMaximumWidth(kContainerWidth);

@@ -9,7 +9,6 @@
 #include "pages/company/TreeDataEdit.h"
 #include "state/Container.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -70,12 +69,7 @@ TreeInternalTab::TreeInternalTab(const PageContext& context, const TreeChild& no
     m_to = OrvoIntegerField::Standard(data.plageMax, QStringLiteral("shared.to"), toOptions);
     connect(m_to, &OrvoFieldBase::changed, this, setter(&TreeChildData::plageMax));
     m_to->setObjectName(QStringLiteral("plageMaxField"));
-    auto* range = new QWidget;
-    auto* rangeRow = new QHBoxLayout(range);
-    rangeRow->setContentsMargins(0, 0, 0, 0);
-    rangeRow->addWidget(m_from);
-    rangeRow->addWidget(m_to);
-    box->addChild(range);
+    box->addRow({m_from, m_to});
     OrvoIntegerField::Options externalOptions;
     externalOptions.mandatory = true;
     externalOptions.minValue = 0;

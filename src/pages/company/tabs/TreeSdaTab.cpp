@@ -101,12 +101,7 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     m_to = OrvoTextField::Standard(data.maxSda.value_or(QString()), QStringLiteral("shared.to"), toOptions);
     connect(m_to, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::maxSda));
     m_to->setObjectName(QStringLiteral("sdaToField"));
-    auto* fields = new QWidget;
-    auto* fieldRow = new QHBoxLayout(fields);
-    fieldRow->setContentsMargins(0, 0, 0, 0);
-    fieldRow->addWidget(m_from);
-    fieldRow->addWidget(m_to);
-    box->addChild(fields);
+    box->addRow({m_from, m_to});
 
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
     connect(m_add, &LabeledActionButton::tapped, this, [this] { startDetached(addRange(), this); });
