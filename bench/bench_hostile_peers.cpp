@@ -303,6 +303,100 @@ void BM_StreamTinyEvents(benchmark::State& state)
 }
 BENCHMARK(BM_StreamTinyEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Subscribes to the stream the script sends with the assistant listening, for at most
+// `seconds`, then cancels it; the label says how it ended.
+void measureAssistantStream(benchmark::State& state, const ChildServer::Script& script, int seconds = 10)
+{
+    app();
+    for (auto _ : state) {
+        ChildServer server(script);
+        state::Container container;
+        ConsoleCount console;
+        PeakMemory memory;
+        LoopWatch loop;
+        QString failure;
+        bool ended = false;
+        qint64 events = 0;
+        qint64 mostBuffered = 0;
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
+                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
+        SSESubscription* stream = subscription.get();
+        QObject::connect(stream, &SSESubscription::event, [&] {
+            ++events;
+            mostBuffered = std::max(mostBuffered, stream->bufferedBytes());
+        });
+        AIController::watchStream(container, *stream, QStringLiteral("DialPlan1"));
+        QObject::connect(stream, &SSESubscription::failed, [&](const QString& e) {
+            failure = e;
+            ended = true;
+        });
+        QObject::connect(stream, &SSESubscription::finished, [&] { ended = true; });
+        QElapsedTimer clock;
+        clock.start();
+        runUntil([&] { return ended; }, seconds * 1000);
+        const double elapsedS = double(clock.elapsed()) / 1000.0;
+        state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
+        state.counters["longest_block_ms"] = double(loop.longestMs());
+        state.counters["most_buffered_KiB"] = double(mostBuffered) / 1024.0;
+        state.counters["events"] = double(events);
+        state.counters["ended"] = ended ? 1 : 0;
+        state.counters["ended_after_s"] = ended ? elapsedS : 0;
+        QElapsedTimer cancel;
+        cancel.start();
+        subscription.reset();
+        state.counters["cancel_block_ms"] = double(cancel.elapsed());
+        runUntil([] { return false; }, 200);
+        state.counters["console_lines"] = double(ConsoleCount::lines);
+        state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
+        state.SetLabel(failure.toStdString());
+    }
+}
+
+// One event of the assistant that changes nothing (type 1), with its closing blank line.
+const QByteArray kProgressEvent = R"(data: {"messageType": 1, "sessionId": null, "answer": "working", )"
+                                  R"("dialog": null, "dialplanName": "DialPlan1", "moduleType": null, )"
+                                  R"("moduleName": null})"
+                                  "\n\n";
+
+// Valid events of type 1 as fast as loopback takes them, for 10 s.
+void BM_AssistantValidEventFlood(benchmark::State& state)
+{
+    measureAssistantStream(state, [](Writer& out) {
+        const QByteArray piece = kProgressEvent.repeated(512);
+        if (out.write(kHead))
+            while (out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_AssistantValidEventFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 998 events that are no assistant events, then a good one, again and again, for 10 s.
+void BM_AssistantBadAndGoodEvents(benchmark::State& state)
+{
+    measureAssistantStream(state, [](Writer& out) {
+        const QByteArray piece = QByteArray("data:x\n\n").repeated(998) + kProgressEvent;
+        if (out.write(kHead))
+            while (out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_AssistantBadAndGoodEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A quiet stream: 1,200 keep-alive comments (a minute of one every 50 ms), sent at once, then
+// one event; the stream should live on.
+void BM_AssistantKeepAlives(benchmark::State& state)
+{
+    measureAssistantStream(
+        state,
+        [](Writer& out) {
+            if (out.write(kHead + QByteArray(": keep-alive\n\n").repeated(1200) + kProgressEvent))
+                ::sleep(5);
+        },
+        2);
+}
+BENCHMARK(BM_AssistantKeepAlives)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // An event of 7 MB (under the cap) that is not JSON, handed to the assistant.
 void BM_AssistantLargeMalformedEvent(benchmark::State& state)
 {
@@ -433,6 +527,23 @@ void BM_SupervisionUnknownDevices(benchmark::State& state)
     });
 }
 BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100,000 events for the site's own phones, then a normal close.
+void BM_SupervisionSiteDevices(benchmark::State& state)
+{
+    measureSupervision(state, [](Writer& out) {
+        if (!acceptWebSocket(out))
+            return;
+        for (int i = 0; i < 100000; ++i) {
+            const QByteArray event =
+                QStringLiteral(R"({"device": "SIP_SITE_%1", "status": %2})").arg(i % 50).arg(1 + i % 8).toUtf8();
+            if (!out.write(frameHead(0x81, event.size()) + event))
+                return;
+        }
+        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+    });
+}
+BENCHMARK(BM_SupervisionSiteDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A text message of 64 MB, in frames of the given size (one frame: 64 MB).
 void BM_SupervisionHugeMessage(benchmark::State& state)

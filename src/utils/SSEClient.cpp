@@ -133,6 +133,15 @@ void SSESubscription::close()
         Qt::QueuedConnection);
 }
 
+qint64 SSESubscription::bufferedBytes() const
+{
+    qint64 bytes = m_reply ? m_reply->bytesAvailable() : 0;
+    bytes += qint64(m_parser.bufferedChars()) * qint64(sizeof(QChar));
+    for (const SSEModel& pending : m_pendingEvents)
+        bytes += qint64(pending.data.size()) * qint64(sizeof(QChar));
+    return bytes;
+}
+
 bool SSESubscription::onHead()
 {
     if (m_headSeen || !m_reply)

@@ -59,6 +59,9 @@ public:
     bool isActive() const { return m_reply != nullptr; }
     // The characters the parser holds (the line and the event being read).
     qsizetype bufferedChars() const { return m_parser.bufferedChars(); }
+    // The bytes held for the stream: received and not read yet, the parser's characters, and
+    // the events parsed and not delivered yet.
+    qint64 bufferedBytes() const;
 
 Q_SIGNALS:
     // The answer's head came with a 2xx status; events may follow.

@@ -133,25 +133,7 @@ AIController::createOrUpdateDialplan(models::AccountConfig config, QString reque
         headers.insert(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));
         const json::Json body = json::parse(withoutSecrets(std::move(config)).toBytes());
         subscription = SSEClient::subscribeToSSE(body, headers, url.toString(QUrl::FullyEncoded), limits);
-        SSESubscription* stream = subscription.get();
-        auto ignored = std::make_shared<IgnoredEvents>();
-        QObject::connect(
-            stream, &SSESubscription::event, stream, [root, dialplanName, ignored, stream](const SSEModel& event) {
-                if (handleEvent(*root, event.data, dialplanName, ignored->count == 0)) {
-                    ignored->writeSummary();
-                    ignored->inARow = 0;
-                    return;
-                }
-                ++ignored->count;
-                if (++ignored->inARow >= kMaxIgnoredEventsInARow)
-                    stream->failWith(QStringLiteral("the stream sent %1 events in a row that are not assistant events")
-                                         .arg(ignored->inARow));
-            });
-        QObject::connect(stream, &SSESubscription::failed, stream, [ignored](const QString& error) {
-            ignored->writeSummary();
-            Console::write(QStringLiteral("Error subscribe : ") + error);
-        });
-        QObject::connect(stream, &SSESubscription::finished, stream, [ignored] { ignored->writeSummary(); });
+        watchStream(*root, *subscription, dialplanName);
         // Named: GCC 12 destroys an aggregate built inside a co_await expression twice.
         OpenAwaiter opening{subscription.get()};
         const OpenAwaiter::Outcome outcome = co_await opening;
@@ -165,6 +147,29 @@ AIController::createOrUpdateDialplan(models::AccountConfig config, QString reque
         throw std::runtime_error((QStringLiteral("createOrUpdateDialplan error : ") + failure).toStdString());
     }
     co_return subscription;
+}
+
+void AIController::watchStream(state::Container& container, SSESubscription& stream, const QString& dialplanName)
+{
+    state::Container* root = &container;
+    SSESubscription* live = &stream;
+    auto ignored = std::make_shared<IgnoredEvents>();
+    QObject::connect(live, &SSESubscription::event, live, [root, dialplanName, ignored, live](const SSEModel& event) {
+        if (handleEvent(*root, event.data, dialplanName, ignored->count == 0)) {
+            ignored->writeSummary();
+            ignored->inARow = 0;
+            return;
+        }
+        ++ignored->count;
+        if (++ignored->inARow >= kMaxIgnoredEventsInARow)
+            live->failWith(QStringLiteral("the stream sent %1 events in a row that are not assistant events")
+                               .arg(ignored->inARow));
+    });
+    QObject::connect(live, &SSESubscription::failed, live, [ignored](const QString& error) {
+        ignored->writeSummary();
+        Console::write(QStringLiteral("Error subscribe : ") + error);
+    });
+    QObject::connect(live, &SSESubscription::finished, live, [ignored] { ignored->writeSummary(); });
 }
 
 bool AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName,

@@ -35,6 +35,9 @@ public:
                            const QString& dialplanName);
     // A copy without the passwords of users, devices, rooms, groups and the voicemail.
     static models::AccountConfig withoutSecrets(models::AccountConfig config);
+    // Acts on the events of `stream`, opened for `dialplanName`, until it ends; writes its
+    // failure to the console.
+    static void watchStream(state::Container& container, SSESubscription& stream, const QString& dialplanName);
     // Acts on the data of one stream event of the request for `dialplanName`. False for data
     // that is no assistant event, written to the console when `writeIgnored`.
     static bool handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
