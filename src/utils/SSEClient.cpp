@@ -58,6 +58,15 @@ std::unique_ptr<SSESubscription> SSEClient::subscribeToSSE(const json::Json& bod
     QNetworkReply* reply = sharedNetworkManager().post(request, payload);
     if (!reply)
         failToSend(QStringLiteral("the request could not be sent"));
+    // A POST starts on the next turn, and a limit set before reaches nothing: set it once the
+    // request started, before any answer came.
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (reply->isRunning())
+                reply->setReadBufferSize(SSESubscription::kReadBufferBytes);
+        },
+        Qt::QueuedConnection);
     return std::unique_ptr<SSESubscription>(new SSESubscription(reply, limits));
 }
 

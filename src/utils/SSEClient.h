@@ -46,6 +46,9 @@ class SSESubscription : public QObject
 public:
     // The most read and parsed at once.
     static constexpr qint64 kReadSliceBytes = 16 * 1024;
+    // The most the network layer holds for the stream before it stops reading from the
+    // connection until the stream read some: a fast peer then waits for the listener.
+    static constexpr qint64 kReadBufferBytes = 4 * kReadSliceBytes;
     // How long one turn of the event loop reads before it lets other work run; the rest is
     // read on the next turn.
     static constexpr int kReadTurnMs = 20;

@@ -26,9 +26,12 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         } else {
             m_line.append(c);
         }
-        if (m_line.size() > kMaxLineChars)
+        const bool lineTooLong = m_line.size() > kMaxLineChars && !m_line.startsWith(QLatin1String("data:"));
+        // A "data" line counts towards its event as it grows.
+        const qsizetype dataLine = m_line.size() > kMaxLineChars ? m_line.size() - 5 : 0;
+        if (lineTooLong)
             m_overflow = QStringLiteral("a line of the stream is longer than %1 characters").arg(kMaxLineChars);
-        else if (m_current.data.size() > kMaxEventChars)
+        else if (m_current.data.size() + dataLine > kMaxEventChars)
             m_overflow = QStringLiteral("an event of the stream is longer than %1 characters").arg(kMaxEventChars);
         else if (m_charsWithoutEvent > kMaxCharsWithoutEvent)
             m_overflow =
@@ -54,12 +57,19 @@ void SSEParser::endLine(QList<SSEModel>& events)
 {
     const QString line = std::exchange(m_line, QString());
     if (line.isEmpty()) {
+        const bool keepAlive = m_sawComment && !m_sawField;
+        m_sawComment = m_sawField = false;
+        if (keepAlive) {
+            ++m_charsWithoutEvent;
+            return;
+        }
         events.append(std::exchange(m_current, SSEModel{}));
         m_charsWithoutEvent = 0;
         return;
     }
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     const QStringView field = colon < 0 ? QStringView(line) : QStringView(line).left(colon);
+    (field.isEmpty() ? m_sawComment : m_sawField) = true;
     if (field == QLatin1String("data") && colon >= 0) {
         m_current.data += QStringView(line).mid(5);
         m_current.data += QLatin1Char('\n');

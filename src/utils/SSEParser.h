@@ -17,13 +17,15 @@ struct SSEModel
 // Reads an event stream as its bytes arrive, in chunks cut anywhere: UTF-8 is decoded
 // across chunks, and lines end at CR, LF or CR LF (a CR ending one chunk and an LF starting
 // the next are one line end). "data" lines are collected; "event", "id", "retry" and
-// comments are ignored; an empty line completes an event, even an empty one. A line with an
-// unknown field is skipped: the first of the stream is written to the console, the others are
-// counted (moreUnknownLines()).
-// A line longer than kMaxLineChars, an event whose data grows past kMaxEventChars, or more than
+// comments are ignored; an empty line completes an event, even an empty one, except after
+// nothing but comments (a keep-alive is no event). A line with an unknown field is skipped: the
+// first of the stream is written to the console, the others are counted (moreUnknownLines()).
+// A line longer than kMaxLineChars (a "data" line: one that would take its event past
+// kMaxEventChars), an event whose data grows past kMaxEventChars, or more than
 // kMaxCharsWithoutEvent characters of lines that add nothing to an event stops the parser:
 // overflowed() becomes true and nothing more is read. The largest proposal of a dialplan is a
-// few megabytes; a server keeps a stream alive with short comments.
+// few megabytes, which a server may send on one line; a server keeps a stream alive with short
+// comments.
 class SSEParser
 {
 public:
@@ -57,6 +59,9 @@ private:
     qint64 m_unknownLines = 0;
     qsizetype m_charsWithoutEvent = 0;
     SSEModel m_current;
+    // What the lines since the last empty line were.
+    bool m_sawComment = false;
+    bool m_sawField = false;
 };
 
 } // namespace halix

@@ -92,9 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, HostileStreamTest,
     testing::Values(
         HostileStream{"endless_line",
-                      FakeResponse::text(200, "data: ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x'), -1, 1),
+                      FakeResponse::text(200, ": ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x'), -1, 1),
                       QStringLiteral("SSEClient error 1 : a line of the stream is longer than 1048576 characters"),
                       SSEParser::kMaxLineChars + kInFlightBytes, 1},
+        HostileStream{"endless_data_line",
+                      FakeResponse::text(200, "data: ", "text/event-stream").repeat(QByteArray(64 * 1024, 'x'), -1, 1),
+                      QStringLiteral("SSEClient error 1 : an event of the stream is longer than 8388608 characters"),
+                      SSEParser::kMaxEventChars + kInFlightBytes, 1},
         HostileStream{"endless_event",
                       FakeResponse::text(200, "", "text/event-stream")
                           .repeat(("data: " + QByteArray(1000, 'x') + "\n").repeated(64), -1, 1),
@@ -173,11 +177,89 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown_field_lines", QByteArray("foo: bar\n").repeated(4096), 10 * kMiB,
             QStringLiteral("SSEClient error 1 : the stream sent more than 1048576 characters without an event")},
         StreamFlood{"tiny_bad_events", QByteArray("data:x\n\n").repeated(4096), 2 * kMiB,
-                    QStringLiteral("Error subscribe : the stream sent 1000 events in a row that are not assistant "
-                                   "events")},
+                    QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
         StreamFlood{"many_data_lines", ("data: " + QByteArray(58, 'x') + "\n").repeated(1024), 10 * kMiB,
                     QStringLiteral("SSEClient error 1 : an event of the stream is longer than 8388608 characters")}),
     [](const testing::TestParamInfo<StreamFlood>& info) { return std::string(info.param.name); });
+
+// Peers that keep a stream busy or quiet without breaking a cap: the stream holds little at a
+// time however fast the peer sends, writes a few console lines and counts the others in one
+// summary line, and ends only when most of its events are not assistant events. Each peer sends
+// its body at once and keeps the answer open.
+struct StreamPeer
+{
+    const char* name;
+    QByteArray body;
+    qint64 events; // the events in the body
+    bool ends;
+    QString consoleLine;
+};
+
+std::ostream& operator<<(std::ostream& os, const StreamPeer& c)
+{
+    return os << c.name;
+}
+
+class StreamPeerTest : public AssistantTest, public testing::WithParamInterface<StreamPeer>
+{
+};
+
+// The most a stream may hold at once: what the network layer reads ahead, and one slice parsed
+// into events not delivered yet.
+constexpr qint64 kMaxBufferedBytes = 256 * 1024;
+// The lines of one stream: its opening, its first events (one over the budget at most), the
+// summary of the others, and its failure (two lines).
+constexpr qsizetype kMaxStreamLines = AIController::kConsoleLinesPerStream + 5;
+
+TEST_P(StreamPeerTest, HoldsLittleWritesLittleAndEndsOnlyWhenMostEventsAreUnusable)
+{
+    const StreamPeer& c = GetParam();
+    server.respond("POST", streamPath(),
+                   FakeResponse::text(200, c.body, "text/event-stream").endWith(FakeResponse::Ending::KeepOpen));
+    const qsizetype linesBefore = console.lines().size();
+
+    std::unique_ptr<SSESubscription> stream = SSEClient::subscribeToSSE(
+        json::Json::object(), {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+        server.apiUrl(QStringLiteral("velmira/createOrUpdateDialplan")).toString(), kGenerous);
+    qint64 events = 0;
+    qint64 mostBuffered = 0;
+    QObject::connect(stream.get(), &SSESubscription::event, [&] {
+        ++events;
+        mostBuffered = std::max(mostBuffered, stream->bufferedBytes());
+    });
+    AIController::watchStream(container, *stream, selectedName());
+    ASSERT_TRUE(waitUntil([&] { return !stream->isActive() || events == c.events; }, 60000))
+        << events << " events of " << c.events;
+    processEvents();
+
+    EXPECT_EQ(stream->isActive(), !c.ends) << console.all().right(2000).toStdString();
+    if (!c.ends) {
+        EXPECT_EQ(events, c.events);
+    }
+    EXPECT_LE(mostBuffered, kMaxBufferedBytes);
+    // A living stream writes its summary when it goes.
+    stream.reset();
+    processEvents();
+    EXPECT_LE(console.lines().size() - linesBefore, kMaxStreamLines) << console.all().right(2000).toStdString();
+    EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
+}
+
+const qint64 kFloodEvents = 4 * kMiB / kProgress.size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, StreamPeerTest,
+    testing::Values(
+        StreamPeer{"valid_event_flood", kProgress.repeated(kFloodEvents), kFloodEvents, false,
+                   QStringLiteral("Velmira stream: %1 more events not written to the console (0 of them not "
+                                  "assistant events)")
+                       .arg(kFloodEvents - AIController::kConsoleLinesPerStream)},
+        StreamPeer{"bad_events_with_a_good_one_between", (QByteArray("data:x\n\n").repeated(998) + kProgress).repeated(20),
+                   20 * 999, true,
+                   QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
+        // A minute of one keep-alive every 50 ms, then an event.
+        StreamPeer{"keep_alive_comments", QByteArray(": keep-alive\n\n").repeated(1200) + kProgress, 1, false,
+                   QStringLiteral("Event data Data: ") + QString::fromUtf8(kProgress.mid(5).chopped(2))}),
+    [](const testing::TestParamInfo<StreamPeer>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test

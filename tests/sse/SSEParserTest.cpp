@@ -37,6 +37,8 @@ const QList<StreamCase>& cases()
         {"bare data adds nothing", "data\n\n", {""}, {}},
         {"empty data value adds a line feed", "data:\n\n", {"\n"}, {}},
         {"two empty lines deliver an empty event", "data: a\n\n\n", {" a\n", ""}, {}},
+        {"keep-alive comments are no events", ": ping\n\n:\n\ndata: a\n\n: ping\r\n\r\n", {" a\n"}, {}},
+        {"a field after a comment makes an event", ": ping\nevent: x\n\n", {""}, {}},
         {"last event without empty line is not delivered", "data: a\n\ndata: b\n", {" a\n"}, {}},
         {"CRLF line ends", "data: a\r\ndata: b\r\n\r\n", {" a\n b\n"}, {}},
         {"CR line ends", "data: a\rdata: b\r\r", {" a\n b\n"}, {}},
@@ -101,22 +103,47 @@ TEST(SSEParser, OverlongLineOrEventStopsReading)
     struct Case
     {
         const char* name;
+        QByteArray head;
         QByteArray chunk;
         qsizetype chunks;
+        qsizetype cap;
     };
     const QByteArray line = "data: " + QByteArray(1000, 'x') + "\n";
+    const QByteArray x64k(64 * 1024, 'x');
     const Case cases[] = {
-        {"endless_line", QByteArray(64 * 1024, 'x'), SSEParser::kMaxLineChars / (64 * 1024) + 2},
-        {"endless_event", line.repeated(64), SSEParser::kMaxEventChars / (64 * 1000) + 2},
+        {"endless_line", {}, x64k, SSEParser::kMaxLineChars / x64k.size() + 2, SSEParser::kMaxLineChars},
+        {"endless_comment", ": ", x64k, SSEParser::kMaxLineChars / x64k.size() + 2, SSEParser::kMaxLineChars},
+        // A data line may grow to the event's cap, not further.
+        {"endless_data_line", "data:", x64k, SSEParser::kMaxEventChars / x64k.size() + 2, SSEParser::kMaxEventChars},
+        {"endless_event", {}, line.repeated(64), SSEParser::kMaxEventChars / (64 * 1000) + 2,
+         SSEParser::kMaxEventChars},
     };
     for (const Case& c : cases) {
         SSEParser parser;
         EXPECT_EQ(dataOf(parser.feed("data: a\n\n")), QStringList{" a\n"}) << c.name;
-        for (qsizetype i = 0; i < c.chunks && !parser.overflowed(); ++i)
+        parser.feed(c.head);
+        qsizetype fed = 0;
+        for (; fed < c.chunks && !parser.overflowed(); ++fed)
             EXPECT_TRUE(parser.feed(c.chunk).isEmpty()) << c.name;
         EXPECT_TRUE(parser.overflowed()) << c.name;
+        EXPECT_GE(fed * c.chunk.size(), c.cap) << c.name << ": stopped before its cap";
+        EXPECT_TRUE(parser.failure().contains(QString::number(c.cap))) << c.name;
         EXPECT_TRUE(parser.feed("\n\ndata: b\n\n").isEmpty()) << c.name;
     }
+}
+
+// A proposal of a few megabytes may come on one data line.
+TEST(SSEParser, DataLineLongerThanTheLineCapIsOneEvent)
+{
+    SSEParser parser;
+    const QByteArray value(3 * SSEParser::kMaxLineChars, 'x');
+    QList<SSEModel> events = parser.feed("data:");
+    for (qsizetype at = 0; at < value.size(); at += 64 * 1024)
+        events += parser.feed(value.mid(at, 64 * 1024));
+    events += parser.feed("\n\n");
+    EXPECT_FALSE(parser.overflowed()) << parser.failure().toStdString();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().data, QString::fromLatin1(value + "\n"));
 }
 
 } // namespace

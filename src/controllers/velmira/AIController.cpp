@@ -61,20 +61,59 @@ void discard(std::unique_ptr<SSESubscription>& subscription)
     subscription.release()->deleteLater();
 }
 
-// The events of one stream that were not assistant events: the first of a run is written, the
-// others are counted in one summary line.
-struct IgnoredEvents
+// What one stream sent and wrote. Its first events are written to the console; the others are
+// counted in one summary line when the stream ends.
+class StreamLog
 {
-    qint64 count = 0;
-    qint64 inARow = 0;
+public:
+    StreamLog() = default;
+    StreamLog(const StreamLog&) = delete;
+    StreamLog& operator=(const StreamLog&) = delete;
+    ~StreamLog() { writeSummary(); }
+
+    // Whether the next event is written to the console.
+    bool writesNext() const { return m_lines < AIController::kConsoleLinesPerStream; }
+
+    // Counts an event (`usable`: an assistant event); the reason to end the stream, or a null text.
+    QString count(bool usable, bool written)
+    {
+        ++m_events;
+        if (written)
+            m_lines += usable ? 1 : 2; // an event that is not one is written with the reason
+        else
+            ++m_unwritten;
+        if (usable) {
+            m_ignoredInARow = 0;
+            return {};
+        }
+        ++m_ignored;
+        if (!written)
+            ++m_unwrittenIgnored;
+        if (++m_ignoredInARow >= AIController::kMaxIgnoredEventsInARow)
+            return QStringLiteral("the stream sent %1 events in a row that are not assistant events")
+                .arg(m_ignoredInARow);
+        if (m_ignored >= AIController::kMinIgnoredEventsForShare && m_ignored * 2 > m_events)
+            return QStringLiteral("%1 of the stream's %2 events are not assistant events").arg(m_ignored).arg(m_events);
+        return {};
+    }
 
     void writeSummary()
     {
-        if (count > 1)
-            Console::write(
-                QStringLiteral("Velmira event ignored: %1 more events that are not assistant events").arg(count - 1));
-        count = 0;
+        if (m_unwritten > 0)
+            Console::write(QStringLiteral("Velmira stream: %1 more events not written to the console (%2 of them not "
+                                          "assistant events)")
+                               .arg(m_unwritten)
+                               .arg(m_unwrittenIgnored));
+        m_unwritten = m_unwrittenIgnored = 0;
     }
+
+private:
+    qint64 m_events = 0;
+    qint64 m_lines = 0;
+    qint64 m_ignored = 0;
+    qint64 m_ignoredInARow = 0;
+    qint64 m_unwritten = 0;
+    qint64 m_unwrittenIgnored = 0;
 };
 
 QString encoded(const QString& value)
@@ -153,45 +192,40 @@ void AIController::watchStream(state::Container& container, SSESubscription& str
 {
     state::Container* root = &container;
     SSESubscription* live = &stream;
-    auto ignored = std::make_shared<IgnoredEvents>();
-    QObject::connect(live, &SSESubscription::event, live, [root, dialplanName, ignored, live](const SSEModel& event) {
-        if (handleEvent(*root, event.data, dialplanName, ignored->count == 0)) {
-            ignored->writeSummary();
-            ignored->inARow = 0;
-            return;
-        }
-        ++ignored->count;
-        if (++ignored->inARow >= kMaxIgnoredEventsInARow)
-            live->failWith(QStringLiteral("the stream sent %1 events in a row that are not assistant events")
-                               .arg(ignored->inARow));
+    auto log = std::make_shared<StreamLog>();
+    QObject::connect(live, &SSESubscription::event, live, [root, dialplanName, log, live](const SSEModel& event) {
+        const bool written = log->writesNext();
+        const QString end = log->count(handleEvent(*root, event.data, dialplanName, written), written);
+        if (!end.isNull())
+            live->failWith(end);
     });
-    QObject::connect(live, &SSESubscription::failed, live, [ignored](const QString& error) {
-        ignored->writeSummary();
+    QObject::connect(live, &SSESubscription::failed, live, [log](const QString& error) {
+        log->writeSummary();
         Console::write(QStringLiteral("Error subscribe : ") + error);
     });
-    QObject::connect(live, &SSESubscription::finished, live, [ignored] { ignored->writeSummary(); });
+    QObject::connect(live, &SSESubscription::finished, live, [log] { log->writeSummary(); });
 }
 
 bool AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
-                               bool writeIgnored)
+                               bool write)
 {
     VelmiraDialplanResponse response;
     try {
         response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
     } catch (const std::exception& e) {
-        if (writeIgnored) {
+        if (write) {
             Console::write(QStringLiteral("Event data Data: ") + data);
             Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
         }
         return false;
     }
     const VelmiraDialplanResponseType type = VelmiraDialplanResponseTypeExtension::fromCode(response.messageType);
-    if (type == VelmiraDialplanResponseType::DialplanCreationDone) {
+    if (write && type == VelmiraDialplanResponseType::DialplanCreationDone) {
         // The proposal may hold PINs: only its length goes to the console.
         VelmiraDialplanResponse shown = response;
         shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
         Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
-    } else {
+    } else if (write) {
         Console::write(QStringLiteral("Event data Data: ") + data);
     }
     VelmiraController& velmira = container.get(velmiraControllerProvider);

@@ -38,12 +38,17 @@ public:
     // Acts on the events of `stream`, opened for `dialplanName`, until it ends; writes its
     // failure to the console.
     static void watchStream(state::Container& container, SSESubscription& stream, const QString& dialplanName);
-    // Acts on the data of one stream event of the request for `dialplanName`. False for data
-    // that is no assistant event, written to the console when `writeIgnored`.
+    // Acts on the data of one stream event of the request for `dialplanName`, written to the
+    // console when `write`. False for data that is no assistant event.
     static bool handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
-                            bool writeIgnored = true);
+                            bool write = true);
     // A stream that sends this many events in a row that are not assistant events is ended.
     static constexpr int kMaxIgnoredEventsInARow = 1000;
+    // So is a stream once this many of its events, and more than half of them, were not.
+    static constexpr int kMinIgnoredEventsForShare = 100;
+    // The console lines of the events of one stream (one per event, two for an event that is no
+    // assistant event); the events past them are counted in one summary line when it ends.
+    static constexpr int kConsoleLinesPerStream = 12;
 
     // How long the streams of later requests may wait (SSELimits by default).
     void setStreamLimits(const SSELimits& limits) { m_streamLimits = limits; }
