@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Velmira stream: %1 more events not written to the console (0 of them not "
                                   "assistant events)")
                        .arg(kFloodEvents - AIController::kConsoleLinesPerStream)},
-        StreamPeer{"bad_events_with_a_good_one_between", (QByteArray("data:x\n\n").repeated(998) + kProgress).repeated(20),
-                   20 * 999, true,
+        StreamPeer{"bad_events_with_a_good_one_between",
+                   (QByteArray("data:x\n\n").repeated(998) + kProgress).repeated(20), 20 * 999, true,
                    QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
         // A minute of one keep-alive every 50 ms, then an event.
         StreamPeer{"keep_alive_comments", QByteArray(": keep-alive\n\n").repeated(1200) + kProgress, 1, false,

@@ -19,7 +19,7 @@ struct EventCase
     QStringList messages;
     QList<std::pair<QString, DeviceStatus>> shown;
     int flips;   // refresh flag flips
-    int ignored; // messages left out of the map and of the "data: " lines
+    int ignored; // messages left out of the map
 };
 
 class SupervisionEventsTest : public DevicesStoreTest, public testing::WithParamInterface<EventCase>
@@ -48,8 +48,9 @@ TEST_P(SupervisionEventsTest, MapAndChips)
         EXPECT_EQ(supervision.statusOf(key), status) << c.name << " " << key.toStdString();
     EXPECT_EQ(flips, c.flips) << c.name;
     EXPECT_EQ(supervision.ignoredCount(), c.ignored) << c.name;
+    // The first message kept is written; the others wait for the summary.
     EXPECT_EQ(console.lines().filter(QRegularExpression(QStringLiteral("^data: "))).size(),
-              c.messages.size() - c.ignored)
+              std::min<qsizetype>(1, c.messages.size() - c.ignored))
         << c.name;
     EXPECT_LE(supervision.events().size(), 7) << c.name;
 }
@@ -110,6 +111,35 @@ INSTANTIATE_TEST_SUITE_P(
                               1,
                               2}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+// A busy site: of its devices' messages the first is written, the others are counted in one
+// line when the supervision goes.
+TEST_F(DevicesStoreTest, SiteDeviceMessagesAreSummedUp)
+{
+    models::AccountConfig doc;
+    doc.devices.allDevices = {makeDevice(QStringLiteral("phone A"), QStringLiteral("A")),
+                              makeDevice(QStringLiteral("phone B"), QStringLiteral("B"))};
+    setDocument(doc);
+    ConsoleCapture console;
+    {
+        auto& supervision = container.get(devicesSupervisionControllerProvider);
+        auto keep = supervision.listen([] {});
+        for (int i = 0; i < 10000; ++i)
+            supervision.handleMessage(
+                QStringLiteral(R"({"device": "%1", "status": %2})").arg(i % 2 ? "A" : "B").arg(1 + i % 8));
+        EXPECT_EQ(supervision.statusOf("A"), DeviceStatus::OnHold);
+        EXPECT_EQ(supervision.statusOf("B"), DeviceStatus::RingingInUse);
+        EXPECT_EQ(console.lines().filter(QRegularExpression(QStringLiteral("^data: "))).join(QLatin1Char('\n')),
+                  QStringLiteral(R"(data: {"device": "B", "status": 1})"));
+    }
+    processEvents();
+    EXPECT_FALSE(container.exists(devicesSupervisionControllerProvider));
+    EXPECT_TRUE(console.contains(
+        QStringLiteral("DevicesSupervisionController : 9999 more messages for the site's devices not written")))
+        << console.all().toStdString();
+    // The failed opening (no domain), the first message and the summary.
+    EXPECT_LE(console.lines().size(), 5) << console.all().toStdString();
+}
 
 TEST(SupervisionAddress, FollowsTheApiSettingOutsideTheApiPath)
 {
@@ -316,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                           false, QStringLiteral("DevicesSupervisionController error : 4999 more messages ignored")},
         HostileSocketCase{"long_message_within_the_limit",
                           [](FakeSupervision& fake) {
-                              fake.push(QStringLiteral(R"({"device": "SIP_DEMO_PARIS_1", "status": 6, "x": ")") +
+                              // outside the site, so that it is the first of its kind and written
+                              fake.push(QStringLiteral(R"({"device": "GHOST_LONG", "status": 6, "x": ")") +
                                         QString(60000, QLatin1Char('x')) + QStringLiteral("\"}"));
                           },
                           false, QStringLiteral("… <")},

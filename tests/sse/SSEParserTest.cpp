@@ -115,7 +115,10 @@ TEST(SSEParser, OverlongLineOrEventStopsReading)
         {"endless_comment", ": ", x64k, SSEParser::kMaxLineChars / x64k.size() + 2, SSEParser::kMaxLineChars},
         // A data line may grow to the event's cap, not further.
         {"endless_data_line", "data:", x64k, SSEParser::kMaxEventChars / x64k.size() + 2, SSEParser::kMaxEventChars},
-        {"endless_event", {}, line.repeated(64), SSEParser::kMaxEventChars / (64 * 1000) + 2,
+        {"endless_event",
+         {},
+         line.repeated(64),
+         SSEParser::kMaxEventChars / (64 * 1000) + 2,
          SSEParser::kMaxEventChars},
     };
     for (const Case& c : cases) {

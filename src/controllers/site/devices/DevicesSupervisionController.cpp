@@ -36,14 +36,14 @@ DevicesSupervisionController::DevicesSupervisionController(state::Container& con
 {
     m_summaryTimer.setSingleShot(true);
     m_summaryTimer.setInterval(kIgnoredSummaryMs);
-    QObject::connect(&m_summaryTimer, &QTimer::timeout, [this] { writeIgnoredSummary(); });
+    QObject::connect(&m_summaryTimer, &QTimer::timeout, [this] { writeSummaries(); });
     startDetached(open());
 }
 
 DevicesSupervisionController::~DevicesSupervisionController()
 {
     m_alive.end();
-    writeIgnoredSummary();
+    writeSummaries();
     if (m_socket) {
         QObject::disconnect(m_socket.get(), nullptr, nullptr, nullptr);
         m_socket->abort();
@@ -112,22 +112,34 @@ bool DevicesSupervisionController::isSiteDevice(const QString& key)
     return m_siteKeys.contains(key);
 }
 
-void DevicesSupervisionController::ignore(const QString& message, const QString& reason)
+bool DevicesSupervisionController::firstOfAWhile(qint64& count)
 {
-    if (m_ignored++ > 0)
-        return;
-    Console::write(QStringLiteral("DevicesSupervisionController error : ") + reason + QStringLiteral(" : ") + message);
-    m_summaryTimer.start();
+    if (count++ > 0)
+        return false;
+    if (!m_summaryTimer.isActive())
+        m_summaryTimer.start();
+    return true;
 }
 
-void DevicesSupervisionController::writeIgnoredSummary()
+void DevicesSupervisionController::ignore(const QString& message, const QString& reason)
+{
+    if (firstOfAWhile(m_ignored))
+        Console::write(QStringLiteral("DevicesSupervisionController error : ") + reason + QStringLiteral(" : ") +
+                       message);
+}
+
+void DevicesSupervisionController::writeSummaries()
 {
     m_summaryTimer.stop();
+    if (m_kept > 1)
+        Console::write(
+            QStringLiteral("DevicesSupervisionController : %1 more messages for the site's devices not written")
+                .arg(m_kept - 1));
     if (m_ignored > 1)
         Console::write(QStringLiteral("DevicesSupervisionController error : %1 more messages ignored (not JSON "
                                       "objects, without a device, or for devices outside the site)")
                            .arg(m_ignored - 1));
-    m_ignored = 0;
+    m_kept = m_ignored = 0;
 }
 
 void DevicesSupervisionController::handleMessage(const QString& message)
@@ -147,7 +159,8 @@ void DevicesSupervisionController::handleMessage(const QString& message)
         ignore(message, QStringLiteral("not a device of the site"));
         return;
     }
-    Console::write(QStringLiteral("data: ") + message);
+    if (firstOfAWhile(m_kept))
+        Console::write(QStringLiteral("data: ") + message);
     m_events.insert(*event.device, event);
     m_changed.insert(*event.device);
     changed();
@@ -199,7 +212,7 @@ QCoro::Task<> DevicesSupervisionController::open()
         else if (code != QWebSocketProtocol::CloseCodeNormal && !socket->closeReason().isEmpty())
             Console::write(QStringLiteral("DevicesSupervisionController error : ") +
                            redacted(socket->closeReason(), m_token) + QStringLiteral(" (%1)").arg(int(code)));
-        writeIgnoredSummary();
+        writeSummaries();
         Console::write(QStringLiteral("Supervision déconnectée"));
         clear();
     });

@@ -26,9 +26,9 @@ namespace halix {
 //
 // Only the site's own devices are kept: a device key a chip shows (the upper-case SIP
 // account of a device or a hotel line of the site's document). An event for another key or
-// without one, or a message that is not a JSON object, is ignored: the first of a while is written to
-// the console, the others are counted in one summary line. A message or frame larger than
-// kMaxMessageBytes closes the connection.
+// without one, or a message that is not a JSON object, is ignored. Of the events kept and of
+// those ignored, the first of a while is written to the console, the others are counted in one
+// summary line. A message or frame larger than kMaxMessageBytes closes the connection.
 class DevicesSupervisionController : public state::Holder<quint64>
 {
 public:
@@ -39,7 +39,7 @@ public:
     static constexpr const char* kWatchMessage = R"({"action": "phoneswatch", "id": "1234"})";
     // The largest message (and frame) taken: an event is a few hundred bytes.
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
-    // How long ignored messages are counted before their summary line is written.
+    // How long messages are counted before their summary lines are written.
     static constexpr int kIgnoredSummaryMs = 10 * 1000;
 
     // wss://api.<domain>/wss/pbx/<token>; under HALIX_API_URL its host and port, with ws for
@@ -68,7 +68,9 @@ private:
     void changed();
     bool isSiteDevice(const QString& key);
     void ignore(const QString& message, const QString& reason);
-    void writeIgnoredSummary();
+    // Counts a message in `count`; true when it is the first since the summary, to be written.
+    bool firstOfAWhile(qint64& count);
+    void writeSummaries();
 
     state::Container& m_root;
     std::unique_ptr<QWebSocket> m_socket;
@@ -79,6 +81,7 @@ private:
     QSet<QString> m_siteKeys;
     std::weak_ptr<const models::AccountConfig> m_siteKeysOf;
     qint64 m_ignored = 0;
+    qint64 m_kept = 0; // the events kept since their summary
     QTimer m_summaryTimer;
     state::LifetimeGuard m_alive;
 };
