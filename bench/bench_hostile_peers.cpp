@@ -342,11 +342,14 @@ void measureAssistantStream(benchmark::State& state, const ChildServer::Script& 
         state.counters["events"] = double(events);
         state.counters["ended"] = ended ? 1 : 0;
         state.counters["ended_after_s"] = ended ? elapsedS : 0;
+        // Cancelling frees what was held: the longest turn from the cancel on.
         QElapsedTimer cancel;
         cancel.start();
+        LoopWatch afterCancel;
         subscription.reset();
-        state.counters["cancel_block_ms"] = double(cancel.elapsed());
+        const qint64 resetMs = cancel.elapsed();
         runUntil([] { return false; }, 200);
+        state.counters["cancel_block_ms"] = double(std::max(resetMs, afterCancel.longestMs()));
         state.counters["console_lines"] = double(ConsoleCount::lines);
         state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
         state.SetLabel(failure.toStdString());
