@@ -256,6 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
         StreamPeer{"bad_events_with_a_good_one_between",
                    (QByteArray("data:x\n\n").repeated(998) + kProgress).repeated(20), 20 * 999, true,
                    QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
+        // Proposals that cannot be taken are not assistant events either.
+        StreamPeer{"refused_proposals",
+                   velmiraEvent(4, QStringLiteral("DialPlan2"), QStringLiteral("{}")).repeated(500), 500, true,
+                   QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
         // A minute of one keep-alive every 50 ms, then an event.
         StreamPeer{"keep_alive_comments", QByteArray(": keep-alive\n\n").repeated(1200) + kProgress, 1, false,
                    QStringLiteral("Event data Data: ") + QString::fromUtf8(kProgress.mid(5).chopped(2))}),

@@ -241,8 +241,8 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
                                             DialplanModuleUtils::getDefaultLabel(*response.moduleType)));
         break;
     case VelmiraDialplanResponseType::DialplanCreationDone:
-        velmira.processDialplan(response, dialplanName);
-        break;
+        // A refused proposal counts as an event that is none.
+        return velmira.processDialplan(response, dialplanName, write);
     case VelmiraDialplanResponseType::TimeoutChangingLLM:
     case VelmiraDialplanResponseType::DialplanGenerationRetry:
         velmira.progressText(getTranslation(QStringLiteral("velmira.timeout_changing_llm")));

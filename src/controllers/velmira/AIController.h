@@ -39,7 +39,7 @@ public:
     // failure to the console.
     static void watchStream(state::Container& container, SSESubscription& stream, const QString& dialplanName);
     // Acts on the data of one stream event of the request for `dialplanName`, written to the
-    // console when `write`. False for data that is no assistant event.
+    // console when `write`. False for data that is no assistant event, or a proposal refused.
     static bool handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
                             bool write = true);
     // A stream that sends this many events in a row that are not assistant events is ended.

@@ -244,32 +244,30 @@ void VelmiraController::runErrorProcess(const QString& error)
     m_errorTimer.start();
 }
 
-void VelmiraController::processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName)
+bool VelmiraController::processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write)
 {
+    const auto refuse = [write](const QString& reason) {
+        if (write)
+            Console::write(reason);
+        return false;
+    };
     auto& selection = m_root.get(dialplansSelectionControllerProvider);
     const std::optional<Dialplan> old = selection.selectedDialplan();
-    if (!old || old->name != requestedName || event.dialplanName != requestedName) {
-        Console::write(QStringLiteral("Velmira: proposal for another dialplan ignored"));
-        return;
-    }
+    if (!old || old->name != requestedName || event.dialplanName != requestedName)
+        return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
     Dialplan proposal;
     try {
         proposal = Dialplan::fromJson(json::parse(event.answer.toUtf8()));
     } catch (const std::exception& e) {
-        Console::write(QStringLiteral("Velmira: unreadable proposal ignored: ") + QString::fromUtf8(e.what()));
-        return;
+        return refuse(QStringLiteral("Velmira: unreadable proposal ignored: ") + QString::fromUtf8(e.what()));
     }
-    if (proposal.name != requestedName) {
-        Console::write(QStringLiteral("Velmira: proposal for another dialplan ignored"));
-        return;
-    }
+    if (proposal.name != requestedName)
+        return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
     const bool hasStart = std::any_of(proposal.modules.cbegin(), proposal.modules.cend(), [](const ModulePtr& m) {
         return m && m->moduleType() == QLatin1String(StartModule::kType.code);
     });
-    if (!hasStart) {
-        Console::write(QStringLiteral("Velmira: proposal without a start module ignored"));
-        return;
-    }
+    if (!hasStart)
+        return refuse(QStringLiteral("Velmira: proposal without a start module ignored"));
     DialplanUtils::updateToNewVersion(proposal);
     m_proposalAccepted = true;
     m_errorTimer.stop();
@@ -285,6 +283,7 @@ void VelmiraController::processDialplan(const VelmiraDialplanResponse& event, co
     s.isWaiting = false;
     s.errorMode = false;
     updateState(std::move(s));
+    return true;
 }
 
 void VelmiraController::progressText(const QString& text)

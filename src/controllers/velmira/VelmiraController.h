@@ -36,8 +36,9 @@ public:
     void toggleTalkingMode(bool talking, const QString& filePath);
     // Sends userRequest; a stream in flight is cancelled first.
     QCoro::Task<> sendRequest();
-    // Applies a finished proposal for the request about `requestedName`.
-    void processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName);
+    // Applies a finished proposal for the request about `requestedName`. False when it was
+    // refused, with the reason written to the console when `write`.
+    bool processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write = true);
     void progressText(const QString& text);
     void stopWaiting();
     void validateDialplan();
