@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -94,6 +96,7 @@ struct MultipartField
     QString name;                // "file", "photo", ...
     QString filePath;            // a file part when set; its last path segment is the file name
     QByteArray fileContent;      // used instead of reading filePath when set
+    std::shared_ptr<QIODevice> fileDevice; // an opened file, read instead of filePath when set
     std::optional<QString> text; // a plain form field when set
 };
 

@@ -150,9 +150,9 @@ TEST_P(ChosenFileRefusal, HappensBeforeAnyWorkWithItsNotification)
         EXPECT_TRUE(text.contains(QFileInfo(path).fileName())) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1Char('$'))) << text.toStdString();
     }
-    // The check alone (no read) refuses the kinds and sizes too.
+    // Opening alone (no read) refuses the kinds and sizes too.
     if (c.key == kRefusedNotRegular || c.key == kRefusedTooLarge || c.key == kRefusedUnreadable) {
-        EXPECT_THROW(ChosenFileUtils::check(path, c.purpose), ChosenFileError);
+        EXPECT_THROW(ChosenFileUtils::open(path, c.purpose), ChosenFileError);
     }
 }
 
