@@ -93,11 +93,11 @@ public:
 // One file or text field of a multipart upload.
 struct MultipartField
 {
-    QString name;                // "file", "photo", ...
-    QString filePath;            // a file part when set; its last path segment is the file name
-    QByteArray fileContent;      // used instead of reading filePath when set
+    QString name;                          // "file", "photo", ...
+    QString filePath;                      // a file part when set; its last path segment is the file name
+    QByteArray fileContent;                // used instead of reading filePath when set
     std::shared_ptr<QIODevice> fileDevice; // an opened file, read instead of filePath when set
-    std::optional<QString> text; // a plain form field when set
+    std::optional<QString> text;           // a plain form field when set
 };
 
 // The answer of a multipart upload, not decoded (status 200 is success).

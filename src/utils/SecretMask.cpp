@@ -115,7 +115,8 @@ bool standsIn(const QString& text, const QString& secret)
         for (qsizetype at = text.indexOf(form); at >= 0; at = text.indexOf(form, at + 1)) {
             const qsizetype end = at + form.size();
             const bool gluedBefore = at > 0 && text.at(at - 1).isLetterOrNumber() && form.front().isLetterOrNumber();
-            const bool gluedAfter = end < text.size() && text.at(end).isLetterOrNumber() && form.back().isLetterOrNumber();
+            const bool gluedAfter =
+                end < text.size() && text.at(end).isLetterOrNumber() && form.back().isLetterOrNumber();
             if (!gluedBefore && !gluedAfter)
                 return true;
         }

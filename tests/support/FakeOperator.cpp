@@ -272,7 +272,7 @@ struct FakeOperator::Script
     QByteArray method;
     QString path;
     std::optional<FakeResponse> response; // none: only a delay
-    int delayMs = 0; // kHeld: until releaseHeld()
+    int delayMs = 0;                      // kHeld: until releaseHeld()
     int remaining = -1;
 };
 
@@ -391,8 +391,9 @@ private:
         FakeResponse response = m_server->dispatch(request, &extraDelay);
         const int delay = response.delayMs + extraDelay;
         if (extraDelay == kHeld)
-            connect(m_server, &FakeOperator::heldReleased, this, [this, response] { send(response); },
-                    Qt::SingleShotConnection);
+            connect(
+                m_server, &FakeOperator::heldReleased, this, [this, response] { send(response); },
+                Qt::SingleShotConnection);
         else if (delay > 0)
             QTimer::singleShot(delay, this, [this, response] { send(response); });
         else
