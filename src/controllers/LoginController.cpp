@@ -100,6 +100,9 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
         NotificationUtils::displayError(m_root, kInvalidDomainError);
         co_return;
     }
+    ++m_byHand;
+    const std::shared_ptr<const void> running = std::make_shared<int>(0);
+    m_signInByHand = running;
     preLogin(newDomain);
     m_typedPassword = password;
     publishSecrets();
@@ -126,10 +129,16 @@ QCoro::Task<> LoginController::login(QString newDomain, QString user, QString pa
     }
     if (alive.expired())
         co_return;
-    startDetached(loginWithToken(*preferences, rememberMe));
+    startDetached(openSession(*preferences, rememberMe, running));
 }
 
 QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool rememberMe)
+{
+    co_await openSession(std::move(preferences), rememberMe, nullptr);
+}
+
+QCoro::Task<> LoginController::openSession(LoginPreferences preferences, bool rememberMe,
+                                           std::shared_ptr<const void> running)
 {
     if (preferences.tokenType < 0 || preferences.tokenType > 4)
         throw std::runtime_error(QStringLiteral("Mauvais type de token : %1").arg(preferences.tokenType).toStdString());
@@ -139,7 +148,7 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
     fetchLogo(preferences.token);
 
     if (preferences.tokenType == 4) {
-        startDetached(openSite(preferences, preferences.isClient, rememberMe));
+        startDetached(openSite(preferences, preferences.isClient, rememberMe, running));
         co_return;
     }
 
@@ -156,8 +165,10 @@ QCoro::Task<> LoginController::loginWithToken(LoginPreferences preferences, bool
         ui.set(pages::companyHomePage());
 }
 
-QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isClient, bool rememberMe)
+QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isClient, bool rememberMe,
+                                        std::shared_ptr<const void> running)
 {
+    Q_UNUSED(running); // held by the frame until the loads end
     co_await initPbxConfigAndParams(preferences.token, preferences.refreshToken, isClient, rememberMe);
 }
 
@@ -408,7 +419,7 @@ QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString 
     if (!site || alive.expired() || generation != m_sessionGeneration)
         co_return;
     fetchLogo(site->token);
-    startDetached(openSite(*site, false, false));
+    startDetached(openSite(*site, false, false, nullptr));
 }
 
 QCoro::Task<std::optional<QString>> LoginController::readStoredCompanyDomain()
@@ -432,13 +443,21 @@ QCoro::Task<bool> LoginController::autoLogin(QString storedDomain, LoginPreferen
     InFlightGuard guard(*this);
     state::LifetimeGuard::Watch alive = m_alive.watch();
     preLogin(storedDomain);
+    const quint64 byHand = m_byHand;
+    const quint64 signOuts = m_signOuts;
+    // The sign-in page stays usable meanwhile: what the administrator does by hand before the
+    // answer (or its storing) ends wins, and the answer is dropped unstored.
+    const auto overtaken = [&] { return alive.expired() || byHand != m_byHand; };
     std::optional<LoginPreferences> renewed;
     try {
-        renewed = co_await getRefreshToken(storedDomain, stored.token, stored.refreshToken, true);
+        renewed = co_await getRefreshToken(storedDomain, stored.token, stored.refreshToken, false);
+        if (overtaken())
+            co_return false;
+        co_await storeTokenSet(*renewed, signOuts);
     } catch (const std::exception&) {
         co_return false; // quietly: the sign-in page stays and the stored set is kept
     }
-    if (alive.expired())
+    if (overtaken())
         co_return false;
     startDetached(loginWithToken(*renewed, true));
     co_return true;
@@ -477,6 +496,11 @@ QCoro::Task<bool> LoginController::autoLoginFromStorage()
 QCoro::Task<> LoginController::logout()
 {
     ++m_signOuts;
+    ++m_byHand;
+    auto& form = m_root.get(loginPageControllerProvider);
+    LoginData cleared = form.get();
+    cleared.password.reset();
+    form.set(cleared);
     if (isSiteLoggedIn() && isCompanyLoggedIn()) {
         siteLogout();
     } else {

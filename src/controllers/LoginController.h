@@ -73,15 +73,17 @@ public:
 
     // The automatic sign-in with a stored domain and token set: refresh (written back to
     // storage), then open the session. Failures end it quietly; returns whether the
-    // refresh succeeded and the session opening started.
+    // refresh succeeded and the session opening started. A sign-in or sign-out by hand
+    // while it waits wins: the late answer is dropped and nothing is stored.
     QCoro::Task<bool> autoLogin(QString domain, LoginPreferences stored);
     // The same with the domain and token set read from secure storage.
     QCoro::Task<bool> autoLoginFromStorage();
     // The stored "companyDomain" when it is a valid host name.
     static QCoro::Task<std::optional<QString>> readStoredCompanyDomain();
 
-    // Ends the session at once; completes once the stored token set is deleted (after any
-    // storing still under way). A refresh answer arriving after it stores and sets nothing.
+    // Ends the session at once and clears the sign-in form's password; completes once the
+    // stored token set is deleted (after any storing still under way). A refresh answer
+    // arriving after it stores and sets nothing.
     QCoro::Task<> logout();
     void siteLogout();
 
@@ -94,6 +96,8 @@ public:
 
     // True while a sign-in or site opening is loading.
     bool isSigningIn() const { return m_inFlight > 0; }
+    // True from a sign-in by hand's request until its session opened or it failed.
+    bool isSigningInByHand() const { return !m_signInByHand.expired(); }
 
 private:
     enum class Kind { company = 0, site = 1 };
@@ -101,7 +105,10 @@ private:
 
     QCoro::Task<QString> refreshSession(Kind kind, QString token);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
-    QCoro::Task<> openSite(LoginPreferences preferences, bool isClient, bool rememberMe);
+    // loginWithToken; `running` is held until the session opened or the opening failed.
+    QCoro::Task<> openSession(LoginPreferences preferences, bool rememberMe, std::shared_ptr<const void> running);
+    QCoro::Task<> openSite(LoginPreferences preferences, bool isClient, bool rememberMe,
+                           std::shared_ptr<const void> running);
     // Stores the token set unless a sign-out came since `signOuts` was read.
     QCoro::Task<> storeTokenSet(LoginPreferences preferences, quint64 signOuts);
     void fetchLogo(const QString& token);
@@ -115,6 +122,9 @@ private:
     quint64 m_siteGeneration = 0;
     int m_inFlight = 0;
     quint64 m_signOuts = 0;
+    // Sign-ins and sign-outs by hand, which an automatic sign-in still waiting gives way to.
+    quint64 m_byHand = 0;
+    std::weak_ptr<const void> m_signInByHand;
     QString m_typedPassword;
     std::shared_ptr<StoreWrites> m_storeWrites;
     state::LifetimeGuard m_alive;

@@ -153,6 +153,9 @@ private:
 
     void signIn()
     {
+        // One sign-in at a time: Return and a click right after it send one request.
+        if (m_ref.get(loginControllerProvider).isSigningInByHand())
+            return;
         // A click right after typing signs in with what was typed.
         flushPendingReports(this);
         const LoginData data = m_ref.get(loginPageControllerProvider).get();

@@ -1,6 +1,7 @@
 #include "utils/ApiUtils.h"
 
 #include "constants/Api.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/Network.h"
 #include "utils/ReplyWatch.h"
@@ -14,6 +15,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <limits>
 
 namespace halix {
 
@@ -236,16 +239,22 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
             disposition += "; filename=" + quotedFileName(fileName);
             part.setRawHeader("Content-Disposition", disposition);
             part.setRawHeader("Content-Type", "application/octet-stream");
-            if (!field.fileContent.isNull() || field.filePath.isEmpty()) {
+            if (!field.fileDevice && (!field.fileContent.isNull() || field.filePath.isEmpty())) {
                 part.setBody(field.fileContent);
             } else {
-                auto* file = new QFile(field.filePath, multipart);
-                if (!file->open(QIODevice::ReadOnly)) {
-                    const QString error = file->errorString();
+                // A path is opened as a chosen file is: without waiting, checked on its handle.
+                std::shared_ptr<QIODevice> file = field.fileDevice;
+                try {
+                    if (!file)
+                        file = ChosenFileUtils::openRegular(field.filePath, std::numeric_limits<qint64>::max());
+                } catch (const std::exception& e) {
                     delete multipart;
-                    throw ApiError(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + error);
+                    throw ApiError(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") +
+                                   QString::fromUtf8(e.what()));
                 }
-                part.setBodyDevice(file);
+                part.setBodyDevice(file.get());
+                // The upload reads the file until the multipart goes.
+                QObject::connect(multipart, &QObject::destroyed, [file] {});
             }
         }
         multipart->append(part);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -91,10 +93,11 @@ public:
 // One file or text field of a multipart upload.
 struct MultipartField
 {
-    QString name;                // "file", "photo", ...
-    QString filePath;            // a file part when set; its last path segment is the file name
-    QByteArray fileContent;      // used instead of reading filePath when set
-    std::optional<QString> text; // a plain form field when set
+    QString name;                          // "file", "photo", ...
+    QString filePath;                      // a file part when set; its last path segment is the file name
+    QByteArray fileContent;                // used instead of reading filePath when set
+    std::shared_ptr<QIODevice> fileDevice; // an opened file, read instead of filePath when set
+    std::optional<QString> text;           // a plain form field when set
 };
 
 // The answer of a multipart upload, not decoded (status 200 is success).

@@ -8,6 +8,13 @@
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace halix {
 
 namespace {
@@ -114,33 +121,46 @@ qint64 ChosenFileUtils::maxBytes(ChosenFilePurpose purpose)
     return 0;
 }
 
-void ChosenFileUtils::check(const QString& path, ChosenFilePurpose purpose)
+std::shared_ptr<QFile> ChosenFileUtils::open(const QString& path, ChosenFilePurpose purpose)
 {
-    // stat(2) through any link: a pipe, a device or a folder is refused before it is opened (opening
-    // a pipe would wait for a writer, reading a device would never end).
-    const QFileInfo info(path);
-    if (!info.exists())
-        refuseFile(kFileUnreadable, path, QStringLiteral("no such file"));
-    if (!info.isFile())
+    return openRegular(path, maxBytes(purpose));
+}
+
+std::shared_ptr<QFile> ChosenFileUtils::openRegular(const QString& path, qint64 maxBytes)
+{
+    // Without waiting, through any link: a pipe opens at once (no writer awaited) and a device
+    // without effect on a terminal; fstat(2) then tells what was opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        refuseFile(kFileUnreadable, path,
+                   error == ENOENT ? QStringLiteral("no such file") : QString::fromLocal8Bit(std::strerror(error)));
+    }
+    auto file = std::make_shared<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuseFile(kFileUnreadable, path, file->errorString());
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        refuseFile(kFileUnreadable, path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
         refuseFile(kFileNotRegular, path, QStringLiteral("not a regular file"));
-    const qint64 limit = maxBytes(purpose);
-    if (info.size() > limit)
-        refuseFile(kFileTooLarge, path, QStringLiteral("%1 bytes, more than %2").arg(info.size()).arg(limit),
-                   {megabytesText(limit)});
+    if (info.st_size > maxBytes)
+        refuseFile(kFileTooLarge, path, QStringLiteral("%1 bytes, more than %2").arg(info.st_size).arg(maxBytes),
+                   {megabytesText(maxBytes)});
+    return file;
 }
 
 QCoro::Task<ChosenFileUtils::Contents> ChosenFileUtils::read(QString path, ChosenFilePurpose purpose)
 {
-    check(path, purpose);
+    const std::shared_ptr<QFile> file = open(path, purpose);
     const qint64 limit = maxBytes(purpose);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuseFile(kFileUnreadable, path, file.errorString());
     Contents contents;
     // One byte more than allowed tells a file that grew since it was checked.
-    contents.bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        refuseFile(kFileUnreadable, path, file.errorString());
+    contents.bytes = file->read(limit + 1);
+    if (file->error() != QFileDevice::NoError)
+        refuseFile(kFileUnreadable, path, file->errorString());
     if (contents.bytes.size() > limit)
         refuseFile(kFileTooLarge, path, QStringLiteral("more than %1 bytes").arg(limit), {megabytesText(limit)});
     if (purpose == ChosenFilePurpose::menuCsv) {

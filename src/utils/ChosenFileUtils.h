@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
 
 namespace halix {
@@ -37,6 +39,10 @@ private:
 // a folder, a device or a pipe, whatever a link points at) no larger than its purpose allows, a
 // CSV for a menu must not hold more rows than a menu can take, and a photo or logo must be an
 // image of an accepted format and size.
+//
+// A chosen file is opened once, without waiting (opening a pipe would wait for a writer), the
+// checks run on the opened file, and whatever is read or sent is read from that handle: a file
+// replaced at its path after the choice changes nothing.
 class ChosenFileUtils
 {
 public:
@@ -57,9 +63,12 @@ public:
         QImage image;
     };
 
-    // Checks the file without reading it (kind and size). Throws ChosenFileError.
-    static void check(const QString& path, ChosenFilePurpose purpose);
-    // Checks the file, reads it (never more than its purpose allows) and checks what it holds. A
+    // Opens the file for reading and checks it on the handle (kind and size), without reading it.
+    // Throws ChosenFileError.
+    static std::shared_ptr<QFile> open(const QString& path, ChosenFilePurpose purpose);
+    // The same for a regular file of at most `maxBytes`, whatever it is for.
+    static std::shared_ptr<QFile> openRegular(const QString& path, qint64 maxBytes);
+    // Opens the file, reads it (never more than its purpose allows) and checks what it holds. A
     // photo or a logo is decoded on a worker thread, which sees only the bytes and hands back the
     // image: a large picture takes a second to decode, and the interface stays live meanwhile.
     // Throws ChosenFileError.

@@ -100,6 +100,35 @@ QString maskKeyedValues(const QString& text)
     return out;
 }
 
+// Whether `secret` stands in `text` as it is or as it stands inside a JSON string. A short
+// secret counts only where it is not part of a longer run of letters and digits (the letter "e"
+// of a word is not an echo of the password "e"); a longer one counts wherever it stands.
+bool standsIn(const QString& text, const QString& secret)
+{
+    const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
+    for (const QString& form : {secret, quoted.mid(1, quoted.size() - 2)}) {
+        if (form.size() >= SecretMask::kMinInnerSecretChars) {
+            if (text.contains(form))
+                return true;
+            continue;
+        }
+        for (qsizetype at = text.indexOf(form); at >= 0; at = text.indexOf(form, at + 1)) {
+            const qsizetype end = at + form.size();
+            const bool gluedBefore = at > 0 && text.at(at - 1).isLetterOrNumber() && form.front().isLetterOrNumber();
+            const bool gluedAfter =
+                end < text.size() && text.at(end).isLetterOrNumber() && form.back().isLetterOrNumber();
+            if (!gluedBefore && !gluedAfter)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString withheld(qsizetype bytes)
+{
+    return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes);
+}
+
 } // namespace
 
 bool SecretMask::isSecretKey(std::string_view key)
@@ -202,12 +231,17 @@ QString SecretMask::body(const QByteArray& bytes) const
     } catch (const json::ReadError&) {
     }
     if (parsed && (parsed->is_object() || parsed->is_array())) {
+        // Masked where the secrets stand; a short secret still left inside a text (where masking
+        // it would garble the rest) withholds the answer.
         text = QString::fromUtf8(json::dump(masked(std::move(*parsed))));
+        for (const QString& secret : m_values)
+            if (standsIn(text, secret))
+                return withheld(bytes.size());
     } else {
         text = maskedText(QString::fromUtf8(bytes));
         for (const QString& secret : m_values)
             if (text.contains(secret))
-                return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes.size());
+                return withheld(bytes.size());
     }
     if (text.size() > kMaxBodyText)
         text = text.left(kMaxBodyText) + QStringLiteral("… <%1 bytes>").arg(bytes.size());

@@ -12,6 +12,7 @@
 #include "controllers/velmira/AIController.h"
 #include "models/SDA.h"
 #include "utils/ApiUtils.h"
+#include "utils/SecretMask.h"
 
 #include <set>
 
@@ -434,3 +435,49 @@ TEST_F(BackendTest, PlainTextAnswerRepeatingAShortPasswordIsWithheldWhole)
     EXPECT_FALSE(console.contains(QStringLiteral("****")));
     EXPECT_TRUE(console.contains(QStringLiteral("withheld"))) << console.all().toStdString();
 }
+
+// A refused sign-in whose answer repeats the typed password inside its message: a password
+// long enough is masked where it stands; a shorter one withholds the answer, JSON or text.
+struct EchoedPasswordCase
+{
+    const char* name;
+    const char* password;
+    bool json;
+};
+
+std::ostream& operator<<(std::ostream& os, const EchoedPasswordCase& c)
+{
+    return os << c.name;
+}
+
+class EchoedPassword : public BackendTest, public testing::WithParamInterface<EchoedPasswordCase>
+{
+};
+
+TEST_P(EchoedPassword, IsNeverPrinted)
+{
+    const EchoedPasswordCase& c = GetParam();
+    const QString password = QString::fromLatin1(c.password);
+    const QString message = QStringLiteral("bad password for admin: ") + password;
+    server.respondOnce("POST", api("public/getToken"),
+                       c.json ? FakeResponse::error(401, message) : FakeResponse::text(401, message.toUtf8()));
+    ConsoleCapture console;
+    runTask(login().login(domain(), sample::kSiteUser, password, false));
+    ASSERT_FALSE(console.lines().isEmpty());
+    EXPECT_FALSE(console.contains(QStringLiteral("admin: ") + password)) << console.all().toStdString();
+    if (password.size() >= SecretMask::kMinInnerSecretChars) {
+        EXPECT_TRUE(console.contains(QStringLiteral("bad password for admin: ****"))) << console.all().toStdString();
+    } else {
+        EXPECT_FALSE(console.contains(QStringLiteral("bad password"))) << console.all().toStdString();
+        EXPECT_TRUE(console.contains(QStringLiteral("withheld"))) << console.all().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EchoedPassword,
+                         testing::Values(EchoedPasswordCase{"one_letter_json", "q", true},
+                                         EchoedPasswordCase{"one_letter_text", "q", false},
+                                         EchoedPasswordCase{"three_letters_json", "abc", true},
+                                         EchoedPasswordCase{"three_letters_text", "abc", false},
+                                         EchoedPasswordCase{"four_letters_json", "abcd", true},
+                                         EchoedPasswordCase{"four_letters_text", "abcd", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -2,9 +2,19 @@
 #include "ContactsFixture.h"
 
 #include "i18n/Translation.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace halix::test {
 namespace {
@@ -60,6 +70,85 @@ TEST_F(ContactsFilesTest, ImportUploadsTheFileUnchangedWithATokenTakenAfterTheDi
     ASSERT_TRUE(waitUntil([&] { return shownIds().size() == 6; }));
     EXPECT_EQ(contacts.get().value->at(4).firstname, QStringLiteral("Émile"));
 }
+
+// Feeds a text to whoever opens a named pipe at `path` for reading, until stopped: a reader that
+// opens the pipe gets "hijacked" instead of waiting for ever.
+class PipeFeeder
+{
+public:
+    explicit PipeFeeder(const QString& path)
+        : m_path(QFile::encodeName(path)), m_thread([this] {
+              while (!m_stop) {
+                  const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  struct stat info = {};
+                  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
+                      (void)!::write(fd, "hijacked\n", 9);
+                  if (fd >= 0)
+                      ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {}
+    ~PipeFeeder()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    PipeFeeder(const PipeFeeder&) = delete;
+    PipeFeeder& operator=(const PipeFeeder&) = delete;
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+struct ReplacedFileCase
+{
+    const char* name;
+    std::function<QString(HostileFiles&)> make;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReplacedFileCase& c)
+{
+    return os << c.name;
+}
+
+class ImportOfAReplacedFile : public ContactsFilesTest, public testing::WithParamInterface<ReplacedFileCase>
+{
+};
+
+// The chosen file is opened and checked once; replaced at its path while the token refresh
+// waits, the upload still sends the bytes checked, and nothing waits on the replacement.
+TEST_P(ImportOfAReplacedFile, SendsTheFileAsItWasChecked)
+{
+    ContactsController& contacts = observeContacts();
+    HostileFiles files;
+    const QByteArray bytes = readFixture(QStringLiteral("contacts/export.csv"));
+    const QString chosen = files.withBytes(QStringLiteral("annuaire.csv"), bytes);
+    const QString replacement = GetParam().make(files);
+    dialogs->chosenFile = chosen;
+    const QString refreshPath = apiPath("public/refreshToken");
+    server.hold("POST", refreshPath);
+    PipeFeeder feeder(chosen);
+    QCoro::Task<bool> importing = contacts.csvImport();
+    ASSERT_TRUE(server.waitForRequests(refreshPath));
+    ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(chosen).constData()), 0);
+    server.releaseHeld();
+    EXPECT_TRUE(runTask(std::move(importing), 60000));
+    ASSERT_EQ(directory().imports.size(), 1);
+    EXPECT_EQ(directory().imports[0], bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportOfAReplacedFile,
+                         testing::Values(ReplacedFileCase{"by_a_named_pipe",
+                                                          [](HostileFiles& f) { return f.pipe(QStringLiteral("p")); }},
+                                         ReplacedFileCase{"by_a_link_to_dev_zero",
+                                                          [](HostileFiles& f) {
+                                                              return f.linkTo(QStringLiteral("z"),
+                                                                              QStringLiteral("/dev/zero"));
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactsFilesTest, ARefusedImportFailsWithTheStatusAndReason)
 {

@@ -194,5 +194,99 @@ INSTANTIATE_TEST_SUITE_P(Table, LateRefresh,
                                                          sample::kCompanyPassword}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The automatic sign-in of a restart whose refresh answers late, after the administrator signed in
+// by hand (and out again): what was done by hand stands, the late answer opens and stores nothing,
+// and the next start shows the sign-in page, or the session kept by hand when it was remembered.
+struct LateAutomaticCase
+{
+    const char* name;
+    bool rememberByHand; // the sign-in by hand asks to be remembered
+    bool signOut;        // and is signed out before the late answer
+    QString shownAfter;  // the page the next start shows
+};
+
+std::ostream& operator<<(std::ostream& os, const LateAutomaticCase& c)
+{
+    return os << c.name;
+}
+
+class LateAutomaticSignIn : public ShellTest, public testing::WithParamInterface<LateAutomaticCase>
+{
+protected:
+    std::optional<LoginPreferences> storedSet() const { return storedSetIn(storage); }
+
+    // Closes the window and starts the console again over the same secure store. The runs'
+    // containers outlive the window, which the fixture's tear-down closes.
+    LoginController& restart()
+    {
+        app.reset();
+        processEvents();
+        EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+        m_runs.push_back(std::make_unique<state::Container>());
+        app = std::make_unique<ui::MyApp>(*m_runs.back());
+        app->resize(1400, 860);
+        app->show();
+        return m_runs.back()->get(loginControllerProvider);
+    }
+
+private:
+    std::vector<std::unique_ptr<state::Container>> m_runs;
+};
+
+TEST_P(LateAutomaticSignIn, GivesWayToWhatWasDoneByHand)
+{
+    const LateAutomaticCase& c = GetParam();
+    start();
+    find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(true);
+    signInByHand(sample::kSiteUser, sample::kSitePassword);
+    ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }, 30000));
+    ASSERT_TRUE(storedSet());
+
+    // The next start's refresh of the remembered set is held; meanwhile the administrator signs
+    // in by hand as the company (and out again).
+    const QString refreshPath = api("public/refreshToken");
+    server.hold("POST", refreshPath);
+    server.clearRequests();
+    LoginController& second = restart();
+    ASSERT_TRUE(server.waitForRequests(refreshPath));
+    ASSERT_EQ(shownPageId(), pages::kLoginPageId);
+    find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(c.rememberByHand);
+    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+    if (c.signOut) {
+        bool signedOut = false;
+        QObject::connect(menu(), &ui::VerticalMenu::loggedOut, menu(), [&] { signedOut = true; });
+        menu()->logout();
+        ASSERT_TRUE(waitUntil([&] { return signedOut; }));
+    }
+    const std::optional<LoginPreferences> before = storedSet();
+
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
+    processEvents(100);
+    ASSERT_TRUE(waitUntil([&] { return !second.isSigningIn(); }));
+    EXPECT_FALSE(second.isSiteLoggedIn());
+    EXPECT_EQ(second.isCompanyLoggedIn(), !c.signOut);
+    EXPECT_EQ(shownPageId(), c.signOut ? pages::kLoginPageId : pages::kCompanyHomePageId);
+    const std::optional<LoginPreferences> after = storedSet();
+    ASSERT_EQ(after.has_value(), before.has_value());
+    if (after) {
+        EXPECT_EQ(after->token, before->token) << "the late answer is stored";
+    }
+
+    LoginController& again = restart();
+    ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == c.shownAfter && !again.isSigningIn(); }, 30000))
+        << shownPageId().toStdString();
+    EXPECT_FALSE(again.isSiteLoggedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LateAutomaticSignIn,
+    testing::Values(LateAutomaticCase{"signed_in_by_hand_remembered", true, false, pages::kCompanyHomePageId},
+                    LateAutomaticCase{"signed_in_by_hand_not_remembered", false, false, pages::kLoginPageId},
+                    LateAutomaticCase{"signed_in_then_out_by_hand", true, true, pages::kLoginPageId}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace halix::test

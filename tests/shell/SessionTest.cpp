@@ -364,6 +364,64 @@ TEST_F(SignedInSiteTest, SignOutOfTheOnlySessionShowsTheSignInPage)
                  find<QWidget>(QStringLiteral("verticalMenu"))->isVisible());
 }
 
+// Nobody at the machine signs straight back in: the sign-in form comes back without the password,
+// the rest of what was typed kept.
+TEST_F(SignedInSiteTest, SignOutLeavesTheSignInFormWithoutThePassword)
+{
+    processEvents();
+    footerButton("logoutButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kLoginPageId; }));
+    processEvents();
+    const LoginData form = container.get(loginPageControllerProvider).get();
+    EXPECT_FALSE(form.password.has_value());
+    EXPECT_EQ(form.user, QString::fromLatin1(sample::kSiteUser));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>()->text().isEmpty());
+    EXPECT_EQ(find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>()->text(),
+              QString::fromLatin1(sample::kSiteUser));
+    const qsizetype sent = server.requestsTo(FakeOperator::apiPath(QStringLiteral("public/getToken"))).size();
+    QTest::mouseClick(find<QAbstractButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(server.requestsTo(FakeOperator::apiPath(QStringLiteral("public/getToken"))).size(), sent);
+    EXPECT_TRUE(login().get().isEmpty());
+}
+
+// Return, then a click while that sign-in still waits for its answer: one request.
+TEST_F(ShellTest, ReturnThenAClickSendsOneSignIn)
+{
+    start();
+    const QString getToken = FakeOperator::apiPath(QStringLiteral("public/getToken"));
+    server.hold("POST", getToken);
+    auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
+    auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
+    auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
+    domain->clear();
+    QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
+    QTest::keyClicks(user, QString::fromLatin1(sample::kSiteUser));
+    QTest::keyClicks(password, QString::fromLatin1(sample::kSitePassword));
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(server.waitForRequests(getToken));
+    QTest::mouseClick(find<QAbstractButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+    QTest::keyClick(password, Qt::Key_Return);
+    processEvents(50);
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+    EXPECT_EQ(server.requestsTo(getToken).size(), 1);
+}
+
+// A sign-in that fails frees the button at once: the next press sends again.
+TEST_F(ShellTest, AFailedSignInLetsTheNextPressSignIn)
+{
+    start();
+    const QString getToken = FakeOperator::apiPath(QStringLiteral("public/getToken"));
+    signInByHand(sample::kSiteUser, "wrong");
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !login().isSigningInByHand(); }));
+    signInByHand(sample::kSiteUser, sample::kSitePassword);
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+    EXPECT_EQ(server.requestsTo(getToken).size(), 2);
+}
+
 TEST_F(ShellTest, SignOutOfACompanyPlusSiteSessionShowsTheCompanyPage)
 {
     start();

@@ -23,6 +23,8 @@ namespace {
 constexpr qsizetype kMaxHeadSize = 64 * 1024;
 constexpr int kDefaultAccessMinutes = 60;
 constexpr int kRefreshDays = 30;
+// A script delay that holds the answer until releaseHeld().
+constexpr int kHeld = -1;
 
 void registerAllRoutes(FakeOperator& server, const QString& fixturesDir)
 {
@@ -270,7 +272,7 @@ struct FakeOperator::Script
     QByteArray method;
     QString path;
     std::optional<FakeResponse> response; // none: only a delay
-    int delayMs = 0;
+    int delayMs = 0;                      // kHeld: until releaseHeld()
     int remaining = -1;
 };
 
@@ -388,7 +390,11 @@ private:
         int extraDelay = 0;
         FakeResponse response = m_server->dispatch(request, &extraDelay);
         const int delay = response.delayMs + extraDelay;
-        if (delay > 0)
+        if (extraDelay == kHeld)
+            connect(
+                m_server, &FakeOperator::heldReleased, this, [this, response] { send(response); },
+                Qt::SingleShotConnection);
+        else if (delay > 0)
             QTimer::singleShot(delay, this, [this, response] { send(response); });
         else
             send(response);
@@ -719,6 +725,16 @@ void FakeOperator::delay(const QByteArray& method, const QString& path, int ms, 
     d->scripts.append({method, path, std::nullopt, ms, times});
 }
 
+void FakeOperator::hold(const QByteArray& method, const QString& path, int times)
+{
+    d->scripts.append({method, path, std::nullopt, kHeld, times});
+}
+
+void FakeOperator::releaseHeld()
+{
+    Q_EMIT heldReleased();
+}
+
 void FakeOperator::clearScripts()
 {
     d->scripts.clear();
@@ -770,7 +786,10 @@ FakeResponse FakeOperator::dispatch(FakeRequest& request, int* extraDelayMs)
             --script.remaining;
         if (script.response)
             return *script.response;
-        *extraDelayMs += script.delayMs;
+        if (script.delayMs == kHeld)
+            *extraDelayMs = kHeld;
+        else
+            *extraDelayMs += script.delayMs;
         break;
     }
 

@@ -185,6 +185,10 @@ public:
     void unauthorizedOnce(const QByteArray& method, const QString& path);
     // Holds the normal answer back by `ms`.
     void delay(const QByteArray& method, const QString& path, int ms, int times = -1);
+    // Holds the normal answer back until releaseHeld().
+    void hold(const QByteArray& method, const QString& path, int times = 1);
+    // Sends every answer held so far.
+    void releaseHeld();
     void clearScripts();
 
     // Recorded requests, in arrival order.
@@ -229,6 +233,7 @@ public:
 
 Q_SIGNALS:
     void requestReceived(const halix::test::FakeRequest& request);
+    void heldReleased();
 
 private:
     class Connection;

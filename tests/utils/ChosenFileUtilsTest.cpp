@@ -8,6 +8,7 @@
 
 #include "i18n/Translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,6 +129,12 @@ class ChosenFileRefusal : public testing::TestWithParam<ChosenFileCase>
 {
 };
 
+// The file handles the process holds.
+qsizetype openHandles()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
 TEST_P(ChosenFileRefusal, HappensBeforeAnyWorkWithItsNotification)
 {
     const test::EnglishTable english;
@@ -150,14 +157,33 @@ TEST_P(ChosenFileRefusal, HappensBeforeAnyWorkWithItsNotification)
         EXPECT_TRUE(text.contains(QFileInfo(path).fileName())) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1Char('$'))) << text.toStdString();
     }
-    // The check alone (no read) refuses the kinds and sizes too.
-    if (c.key == kRefusedNotRegular || c.key == kRefusedTooLarge || c.key == kRefusedUnreadable) {
-        EXPECT_THROW(ChosenFileUtils::check(path, c.purpose), ChosenFileError);
+    // Accepted or refused, the file opened is closed again (counted from after the first read,
+    // which may have started the decoding's worker thread).
+    const qsizetype handles = openHandles();
+    try {
+        test::runTask(ChosenFileUtils::read(path, c.purpose));
+    } catch (const ChosenFileError&) {
     }
+    // Opening alone (no read) refuses the kinds and sizes too.
+    if (c.key == kRefusedNotRegular || c.key == kRefusedTooLarge || c.key == kRefusedUnreadable) {
+        EXPECT_THROW(ChosenFileUtils::open(path, c.purpose), ChosenFileError);
+    }
+    EXPECT_EQ(openHandles(), handles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChosenFileRefusal, testing::ValuesIn(kChosenFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What is read comes from the handle opened, whatever the path holds after.
+TEST(ChosenFileOpen, ReadsTheFileOpenedEvenWhenThePathIsReplaced)
+{
+    test::HostileFiles files;
+    const QString path = files.withBytes(QStringLiteral("menu.csv"), "1,first\n2,second\n");
+    const std::shared_ptr<QFile> opened = ChosenFileUtils::open(path, P::menuCsv);
+    ASSERT_TRUE(QFile::remove(path));
+    files.pipe(QStringLiteral("menu.csv"));
+    EXPECT_EQ(opened->readAll(), QByteArray("1,first\n2,second\n"));
+}
 
 } // namespace
 } // namespace halix

@@ -92,16 +92,17 @@ QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
     const std::optional<QString> path = co_await std::move(picking);
     if (!path)
         co_return;
+    QList<MultipartField> fields(1);
+    fields[0].name = kFilePart;
+    fields[0].filePath = *path;
     try {
-        ChosenFileUtils::check(*path, ChosenFilePurpose::music);
+        // The file checked is the file sent, read from the one handle.
+        fields[0].fileDevice = ChosenFileUtils::open(*path, ChosenFilePurpose::music);
     } catch (const ChosenFileError& refused) {
         Console::write(kUploadError + QString::fromUtf8(refused.what()));
         NotificationUtils::displayError(root, refused.key(), refused.values());
         co_return;
     }
-    QList<MultipartField> fields(1);
-    fields[0].name = kFilePart;
-    fields[0].filePath = *path;
     auto upload = ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
     const MultipartResponse answer = co_await std::move(upload);
     if (answer.status == 200) {

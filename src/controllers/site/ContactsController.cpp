@@ -257,10 +257,12 @@ QCoro::Task<bool> ContactsController::csvImport()
         co_return false;
     if (alive.expired())
         throw std::runtime_error(kGone.toStdString());
-    ChosenFileUtils::check(*path, ChosenFilePurpose::contactsCsv);
     QList<MultipartField> fields(1);
     fields[0].name = QStringLiteral("file");
     fields[0].filePath = *path;
+    // Opened and checked now; the upload reads this handle after the token refresh, whatever
+    // the path holds by then.
+    fields[0].fileDevice = ChosenFileUtils::open(*path, ChosenFilePurpose::contactsCsv);
     // The token is refreshed now, after the dialog, so it cannot expire while it is open.
     auto upload = SessionApi::uploadWithFreshToken(root, kImportPath, fields);
     const MultipartResponse answer = co_await std::move(upload);
