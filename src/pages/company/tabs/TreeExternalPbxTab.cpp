@@ -99,6 +99,8 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
             editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
     });
     first->addRow({m_domain, m_port});
+    // The domain keeps its 300; the port takes what is left of the row.
+    m_domain->setSizePolicy(QSizePolicy::Fixed, m_domain->sizePolicy().verticalPolicy());
 
     auto* second = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
     second->setMaximumWidth(kContainerWidth);
