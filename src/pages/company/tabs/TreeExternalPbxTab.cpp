@@ -86,6 +86,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     domainOptions.mandatory = true;
     domainOptions.width = 300;
     m_domain = OrvoTextField::Standard(link.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
+    m_domain->setObjectName(QStringLiteral("externalDomainField"));
     connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
         editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.domain = text; });
     });
