@@ -144,7 +144,8 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         }
         double x = area.left() + gapBefore;
         for (const Placed& placed : row.items) {
-            const int lower = m_rowAlignment & Qt::AlignVCenter ? (row.height - 2 * m_vPad - placed.size.height()) / 2 : 0;
+            const int lower =
+                m_rowAlignment & Qt::AlignVCenter ? (row.height - 2 * m_vPad - placed.size.height()) / 2 : 0;
             if (apply)
                 placed.item->setGeometry(QRect(QPoint(int(x + padding), y + m_vPad + lower), placed.size));
             x += placed.size.width() + 2 * padding + between;

@@ -69,8 +69,8 @@ private:
 
 AnswerButtons::AnswerButtons(QWidget* parent)
     : row(new QHBoxLayout),
-      cancel(new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt, color(colors::midGrey),
-                                     parent)),
+      cancel(
+          new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt, color(colors::midGrey), parent)),
       ok(new LabeledActionButton(QStringLiteral("shared.ok"), true, Icon::check, color(colors::primary), parent))
 {
     cancel->setObjectName(QStringLiteral("answerCancelButton"));

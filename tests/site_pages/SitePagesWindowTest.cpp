@@ -3,6 +3,7 @@
 // routes' band and the internal codes' boxes.
 #include "shell/ShellFixture.h"
 
+#include "components/Buttons.h"
 #include "components/ComboboxPopup.h"
 #include "components/DeviceStatusWidget.h"
 #include "components/LanguagePicker.h"
@@ -21,7 +22,6 @@
 #include "controllers/site/inbound_routes/InboundRoutesController.h"
 #include "controllers/site/users/UsersController.h"
 #include "pages/abstract/TablePage.h"
-#include "components/Buttons.h"
 #include "pages/route/IncomingRoutesPage.h"
 #include "pages/site/HotelPage.h"
 
