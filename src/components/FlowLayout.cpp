@@ -72,6 +72,18 @@ void FlowLayout::setGeometry(const QRect& rect)
     doLayout(rect, true);
 }
 
+void FlowLayout::setRowAlignment(Qt::Alignment alignment)
+{
+    m_rowAlignment = alignment;
+    invalidate();
+}
+
+void FlowLayout::setPaddingGivesWay(bool givesWay)
+{
+    m_paddingGivesWay = givesWay;
+    invalidate();
+}
+
 int FlowLayout::doLayout(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -86,8 +98,13 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
     struct Row
     {
         QList<Placed> items;
-        int used = 0;
+        int content = 0; // the items' own widths
         int height = 0;
+    };
+    const auto fits = [&](const Row& row, int width) {
+        const auto n = row.items.size() + 1;
+        const int padding = m_paddingGivesWay ? 0 : int(2 * m_hPad * n);
+        return row.content + width + padding <= available;
     };
     QList<Row> rows;
     Row current;
@@ -97,15 +114,14 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         const QSize hint = item->sizeHint();
         const int width = std::max(std::min(hint.width(), available - 2 * m_hPad),
                                    std::min(hint.width(), item->minimumSize().width()));
-        const int height =
-            width != hint.width() && item->hasHeightForWidth() ? item->heightForWidth(width) : hint.height();
-        const int outer = width + 2 * m_hPad;
-        if (!current.items.isEmpty() && current.used + outer > available) {
+        // A wrapped text needs the height of its lines at the width it gets.
+        const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : hint.height();
+        if (!current.items.isEmpty() && !fits(current, width)) {
             rows.append(current);
             current = Row{};
         }
         current.items.append({item, QSize(width, height)});
-        current.used += outer;
+        current.content += width;
         current.height = std::max(current.height, height + 2 * m_vPad);
     }
     if (!current.items.isEmpty())
@@ -114,21 +130,25 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
     int y = area.top();
     for (const Row& row : rows) {
         const int n = int(row.items.size());
-        const int free = std::max(0, available - row.used);
+        const double padding =
+            m_paddingGivesWay ? std::clamp(double(available - row.content) / (2 * n), 0.0, double(m_hPad)) : m_hPad;
+        const double free = std::max(0.0, available - row.content - 2 * n * padding);
         double gapBefore = 0;
         double between = 0;
         if (m_spread == Spread::SpaceAround) {
-            between = double(free) / n;
+            between = free / n;
             gapBefore = between / 2;
         } else if (m_spread == Spread::SpaceEvenly) {
-            between = double(free) / (n + 1);
+            between = free / (n + 1);
             gapBefore = between;
         }
         double x = area.left() + gapBefore;
         for (const Placed& placed : row.items) {
+            const int lower =
+                m_rowAlignment & Qt::AlignVCenter ? (row.height - 2 * m_vPad - placed.size.height()) / 2 : 0;
             if (apply)
-                placed.item->setGeometry(QRect(QPoint(int(x) + m_hPad, y + m_vPad), placed.size));
-            x += placed.size.width() + 2 * m_hPad + between;
+                placed.item->setGeometry(QRect(QPoint(int(x + padding), y + m_vPad + lower), placed.size));
+            x += placed.size.width() + 2 * padding + between;
         }
         y += row.height;
     }

@@ -7,8 +7,9 @@ namespace halix::ui {
 
 // Lays its items along rows, wrapping to a new row when the width is used up. Each item is
 // padded on both sides and above and below; the free space of a row is spread around its
-// items, and items of different heights align at the top of their row. An item wider than the
-// layout shrinks to its width, down to the item's minimum size.
+// items, and items of different heights align at the top of their row (or as set). An item
+// wider than the layout shrinks to its width, down to the item's minimum size. An item whose
+// height depends on its width (wrapped text) gets the height for the width it is given.
 class FlowLayout : public QLayout
 {
     Q_OBJECT
@@ -33,6 +34,13 @@ public:
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
 
+    // Where items lower than their row stand in it: Qt::AlignTop (the default) or
+    // Qt::AlignVCenter.
+    void setRowAlignment(Qt::Alignment alignment);
+    // When set, the side padding of a row gives way, down to none, before an item that fits
+    // beside the others by its own width goes to a new row.
+    void setPaddingGivesWay(bool givesWay);
+
 private:
     int doLayout(const QRect& rect, bool apply) const;
 
@@ -40,6 +48,8 @@ private:
     Spread m_spread;
     int m_hPad;
     int m_vPad;
+    Qt::Alignment m_rowAlignment = Qt::AlignTop;
+    bool m_paddingGivesWay = false;
 };
 
 } // namespace halix::ui

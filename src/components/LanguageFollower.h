@@ -18,14 +18,19 @@ public:
     static void follow(QWidget* widget, std::function<void()> apply);
     // Runs `apply` at each language change of `widget` only.
     static void onChange(QWidget* widget, std::function<void()> apply);
+    // For what is sized or placed by hand from the words it shows: runs `measure` after each
+    // language change of `widget`, once the widget and all its children show their new words.
+    static void remeasure(QWidget* widget, std::function<void()> measure);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    LanguageFollower(QWidget* widget, std::function<void()> apply);
+    LanguageFollower(QWidget* widget, std::function<void()> apply, bool afterChildren);
 
     std::function<void()> m_apply;
+    bool m_afterChildren;
+    bool m_pending = false;
 };
 
 } // namespace halix::ui

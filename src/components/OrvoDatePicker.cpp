@@ -2,12 +2,13 @@
 
 #include "components/Buttons.h"
 #include "components/FieldWidth.h"
+#include "components/OrvoDialog.h"
 #include "components/OutlinedField.h"
 #include "utils/DateTimeUtils.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace halix::ui {
@@ -70,11 +71,11 @@ QDialog* OrvoDatePicker::openCalendar()
     calendar->setMaximumDate(QDateTime::currentDateTime().date());
     calendar->setSelectedDate(m_selected.isValid() ? m_selected : QDate::currentDate());
     layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    const AnswerButtons buttons(dialog);
+    connect(buttons.ok, &LabeledActionButton::tapped, dialog, &QDialog::accept);
+    connect(buttons.cancel, &LabeledActionButton::tapped, dialog, &QDialog::reject);
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons.row);
     connect(dialog, &QDialog::accepted, this, [this, calendar] { select(calendar->selectedDate(), true); });
     dialog->open();
     return dialog;

@@ -1,5 +1,6 @@
 #include "components/OrvoDialog.h"
 
+#include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/RoundedMask.h"
 
@@ -65,6 +66,20 @@ private:
 };
 
 } // namespace
+
+AnswerButtons::AnswerButtons(QWidget* parent)
+    : row(new QHBoxLayout),
+      cancel(
+          new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt, color(colors::midGrey), parent)),
+      ok(new LabeledActionButton(QStringLiteral("shared.ok"), true, Icon::check, color(colors::primary), parent))
+{
+    cancel->setObjectName(QStringLiteral("answerCancelButton"));
+    ok->setObjectName(QStringLiteral("answerOkButton"));
+    ok->setDefault(true);
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(ok);
+}
 
 CloseButton::CloseButton(QWidget* parent) : QAbstractButton(parent)
 {

@@ -5,12 +5,25 @@
 #include <QAbstractButton>
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
 namespace halix::ui {
 
 class IconLabel;
+class LabeledActionButton;
+
+// The kit's Cancel (grey) and OK (blue, with a check mark) at the right of a row, for a dialog
+// that answers a choice; OK is the default button. The owner connects their `tapped`.
+struct AnswerButtons
+{
+    explicit AnswerButtons(QWidget* parent);
+
+    QHBoxLayout* row;
+    LabeledActionButton* cancel;
+    LabeledActionButton* ok;
+};
 
 // The light-grey cross that closes a dialog.
 class CloseButton : public QAbstractButton

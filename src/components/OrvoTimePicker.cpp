@@ -50,18 +50,12 @@ OrvoTimePicker::OrvoTimePicker(QTime time, QWidget* parent)
     fields->addStretch();
     layout->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
-    auto* cancel =
-        new LabeledActionButton(QStringLiteral("shared.cancel"), true, std::nullopt, color(colors::midGrey), inside);
-    auto* validate =
-        new LabeledActionButton(QStringLiteral("shared.ok"), true, Icon::check, color(colors::primary), inside);
+    const AnswerButtons buttons(inside);
+    auto* cancel = buttons.cancel;
+    auto* validate = buttons.ok;
     m_cancel = cancel;
     m_validate = validate;
-    m_validate->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_validate);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     const QTime shown = time.isValid() ? time : QTime(0, 0);
     m_hour->setValue(shown.hour());

@@ -18,6 +18,13 @@ namespace halix::ui {
 namespace {
 constexpr int kLabelBand = 8; // half of the floating label's height, above the border
 constexpr int kPadding = 16;
+constexpr int kBorder = 1;
+constexpr int kGapMargin = 4; // the border's gap on either side of the floating label
+
+QFont floatingFont()
+{
+    return appFont(12);
+}
 } // namespace
 
 class OutlinedField::Box : public QWidget, public PaintedCaptions
@@ -32,15 +39,15 @@ public:
         const QString& label = m_owner->m_label;
         if (label.isEmpty())
             return {};
-        const QRectF frame = this->frame();
         QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
         option.setWrapMode(QTextOption::NoWrap);
-        const bool floating = m_owner->m_floating;
-        const QFont font = floating ? appFont(12) : appFont(16);
-        const QRectF room = floating ? QRectF(frame.left() + kPadding, 0, frame.width() - 2 * kPadding, kLabelBand * 2)
-                                     : frame.adjusted(kPadding, 0, -kPadding, 0);
-        const QString shown = QFontMetricsF(font).elidedText(label, Qt::ElideRight, room.width());
-        return {{shown, font, room, option}};
+        if (m_owner->m_floating) {
+            const QRectF room = floatingRoom();
+            return {{m_owner->floatingLabel(room.width()).text, floatingFont(), room, option}};
+        }
+        const QFont font = appFont(16);
+        const QRectF room = frame().adjusted(kPadding, 0, -kPadding, 0);
+        return {{QFontMetricsF(font).elidedText(label, Qt::ElideRight, room.width()), font, room, option}};
     }
 
 protected:
@@ -65,9 +72,9 @@ protected:
         if (!captions.isEmpty() && m_owner->m_floating) {
             const Caption& label = captions.first();
             // Leave a gap in the border for the label.
-            const qreal width = QFontMetricsF(label.font).horizontalAdvance(label.text) + 8;
+            const qreal width = m_owner->floatingLabel(label.room.width()).width + 2 * kGapMargin;
             QPainterPath gap;
-            gap.addRect(QRectF(frame.left() + 12, 0, width, kLabelBand * 2 + 2));
+            gap.addRect(QRectF(frame.left() + kPadding - kGapMargin, 0, width, kLabelBand * 2 + 2));
             painter.save();
             QPainterPath clip;
             clip.addRect(QRectF(rect()));
@@ -93,7 +100,12 @@ protected:
     }
 
 private:
-    QRectF frame() const { return QRectF(rect()).adjusted(1, kLabelBand + 1, -1, -1); }
+    QRectF frame() const { return QRectF(rect()).adjusted(kBorder, kLabelBand + kBorder, -kBorder, -kBorder); }
+    QRectF floatingRoom() const
+    {
+        const QRectF frame = this->frame();
+        return QRectF(frame.left() + kPadding, 0, frame.width() - 2 * kPadding, kLabelBand * 2);
+    }
 
     OutlinedField* m_owner;
 };
@@ -154,10 +166,20 @@ void OutlinedField::setHelper(const QString& helper)
     refresh();
 }
 
+OutlinedField::FloatingLabel OutlinedField::floatingLabel(qreal room) const
+{
+    const QFontMetricsF metrics(floatingFont());
+    const qreal whole = metrics.horizontalAdvance(m_label);
+    if (whole <= room)
+        return {m_label, whole};
+    const QString cut = metrics.elidedText(m_label, Qt::ElideRight, room);
+    return {cut, metrics.horizontalAdvance(cut)};
+}
+
 int OutlinedField::widthForWholeLabel() const
 {
     // The frame's border on both sides and the label's padding.
-    return int(std::ceil(QFontMetricsF(appFont(12)).horizontalAdvance(m_label))) + 2 * kPadding + 2;
+    return int(std::ceil(floatingLabel(QWIDGETSIZE_MAX).width)) + 2 * kPadding + 2 * kBorder;
 }
 
 QString OutlinedField::message() const

@@ -37,6 +37,14 @@ public:
 
 private:
     class Box;
+    // The floating label as shown in `room`, cut with "…" when it is too wide, and its width:
+    // the one measure of the floating label.
+    struct FloatingLabel
+    {
+        QString text;
+        qreal width;
+    };
+    FloatingLabel floatingLabel(qreal room) const;
     void refresh();
 
     Box* m_box;

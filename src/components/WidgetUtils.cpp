@@ -90,6 +90,8 @@ QWidget* TabUtils::getTab(const Icon& icon, const QString& text, QWidget* parent
 QWidget* TabUtils::getTabContent(const QList<QWidget*>& children, QWidget* parent)
 {
     auto* form = new OrvoForm(children, OrvoForm::Spread::SpaceEvenly, 8);
+    // Columns that fit side by side by their own widths stay side by side, closer together.
+    form->flow()->setPaddingGivesWay(true);
     return new PlainScrollArea(form, PlainScrollArea::Axes::VerticalOnly, parent);
 }
 

@@ -3,20 +3,31 @@
 #include "shell/ShellFixture.h"
 
 #include "components/Buttons.h"
+#include "components/ComboboxPopup.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoContainer.h"
+#include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TableModels.h"
+#include "pages/company/AddCompanyDialog.h"
 #include "pages/company/TreeDetail.h"
 #include "pages/company/TreePage.h"
+#include "pages/company/tabs/TreeExternalPbxTab.h"
 #include "pages/company/tabs/TreeGeneralTab.h"
+#include "pages/company/tabs/TreeRightsTab.h"
 #include "support/FakeOperatorRoutes.h"
 #include "support/FakeOperatorTree.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace halix::test {
@@ -190,6 +201,139 @@ TEST_F(TreeEndToEndTest, APasswordResetAsksTheResetQuestionAndShowsTheNewPasswor
     const QString dots(edit->text().size(), QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)));
     EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(dots) + 8);
 }
+
+// Every node of the sample tree shows a picture above its edit button, not an empty box.
+TEST_F(TreeEndToEndTest, EveryNodeShowsItsLogoPicture)
+{
+    const std::pair<const char*, const char*> nodes[] = {
+        {"Nord Telecom", "sbx-provider-nord"},
+        {"Seine Reseau", "sbx-reseller-seine"},
+        {"Atelier Martin", "sbx-client-atelier"},
+        {"Atelier Martin Paris", "sbx-site-paris"},
+    };
+    for (const auto& [label, sandbox] : nodes) {
+        ASSERT_NO_FATAL_FAILURE(open(QString::fromUtf8(label), QString::fromLatin1(sandbox)));
+        auto* logo = detail()->findChild<QLabel*>(QStringLiteral("treeLogo"));
+        ASSERT_TRUE(logo) << sandbox;
+        EXPECT_TRUE(waitUntil([&] { return !logo->pixmap().isNull(); })) << sandbox << ": an empty logo box";
+    }
+}
+
+// The Paris site's tabs and the add dialog in the main window at 1280 x 800, in a language.
+class TreeAt1280 : public TreeEndToEndTest, public testing::WithParamInterface<Language>
+{
+protected:
+    void SetUp() override
+    {
+        TreeEndToEndTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        app->resize(1280, 800);
+        setLanguage(GetParam());
+    }
+
+    void openParis()
+    {
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Nord Telecom"), QStringLiteral("sbx-provider-nord")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Seine Reseau"), QStringLiteral("sbx-reseller-seine")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Atelier Martin"), QStringLiteral("sbx-client-atelier")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Atelier Martin Paris"), QStringLiteral("sbx-site-paris")));
+    }
+
+    // The tab of the detail that holds a widget of type T, shown.
+    template <class T> T* showTab()
+    {
+        QTabWidget* tabs = detail()->tabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (T* tab = tabs->widget(i)->findChild<T*>(); tab || qobject_cast<T*>(tabs->widget(i))) {
+                tabs->setCurrentIndex(i);
+                processEvents(5);
+                return tab ? tab : qobject_cast<T*>(tabs->widget(i));
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The two columns of rights stand side by side in the tab, and a label on two lines shows both
+// of them whole.
+TEST_P(TreeAt1280, TheRightsStandInTwoColumnsWithEveryLabelWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openParis());
+    auto* tab = showTab<ui::TreeRightsTab>();
+    ASSERT_TRUE(tab);
+    const QList<ui::OrvoContainer*> columns = tab->findChildren<ui::OrvoContainer*>();
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(columns[0]->y(), columns[1]->y()) << "the columns are stacked";
+    EXPECT_GT(columns[1]->x(), columns[0]->geometry().right());
+    auto* scroll = tab->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    for (ui::OrvoContainer* column : columns) {
+        EXPECT_EQ(column->width(), 300);
+        const QRect shown(column->mapTo(scroll->viewport(), QPoint(0, 0)), column->size());
+        EXPECT_LE(shown.right(), scroll->viewport()->width() - 1) << "a column runs past the tab";
+    }
+    for (ui::OrvoSwitch* toggle : tab->findChildren<ui::OrvoSwitch*>()) {
+        auto* label = toggle->findChild<QLabel*>();
+        ASSERT_TRUE(label);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_GE(label->width(), std::min(label->sizeHint().width(), label->minimumSizeHint().width()))
+            << label->text().toStdString();
+    }
+}
+
+TEST_P(TreeAt1280, TheExternalPbxDomainIs300Wide)
+{
+    ASSERT_NO_FATAL_FAILURE(openParis());
+    auto* tab = showTab<ui::TreeExternalPbxTab>();
+    ASSERT_TRUE(tab);
+    auto* domain = tab->findChild<QWidget*>(QStringLiteral("externalDomainField"));
+    ASSERT_TRUE(domain && domain->isVisible());
+    EXPECT_EQ(domain->width(), 300);
+}
+
+// Switched to channels, the dialog loses the user limit and its hint and fits what is left:
+// no field stretches, and a click on Validate reaches Validate.
+TEST_P(TreeAt1280, AddingASiteByChannelsKeepsFieldHeightsAndTheDialogFitsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Nord Telecom"), QStringLiteral("sbx-provider-nord")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Seine Reseau"), QStringLiteral("sbx-reseller-seine")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Atelier Martin"), QStringLiteral("sbx-client-atelier")));
+    clickThroughWindow(view->addButton());
+    auto* dialog = waitForModal<ui::AddCompanyDialog>();
+    ASSERT_TRUE(dialog);
+    processEvents(5);
+    const QList<ui::ComboboxField*> choices = dialog->findChildren<ui::ComboboxField*>();
+    ASSERT_EQ(choices.size(), 2);
+    ui::ComboboxField* model = choices[0];
+
+    // The user opens the sales model and picks channels.
+    QTest::mouseClick(model->frame()->box(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return model->isOpen(); }));
+    QListWidget* list = model->popup()->list();
+    ASSERT_EQ(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return choices[1]->isVisible() && !model->isOpen(); }));
+    processEvents(5);
+
+    EXPECT_EQ(dialog->height(), dialog->sizeHint().height()) << "the dialog keeps its old height";
+    for (QWidget* field : dialog->content()->findChildren<QWidget*>()) {
+        if (!field->isVisible() ||
+            !(qobject_cast<ui::ComboboxField*>(field) || qobject_cast<ui::OrvoFieldBase*>(field)))
+            continue;
+        EXPECT_EQ(field->height(), field->sizeHint().height()) << field->metaObject()->className();
+    }
+    auto* validate = dialog->findChild<QWidget*>(QStringLiteral("addValidateButton"));
+    ASSERT_TRUE(validate);
+    const QPoint centre = validate->mapTo(dialog, validate->rect().center());
+    QWidget* hit = dialog->childAt(centre);
+    EXPECT_TRUE(hit == validate || validate->isAncestorOf(hit))
+        << (hit ? hit->metaObject()->className() : "nothing") << " under Validate";
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TreeAt1280, testing::Values(Language::en, Language::fr, Language::de, Language::nl),
+                         [](const auto& info) { return languageName(info.param).toStdString(); });
 
 } // namespace
 } // namespace halix::test

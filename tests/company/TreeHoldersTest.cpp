@@ -345,8 +345,8 @@ TEST_F(CompanyTest, LogosAreFetchedOnceUntilCleared)
     EXPECT_TRUE(failureOf(images.loadImage(QStringLiteral("sbx-site-paris"))).has_value());
     EXPECT_FALSE(images.get().contains(QStringLiteral("sbx-site-paris")));
 
-    EXPECT_EQ(runTask(images.loadImage(QStringLiteral("sbx-site-paris"))), kFakeNodeLogo);
-    EXPECT_EQ(runTask(images.loadImage(QStringLiteral("sbx-site-paris"))), kFakeNodeLogo);
+    EXPECT_EQ(runTask(images.loadImage(QStringLiteral("sbx-site-paris"))), fakeNodeLogo());
+    EXPECT_EQ(runTask(images.loadImage(QStringLiteral("sbx-site-paris"))), fakeNodeLogo());
     EXPECT_EQ(server.requestsTo(path).size(), 2); // the failed one and one more
 
     store().logos.insert(QStringLiteral("sbx-site-paris"), "new");

@@ -1,15 +1,19 @@
 #include "WidgetTestSupport.h"
 
+#include "components/Buttons.h"
 #include "components/OrvoDatePicker.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
+#include "components/PaintedCaptions.h"
 #include "support/ConsoleCapture.h"
 #include "support/ManualTimer.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -323,13 +327,23 @@ TEST(DatePicker, CalendarOffersNoDateBefore1950OrAfterTodayAndReportsAPick)
     EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
     EXPECT_EQ(calendar->selectedDate(), QDate(2000, 5, 6));
     calendar->setSelectedDate(QDate(1999, 12, 31));
-    dialog->accept();
+    // Its answer buttons are the kit's, as the time picker's.
+    EXPECT_FALSE(dialog->findChild<QDialogButtonBox*>()) << "the toolkit's stock buttons";
+    auto* ok = qobject_cast<LabeledActionButton*>(dialog->findChild<QWidget*>(QStringLiteral("answerOkButton")));
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(changed, QStringList{QStringLiteral("31/12/1999")});
     EXPECT_EQ(picker->textField()->text(), QStringLiteral("31/12/1999"));
     EXPECT_TRUE(halix::test::waitUntil([&] { return dialog.isNull(); })) << "a closed calendar is deleted";
 
-    picker->openCalendar()->reject();
+    dialog = picker->openCalendar();
+    auto* cancel =
+        qobject_cast<LabeledActionButton*>(dialog->findChild<QWidget*>(QStringLiteral("answerCancelButton")));
+    ASSERT_TRUE(cancel);
+    dialog->findChild<QCalendarWidget*>()->setSelectedDate(QDate(1999, 12, 30));
+    QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(changed.size(), 1) << "cancelling changes nothing";
+    EXPECT_TRUE(halix::test::waitUntil([&] { return dialog.isNull(); }));
 }
 
 TEST(DatePicker, DeletingThePickersParentWhileItsCalendarIsOpenDeletesTheDialogOnce)
@@ -345,6 +359,30 @@ TEST(DatePicker, DeletingThePickersParentWhileItsCalendarIsOpenDeletesTheDialogO
     EXPECT_TRUE(dialog.isNull());
     halix::test::processEvents();
     EXPECT_TRUE(changed.isEmpty());
+}
+
+// A field as wide as it says its floating label needs shows the label whole; a pixel less cuts
+// it with "…".
+TEST(OutlinedFieldLabel, TheWidthForTheWholeLabelShowsItWholeAndNoLess)
+{
+    for (const QString& label : {QStringLiteral("Port"), QStringLiteral("Nombre maximal d'utilisateurs"),
+                                 QStringLiteral("Höchstzahl gleichzeitiger Gespräche")}) {
+        OutlinedField field;
+        field.setLabel(label);
+        auto* painted = dynamic_cast<PaintedCaptions*>(field.box());
+        ASSERT_TRUE(painted);
+        for (const int less : {0, 1}) {
+            field.resize(field.widthForWholeLabel() - less, 56);
+            field.show();
+            QCoreApplication::processEvents();
+            const QList<PaintedCaptions::Caption> captions = painted->paintedCaptions();
+            ASSERT_EQ(captions.size(), 1);
+            if (less == 0)
+                EXPECT_EQ(captions.first().text, label);
+            else
+                EXPECT_TRUE(captions.first().text.endsWith(QStringLiteral("…"))) << label.toStdString();
+        }
+    }
 }
 
 TEST(Switch, TogglesOnlyWhenEnabled)

@@ -3,6 +3,7 @@
 // routes' band and the internal codes' boxes.
 #include "shell/ShellFixture.h"
 
+#include "components/Buttons.h"
 #include "components/ComboboxPopup.h"
 #include "components/DeviceStatusWidget.h"
 #include "components/LanguagePicker.h"
@@ -281,6 +282,64 @@ TEST_F(SitePagesWindowTest, AUserMessageTheLibraryLacksShowsNoneAndTheForcedDial
     EXPECT_TRUE(open->isVisibleTo(forced));
     choose(forced, QStringLiteral("Support"));
     EXPECT_EQ(container.get(usersControllerProvider).users()[0].forceDialplan, QStringLiteral("DialPlan2"));
+}
+
+// The views of a table footer stand in the middle of their row, on one row or wrapped.
+TEST_F(SitePagesWindowTest, TableFootersCentreTheirViewsInTheirRows)
+{
+    const char* const titles[] = {"users", "devices", "hotel", "contacts"};
+    for (const Language language : {Language::en, Language::fr, Language::de, Language::nl}) {
+        setLanguage(language);
+        for (const int width : {1280, 900}) {
+            app->resize(width, 800);
+            for (const char* title : titles) {
+                ASSERT_TRUE(openPage(QString::fromLatin1(title))) << title;
+                processEvents(5);
+                auto* footer = shown<QWidget>(QStringLiteral("tableFooter"));
+                ASSERT_TRUE(footer) << title;
+                QList<QWidget*> views;
+                for (QWidget* child : footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (child->isVisible())
+                        views.append(child);
+                ASSERT_GE(views.size(), 2) << title;
+                for (QWidget* a : views) {
+                    for (QWidget* b : views) {
+                        if (a->y() > b->geometry().bottom() || b->y() > a->geometry().bottom())
+                            continue; // not in the same row
+                        EXPECT_NEAR(a->geometry().center().y(), b->geometry().center().y(), 1)
+                            << title << " " << languageName(language).toStdString() << " at " << width << ": "
+                            << a->metaObject()->className() << " beside " << b->metaObject()->className();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A language change with the internal codes open: each floating button takes the width of its
+// new label at once, as the page opened anew would.
+TEST_F(SitePagesWindowTest, TheCodesButtonsTakeTheWidthOfTheirNewLabelAfterALanguageChange)
+{
+    setLanguage(Language::en);
+    ASSERT_TRUE(openPage(QStringLiteral("internal_codes")));
+    processEvents(5);
+    QWidget* page = app->pageWidget();
+    QList<ui::LabeledActionButton*> buttons;
+    for (QWidget* ground : page->findChildren<QWidget*>(QStringLiteral("floatingButtonGround")))
+        buttons.append(ground->findChild<ui::LabeledActionButton*>());
+    ASSERT_EQ(buttons.size(), 2);
+    for (const Language language : {Language::fr, Language::de, Language::nl, Language::en}) {
+        setLanguage(language);
+        ASSERT_EQ(app->pageWidget(), page);
+        for (ui::LabeledActionButton* button : buttons) {
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << button->text().toStdString() << " in " << languageName(language).toStdString();
+            QWidget* box = button->parentWidget()->parentWidget();
+            const QRect inBox(button->mapTo(box, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(box->rect().contains(inBox)) << button->text().toStdString();
+            EXPECT_EQ(box->width() - 16, inBox.right() + 1) << "the button keeps to the right edge";
+        }
+    }
 }
 
 } // namespace

@@ -150,6 +150,12 @@ json::Json& FakeTreeStore::detailsOf(const QString& sandbox, const QString& labe
     return *it;
 }
 
+const QByteArray& fakeNodeLogo()
+{
+    static const QByteArray logo = readFixture(QStringLiteral("sample-site/node-logo.png"));
+    return logo;
+}
+
 FakeTreeStore& fakeTreeStore(FakeOperator& server)
 {
     auto* store = server.findChild<QObject*>(QStringLiteral("fakeTreeStore"), Qt::FindDirectChildrenOnly);
@@ -324,7 +330,7 @@ void registerTreeRoutes(FakeOperator& server, const QString& fixturesDir)
 
     server.apiRoute("GET", QStringLiteral("custom/getSandboxLogo/{sandbox}"),
                     forNode([store](FakeOperator& self, const FakeRequest& request, json::Json& node) {
-                        return FakeResponse::text(200, store->logos.value(captured(request), kFakeNodeLogo),
+                        return FakeResponse::text(200, store->logos.value(captured(request), fakeNodeLogo()),
                                                   "image/png");
                     }));
     server.apiRoute("POST", QStringLiteral("custom/setSandboxLogo/{sandbox}"),

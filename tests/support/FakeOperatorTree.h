@@ -35,7 +35,7 @@ public:
 // The store of a server.
 FakeTreeStore& fakeTreeStore(FakeOperator& server);
 
-// The logo of a node that has had none uploaded.
-inline const QByteArray kFakeNodeLogo = QByteArray("\x89PNG\r\n\x1a\nnode-logo", 17);
+// The logo of a node that has had none uploaded: a picture, a PNG.
+const QByteArray& fakeNodeLogo();
 
 } // namespace halix::test

@@ -349,6 +349,7 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
     // below (each button padded by half of that).
     auto* row = new FlowLayout(footer, FlowLayout::Spread::Start, 8, 4);
     row->setContentsMargins(8, 4, 8, 4);
+    row->setRowAlignment(Qt::AlignVCenter);
     if (m_shape.searchable) {
         auto* button = new LabeledActionButton(QStringLiteral("shared.search"), true, SVGIcon::magnifying_glass,
                                                color(colors::primary), footer);

@@ -58,6 +58,9 @@ AddCompanyDialog::AddCompanyDialog(const PageContext& context, const TreeChild& 
             select(*node);
     });
 
+    // The dialog is as high as what it shows: a field that appears or goes resizes it, and no
+    // field stretches.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto* column = new QVBoxLayout(content());
     column->setContentsMargins(16, 16, 16, 16);
     OrvoTextField::Options labelOptions;

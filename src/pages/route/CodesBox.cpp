@@ -1,6 +1,7 @@
 #include "pages/route/CodesBox.h"
 
 #include "components/IconPainter.h"
+#include "components/LanguageFollower.h"
 #include "components/PlainScrollArea.h"
 #include "components/TranslatedLabel.h"
 #include "i18n/Translation.h"
@@ -83,17 +84,23 @@ void CodesBox::setFloatingButton(QWidget* button)
     m_button = new ButtonGround(button, this);
     m_button->raise();
     m_button->show();
-    resizeEvent(nullptr);
+    placeButton();
+    // The button is as wide as its label: measured again in each language.
+    LanguageFollower::remeasure(this, [this] { placeButton(); });
 }
 
 void CodesBox::resizeEvent(QResizeEvent* event)
 {
-    if (event)
-        QWidget::resizeEvent(event);
-    if (m_button) {
-        m_button->adjustSize();
-        m_button->move(width() - m_button->width() - 16, height() - m_button->height() - 16);
-    }
+    QWidget::resizeEvent(event);
+    placeButton();
+}
+
+void CodesBox::placeButton()
+{
+    if (!m_button)
+        return;
+    m_button->adjustSize();
+    m_button->move(width() - m_button->width() - 16, height() - m_button->height() - 16);
 }
 
 } // namespace halix::ui

@@ -25,6 +25,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeButton();
+
     QVBoxLayout* m_rows;
     QWidget* m_button = nullptr;
 };

@@ -136,7 +136,9 @@ CallLogDetail::CallLogDetail(const models::CallLog& log, QWidget* parent) : QWid
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("qualityCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setFixedWidth(250);
+    // 250 wide, or as wide as its words in the language shown.
+    card->setMinimumWidth(250);
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
     auto* quality =

@@ -86,6 +86,7 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
     domainOptions.mandatory = true;
     domainOptions.width = 300;
     m_domain = OrvoTextField::Standard(link.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
+    m_domain->setObjectName(QStringLiteral("externalDomainField"));
     connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
         editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.domain = text; });
     });
@@ -99,6 +100,8 @@ TreeExternalPbxTab::TreeExternalPbxTab(const PageContext& context, const TreeChi
             editLink(*ref, sandbox, [&](TreeChildPBX& p) { p.port = port; });
     });
     first->addRow({m_domain, m_port});
+    // The domain keeps its 300; the port takes what is left of the row.
+    m_domain->setSizePolicy(QSizePolicy::Fixed, m_domain->sizePolicy().verticalPolicy());
 
     auto* second = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
     second->setMaximumWidth(kContainerWidth);
