@@ -12,6 +12,7 @@
 #include "components/dialplan/ModulesDrawerLine.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
+#include "constants/Velmira.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -192,6 +193,68 @@ INSTANTIATE_TEST_SUITE_P(Languages, AssistantInWindow, testing::Values(Language:
                              return std::string(info.param == Language::en   ? "English"
                                                 : info.param == Language::fr ? "French"
                                                                              : "German");
+                         });
+
+// The proposal's cancel, edit and validate read whole in every language: each button has the
+// width its text and icon need, lies inside the panel and clear of its neighbours, and takes the
+// pointer from end to end; beside the card the panel stays between the card and the drawer.
+class AssistantProposal : public AssistantInWindow
+{
+};
+
+TEST_P(AssistantProposal, ItsThreeActionsReadWholeBesideTheCardAndWide)
+{
+    auto& velmira = container.get(velmiraControllerProvider);
+    // At 1280 the assistant narrows to the room beside the details panel; at 1920 it has its own width.
+    for (const bool besideCard : {true, false}) {
+        const char* where = besideCard ? "beside the card" : "wide";
+        if (!besideCard) {
+            app->resize(1920, 1080);
+            processEvents(5);
+        }
+        ASSERT_NO_FATAL_FAILURE(openCard());
+        velmira.toggleOpen(true);
+        setProposal(true);
+        const QRect panel(inWindow(assistant, QPoint(0, 0)), assistant->size());
+        if (besideCard) {
+            const QWidget* card = editor->details();
+            EXPECT_GT(panel.left() + int(kVelmiraPadding), card->mapTo(window, QPoint(card->width(), 0)).x()) << where;
+        }
+        EXPECT_LE(panel.right(), editor->drawer()->mapTo(window, QPoint(0, 0)).x()) << where;
+        const QList<QWidget*> row{assistant->cancelButton(), assistant->editButton(), assistant->validateButton(),
+                                  assistant->microphoneButton(), assistant->sendButton()};
+        for (int i = 0; i < 3; ++i) {
+            QAbstractButton* button = static_cast<QAbstractButton*>(row[i]);
+            const QString what = QStringLiteral("%1 %2").arg(QLatin1String(where), button->text());
+            ASSERT_TRUE(button->isVisible()) << qPrintable(what);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(what);
+            EXPECT_GE(button->height(), button->sizeHint().height()) << qPrintable(what);
+            const QRect shown(inWindow(button, QPoint(0, 0)), button->size());
+            // Every ancestor up to the panel shows the whole button.
+            for (QWidget* up = button->parentWidget(); up != assistant->parentWidget(); up = up->parentWidget()) {
+                EXPECT_TRUE(QRect(inWindow(up, QPoint(0, 0)), up->size()).contains(shown))
+                    << qPrintable(what) << " inside " << up->metaObject()->className() << " "
+                    << qPrintable(up->objectName());
+            }
+            for (QWidget* other : row) {
+                if (other != button) {
+                    EXPECT_FALSE(shown.intersects(QRect(inWindow(other, QPoint(0, 0)), other->size())))
+                        << qPrintable(what) << " meets " << qPrintable(other->objectName());
+                }
+            }
+            EXPECT_TRUE(takes(button, inWindow(button, QPoint(2, button->height() / 2)))) << qPrintable(what);
+            EXPECT_TRUE(takes(button, inWindow(button, QPoint(button->width() - 3, button->height() / 2))))
+                << qPrintable(what);
+        }
+        setProposal(false);
+        velmira.toggleOpen(false);
+        processEvents(5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssistantProposal, testing::ValuesIn(interfaceLanguages()),
+                         [](const testing::TestParamInfo<Language>& info) {
+                             return languageName(info.param).toStdString();
                          });
 
 enum class CloseBy { Avatar, Validate };

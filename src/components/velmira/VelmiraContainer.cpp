@@ -1,6 +1,7 @@
 #include "components/velmira/VelmiraContainer.h"
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
 #include "components/velmira/VelmiraBubble.h"
@@ -124,9 +125,11 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     if (m_field->textEdit())
         connect(m_field->textEdit(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
 
+    // The three actions keep the width of their words: where the row is too narrow for them side
+    // by side, they wrap, spread evenly over the free width.
     m_proposalButtons = new QWidget(m_inputRow);
-    auto* proposals = new QHBoxLayout(m_proposalButtons);
-    proposals->setContentsMargins(0, 0, 0, 0);
+    m_proposalButtons->setObjectName(QStringLiteral("velmiraProposal"));
+    auto* proposals = new FlowLayout(m_proposalButtons, FlowLayout::Spread::SpaceEvenly, 4, 4);
     auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
                                            m_proposalButtons);
     QObject::connect(cancel, &LabeledActionButton::tapped, cancel, [this] { m_velmira.cancelDialplan(); });
@@ -142,13 +145,9 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     m_cancel = cancel;
     m_edit = edit;
     m_validate = validate;
-    proposals->addStretch(1);
     proposals->addWidget(cancel);
-    proposals->addStretch(1);
     proposals->addWidget(edit);
-    proposals->addStretch(1);
     proposals->addWidget(validate);
-    proposals->addStretch(1);
     row->addWidget(m_proposalButtons, 1);
 
     m_mic = iconButton("velmiraMicrophone", m_inputRow);
