@@ -202,8 +202,6 @@ void DialplanEditorHelperUI::rebuild()
 {
     const auto bound = m_editor.getState<SelectBoundModuleDES>();
     const auto pending = m_editor.getState<SelectNewModuleDES>();
-    const QString wasKind = m_kind;
-    const QString wasModule = m_module ? m_module->name : QString();
     m_badge.reset();
     delete m_icon;
     m_icon = nullptr;
@@ -239,8 +237,6 @@ void DialplanEditorHelperUI::rebuild()
     show();
     raise();
     place();
-    if (m_kind != wasKind || m_module->name != wasModule)
-        Q_EMIT appeared();
 }
 
 void DialplanEditorHelperUI::place()

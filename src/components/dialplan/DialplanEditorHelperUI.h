@@ -43,8 +43,6 @@ public:
 Q_SIGNALS:
     void cancelled();
     void dragToggled(bool dragging, halix::ModulePtr module);
-    // The overlay came up, or now waits for something else.
-    void appeared();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
