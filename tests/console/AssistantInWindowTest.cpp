@@ -301,5 +301,53 @@ TEST_F(AssistantClosing, ItsFrameLeavesTheCanvasAsItWasByTheAvatarAndByValidate)
     }
 }
 
+// The hint overlay in the same window: where its drag panel goes, the window shows the canvas
+// again, not the panel's old pixels.
+class HintOverlayFrame : public AssistantInWindow
+{
+protected:
+    Language language() const override { return Language::en; }
+};
+
+TEST_F(HintOverlayFrame, WhereItsPanelGoesTheCanvasShowsAgain)
+{
+    auto& states = container.get(dialplanEditorControllerProvider);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    ModulePtr templ;
+    for (ui::ModulesDrawerLine* line : editor->drawer()->lines())
+        if (!line->isTitle() && !templ)
+            templ = line->templ();
+    ASSERT_TRUE(templ);
+    canvas->flushLayout();
+    ASSERT_FALSE(canvas->layout().addTiles().isEmpty());
+    const DialplanAddModuleTile tile = canvas->layout().addTiles().front().tile;
+    ui::DialplanEditorHelperUI* helper = editor->helper();
+    const auto shownInWindow = [&] { return helper->shownRegion().translated(inWindow(helper, QPoint(0, 0))); };
+
+    states.apply(DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ), selection);
+    const QImage withPanel = shownPixels();
+    const QRegion panel = shownInWindow();
+    ASSERT_EQ(helper->shownKind(), QStringLiteral("new"));
+    // Waiting for a link instead: the bar alone.
+    states.apply(DialplanEditorReducer::startLink(states.get(), tile.moduleName, tile.outputKey), selection);
+    const QImage after = shownPixels();
+    ASSERT_EQ(helper->shownKind(), QStringLiteral("bound"));
+    const QImage alone = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint offset = inWindow(canvas, QPoint(0, 0));
+    int framed = 0;
+    int stale = 0;
+    for (const QRect& r : panel - shownInWindow())
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (window->childAt(QPoint(x, y)) != canvas)
+                    continue;
+                const QRgb canvasPixel = alone.pixel(QPoint(x, y) - offset);
+                framed += withPanel.pixel(x, y) != canvasPixel;
+                stale += after.pixel(x, y) != canvasPixel;
+            }
+    EXPECT_GT(framed, 1000) << "the drag panel was drawn";
+    EXPECT_EQ(stale, 0) << "pixels of the drag panel stay on the canvas";
+}
+
 } // namespace
 } // namespace halix::test

@@ -36,14 +36,14 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
     connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
-    m_helper->installEventFilter(this);
+    connect(m_helper, &DialplanEditorHelperUI::shownRegionChanged, this, &DialplanEditor::placeAssistantBesideHint);
     setAssistant(new VelmiraContainer(container, this));
 }
 
 DialplanEditor::~DialplanEditor()
 {
     // The children go after this body: their last changes must not reach it.
-    m_helper->removeEventFilter(this);
+    disconnect(m_helper, nullptr, this, nullptr);
     if (m_assistant)
         disconnect(m_assistant, nullptr, this, nullptr);
 }
@@ -97,22 +97,6 @@ void DialplanEditor::placeAssistantBesideHint()
     }
     if (velmira->y() != top)
         velmira->move(velmira->x(), top);
-}
-
-bool DialplanEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (watched == m_helper)
-            placeAssistantBesideHint();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DialplanEditor::resizeEvent(QResizeEvent* event)

@@ -34,7 +34,6 @@ public:
     QTransform firstView(double screenWidth) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

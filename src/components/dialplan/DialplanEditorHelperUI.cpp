@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanEditorHelperUI.h"
 
 #include "components/Buttons.h"
+#include "components/OverlayMask.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/OutputIndicatorPainter.h"
@@ -224,6 +225,7 @@ void DialplanEditorHelperUI::rebuild()
         m_kind.clear();
         m_module = nullptr;
         hide();
+        updateMask();
         return;
     }
     m_icon = new SvgIconTile(m_module->icon(), kColorCanvas, m_module->color(), 24, 40, m_bar);
@@ -286,11 +288,12 @@ bool DialplanEditorHelperUI::eventFilter(QObject* watched, QEvent* event)
 void DialplanEditorHelperUI::updateMask()
 {
     const QRegion shown = shownRegion();
-    // An empty mask would mean no mask at all: a hidden overlay needs none.
-    if (shown.isEmpty())
-        clearMask();
-    else if (mask() != shown)
-        setMask(shown);
+    OverlayMask::apply(*this, shown);
+    const QRegion inParent = isHidden() ? QRegion() : shown.translated(pos());
+    if (inParent != m_shownInParent) {
+        m_shownInParent = inParent;
+        Q_EMIT shownRegionChanged();
+    }
 }
 
 } // namespace halix::ui

@@ -4,6 +4,7 @@
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
+#include "components/OverlayMask.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
 #include "constants/DialplanEditorTheme.h"
@@ -254,31 +255,8 @@ void VelmiraContainer::resizeEvent(QResizeEvent* event)
 
 void VelmiraContainer::updateMask()
 {
-    const QRegion before = mask().isEmpty() ? QRegion(rect()) : mask();
-    const QRegion shown = shownRegion();
-    if (m_velmira.get().isOpened)
-        clearMask();
-    else
-        setMask(shown);
-    exposeBelow(before - shown);
+    OverlayMask::apply(*this, shownRegion());
     Q_EMIT shownRegionChanged();
-}
-
-void VelmiraContainer::exposeBelow(const QRegion& region)
-{
-    // Qt hands the area that left the mask to the parent alone, and the parent's repaint skips
-    // what its opaque children cover: the canvas below would keep the panel's old pixels.
-    QWidget* parent = parentWidget();
-    if (region.isEmpty() || !parent || !isVisible())
-        return;
-    const QRegion inParent = region.translated(pos());
-    for (QObject* child : parent->children()) {
-        if (child == this)
-            break;
-        auto* below = qobject_cast<QWidget*>(child);
-        if (below && below->isVisible() && !below->isWindow())
-            below->update(inParent.translated(-below->pos()));
-    }
 }
 
 void VelmiraContainer::updateSendButton()

@@ -65,8 +65,6 @@ private:
     // Closed, the panel takes clicks only on the bubble it draws: the canvas under the rest of
     // its width stays the canvas's. Follows the bubble's speech box and avatar as they move.
     void updateMask();
-    // Repaints the widgets below where the panel no longer draws.
-    void exposeBelow(const QRegion& region);
     void updateSendButton();
     void pressMicrophone();
     void pressSend();
