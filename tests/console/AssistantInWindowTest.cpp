@@ -205,16 +205,30 @@ class AssistantProposal : public AssistantInWindow
 TEST_P(AssistantProposal, ItsThreeActionsReadWholeBesideTheCardAndWide)
 {
     auto& velmira = container.get(velmiraControllerProvider);
-    // At 1280 the assistant narrows to the room beside the details panel; at 1920 it has its own width.
-    for (const bool besideCard : {true, false}) {
-        const char* where = besideCard ? "beside the card" : "wide";
-        if (!besideCard) {
-            app->resize(1920, 1080);
-            processEvents(5);
-        }
+    auto& languages = container.get(languageControllerProvider);
+    // At 1280 the assistant narrows to the room beside the details panel; at 1920 it has its own
+    // width. Last, the proposal shown in English while the language changes in place.
+    struct Pass
+    {
+        const char* where;
+        QSize window;
+        bool languageChanged;
+    };
+    for (const Pass& pass : {Pass{"beside the card", {1280, 800}, false}, Pass{"wide", {1920, 1080}, false},
+                             Pass{"after a language change", {1280, 800}, true}}) {
+        const char* where = pass.where;
+        const bool besideCard = pass.window.width() == 1280;
+        app->resize(pass.window);
+        if (pass.languageChanged)
+            languages.setLanguage(Language::en);
+        processEvents(5);
         ASSERT_NO_FATAL_FAILURE(openCard());
         velmira.toggleOpen(true);
         setProposal(true);
+        if (pass.languageChanged) {
+            languages.setLanguage(GetParam());
+            processEvents(5);
+        }
         const QRect panel(inWindow(assistant, QPoint(0, 0)), assistant->size());
         if (besideCard) {
             const QWidget* card = editor->details();

@@ -247,6 +247,21 @@ void VelmiraContainer::refresh()
     update();
 }
 
+bool VelmiraContainer::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The panel stands outside any layout: when its content asks for another size (words of
+    // another language, actions wrapping to more rows), it takes it.
+    if (event->type() == QEvent::LayoutRequest && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed != height()) {
+            resize(width(), needed);
+            updateMask();
+        }
+    }
+    return handled;
+}
+
 void VelmiraContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -57,6 +57,7 @@ Q_SIGNALS:
     void shownRegionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
