@@ -6,6 +6,7 @@
 #include "components/OrvoForm.h"
 #include "components/OrvoInteractiveViewer.h"
 #include "components/OrvoRadialGauge.h"
+#include "components/OverlayMask.h"
 #include "components/Toasts.h"
 #include "support/ConsoleCapture.h"
 #include "support/NotificationRecorder.h"
@@ -13,6 +14,8 @@
 #include <QAnimationDriver>
 #include <QClipboard>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace halix::ui {
 namespace {
@@ -22,6 +25,55 @@ QWidget* box(int w, int h)
     auto* widget = new QWidget;
     widget->setFixedSize(w, h);
     return widget;
+}
+
+// An opaque widget that keeps the region it was asked to paint.
+class PaintRecorder : public QWidget
+{
+public:
+    explicit PaintRecorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
+TEST(OverlayMask, WhereTheOverlayStopsDrawingTheWidgetsBelowDrawAgain)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* below = new PaintRecorder(&window);
+    below->setGeometry(0, 0, 200, 200);
+    auto* overlay = new PaintRecorder(&window);
+    overlay->setGeometry(20, 20, 160, 160);
+    ASSERT_NO_FATAL_FAILURE(test::showActive(&window));
+    QApplication::processEvents();
+
+    struct Step
+    {
+        QRegion shown;
+        bool masked;
+        QRegion exposed; // in the overlay's coordinates
+    };
+    const QRegion top(0, 0, 160, 40);
+    const QRegion corner(0, 0, 40, 40);
+    for (const Step& step :
+         {Step{top, true, QRegion(0, 40, 160, 120)}, Step{corner, true, top - corner},
+          Step{QRegion(overlay->rect()), false, {}}, Step{top, true, QRegion(0, 40, 160, 120)}, Step{{}, false, {}}}) {
+        below->painted = {};
+        OverlayMask::apply(*overlay, step.shown);
+        QApplication::processEvents();
+        EXPECT_EQ(!overlay->mask().isEmpty(), step.masked);
+        if (step.masked) {
+            EXPECT_EQ(overlay->mask(), step.shown);
+        }
+        const QRegion exposed = step.exposed.translated(overlay->pos());
+        EXPECT_EQ(below->painted & exposed, exposed) << "the widget below draws where the overlay stopped";
+    }
 }
 
 TEST(ClipboardButton, CopiesAndSaysSoEvenForAnEmptyText)

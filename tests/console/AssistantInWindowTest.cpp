@@ -12,6 +12,7 @@
 #include "components/dialplan/ModulesDrawerLine.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
+#include "constants/Velmira.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -194,6 +195,82 @@ INSTANTIATE_TEST_SUITE_P(Languages, AssistantInWindow, testing::Values(Language:
                                                                              : "German");
                          });
 
+// The proposal's cancel, edit and validate read whole in every language: each button has the
+// width its text and icon need, lies inside the panel and clear of its neighbours, and takes the
+// pointer from end to end; beside the card the panel stays between the card and the drawer.
+class AssistantProposal : public AssistantInWindow
+{
+};
+
+TEST_P(AssistantProposal, ItsThreeActionsReadWholeBesideTheCardAndWide)
+{
+    auto& velmira = container.get(velmiraControllerProvider);
+    auto& languages = container.get(languageControllerProvider);
+    // At 1280 the assistant narrows to the room beside the details panel; at 1920 it has its own
+    // width. Last, the proposal shown in English while the language changes in place.
+    struct Pass
+    {
+        const char* where;
+        QSize window;
+        bool languageChanged;
+    };
+    for (const Pass& pass : {Pass{"beside the card", {1280, 800}, false}, Pass{"wide", {1920, 1080}, false},
+                             Pass{"after a language change", {1280, 800}, true}}) {
+        const char* where = pass.where;
+        const bool besideCard = pass.window.width() == 1280;
+        app->resize(pass.window);
+        if (pass.languageChanged)
+            languages.setLanguage(Language::en);
+        processEvents(5);
+        ASSERT_NO_FATAL_FAILURE(openCard());
+        velmira.toggleOpen(true);
+        setProposal(true);
+        if (pass.languageChanged) {
+            languages.setLanguage(GetParam());
+            processEvents(5);
+        }
+        const QRect panel(inWindow(assistant, QPoint(0, 0)), assistant->size());
+        if (besideCard) {
+            const QWidget* card = editor->details();
+            EXPECT_GT(panel.left() + int(kVelmiraPadding), card->mapTo(window, QPoint(card->width(), 0)).x()) << where;
+        }
+        EXPECT_LE(panel.right(), editor->drawer()->mapTo(window, QPoint(0, 0)).x()) << where;
+        const QList<QWidget*> row{assistant->cancelButton(), assistant->editButton(), assistant->validateButton(),
+                                  assistant->microphoneButton(), assistant->sendButton()};
+        for (int i = 0; i < 3; ++i) {
+            QAbstractButton* button = static_cast<QAbstractButton*>(row[i]);
+            const QString what = QStringLiteral("%1 %2").arg(QLatin1String(where), button->text());
+            ASSERT_TRUE(button->isVisible()) << qPrintable(what);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(what);
+            EXPECT_GE(button->height(), button->sizeHint().height()) << qPrintable(what);
+            const QRect shown(inWindow(button, QPoint(0, 0)), button->size());
+            // Every ancestor up to the panel shows the whole button.
+            for (QWidget* up = button->parentWidget(); up != assistant->parentWidget(); up = up->parentWidget()) {
+                EXPECT_TRUE(QRect(inWindow(up, QPoint(0, 0)), up->size()).contains(shown))
+                    << qPrintable(what) << " inside " << up->metaObject()->className() << " "
+                    << qPrintable(up->objectName());
+            }
+            for (QWidget* other : row) {
+                if (other != button) {
+                    EXPECT_FALSE(shown.intersects(QRect(inWindow(other, QPoint(0, 0)), other->size())))
+                        << qPrintable(what) << " meets " << qPrintable(other->objectName());
+                }
+            }
+            EXPECT_TRUE(takes(button, inWindow(button, QPoint(2, button->height() / 2)))) << qPrintable(what);
+            EXPECT_TRUE(takes(button, inWindow(button, QPoint(button->width() - 3, button->height() / 2))))
+                << qPrintable(what);
+        }
+        setProposal(false);
+        velmira.toggleOpen(false);
+        processEvents(5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssistantProposal, testing::ValuesIn(interfaceLanguages()),
+                         [](const testing::TestParamInfo<Language>& info) {
+                             return languageName(info.param).toStdString();
+                         });
+
 enum class CloseBy { Avatar, Validate };
 
 class AssistantClosing : public AssistantInWindow
@@ -236,6 +313,54 @@ TEST_F(AssistantClosing, ItsFrameLeavesTheCanvasAsItWasByTheAvatarAndByValidate)
         EXPECT_GT(framed, 1000) << how << ": the open panel was drawn";
         EXPECT_EQ(stale, 0) << how << ": pixels of the closed panel's frame stay on the canvas";
     }
+}
+
+// The hint overlay in the same window: where its drag panel goes, the window shows the canvas
+// again, not the panel's old pixels.
+class HintOverlayFrame : public AssistantInWindow
+{
+protected:
+    Language language() const override { return Language::en; }
+};
+
+TEST_F(HintOverlayFrame, WhereItsPanelGoesTheCanvasShowsAgain)
+{
+    auto& states = container.get(dialplanEditorControllerProvider);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    ModulePtr templ;
+    for (ui::ModulesDrawerLine* line : editor->drawer()->lines())
+        if (!line->isTitle() && !templ)
+            templ = line->templ();
+    ASSERT_TRUE(templ);
+    canvas->flushLayout();
+    ASSERT_FALSE(canvas->layout().addTiles().isEmpty());
+    const DialplanAddModuleTile tile = canvas->layout().addTiles().front().tile;
+    ui::DialplanEditorHelperUI* helper = editor->helper();
+    const auto shownInWindow = [&] { return helper->shownRegion().translated(inWindow(helper, QPoint(0, 0))); };
+
+    states.apply(DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ), selection);
+    const QImage withPanel = shownPixels();
+    const QRegion panel = shownInWindow();
+    ASSERT_EQ(helper->shownKind(), QStringLiteral("new"));
+    // Waiting for a link instead: the bar alone.
+    states.apply(DialplanEditorReducer::startLink(states.get(), tile.moduleName, tile.outputKey), selection);
+    const QImage after = shownPixels();
+    ASSERT_EQ(helper->shownKind(), QStringLiteral("bound"));
+    const QImage alone = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint offset = inWindow(canvas, QPoint(0, 0));
+    int framed = 0;
+    int stale = 0;
+    for (const QRect& r : panel - shownInWindow())
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (window->childAt(QPoint(x, y)) != canvas)
+                    continue;
+                const QRgb canvasPixel = alone.pixel(QPoint(x, y) - offset);
+                framed += withPanel.pixel(x, y) != canvasPixel;
+                stale += after.pixel(x, y) != canvasPixel;
+            }
+    EXPECT_GT(framed, 1000) << "the drag panel was drawn";
+    EXPECT_EQ(stale, 0) << "pixels of the drag panel stay on the canvas";
 }
 
 } // namespace

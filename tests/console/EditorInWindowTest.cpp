@@ -6,6 +6,7 @@
 #include "components/Toasts.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditor.h"
+#include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/DialplanEditorHelperUI.h"
 #include "components/dialplan/ModulesDrawer.h"
 #include "components/dialplan/ModulesDrawerLine.h"
@@ -73,6 +74,24 @@ protected:
     {
         const QPoint inWindow = canvas->mapTo(editorWindow(), point.toPoint());
         return canvas->rect().contains(point.toPoint()) && editorWindow()->childAt(inWindow) == canvas;
+    }
+
+    // The dialplan holds one module more than `before`, and the module `from` leads to it.
+    void expectOneModuleLinkedFrom(const QList<ModulePtr>& before, const QString& from)
+    {
+        const QList<ModulePtr> after = container.get(dialplansSelectionControllerProvider).selectedDialplan()->modules;
+        ASSERT_EQ(after.size(), before.size() + 1);
+        QString added;
+        for (const ModulePtr& module : after)
+            if (std::none_of(before.begin(), before.end(), [&](const ModulePtr& m) { return m->name == module->name; }))
+                added = module->name;
+        ASSERT_FALSE(added.isEmpty());
+        for (const ModulePtr& module : after)
+            if (module->name == from) {
+                EXPECT_TRUE(QString::fromUtf8(json::dump(module->toJson()))
+                                .contains(QLatin1Char('"') + added + QLatin1Char('"')))
+                    << "the module of the + leads to the new one";
+            }
     }
 
     std::shared_ptr<ui::ToastPresenter> presenter;
@@ -157,19 +176,7 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
     delete drag.data();
     processEvents();
 
-    const QList<ModulePtr> after = selection.selectedDialplan()->modules;
-    ASSERT_EQ(after.size(), before.size() + 1);
-    QString added;
-    for (const ModulePtr& module : after)
-        if (std::none_of(before.begin(), before.end(), [&](const ModulePtr& m) { return m->name == module->name; }))
-            added = module->name;
-    ASSERT_FALSE(added.isEmpty());
-    for (const ModulePtr& module : after)
-        if (module->name == target->moduleName) {
-            EXPECT_TRUE(
-                QString::fromUtf8(json::dump(module->toJson())).contains(QLatin1Char('"') + added + QLatin1Char('"')))
-                << "the module of the + leads to the new one";
-        }
+    ASSERT_NO_FATAL_FAILURE(expectOneModuleLinkedFrom(before, target->moduleName));
 
     // The notice of the new module stands on the editor, above everything it holds.
     ui::Toast* toast = presenter->current();
@@ -192,9 +199,60 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
     EXPECT_TRUE(presenter->current()->isVisible());
 }
 
+// Picking a drawer entry leaves the canvas where the user put it, even with modules under the
+// hint overlay: a click on the "+" seen before the pick lands on that "+" and takes the module.
+TEST_F(EditorInWindow, PickingAnEntryKeepsTheViewAndTheSeenPlusTakesTheModule)
+{
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    QWidget* window = editorWindow();
+    window->resize(1280, 800);
+    processEvents();
+    // Scrolled down to the "+" at the foot of the dialplan, as the user would to reach it: the
+    // module above it stands under the top centre, where the overlay comes.
+    ASSERT_TRUE(canvas->startTileInView());
+    ASSERT_FALSE(canvas->layout().addTiles().isEmpty());
+    const DialplanAddModuleTile target = canvas->layout().addTiles().front().tile;
+    const QPointF plusAt = canvas->toWidget(canvas->layout().addTiles().front().rect.center());
+    // Between the details panel and the drawer.
+    const double left = canvas->mapFrom(editor, editor->details()->geometry().topRight()).x();
+    const double right = canvas->mapFrom(editor, editor->drawer()->geometry().topLeft()).x();
+    canvas->setViewTransform(canvas->viewTransform() *
+                             QTransform::fromTranslate((left + right) / 2 - plusAt.x(), 300 - plusAt.y()));
+    processEvents();
+    canvas->flushLayout();
+    const QPoint at = canvas->toWidget(canvas->layout().addTiles().front().rect.center()).toPoint();
+    ASSERT_TRUE(canvasShows(at));
+    const QPoint plus = canvas->mapTo(window, at);
+    const QList<ModulePtr> before = selection.selectedDialplan()->modules;
+    const QTransform view = canvas->viewTransform();
+    QList<QRect> tiles;
+    for (const auto& item : canvas->layout().modules())
+        tiles.append(
+            QRect(canvas->mapTo(editor, canvas->toWidget(item.tile.topLeft()).toPoint()), item.tile.size().toSize()));
+
+    ui::ModulesDrawerLine* line = nullptr;
+    for (ui::ModulesDrawerLine* candidate : editor->drawer()->lines())
+        if (!candidate->isTitle() && !line)
+            line = candidate;
+    ASSERT_TRUE(line && line->isVisible());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, line->mapTo(window, line->rect().center()));
+    processEvents();
+    ASSERT_EQ(editor->helper()->shownKind(), QStringLiteral("new"));
+    const QRegion overlay = editor->helper()->shownRegion().translated(editor->helper()->pos());
+    ASSERT_TRUE(std::any_of(tiles.begin(), tiles.end(), [&](const QRect& tile) { return overlay.intersects(tile); }))
+        << "a module lies under the overlay";
+    EXPECT_EQ(canvas->viewTransform(), view)
+        << "the canvas stays where it was, not moved by " << canvas->viewTransform().dy() - view.dy() << " px";
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, plus);
+    processEvents();
+    ASSERT_NO_FATAL_FAILURE(expectOneModuleLinkedFrom(before, target.moduleName))
+        << "the click on the + seen before the pick placed the module";
+}
+
 // At the widths of common screens, the hint overlay (bar, and panel of a new module) leaves the
-// start tile to the canvas: at the first view, and with the start tile right under the top
-// centre, where the canvas gives way. It stays at the top centre of the editor, with its lines
+// start tile to the canvas at the first view, which already keeps the overlay's room: the canvas
+// does not move when the overlay comes. It stays at the top centre of the editor, with its lines
 // whole.
 TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
 {
@@ -212,58 +270,47 @@ TEST_F(EditorInWindow, HintOverlayLeavesTheStartTileSeen)
     const DialplanAddModuleTile output = canvas->layout().addTiles().front().tile;
 
     for (int width : {1920, 1280}) {
-        int gaveWay = 0;
         editorWindow()->resize(width, 800);
         processEvents();
         ASSERT_EQ(editor->width(), width);
-        const QList<ModulePtr> modules = selection.selectedDialplan()->modules;
         ASSERT_TRUE(canvas->startTileInView());
-        const QTransform first = ui::DialplanCanvas::initialTransform(modules, width);
-        canvas->setViewTransform(first);
-        const QTransform underTheBar =
-            first * QTransform::fromTranslate(width / 2.0 - 32 - canvas->startTileInView()->left(), 0);
-        for (const QTransform& view : {first, underTheBar}) {
-            canvas->setViewTransform(view);
-            for (bool newModule : {false, true}) {
-                states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
-                const QTransform before = canvas->viewTransform();
-                states.apply(
-                    newModule ? DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ)
-                              : DialplanEditorReducer::startLink(states.get(), output.moduleName, output.outputKey),
-                    selection);
-                processEvents();
-                if (canvas->viewTransform() != before)
-                    ++gaveWay;
-                const QString where = QStringLiteral("width %1, %2, start at %3")
-                                          .arg(width)
-                                          .arg(helper->shownKind())
-                                          .arg(canvas->startTileInView()->left());
-                ASSERT_TRUE(helper->isVisible()) << qPrintable(where);
-                const QRectF start = *canvas->startTileInView();
-                ASSERT_TRUE(canvas->rect().contains(start.toRect())) << qPrintable(where);
-                const QRect overlay(canvas->mapFromGlobal(helper->mapToGlobal(QPoint(0, 0))), helper->size());
-                EXPECT_FALSE(overlay.intersects(start.toAlignedRect())) << qPrintable(where);
-                // What the window shows at the tile is not the overlay (the assistant's bubble
-                // may hang over its top at narrow widths).
-                for (QPointF p :
-                     {start.center(), start.topLeft() + QPointF(2, 2), start.bottomRight() - QPointF(2, 2)}) {
-                    QWidget* shown = editorWindow()->childAt(canvas->mapTo(editorWindow(), p.toPoint()));
-                    EXPECT_FALSE(shown == helper || helper->isAncestorOf(shown)) << qPrintable(where);
-                }
-                EXPECT_TRUE(editor->rect().contains(helper->geometry())) << qPrintable(where);
-                // At the top centre, clear of the drawer.
-                EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
-                EXPECT_LT(std::abs(helper->geometry().center().x() - width / 2), 2) << qPrintable(where);
-                EXPECT_FALSE(helper->geometry().intersects(drawer->geometry())) << qPrintable(where);
-                for (QLabel* line : helper->findChildren<QLabel*>()) {
-                    if (line->text() == helper->firstLine() || line->text() == helper->secondLine()) {
-                        EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing())
-                            << "whole lines: " << qPrintable(where + QStringLiteral(", ") + line->text());
-                    }
+        canvas->setViewTransform(editor->firstView(width));
+        for (bool newModule : {false, true}) {
+            states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
+            const QTransform before = canvas->viewTransform();
+            states.apply(newModule
+                             ? DialplanEditorReducer::clickTemplate(states.get(), selection.selectedDialplan(), templ)
+                             : DialplanEditorReducer::startLink(states.get(), output.moduleName, output.outputKey),
+                         selection);
+            processEvents();
+            EXPECT_EQ(canvas->viewTransform(), before) << "the canvas stays at width " << width;
+            const QString where = QStringLiteral("width %1, %2, start at %3")
+                                      .arg(width)
+                                      .arg(helper->shownKind())
+                                      .arg(canvas->startTileInView()->left());
+            ASSERT_TRUE(helper->isVisible()) << qPrintable(where);
+            const QRectF start = *canvas->startTileInView();
+            ASSERT_TRUE(canvas->rect().contains(start.toRect())) << qPrintable(where);
+            const QRect overlay(canvas->mapFromGlobal(helper->mapToGlobal(QPoint(0, 0))), helper->size());
+            EXPECT_FALSE(overlay.intersects(start.toAlignedRect())) << qPrintable(where);
+            // What the window shows at the tile is not the overlay (the assistant's bubble
+            // may hang over its top at narrow widths).
+            for (QPointF p : {start.center(), start.topLeft() + QPointF(2, 2), start.bottomRight() - QPointF(2, 2)}) {
+                QWidget* shown = editorWindow()->childAt(canvas->mapTo(editorWindow(), p.toPoint()));
+                EXPECT_FALSE(shown == helper || helper->isAncestorOf(shown)) << qPrintable(where);
+            }
+            EXPECT_TRUE(editor->rect().contains(helper->geometry())) << qPrintable(where);
+            // At the top centre, clear of the drawer.
+            EXPECT_LE(helper->y(), 16) << "at the top: " << qPrintable(where);
+            EXPECT_LT(std::abs(helper->geometry().center().x() - width / 2), 2) << qPrintable(where);
+            EXPECT_FALSE(helper->geometry().intersects(drawer->geometry())) << qPrintable(where);
+            for (QLabel* line : helper->findChildren<QLabel*>()) {
+                if (line->text() == helper->firstLine() || line->text() == helper->secondLine()) {
+                    EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing())
+                        << "whole lines: " << qPrintable(where + QStringLiteral(", ") + line->text());
                 }
             }
         }
-        EXPECT_GT(gaveWay, 0) << "the canvas gave way to the overlay at width " << width;
     }
     states.apply(DialplanEditorReducer::cancelSelection(states.get()), selection);
 }

@@ -232,9 +232,7 @@ TEST_P(EditorOverlayHit, EveryTileNoPanelCoversTakesThePointer)
                 EXPECT_FALSE(outside.isEmpty()) << "the drag panel is narrower than the bar: " << qPrintable(where);
             }
             // The first view already leaves the overlay's room: the drawing does not jump.
-            if (startAlone) {
-                EXPECT_EQ(canvas->viewTransform(), view) << qPrintable(where);
-            }
+            EXPECT_EQ(canvas->viewTransform(), view) << qPrintable(where);
         }
     }
 }

@@ -702,6 +702,48 @@ TEST(EditorOverlay, ShowsTheChoiceBadgeAndCancels)
     EXPECT_TRUE(helper->dragTile()->isVisibleTo(helper));
 }
 
+// Whoever places things beside the overlay learns each change of what it shows in the editor:
+// when it comes, when it changes its form, when the editor's width moves it, and when it goes.
+TEST(EditorOverlay, SignalsWhatItShowsInTheEditor)
+{
+    EnglishTable english;
+    CanvasFixture f;
+    auto* helper = f.editor.helper();
+    QRegion told;
+    int emitted = 0;
+    QObject::connect(helper, &ui::DialplanEditorHelperUI::shownRegionChanged, helper, [&] {
+        ++emitted;
+        told = helper->isHidden() ? QRegion() : helper->shownRegion().translated(helper->pos());
+    });
+    const auto shown = [&] { return helper->isHidden() ? QRegion() : helper->shownRegion().translated(helper->pos()); };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"link",
+         [&] {
+             f.states.apply(
+                 DialplanEditorReducer::startLink(f.states.get(), QStringLiteral("Module2"), QStringLiteral("onTrue")),
+                 f.selection);
+         }},
+        {"new module",
+         [&] {
+             f.states.apply(DialplanEditorReducer::cancelSelection(f.states.get()), f.selection);
+             f.states.apply(DialplanEditorReducer::clickTemplate(f.states.get(), f.current(), wait("T", 0, 0)),
+                            f.selection);
+         }},
+        {"narrower editor", [&] { f.editor.resize(1280, 800); }},
+        {"cancelled", [&] { static_cast<QAbstractButton*>(helper->cancelButton())->click(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        const int before = emitted;
+        const QRegion was = shown();
+        step();
+        QCoreApplication::processEvents();
+        ASSERT_NE(shown(), was) << what;
+        EXPECT_GT(emitted, before) << what;
+        EXPECT_EQ(told, shown()) << what;
+    }
+    EXPECT_TRUE(told.isEmpty()) << "gone";
+}
+
 // The overlay sizes itself to its two lines, for a pending module and for a pending link:
 // whole lines in a wide editor, wrapped lines in a narrow one, never taller than the box that
 // shows them.

@@ -30,22 +30,20 @@ DialplanEditor::DialplanEditor(state::Container& container, QWidget* parent)
     });
     connect(m_helper, &DialplanEditorHelperUI::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
-    // Once the overlay is laid out; a drag that brought it keeps its view.
-    connect(m_helper, &DialplanEditorHelperUI::appeared, this, &DialplanEditor::makeRoomForHint, Qt::QueuedConnection);
     connect(m_canvas, &DialplanCanvas::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
     connect(m_drawer, &ModulesDrawer::dragToggled, this,
             [this](bool dragging, ModulePtr module) { m_canvas->setToggleDraggingModule(dragging, module); });
     connect(m_details, &DialplanEditorDetailsContainer::deleteRequested, this,
             [this](ModulePtr module) { DialplanEditorDialogs::moduleDeleteConfirmation(m_container, module, this); });
-    m_helper->installEventFilter(this);
+    connect(m_helper, &DialplanEditorHelperUI::shownRegionChanged, this, &DialplanEditor::placeAssistantBesideHint);
     setAssistant(new VelmiraContainer(container, this));
 }
 
 DialplanEditor::~DialplanEditor()
 {
     // The children go after this body: their last changes must not reach it.
-    m_helper->removeEventFilter(this);
+    disconnect(m_helper, nullptr, this, nullptr);
     if (m_assistant)
         disconnect(m_assistant, nullptr, this, nullptr);
 }
@@ -101,22 +99,6 @@ void DialplanEditor::placeAssistantBesideHint()
         velmira->move(velmira->x(), top);
 }
 
-bool DialplanEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (watched == m_helper)
-            placeAssistantBesideHint();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void DialplanEditor::resizeEvent(QResizeEvent* event)
 {
     m_canvas->setGeometry(rect());
@@ -131,12 +113,18 @@ void DialplanEditor::showEvent(QShowEvent* event)
     if (!m_firstBuild)
         return;
     m_firstBuild = false;
+    if (!m_container.get(dialplansSelectionControllerProvider).selectedDialplan())
+        return;
+    m_canvas->setViewTransform(firstView(screen() ? screen()->geometry().width() : width()));
+}
+
+QTransform DialplanEditor::firstView(double screenWidth) const
+{
     const auto dialplan = m_container.get(dialplansSelectionControllerProvider).selectedDialplan();
     if (!dialplan)
-        return;
-    const double screenWidth = screen() ? screen()->geometry().width() : width();
-    // The first view leaves the top rows to the hint overlay: the start tile and the tiles
-    // under it stand below the overlay's tallest form.
+        return {};
+    // The top rows are left to the hint overlay: the start tile and the tiles under it stand
+    // below the overlay's tallest form, so that the overlay never needs to move the drawing.
     double topRow = 0;
     bool any = false;
     for (const ModulePtr& module : dialplan->modules) {
@@ -144,38 +132,7 @@ void DialplanEditor::showEvent(QShowEvent* event)
         any = true;
     }
     const double below = std::max(0.0, m_helper->tallestHeight() + kHintClearance - topRow * kDialplanCellSize);
-    m_canvas->setViewTransform(DialplanCanvas::initialTransform(dialplan->modules, screenWidth) *
-                               QTransform::fromTranslate(0, below));
-}
-
-void DialplanEditor::makeRoomForHint()
-{
-    if (m_canvas->isDragging())
-        return;
-    m_canvas->flushLayout();
-    const QRegion hint = m_helper->shownRegion().translated(m_helper->pos() - m_canvas->pos());
-    if (hint.isEmpty())
-        return;
-    const int hintBottom = hint.boundingRect().bottom() + 1;
-    // The modules and "+" tiles under the overlay move below it, with everything else.
-    for (int pass = 0; pass < 3; ++pass) {
-        const QTransform view = m_canvas->viewTransform();
-        double shift = 0;
-        const auto underHint = [&](const QRectF& canvasRect) {
-            const QRectF shown = view.mapRect(canvasRect);
-            if (hint.intersects(shown.toAlignedRect()))
-                shift = std::max(shift, hintBottom + kHintClearance - shown.top());
-        };
-        for (const auto& item : m_canvas->layout().modules())
-            underHint(item.tile);
-        for (const auto& tile : m_canvas->layout().addTiles())
-            underHint(tile.rect);
-        if (shift <= 0)
-            return;
-        m_canvas->setViewTransform(view * QTransform::fromTranslate(0, shift));
-        if (m_canvas->viewTransform() == view)
-            return;
-    }
+    return DialplanCanvas::initialTransform(dialplan->modules, screenWidth) * QTransform::fromTranslate(0, below);
 }
 
 } // namespace halix::ui

@@ -30,9 +30,10 @@ public:
     // The assistant's place, to the left of the drawer.
     QWidget* assistant() const { return m_assistant; }
     void setAssistant(QWidget* assistant);
+    // The view the editor opens with on a screen `screenWidth` wide.
+    QTransform firstView(double screenWidth) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -46,8 +47,6 @@ private:
     // While the hint overlay shows, the closed assistant keeps only its avatar, and stands
     // below the overlay's parts that reach it.
     void placeAssistantBesideHint();
-    // Pans the view down when the hint overlay stands over a module or a "+" tile.
-    void makeRoomForHint();
 
     state::Container& m_container;
     DialplanCanvas* m_canvas;

@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanEditorHelperUI.h"
 
 #include "components/Buttons.h"
+#include "components/OverlayMask.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/OutputIndicatorPainter.h"
@@ -202,8 +203,6 @@ void DialplanEditorHelperUI::rebuild()
 {
     const auto bound = m_editor.getState<SelectBoundModuleDES>();
     const auto pending = m_editor.getState<SelectNewModuleDES>();
-    const QString wasKind = m_kind;
-    const QString wasModule = m_module ? m_module->name : QString();
     m_badge.reset();
     delete m_icon;
     m_icon = nullptr;
@@ -226,6 +225,7 @@ void DialplanEditorHelperUI::rebuild()
         m_kind.clear();
         m_module = nullptr;
         hide();
+        updateMask();
         return;
     }
     m_icon = new SvgIconTile(m_module->icon(), kColorCanvas, m_module->color(), 24, 40, m_bar);
@@ -239,8 +239,6 @@ void DialplanEditorHelperUI::rebuild()
     show();
     raise();
     place();
-    if (m_kind != wasKind || m_module->name != wasModule)
-        Q_EMIT appeared();
 }
 
 void DialplanEditorHelperUI::place()
@@ -290,11 +288,12 @@ bool DialplanEditorHelperUI::eventFilter(QObject* watched, QEvent* event)
 void DialplanEditorHelperUI::updateMask()
 {
     const QRegion shown = shownRegion();
-    // An empty mask would mean no mask at all: a hidden overlay needs none.
-    if (shown.isEmpty())
-        clearMask();
-    else if (mask() != shown)
-        setMask(shown);
+    OverlayMask::apply(*this, shown);
+    const QRegion inParent = isHidden() ? QRegion() : shown.translated(pos());
+    if (inParent != m_shownInParent) {
+        m_shownInParent = inParent;
+        Q_EMIT shownRegionChanged();
+    }
 }
 
 } // namespace halix::ui

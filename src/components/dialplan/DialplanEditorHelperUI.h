@@ -7,6 +7,7 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -43,8 +44,9 @@ public:
 Q_SIGNALS:
     void cancelled();
     void dragToggled(bool dragging, halix::ModulePtr module);
-    // The overlay came up, or now waits for something else.
-    void appeared();
+    // What `shownRegion` covers in the parent changed: the overlay came, went, moved or changed
+    // its form.
+    void shownRegionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +62,7 @@ private:
     DialplansSelectionController& m_selection;
     state::Subscription m_subscription;
     QString m_kind;
+    QRegion m_shownInParent;
     std::optional<OutputIndicator> m_badge;
     ModulePtr m_module;
     QWidget* m_bar = nullptr;

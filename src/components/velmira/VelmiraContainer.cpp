@@ -1,8 +1,10 @@
 #include "components/velmira/VelmiraContainer.h"
 
 #include "components/Buttons.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
+#include "components/OverlayMask.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
 #include "constants/DialplanEditorTheme.h"
@@ -124,9 +126,11 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     if (m_field->textEdit())
         connect(m_field->textEdit(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
 
+    // The three actions keep the width of their words: where the row is too narrow for them side
+    // by side, they wrap, spread evenly over the free width.
     m_proposalButtons = new QWidget(m_inputRow);
-    auto* proposals = new QHBoxLayout(m_proposalButtons);
-    proposals->setContentsMargins(0, 0, 0, 0);
+    m_proposalButtons->setObjectName(QStringLiteral("velmiraProposal"));
+    auto* proposals = new FlowLayout(m_proposalButtons, FlowLayout::Spread::SpaceEvenly, 4, 4);
     auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
                                            m_proposalButtons);
     QObject::connect(cancel, &LabeledActionButton::tapped, cancel, [this] { m_velmira.cancelDialplan(); });
@@ -142,13 +146,9 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     m_cancel = cancel;
     m_edit = edit;
     m_validate = validate;
-    proposals->addStretch(1);
     proposals->addWidget(cancel);
-    proposals->addStretch(1);
     proposals->addWidget(edit);
-    proposals->addStretch(1);
     proposals->addWidget(validate);
-    proposals->addStretch(1);
     row->addWidget(m_proposalButtons, 1);
 
     m_mic = iconButton("velmiraMicrophone", m_inputRow);
@@ -247,6 +247,21 @@ void VelmiraContainer::refresh()
     update();
 }
 
+bool VelmiraContainer::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The panel stands outside any layout: when its content asks for another size (words of
+    // another language, actions wrapping to more rows), it takes it.
+    if (event->type() == QEvent::LayoutRequest && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed != height()) {
+            resize(width(), needed);
+            updateMask();
+        }
+    }
+    return handled;
+}
+
 void VelmiraContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -255,31 +270,8 @@ void VelmiraContainer::resizeEvent(QResizeEvent* event)
 
 void VelmiraContainer::updateMask()
 {
-    const QRegion before = mask().isEmpty() ? QRegion(rect()) : mask();
-    const QRegion shown = shownRegion();
-    if (m_velmira.get().isOpened)
-        clearMask();
-    else
-        setMask(shown);
-    exposeBelow(before - shown);
+    OverlayMask::apply(*this, shownRegion());
     Q_EMIT shownRegionChanged();
-}
-
-void VelmiraContainer::exposeBelow(const QRegion& region)
-{
-    // Qt hands the area that left the mask to the parent alone, and the parent's repaint skips
-    // what its opaque children cover: the canvas below would keep the panel's old pixels.
-    QWidget* parent = parentWidget();
-    if (region.isEmpty() || !parent || !isVisible())
-        return;
-    const QRegion inParent = region.translated(pos());
-    for (QObject* child : parent->children()) {
-        if (child == this)
-            break;
-        auto* below = qobject_cast<QWidget*>(child);
-        if (below && below->isVisible() && !below->isWindow())
-            below->update(inParent.translated(-below->pos()));
-    }
 }
 
 void VelmiraContainer::updateSendButton()

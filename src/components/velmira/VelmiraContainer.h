@@ -57,6 +57,7 @@ Q_SIGNALS:
     void shownRegionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -65,8 +66,6 @@ private:
     // Closed, the panel takes clicks only on the bubble it draws: the canvas under the rest of
     // its width stays the canvas's. Follows the bubble's speech box and avatar as they move.
     void updateMask();
-    // Repaints the widgets below where the panel no longer draws.
-    void exposeBelow(const QRegion& region);
     void updateSendButton();
     void pressMicrophone();
     void pressSend();
