@@ -28,7 +28,10 @@ QString Cut::describe(const QString& language) const
     if (!coveredBy.isEmpty())
         what = QStringLiteral("covered by %1").arg(coveredBy);
     else
-        what = QStringLiteral("needs %1 px%3, has %2 px").arg(needed).arg(given).arg(height ? QStringLiteral(" high") : QString());
+        what = QStringLiteral("needs %1 px%3, has %2 px")
+                   .arg(needed)
+                   .arg(given)
+                   .arg(height ? QStringLiteral(" high") : QString());
     return QStringLiteral("%1 %2 [%3] \"%4\": %5").arg(widgetClass, path, language, text, what);
 }
 
@@ -117,7 +120,6 @@ QString withoutMnemonic(QString text)
     text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
     return text;
 }
-
 
 // The cut of a one-line or wrapped text of `needed` size aligned in `room`, or none: the text
 // must fit the room, and the part of the widget that its ancestors show, in both directions.
@@ -217,8 +219,7 @@ QRectF captionInk(const ui::PaintedCaptions::Caption& caption)
     double width = 0;
     double height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (wraps)
-            line.setLineWidth(caption.room.width());
+        line.setLineWidth(wraps ? caption.room.width() : 1e6);
         width = std::max(width, line.naturalTextWidth());
         height += line.height();
     }
@@ -251,13 +252,24 @@ void checkCaptions(const QWidget* widget, const ui::PaintedCaptions& painted, QL
         if (!endsElided(caption.text)) {
             if (ink.width() > room.width() + 0.5 || !seen.contains(room.adjusted(0.5, 0.5, -0.5, -0.5).toRect()) ||
                 (ink.left() < seen.left() - 0.5 || ink.right() > seen.right() + 1.5)) {
-                cuts.append(Cut{widgetClass, pathOf(widget), caption.text, int(std::ceil(ink.width())),
-                                std::min(int(room.width()), seen.width()), false, {}});
+                cuts.append(Cut{widgetClass,
+                                pathOf(widget),
+                                caption.text,
+                                int(std::ceil(ink.width())),
+                                std::min(int(room.width()), seen.width()),
+                                false,
+                                {}});
                 continue;
             }
-            if (ink.height() > room.height() + 0.5) {
-                cuts.append(Cut{widgetClass, pathOf(widget), caption.text, int(std::ceil(ink.height())),
-                                int(room.height()), true, {}});
+            // Line heights are whole pixels in the layout, fractions in the metrics.
+            if (ink.height() > room.height() + 1) {
+                cuts.append(Cut{widgetClass,
+                                pathOf(widget),
+                                caption.text,
+                                int(std::ceil(ink.height())),
+                                int(room.height()),
+                                true,
+                                {}});
                 continue;
             }
         }
@@ -299,8 +311,10 @@ QList<Cut> cutTextsBelow(QWidget* root)
 {
     QList<Cut> cuts;
     checkWidget(root, cuts);
+    // A window below `root` is checked as a window of its own.
     for (QWidget* widget : root->findChildren<QWidget*>())
-        checkWidget(widget, cuts);
+        if (widget->window() == root->window())
+            checkWidget(widget, cuts);
     return cuts;
 }
 

@@ -37,7 +37,7 @@ QString pathOf(const QWidget* widget);
 // area the content counts as in sight where the area lets the user scroll to it.
 QRect inSight(const QWidget* widget, QRect room);
 
-// The cut texts of the visible widgets below `root`, itself included.
+// The cut texts of the visible widgets below `root` in its window, itself included.
 QList<Cut> cutTextsBelow(QWidget* root);
 // The cut texts of every visible window.
 QList<Cut> cutTexts();

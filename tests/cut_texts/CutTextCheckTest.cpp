@@ -169,7 +169,8 @@ TEST(CutTextCheck, AMarkPaintedOverACaptionsTextCoversIt)
     over.show();
     const QList<Cut> cuts = cutTextsBelow(&over);
     ASSERT_EQ(cuts.size(), 1);
-    EXPECT_TRUE(cuts[0].describe(QStringLiteral("de")).endsWith(QStringLiteral("covered by a mark 24 x 24 px at 138,20")))
+    EXPECT_TRUE(
+        cuts[0].describe(QStringLiteral("de")).endsWith(QStringLiteral("covered by a mark 24 x 24 px at 138,20")))
         << cuts[0].describe(QStringLiteral("de")).toStdString();
 }
 

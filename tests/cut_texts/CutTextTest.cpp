@@ -12,16 +12,25 @@
 #include "components/OrvoRadialGauge.h"
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
+#include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "constants/DialplanEditorTheme.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "models/Language.h"
+#include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/module/conditional/rai/RAIModule.h"
+#include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TablePage.h"
+#include "pages/company/AddCompanyDialog.h"
+#include "pages/company/TreeDetail.h"
+#include "pages/company/tabs/TreeGeneralTab.h"
 #include "pages/utilities/CallLogDetail.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -87,6 +96,7 @@ const QList<Screen> kScreens = {
     {"contacts", Screen::Kind::Site, "contacts"},
     {"hotel", Screen::Kind::Site, "hotel"},
     {"dialplans", Screen::Kind::Site, "dialplans"},
+    {"editor", Screen::Kind::Site, nullptr},
     {"inbound_routes", Screen::Kind::Site, "inbound_routes"},
     {"internal_codes", Screen::Kind::Site, "internal_codes"},
     {"favourites", Screen::Kind::Site, "favourites"},
@@ -214,14 +224,7 @@ protected:
     // Checks the screen as it stands, then with each tab of its tab bars in turn.
     void checkEveryTab(QList<Cut>& cuts, const QString& state)
     {
-        const auto note = [&](const QString& at) {
-            saveShot(at);
-            for (Cut cut : cutTexts()) {
-                cut.path = at + QStringLiteral(": ") + cut.path;
-                cuts.append(cut);
-            }
-        };
-        note(state);
+        note(cuts, state);
         QList<QPointer<QTabBar>> bars;
         for (QTabBar* bar : app->findChildren<QTabBar*>())
             if (bar->isVisible() && bar->count() > 1)
@@ -232,7 +235,7 @@ protected:
                     continue;
                 bar->setCurrentIndex(i);
                 processEvents(5);
-                note(QStringLiteral("%1 tab %2").arg(state).arg(i));
+                note(cuts, QStringLiteral("%1 tab %2").arg(state).arg(i));
             }
     }
 
@@ -297,7 +300,124 @@ protected:
         } else if (screen() == QLatin1String("extended_queue_form")) {
             ASSERT_NO_FATAL_FAILURE(openQueueForm());
             ASSERT_EQ(m_queueView->form()->pageCount(), 9);
+        } else if (screen() == QLatin1String("editor")) {
+            auto& dialplans = container.get(dialplansControllerProvider);
+            ASSERT_TRUE(waitUntil([&] { return !dialplans.list().isEmpty(); }));
+            ASSERT_TRUE(openEditorFromDialplansPage(dialplans.list().first().label));
+            processEvents(5);
         }
+    }
+
+    // Notes the cut texts of the visible windows, their paths prefixed with `state`.
+    void note(QList<Cut>& cuts, const QString& state)
+    {
+        saveShot(state);
+        for (Cut cut : cutTexts()) {
+            cut.path = state + QStringLiteral(": ") + cut.path;
+            cuts.append(cut);
+        }
+    }
+
+    // The editor's details card of a module of each type, one at a time, each
+    // added to the open dialplan and removed after.
+    void checkModuleCards(QList<Cut>& cuts)
+    {
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        int types = 0;
+        for (const ModuleTypeEntry& type : moduleTypeTable()) {
+            if (type.code == QLatin1String("Start"))
+                continue;
+            {
+                std::shared_ptr<DialplanModule> made = type.makeTemplate()->clone();
+                made->name = QStringLiteral("CutTextCard%1").arg(++types);
+                const ModulePtr module = made->withPosition(90, 80);
+                selection.addModule(module);
+                editor.resetStates();
+                editor.addState(std::make_shared<const ModuleDetailDES>(false, module, 0));
+                processEvents(5);
+                note(cuts, QStringLiteral("card of %1").arg(DialplanEditorLayout::labelText(*module)));
+                editor.resetStates();
+                selection.removeModule(module->name);
+                processEvents();
+            }
+        }
+        EXPECT_EQ(types, 38);
+    }
+
+    // A voice menu whose three choices lead to three modules (an odd number of outputs), in
+    // view: its badges must leave its plate's name readable.
+    void checkOddVoiceMenu(QList<Cut>& cuts)
+    {
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        const ModulePtr end = terminalModuleTypes().front().makeTemplate();
+        auto menu = std::make_shared<RAIModule>(QStringLiteral("CutTextMenu"), 60, 60);
+        for (int i = 1; i <= 3; ++i) {
+            std::shared_ptr<DialplanModule> target = end->clone();
+            target->name = QStringLiteral("CutTextEnd%1").arg(i);
+            selection.addModule(target->withPosition(58 + 2 * (i - 1), 64));
+            menu->allChoices.append({QString(), QString::number(i), target->name});
+        }
+        selection.addModule(menu);
+        processEvents(5);
+        auto* canvas = app->findChild<ui::DialplanCanvas*>();
+        ASSERT_TRUE(canvas);
+        canvas->setViewTransform(QTransform::fromTranslate(canvas->width() / 2.0 - 60.5 * kDialplanCellSize,
+                                                           canvas->height() / 3.0 - 60 * kDialplanCellSize));
+        processEvents(5);
+        note(cuts, QStringLiteral("voice menu with three choices"));
+    }
+
+    // The company tree below the origin: the add-company dialog of a client after its sales
+    // model is changed to channels, then a site's tabs.
+    void checkTreeStates(QList<Cut>& cuts)
+    {
+        for (const char* label : {"Nord Telecom", "Seine Reseau", "Atelier Martin"})
+            ASSERT_NO_FATAL_FAILURE(openTreeRow(QString::fromLatin1(label)));
+        QTest::mouseClick(app->pageWidget()->findChild<QWidget*>(QStringLiteral("addButton")), Qt::LeftButton);
+        ui::AddCompanyDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = app->findChild<ui::AddCompanyDialog*>();
+            return dialog && dialog->isVisible() && dialog->salesModelField();
+        }));
+        processEvents(5);
+        note(cuts, QStringLiteral("add company"));
+        dialog->salesModelField()->openPopup();
+        processEvents();
+        dialog->salesModelField()->popup()->choose(1); // channels
+        processEvents(5);
+        ASSERT_EQ(dialog->salesModelField()->value(), 4);
+        note(cuts, QStringLiteral("add company by channels"));
+        dialog->window()->close();
+        processEvents(5);
+        ASSERT_NO_FATAL_FAILURE(openTreeRow(QStringLiteral("Atelier Martin Lyon")));
+        checkEveryTab(cuts, QStringLiteral("site"));
+    }
+
+    // Clicks the tree list's row of `label` and waits for its details.
+    void openTreeRow(const QString& label)
+    {
+        auto* chain = app->pageWidget()->findChild<ui::ChainPageView*>();
+        for (const ui::LabeledActionButton* button : chain->chainButtons())
+            if (button->text() == label)
+                return; // open already
+        QTableView* list = chain->list();
+        QAbstractItemModel* model = list->model();
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 0; i < model->rowCount() && row < 0; ++i)
+                if (model->index(i, 0).data(Qt::DisplayRole).toString() == label)
+                    row = i;
+            return row >= 0;
+        })) << label.toStdString();
+        const QModelIndex index = model->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        ASSERT_TRUE(waitUntil([&] {
+            auto* detail = app->pageWidget()->findChild<ui::TreeDetail*>();
+            return detail && detail->findChild<ui::TreeGeneralTab*>() && !detail->tabs()->tabText(0).isEmpty();
+        }));
+        processEvents(5);
     }
 
     // Checks the open screen in the language shown, in each of its states.
@@ -321,8 +441,15 @@ protected:
                 EXPECT_TRUE(elided.isEmpty()) << "page " << page + 1 << " [" << language().toStdString() << "]\n"
                                               << elided.join(QLatin1Char('\n')).toStdString();
             }
+        } else if (screen() == QLatin1String("editor")) {
+            note(cuts, QStringLiteral("editor"));
+            ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
+            ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
         } else {
             checkEveryTab(cuts, QStringLiteral("screen"));
+        }
+        if (screen() == QLatin1String("tree") && !GetParam().switched) {
+            ASSERT_NO_FATAL_FAILURE(checkTreeStates(cuts));
         }
     }
 
@@ -360,9 +487,9 @@ std::vector<CutTextCase> allCases()
     for (Language language : interfaceLanguages())
         for (const Screen& screen : kScreens)
             cases.push_back({language, screen});
-    // The sign-in page has no preferences.
+    // The sign-in page has no preferences, and the editor's window covers them.
     for (const Screen& screen : kScreens)
-        if (screen.kind != Screen::Kind::Login)
+        if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor"))
             cases.push_back({Language::en, screen, true});
     return cases;
 }

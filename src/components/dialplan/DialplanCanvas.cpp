@@ -211,14 +211,17 @@ QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const
     font.setPixelSize(qRound(font.pixelSize() * view.m11()));
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::NoWrap);
+    // A plate across the edge is panned into view: only those in view count.
+    const QRectF inView = rect();
     QList<Caption> captions;
     for (const auto& item : m_layout.modules()) {
         if (!item.label || item.labelText.isEmpty())
             continue;
         const bool shared = item.module->shared;
-        captions.append({DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, shared), font,
-                         view.mapRect(DialplanTilePainter::labelTextBox(item.labelRoom, item.labelText, shared)),
-                         option});
+        const QRectF room = view.mapRect(DialplanTilePainter::labelTextBox(item.labelRoom, item.labelText, shared));
+        if (inView.contains(room))
+            captions.append(
+                {DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, shared), font, room, option});
     }
     return captions;
 }
