@@ -10,17 +10,21 @@
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoRadialGauge.h"
+#include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "components/velmira/VelmiraBubble.h"
+#include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "controllers/velmira/VelmiraController.h"
 #include "models/Language.h"
 #include "models/dialplan/ModuleTypeTable.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
@@ -36,6 +40,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -345,6 +350,40 @@ protected:
         EXPECT_EQ(types, 38);
     }
 
+    // The assistant of the editor opened, then with a proposal, then with the proposal beside
+    // a module's card; the proposal is cancelled after.
+    void checkAssistant(QList<Cut>& cuts)
+    {
+        auto* panel = app->findChild<ui::VelmiraContainer*>();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+        const VelmiraStatus& status = container.get(velmiraControllerProvider).get();
+        QTest::mouseClick(panel->bubble()->avatar(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return status.isOpened && panel->requestField()->isVisible(); }));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant open"));
+        QWidget* field = panel->requestField()->textEdit() ? static_cast<QWidget*>(panel->requestField()->textEdit())
+                                                           : panel->requestField()->lineEdit();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Answer then voicemail"));
+        ASSERT_TRUE(panel->sendButton()->isEnabled());
+        QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return status.dialplanPropositionMode && panel->validateButton()->isVisible(); }, 10000));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant proposal"));
+        const std::optional<Dialplan> shown = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        ASSERT_TRUE(shown && !shown->modules.isEmpty());
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, shown->modules.last(), 0));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant proposal beside a card"));
+        editor.resetStates();
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !status.dialplanPropositionMode; }));
+        processEvents(5);
+    }
+
     // A voice menu whose three choices lead to three modules (an odd number of outputs), in
     // view: its badges must leave its plate's name readable.
     void checkOddVoiceMenu(QList<Cut>& cuts)
@@ -443,6 +482,7 @@ protected:
             }
         } else if (screen() == QLatin1String("editor")) {
             note(cuts, QStringLiteral("editor"));
+            ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
             ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
             ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
         } else {
