@@ -130,7 +130,7 @@ int draw(const QString& dir)
             {OrvoTextField::Standard(QStringLiteral("Alice Martin"), QStringLiteral("shared.language")), emptied,
              OrvoTextField::PasswordWithRefresh(QStringLiteral("s3cretPass99"), QStringLiteral("shared.image")),
              OrvoIntegerField::Standard(100, QStringLiteral("shared.search"), bounds),
-             OrvoDatePicker::Standard(QStringLiteral("shared.done"), QDate(2024, 2, 29))},
+             OrvoDatePicker::Standard(QStringLiteral("shared.done"), QDate(2024, 2, 29), QDateTime::currentDateTime())},
             QStringLiteral("preferences")));
         form->addChild(new OrvoContainer(
             {new OrvoSwitch(QStringLiteral("shared.save_and_apply"), true),

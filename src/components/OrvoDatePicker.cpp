@@ -19,8 +19,8 @@ QString dateText(const QDate& date)
 }
 
 OrvoDatePicker::OrvoDatePicker(const QString& labelKey, const QList<Validator>& validators, const QDate& initialDate,
-                               int width, QWidget* parent)
-    : QWidget(parent), m_selected(initialDate), m_made(QDateTime::currentDateTime())
+                               const QDateTime& now, int width, QWidget* parent)
+    : QWidget(parent), m_selected(initialDate), m_made(now)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,11 +40,11 @@ OrvoDatePicker::OrvoDatePicker(const QString& labelKey, const QList<Validator>& 
     FieldWidth::apply(this, width);
 }
 
-OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, const QDate& initialDate, int width, QWidget* parent)
+OrvoDatePicker* OrvoDatePicker::Standard(const QString& labelKey, const QDate& initialDate, const QDateTime& now,
+                                         int width, QWidget* parent)
 {
-    return new OrvoDatePicker(labelKey,
-                              {dateValidator(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), QDateTime::currentDateTime())},
-                              initialDate, width, parent);
+    return new OrvoDatePicker(labelKey, {dateValidator(QDateTime(QDate(1950, 1, 1), QTime(0, 0)), now)}, initialDate,
+                              now, width, parent);
 }
 
 void OrvoDatePicker::select(const QDate& date, bool fromCalendar)
@@ -68,8 +68,8 @@ QDialog* OrvoDatePicker::openCalendar()
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setGridVisible(false);
     calendar->setMinimumDate(firstDate());
-    calendar->setMaximumDate(QDateTime::currentDateTime().date());
-    calendar->setSelectedDate(m_selected.isValid() ? m_selected : QDate::currentDate());
+    calendar->setMaximumDate(lastDate());
+    calendar->setSelectedDate(m_selected.isValid() ? m_selected : lastDate());
     layout->addWidget(calendar);
     const AnswerButtons buttons(dialog);
     connect(buttons.ok, &LabeledActionButton::tapped, dialog, &QDialog::accept);

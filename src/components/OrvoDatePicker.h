@@ -18,12 +18,13 @@ class OrvoDatePicker : public QWidget
     Q_OBJECT
 
 public:
+    // `now`: the moment the field is made, the last date its calendar offers.
     OrvoDatePicker(const QString& labelKey, const QList<Validator>& validators, const QDate& initialDate,
-                   int width = 450, QWidget* parent = nullptr);
+                   const QDateTime& now, int width = 450, QWidget* parent = nullptr);
 
-    // The date rule from 1 January 1950 to the moment the field is made.
-    static OrvoDatePicker* Standard(const QString& labelKey, const QDate& initialDate, int width = 450,
-                                    QWidget* parent = nullptr);
+    // The date rule from 1 January 1950 to `now`, the moment the field is made.
+    static OrvoDatePicker* Standard(const QString& labelKey, const QDate& initialDate, const QDateTime& now,
+                                    int width = 450, QWidget* parent = nullptr);
 
     QDate selectedDate() const { return m_selected; }
     OrvoTextField* textField() const { return m_field; }

@@ -9,7 +9,8 @@
 namespace halix::ui {
 
 // A widget that paints texts itself tells where: each text with the font that draws it and
-// the room it is drawn in, so that a text too wide or too tall for its room can be found.
+// the room it is drawn in, so that a text too wide or too tall for its room, or one painted
+// over, can be found.
 class PaintedCaptions
 {
 public:
@@ -23,6 +24,9 @@ public:
 
     virtual ~PaintedCaptions() = default;
     virtual QList<Caption> paintedCaptions() const = 0;
+    // Marks painted above the captions (in the widget's coordinates): none may cross a
+    // caption's text.
+    virtual QList<QRectF> paintedCovers() const { return {}; }
 };
 
 } // namespace halix::ui

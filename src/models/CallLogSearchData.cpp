@@ -4,11 +4,6 @@
 
 namespace halix::models {
 
-CallLogSearchData CallLogSearchData::Default()
-{
-    return Default(QDateTime::currentDateTime());
-}
-
 CallLogSearchData CallLogSearchData::Default(const QDateTime& now)
 {
     CallLogSearchData data;

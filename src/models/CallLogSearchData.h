@@ -16,8 +16,7 @@ struct CallLogSearchData
     std::optional<QString> filter;
     qint64 limit = 50;
 
-    // From the 1st of the current month at 00:00:00.000 to now, no filter, limit 50.
-    static CallLogSearchData Default();
+    // From the 1st of the month of `now` at 00:00:00.000 to `now`, no filter, limit 50.
     static CallLogSearchData Default(const QDateTime& now);
 
     // A copy with the given parameters replaced.

@@ -154,7 +154,8 @@ TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
     ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs));
 
     server.respond("GET", api("pbx/getCdr"), tricklingAnswer());
-    const std::optional<QString> failure = failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default()));
+    const std::optional<QString> failure =
+        failureOf(logs.searchAndUpdate(models::CallLogSearchData::Default(FakeOperator::fixedNow())));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->startsWith(QStringLiteral("APIUtils (pbx/getCdr?extended=true&from=")));
     EXPECT_TRUE(failure->endsWith(

@@ -63,7 +63,7 @@ protected:
     // The whole sample period: from the 1st of last month to now.
     static CallLogSearchData everything()
     {
-        CallLogSearchData d = CallLogSearchData::Default();
+        CallLogSearchData d = CallLogSearchData::Default(FakeOperator::fixedNow());
         d.from = d.from.addMonths(-1);
         d.limit = 2000;
         return d;
@@ -85,7 +85,7 @@ TEST_F(CallLogControllerTest, FirstQueryCoversTheMonthFromDayOneAtMidnight)
     CallLogController& logs = observeLogs();
     const auto request = server.lastRequestTo(kCdrPath);
     ASSERT_TRUE(request);
-    const QDate today = QDate::currentDate();
+    const QDate today = FakeOperator::fixedNow().date();
     const QString monthStart = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
     EXPECT_TRUE(request->query.startsWith(
         ("extended=true&from=" + monthStart + "T00:00:00.000Z&to=" + today.toString(Qt::ISODate) + "T").toUtf8()))
@@ -103,7 +103,7 @@ TEST_F(CallLogControllerTest, FirstQueryCoversTheMonthFromDayOneAtMidnight)
 
 TEST_F(CallLogControllerTest, AFilterReachesTheServerAsOneValue)
 {
-    calls().append(fakeCall(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("+33612"),
+    calls().append(fakeCall(FakeOperator::fixedNow().addSecs(-60), QStringLiteral("+33612"),
                             QStringLiteral("a&b=c#d é"), QStringLiteral("201"), QString(), QStringLiteral("busy"), 3));
     CallLogController& logs = observeLogs();
     for (const QString& filter : {QStringLiteral("a&b=c#d é"), QStringLiteral("+336"), QStringLiteral("Émile")}) {
@@ -125,7 +125,7 @@ TEST_F(CallLogControllerTest, AnOlderReplyNeverReplacesANewerOne)
     server.respondOnce("GET", kCdrPath, FakeResponse::json(json::Json::array()).withDelay(500));
     bool slowDone = false;
     [](CallLogController& l, bool& done) -> QCoro::Task<> {
-        co_await l.searchAndUpdate(CallLogSearchData::Default());
+        co_await l.searchAndUpdate(CallLogSearchData::Default(FakeOperator::fixedNow()));
         done = true;
     }(logs, slowDone);
     ASSERT_TRUE(server.waitForRequests(kCdrPath, 2));
@@ -155,7 +155,7 @@ TEST_F(CallLogControllerTest, SearchSendsTheFormsQuery)
 {
     observeLogs();
     auto& search = container.get(callLogSearchControllerProvider);
-    const QDate day = QDate::currentDate();
+    const QDate day = FakeOperator::fixedNow().date();
     search.set(
         search.get().copyWith(CallLogSearchData::startOfDay(day), CallLogSearchData::endOfDay(day), std::nullopt, 100));
     search.search();

@@ -19,6 +19,7 @@
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/RunTask.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/CallLogTexts.h"
 #include "utils/Network.h"
@@ -103,16 +104,13 @@ class CallLogPageTest : public testing::Test
 protected:
     void SetUp() override
     {
-        sharedNetworkManager().clearConnectionCache();
-        ASSERT_TRUE(server.listen());
-        m_apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
-        container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
+        ASSERT_NO_FATAL_FAILURE(useSampleDomain(server, m_apiUrl, container));
         auto& login = container.get(loginControllerProvider);
         runTask(login.login(QString::fromLatin1(sample::kDomain), QString::fromLatin1(sample::kSiteUser),
                             QString::fromLatin1(sample::kSitePassword), false));
         ASSERT_TRUE(waitUntil([&] { return !login.isSigningIn() && login.isSiteLoggedIn(); }));
         auto& calls = fakeCalls(server, QString::fromLatin1(sample::kSiteSandbox));
-        calls.append(fakeCall(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("0"), QString(),
+        calls.append(fakeCall(FakeOperator::fixedNow().addSecs(-60), QStringLiteral("0"), QString(),
                               QStringLiteral("201"), QStringLiteral("Reception"), QStringLiteral("answered"), 42));
         context.ref = &container;
         page = std::make_shared<ui::CallLogPage>();

@@ -24,6 +24,9 @@ namespace {
 
 using halix::test::ManualTimer;
 
+// The moment the date pickers are made: their last date is the 18th of March 2026.
+const QDateTime kPickerMade(QDate(2026, 3, 18), QTime(14, 30));
+
 // The fields' quiet period runs on a manual timer: `timer->elapse()` lets it pass.
 struct TextFieldFixture : ::testing::Test
 {
@@ -279,7 +282,8 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
     test::EnglishTable table;
     QWidget window;
     QStringList changed;
-    auto* picker = OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2020, 1, 1), 450, &window);
+    auto* picker =
+        OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2020, 1, 1), kPickerMade, 450, &window);
     QObject::connect(picker, &OrvoDatePicker::changed, picker, [&](const QString& text) { changed.append(text); });
     test::showActive(&window);
     const auto timer = ManualTimer::install(*picker->textField());
@@ -295,8 +299,7 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
     const Case cases[] = {
         {QStringLiteral("29/02/2024"), {}},
         {QStringLiteral("29/02/2023"), QStringLiteral("validators.enter_valid_date")},
-        {QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
-         QStringLiteral("validators.out_of_bounds_date")},
+        {QStringLiteral("19/03/2026"), QStringLiteral("validators.out_of_bounds_date")},
         {QStringLiteral("31/12/1949"), QStringLiteral("validators.out_of_bounds_date")},
     };
     for (const Case& c : cases) {
@@ -317,14 +320,15 @@ TEST(DatePicker, StandardRuleAcceptsRealDatesUpToToday)
 TEST(DatePicker, CalendarOffersNoDateBefore1950OrAfterTodayAndReportsAPick)
 {
     QStringList changed;
-    std::unique_ptr<OrvoDatePicker> picker(OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2000, 5, 6)));
+    std::unique_ptr<OrvoDatePicker> picker(
+        OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2000, 5, 6), kPickerMade));
     QObject::connect(picker.get(), &OrvoDatePicker::changed, picker.get(),
                      [&](const QString& text) { changed.append(text); });
     QPointer<QDialog> dialog = picker->openCalendar();
     auto* calendar = dialog->findChild<QCalendarWidget*>();
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->minimumDate(), QDate(1950, 1, 1));
-    EXPECT_EQ(calendar->maximumDate(), QDate::currentDate());
+    EXPECT_EQ(calendar->maximumDate(), kPickerMade.date());
     EXPECT_EQ(calendar->selectedDate(), QDate(2000, 5, 6));
     calendar->setSelectedDate(QDate(1999, 12, 31));
     // Its answer buttons are the kit's, as the time picker's.
@@ -350,7 +354,7 @@ TEST(DatePicker, DeletingThePickersParentWhileItsCalendarIsOpenDeletesTheDialogO
 {
     QStringList changed;
     auto* form = new QWidget;
-    auto* picker = OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2000, 5, 6), 450, form);
+    auto* picker = OrvoDatePicker::Standard(QStringLiteral("shared.date"), QDate(2000, 5, 6), kPickerMade, 450, form);
     QObject::connect(picker, &OrvoDatePicker::changed, picker, [&](const QString& text) { changed.append(text); });
     form->show();
     QPointer<QDialog> dialog = picker->openCalendar();

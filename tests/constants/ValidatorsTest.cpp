@@ -98,7 +98,7 @@ TEST(Validators, Patterns)
 TEST(Validators, DateBetweenBounds)
 {
     const QDateTime first(QDate(1950, 1, 1), QTime(0, 0));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now(QDate(2026, 3, 18), QTime(14, 30));
     const QString today = now.date().toString(QStringLiteral("dd/MM/yyyy"));
     const QString tomorrow = now.date().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     const QString enter = QStringLiteral("validators.enter_date");

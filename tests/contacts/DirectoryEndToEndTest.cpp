@@ -180,7 +180,7 @@ TEST_F(DirectoryEndToEndTest, AFilteredCallLogSearchRunsFromTheForm)
     // From the 1st of last month, calls whose names hold "Client 2", at most 100.
     auto* form = app->pageWidget()->findChild<ui::CallLogSearchForm*>();
     ASSERT_TRUE(form);
-    const QDate today = QDate::currentDate();
+    const QDate today = FakeOperator::fixedNow().date();
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     typeInto(form->fromPicker()->textField()->lineEdit(), lastMonth.toString(QStringLiteral("dd/MM/yyyy")));
     typeInto(form->filterField()->lineEdit(), QStringLiteral("Client 2"));

@@ -3,25 +3,44 @@
 // ends in "…".
 #include "shell/ShellFixture.h"
 
+#include "CutTextCheck.h"
+
 #include "components/Buttons.h"
+#include "components/ComboboxPopup.h"
+#include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoRadialGauge.h"
+#include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
+#include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "components/velmira/VelmiraBubble.h"
+#include "components/velmira/VelmiraContainer.h"
+#include "constants/DialplanEditorTheme.h"
 #include "controllers/LanguageController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "controllers/velmira/VelmiraController.h"
 #include "models/Language.h"
+#include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/module/conditional/rai/RAIModule.h"
+#include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TablePage.h"
+#include "pages/company/AddCompanyDialog.h"
+#include "pages/company/TreeDetail.h"
+#include "pages/company/tabs/TreeGeneralTab.h"
+#include "pages/utilities/CallLogDetail.h"
+#include "utils/dialplan/editor/DialplanEditorLayout.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -33,227 +52,6 @@
 
 namespace halix::test {
 namespace {
-
-const QChar kEllipsis(0x2026);
-
-// A text that does not fit where it is shown.
-struct Cut
-{
-    QString widgetClass;
-    QString path;
-    QString text;
-    int needed;
-    int given;
-};
-
-// Protected members of Qt's widgets, reached as their own subclasses reach them.
-struct TabBarAccess : QTabBar
-{
-    using QTabBar::tabSizeHint;
-};
-struct PushButtonAccess : QPushButton
-{
-    using QPushButton::initStyleOption;
-};
-struct CheckBoxAccess : QCheckBox
-{
-    using QCheckBox::initStyleOption;
-};
-struct RadioButtonAccess : QRadioButton
-{
-    using QRadioButton::initStyleOption;
-};
-
-// The widget's object names from its window down ("class" where a widget has none).
-QString pathOf(const QWidget* widget)
-{
-    QStringList parts;
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QString name = w->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
-            parts.prepend(name);
-        if (w->isWindow())
-            break;
-    }
-    parts.append(QString::fromLatin1(widget->metaObject()->className()));
-    return parts.join(QLatin1Char('/'));
-}
-
-// The part of `room` (in the widget's coordinates) that its parents leave in sight; a
-// scrolling area's content may be scrolled to, so the climb stops at its viewport.
-QRect inSight(const QWidget* widget, QRect room)
-{
-    QPoint offset;
-    for (const QWidget* child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
-        const QWidget* parent = child->parentWidget();
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        if (area && area->viewport() == parent)
-            break;
-        offset += child->pos();
-        room &= parent->rect().translated(-offset);
-    }
-    return room;
-}
-
-QString plain(const QString& text, Qt::TextFormat format)
-{
-    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
-        QTextDocument document;
-        document.setHtml(text);
-        return document.toPlainText();
-    }
-    return text;
-}
-
-QString withoutMnemonic(QString text)
-{
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
-bool endsElided(const QString& text)
-{
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.trimmed().endsWith(kEllipsis))
-            return true;
-    return false;
-}
-
-// The cut of a one-line or wrapped text of `needed` size aligned in `room`, or none.
-std::optional<Cut> cutOf(const QWidget* widget, const QString& text, QSize needed, QRect room, Qt::Alignment align)
-{
-    if (text.trimmed().isEmpty() || endsElided(text))
-        return std::nullopt;
-    const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, align, needed, room);
-    const QRect seen = inSight(widget, widget->rect());
-    const bool fits = needed.width() <= room.width() + 1 && needed.height() <= room.height() + 2 &&
-                      drawn.left() >= seen.left() - 1 && drawn.right() <= seen.right() + 1;
-    if (fits)
-        return std::nullopt;
-    return Cut{QString::fromLatin1(widget->metaObject()->className()), pathOf(widget), text, needed.width(),
-               std::min(room.width(), seen.width())};
-}
-
-void checkLabel(const QLabel* label, QList<Cut>& cuts)
-{
-    if (!label->pixmap().isNull() || label->movie())
-        return;
-    const QString text = plain(label->text(), label->textFormat());
-    const int margin = label->margin();
-    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QFontMetrics fm = label->fontMetrics();
-    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-    const QRect needed = fm.boundingRect(QRect(room.left(), room.top(), room.width(), 100000), flags, text);
-    if (auto cut = cutOf(label, text, needed.size(), room, label->alignment()))
-        cuts.append(*cut);
-}
-
-void checkButton(QAbstractButton* button, QList<Cut>& cuts)
-{
-    const QString text = withoutMnemonic(button->text());
-    if (text.trimmed().isEmpty())
-        return;
-    QStyleOptionButton option;
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        (push->*(&PushButtonAccess::initStyleOption))(&option);
-    } else if (auto* check = qobject_cast<QCheckBox*>(button)) {
-        (check->*(&CheckBoxAccess::initStyleOption))(&option);
-        contents = QStyle::SE_CheckBoxContents;
-    } else if (auto* radio = qobject_cast<QRadioButton*>(button)) {
-        (radio->*(&RadioButtonAccess::initStyleOption))(&option);
-        contents = QStyle::SE_RadioButtonContents;
-    } else {
-        auto* tool = qobject_cast<QToolButton*>(button);
-        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
-            return;
-        const QSize hint = button->sizeHint();
-        if (auto cut = cutOf(button, text, QSize(hint.width(), 0), button->rect(), Qt::AlignCenter))
-            cuts.append(*cut);
-        return;
-    }
-    QRect room = button->style()->subElementRect(contents, &option, button);
-    if (!option.icon.isNull())
-        room.setLeft(room.left() + option.iconSize.width() + 4);
-    const QSize needed(button->fontMetrics().horizontalAdvance(text), button->fontMetrics().height());
-    if (auto cut = cutOf(button, text, QSize(needed.width(), 0), room, Qt::AlignCenter))
-        cuts.append(*cut);
-}
-
-void checkTabs(QTabBar* bar, QList<Cut>& cuts)
-{
-    if (bar->elideMode() != Qt::ElideNone)
-        return; // the bar cuts its texts with "…" itself
-    for (int i = 0; i < bar->count(); ++i) {
-        const QRect tab = bar->tabRect(i);
-        if (!bar->isTabVisible(i) || !bar->rect().contains(tab))
-            continue;
-        const int needed = (bar->*(&TabBarAccess::tabSizeHint))(i).width();
-        if (needed > tab.width() + 1 && !endsElided(bar->tabText(i)))
-            cuts.append(Cut{QStringLiteral("QTabBar"), pathOf(bar) + QStringLiteral("[%1]").arg(i), bar->tabText(i),
-                            needed, tab.width()});
-    }
-}
-
-void checkCaptions(const QWidget* widget, const ui::PaintedCaptions& painted, QList<Cut>& cuts)
-{
-    const QRect seen = inSight(widget, widget->rect());
-    for (const ui::PaintedCaptions::Caption& caption : painted.paintedCaptions()) {
-        if (caption.text.trimmed().isEmpty() || endsElided(caption.text))
-            continue;
-        // A wrapped caption breaks between words only: a word split across lines is cut too.
-        const bool wraps = caption.option.wrapMode() != QTextOption::NoWrap;
-        QTextOption option = caption.option;
-        if (wraps)
-            option.setWrapMode(QTextOption::WordWrap);
-        QTextLayout layout(caption.text, caption.font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double width = 0;
-        double height = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (wraps)
-                line.setLineWidth(caption.room.width());
-            width = std::max(width, line.naturalTextWidth());
-            height += line.height();
-        }
-        layout.endLayout();
-        const QRectF room = caption.room;
-        const bool fits = width <= room.width() + 0.5 && height <= room.height() + 0.5 &&
-                          seen.contains(room.adjusted(0.5, 0.5, -0.5, -0.5).toRect());
-        if (!fits)
-            cuts.append(Cut{QString::fromLatin1(widget->metaObject()->className()), pathOf(widget), caption.text,
-                            int(std::ceil(width)), std::min(int(room.width()), seen.width())});
-    }
-}
-
-// The cut texts of every widget in sight in the console's visible windows.
-QList<Cut> cutTexts()
-{
-    QList<Cut> cuts;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        QList<QWidget*> widgets = window->findChildren<QWidget*>();
-        widgets.prepend(window);
-        for (QWidget* widget : widgets) {
-            if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0 ||
-                inSight(widget, widget->rect()).isEmpty())
-                continue;
-            if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget))
-                checkCaptions(widget, *painted, cuts);
-            if (auto* label = qobject_cast<QLabel*>(widget))
-                checkLabel(label, cuts);
-            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                checkButton(button, cuts);
-            else if (auto* bar = qobject_cast<QTabBar*>(widget))
-                checkTabs(bar, cuts);
-        }
-    }
-    return cuts;
-}
 
 // The labels of the visible fields under `root` that are cut with "…" to fit their frame.
 QStringList elidedFieldLabels(const QWidget* root)
@@ -303,6 +101,7 @@ const QList<Screen> kScreens = {
     {"contacts", Screen::Kind::Site, "contacts"},
     {"hotel", Screen::Kind::Site, "hotel"},
     {"dialplans", Screen::Kind::Site, "dialplans"},
+    {"editor", Screen::Kind::Site, nullptr},
     {"inbound_routes", Screen::Kind::Site, "inbound_routes"},
     {"internal_codes", Screen::Kind::Site, "internal_codes"},
     {"favourites", Screen::Kind::Site, "favourites"},
@@ -318,6 +117,9 @@ struct CutTextCase
 {
     Language language;
     Screen screen;
+    // Opened in English, then checked after each switch to another language through the
+    // preferences (`language` unused).
+    bool switched = false;
 };
 
 class CutTexts : public ShellTest, public testing::WithParamInterface<CutTextCase>
@@ -328,7 +130,8 @@ protected:
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start());
         app->resize(1280, 800);
-        container.get(languageControllerProvider).setLanguage(GetParam().language);
+        m_language = GetParam().switched ? Language::en : GetParam().language;
+        container.get(languageControllerProvider).setLanguage(m_language);
         processEvents(5);
     }
     void TearDown() override
@@ -341,7 +144,7 @@ protected:
         ShellTest::TearDown();
     }
 
-    QString language() const { return languageName(GetParam().language); }
+    QString language() const { return languageName(m_language); }
     QString screen() const { return QString::fromLatin1(GetParam().screen.name); }
 
     // Opens the page of a menu title and selects its table's first record, if it has one.
@@ -358,16 +161,35 @@ protected:
         processEvents(5);
     }
 
-    // The detail of the newest call, with its gauges.
-    void showFirstCallDetail()
+    // The detail of the call whose texts take the most room in the language shown, with its
+    // gauges: each call is shown once and its detail's labels measured.
+    void showCallWithLongestTexts()
     {
         auto* view = app->pageWidget()->findChild<ui::TablePageView<models::CallLog>*>();
         ASSERT_TRUE(view);
         ASSERT_TRUE(waitUntil([&] { return !view->shownRows().isEmpty(); }));
         auto& selection = container.get(callLogSelectionControllerProvider);
-        if (!selection.get())
-            selection.selectCallLog(view->shownRows().first());
-        ASSERT_TRUE(waitUntil([&] { return visibleGauges(app.get()) == 5; }));
+        const QList<models::CallLog> rows = view->shownRows();
+        const auto show = [&](const models::CallLog& call) {
+            if (!selection.get() || selection.get()->compareTo(call) != 0)
+                selection.selectCallLog(call);
+            return waitUntil([&] { return visibleGauges(app.get()) == 5; });
+        };
+        qsizetype longest = 0;
+        int widest = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            ASSERT_TRUE(show(rows[i]));
+            processEvents();
+            int width = 0;
+            for (const QLabel* label : app->findChild<ui::CallLogDetail*>()->findChildren<QLabel*>())
+                if (label->isVisible())
+                    width += label->fontMetrics().horizontalAdvance(label->text());
+            if (width > widest) {
+                widest = width;
+                longest = i;
+            }
+        }
+        ASSERT_TRUE(show(rows[longest]));
         processEvents(5);
     }
 
@@ -407,14 +229,7 @@ protected:
     // Checks the screen as it stands, then with each tab of its tab bars in turn.
     void checkEveryTab(QList<Cut>& cuts, const QString& state)
     {
-        const auto note = [&](const QString& at) {
-            saveShot(at);
-            for (Cut cut : cutTexts()) {
-                cut.path = at + QStringLiteral(": ") + cut.path;
-                cuts.append(cut);
-            }
-        };
-        note(state);
+        note(cuts, state);
         QList<QPointer<QTabBar>> bars;
         for (QTabBar* bar : app->findChildren<QTabBar*>())
             if (bar->isVisible() && bar->count() > 1)
@@ -425,7 +240,7 @@ protected:
                     continue;
                 bar->setCurrentIndex(i);
                 processEvents(5);
-                note(QStringLiteral("%1 tab %2").arg(state).arg(i));
+                note(cuts, QStringLiteral("%1 tab %2").arg(state).arg(i));
             }
     }
 
@@ -444,54 +259,265 @@ protected:
         window->grab().save(QDir(folder).filePath(name));
     }
 
+    // Chooses `language` in the preferences dialog, as a user does, and closes the dialog
+    // unless it was open already.
+    void switchLanguage(Language language)
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        const bool wasOpen = dialog != nullptr;
+        if (!wasOpen) {
+            QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
+            dialog = waitForModal<QDialog>();
+            ASSERT_TRUE(dialog);
+        }
+        auto* picker = dialog->findChild<ui::LanguagePicker*>();
+        ASSERT_TRUE(picker);
+        picker->openPopup();
+        processEvents();
+        picker->popup()->choose(int(picker->languages().indexOf(language)));
+        processEvents(5);
+        ASSERT_EQ(picker->language(), language);
+        if (!wasOpen) {
+            dialog->reject();
+            ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        }
+        m_language = language;
+        processEvents(5);
+    }
+
+    // Opens the screen of the case, signed in as it needs.
+    void openScreen()
+    {
+        const Screen& shown = GetParam().screen;
+        if (shown.kind == Screen::Kind::Site) {
+            ASSERT_NO_FATAL_FAILURE(signInAsSite());
+        } else if (shown.kind == Screen::Kind::Company) {
+            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+        }
+        processEvents(5);
+        if (shown.menuTitle) {
+            ASSERT_NO_FATAL_FAILURE(open(QString::fromLatin1(shown.menuTitle)));
+        } else if (screen() == QLatin1String("preferences")) {
+            QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitForModal<QDialog>());
+            processEvents(5);
+        } else if (screen() == QLatin1String("extended_queue_form")) {
+            ASSERT_NO_FATAL_FAILURE(openQueueForm());
+            ASSERT_EQ(m_queueView->form()->pageCount(), 9);
+        } else if (screen() == QLatin1String("editor")) {
+            auto& dialplans = container.get(dialplansControllerProvider);
+            ASSERT_TRUE(waitUntil([&] { return !dialplans.list().isEmpty(); }));
+            ASSERT_TRUE(openEditorFromDialplansPage(dialplans.list().first().label));
+            processEvents(5);
+        }
+    }
+
+    // Notes the cut texts of the visible windows, their paths prefixed with `state`.
+    void note(QList<Cut>& cuts, const QString& state)
+    {
+        saveShot(state);
+        for (Cut cut : cutTexts()) {
+            cut.path = state + QStringLiteral(": ") + cut.path;
+            cuts.append(cut);
+        }
+    }
+
+    // The editor's details card of a module of each type, one at a time, each
+    // added to the open dialplan and removed after.
+    void checkModuleCards(QList<Cut>& cuts)
+    {
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        int types = 0;
+        for (const ModuleTypeEntry& type : moduleTypeTable()) {
+            if (type.code == QLatin1String("Start"))
+                continue;
+            {
+                std::shared_ptr<DialplanModule> made = type.makeTemplate()->clone();
+                made->name = QStringLiteral("CutTextCard%1").arg(++types);
+                const ModulePtr module = made->withPosition(90, 80);
+                selection.addModule(module);
+                editor.resetStates();
+                editor.addState(std::make_shared<const ModuleDetailDES>(false, module, 0));
+                processEvents(5);
+                note(cuts, QStringLiteral("card of %1").arg(DialplanEditorLayout::labelText(*module)));
+                editor.resetStates();
+                selection.removeModule(module->name);
+                processEvents();
+            }
+        }
+        EXPECT_EQ(types, 38);
+    }
+
+    // The assistant of the editor opened, then with a proposal, then with the proposal beside
+    // a module's card; the proposal is cancelled after.
+    void checkAssistant(QList<Cut>& cuts)
+    {
+        auto* panel = app->findChild<ui::VelmiraContainer*>();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+        const VelmiraStatus& status = container.get(velmiraControllerProvider).get();
+        QTest::mouseClick(panel->bubble()->avatar(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return status.isOpened && panel->requestField()->isVisible(); }));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant open"));
+        QWidget* field = panel->requestField()->textEdit() ? static_cast<QWidget*>(panel->requestField()->textEdit())
+                                                           : panel->requestField()->lineEdit();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Answer then voicemail"));
+        ASSERT_TRUE(panel->sendButton()->isEnabled());
+        QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return status.dialplanPropositionMode && panel->validateButton()->isVisible(); }, 10000));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant proposal"));
+        const std::optional<Dialplan> shown = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        ASSERT_TRUE(shown && !shown->modules.isEmpty());
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, shown->modules.last(), 0));
+        processEvents(5);
+        note(cuts, QStringLiteral("assistant proposal beside a card"));
+        editor.resetStates();
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !status.dialplanPropositionMode; }));
+        processEvents(5);
+    }
+
+    // A voice menu whose three choices lead to three modules (an odd number of outputs), in
+    // view: its badges must leave its plate's name readable.
+    void checkOddVoiceMenu(QList<Cut>& cuts)
+    {
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        const ModulePtr end = terminalModuleTypes().front().makeTemplate();
+        auto menu = std::make_shared<RAIModule>(QStringLiteral("CutTextMenu"), 60, 60);
+        for (int i = 1; i <= 3; ++i) {
+            std::shared_ptr<DialplanModule> target = end->clone();
+            target->name = QStringLiteral("CutTextEnd%1").arg(i);
+            selection.addModule(target->withPosition(58 + 2 * (i - 1), 64));
+            menu->allChoices.append({QString(), QString::number(i), target->name});
+        }
+        selection.addModule(menu);
+        processEvents(5);
+        auto* canvas = app->findChild<ui::DialplanCanvas*>();
+        ASSERT_TRUE(canvas);
+        canvas->setViewTransform(QTransform::fromTranslate(canvas->width() / 2.0 - 60.5 * kDialplanCellSize,
+                                                           canvas->height() / 3.0 - 60 * kDialplanCellSize));
+        processEvents(5);
+        note(cuts, QStringLiteral("voice menu with three choices"));
+    }
+
+    // The company tree below the origin: the add-company dialog of a client after its sales
+    // model is changed to channels, then a site's tabs.
+    void checkTreeStates(QList<Cut>& cuts)
+    {
+        for (const char* label : {"Nord Telecom", "Seine Reseau", "Atelier Martin"})
+            ASSERT_NO_FATAL_FAILURE(openTreeRow(QString::fromLatin1(label)));
+        QTest::mouseClick(app->pageWidget()->findChild<QWidget*>(QStringLiteral("addButton")), Qt::LeftButton);
+        ui::AddCompanyDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = app->findChild<ui::AddCompanyDialog*>();
+            return dialog && dialog->isVisible() && dialog->salesModelField();
+        }));
+        processEvents(5);
+        note(cuts, QStringLiteral("add company"));
+        dialog->salesModelField()->openPopup();
+        processEvents();
+        dialog->salesModelField()->popup()->choose(1); // channels
+        processEvents(5);
+        ASSERT_EQ(dialog->salesModelField()->value(), 4);
+        note(cuts, QStringLiteral("add company by channels"));
+        dialog->window()->close();
+        processEvents(5);
+        ASSERT_NO_FATAL_FAILURE(openTreeRow(QStringLiteral("Atelier Martin Lyon")));
+        checkEveryTab(cuts, QStringLiteral("site"));
+    }
+
+    // Clicks the tree list's row of `label` and waits for its details.
+    void openTreeRow(const QString& label)
+    {
+        auto* chain = app->pageWidget()->findChild<ui::ChainPageView*>();
+        for (const ui::LabeledActionButton* button : chain->chainButtons())
+            if (button->text() == label)
+                return; // open already
+        QTableView* list = chain->list();
+        QAbstractItemModel* model = list->model();
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 0; i < model->rowCount() && row < 0; ++i)
+                if (model->index(i, 0).data(Qt::DisplayRole).toString() == label)
+                    row = i;
+            return row >= 0;
+        })) << label.toStdString();
+        const QModelIndex index = model->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        ASSERT_TRUE(waitUntil([&] {
+            auto* detail = app->pageWidget()->findChild<ui::TreeDetail*>();
+            return detail && detail->findChild<ui::TreeGeneralTab*>() && !detail->tabs()->tabText(0).isEmpty();
+        }));
+        processEvents(5);
+    }
+
+    // Checks the open screen in the language shown, in each of its states.
+    void checkScreen(QList<Cut>& cuts)
+    {
+        const Screen& shown = GetParam().screen;
+        if (shown.menuTitle) {
+            if (screen() == QLatin1String("call_log")) {
+                ASSERT_NO_FATAL_FAILURE(showCallWithLongestTexts());
+            }
+            checkEveryTab(cuts, QStringLiteral("page"));
+        } else if (screen() == QLatin1String("preferences")) {
+            checkEveryTab(cuts, QStringLiteral("dialog"));
+        } else if (screen() == QLatin1String("extended_queue_form")) {
+            for (int page = 0; page < 9; ++page) {
+                ASSERT_NO_FATAL_FAILURE(showQueuePage(page));
+                ASSERT_EQ(m_queueView->form()->shownPage(), page);
+                checkEveryTab(cuts, QStringLiteral("page %1").arg(page + 1));
+                // The form's fields stack where their labels would not show whole side by side.
+                const QStringList elided = elidedFieldLabels(m_queueView->form());
+                EXPECT_TRUE(elided.isEmpty()) << "page " << page + 1 << " [" << language().toStdString() << "]\n"
+                                              << elided.join(QLatin1Char('\n')).toStdString();
+            }
+        } else if (screen() == QLatin1String("editor")) {
+            note(cuts, QStringLiteral("editor"));
+            ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
+            ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
+            ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
+        } else {
+            checkEveryTab(cuts, QStringLiteral("screen"));
+        }
+        if (screen() == QLatin1String("tree") && !GetParam().switched) {
+            ASSERT_NO_FATAL_FAILURE(checkTreeStates(cuts));
+        }
+    }
+
+    Language m_language = Language::en;
     std::vector<state::Subscription> m_kept;
     std::unique_ptr<ui::ModuleView> m_queueView;
 };
 
 TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
 {
-    const Screen& shown = GetParam().screen;
-    if (shown.kind == Screen::Kind::Site) {
-        ASSERT_NO_FATAL_FAILURE(signInAsSite());
-    } else if (shown.kind == Screen::Kind::Company) {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
-    }
-    processEvents(5);
-    QList<Cut> cuts;
-    if (shown.menuTitle) {
-        ASSERT_NO_FATAL_FAILURE(open(QString::fromLatin1(shown.menuTitle)));
-        if (screen() == QLatin1String("call_log")) {
-            ASSERT_NO_FATAL_FAILURE(showFirstCallDetail());
-        }
-        checkEveryTab(cuts, QStringLiteral("page"));
-    } else if (screen() == QLatin1String("preferences")) {
-        QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitForModal<QDialog>());
-        processEvents(5);
-        checkEveryTab(cuts, QStringLiteral("dialog"));
-    } else if (screen() == QLatin1String("extended_queue_form")) {
-        ASSERT_NO_FATAL_FAILURE(openQueueForm());
-        ASSERT_EQ(m_queueView->form()->pageCount(), 9);
-        for (int page = 0; page < 9; ++page) {
-            ASSERT_NO_FATAL_FAILURE(showQueuePage(page));
-            ASSERT_EQ(m_queueView->form()->shownPage(), page);
-            checkEveryTab(cuts, QStringLiteral("page %1").arg(page + 1));
-            // The form's fields stack where their labels would not show whole side by side.
-            const QStringList elided = elidedFieldLabels(m_queueView->form());
-            EXPECT_TRUE(elided.isEmpty()) << "page " << page + 1 << " [" << language().toStdString() << "]\n"
-                                          << elided.join(QLatin1Char('\n')).toStdString();
-        }
-    } else {
-        checkEveryTab(cuts, QStringLiteral("screen"));
-    }
-
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     QStringList failures;
-    for (const Cut& cut : cuts)
-        failures.append(QStringLiteral("%1 %2 [%3] \"%4\": needs %5 px, has %6 px")
-                            .arg(cut.widgetClass, cut.path, language(), cut.text)
-                            .arg(cut.needed)
-                            .arg(cut.given));
+    const auto check = [&] {
+        QList<Cut> cuts;
+        checkScreen(cuts);
+        for (const Cut& cut : cuts)
+            failures.append(cut.describe(language()));
+    };
+    if (!GetParam().switched) {
+        ASSERT_NO_FATAL_FAILURE(check());
+    } else {
+        for (Language language : interfaceLanguages()) {
+            if (language == Language::en)
+                continue;
+            ASSERT_NO_FATAL_FAILURE(switchLanguage(language));
+            ASSERT_NO_FATAL_FAILURE(check());
+        }
+    }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -501,10 +527,16 @@ std::vector<CutTextCase> allCases()
     for (Language language : interfaceLanguages())
         for (const Screen& screen : kScreens)
             cases.push_back({language, screen});
+    // The sign-in page has no preferences, and the editor's window covers them.
+    for (const Screen& screen : kScreens)
+        if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor"))
+            cases.push_back({Language::en, screen, true});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, CutTexts, testing::ValuesIn(allCases()), [](const auto& info) {
+    if (info.param.switched)
+        return std::string("switched_") + info.param.screen.name;
     return languageName(info.param.language).toStdString() + "_" + info.param.screen.name;
 });
 

@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(useLocalOperator(server, apiUrl));
+        useFixedClock(container);
         provisioningUrl =
             std::make_unique<ScopedEnv>("HALIX_PROVISIONING_URL", server.provisioningUrl().toString().toUtf8());
     }

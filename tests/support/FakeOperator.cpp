@@ -523,6 +523,11 @@ private:
     qint64 m_repeated = 0;
 };
 
+QDateTime FakeOperator::fixedNow()
+{
+    return QDateTime(QDate(2026, 3, 18), QTime(14, 30));
+}
+
 QString FakeOperator::defaultFixturesDir()
 {
     return fixturesDir();

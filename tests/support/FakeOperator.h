@@ -227,6 +227,12 @@ public:
     // The tree node with that sandbox, or nullptr.
     const json::Json* findTreeNode(const QString& sandbox) const;
 
+    // "Now" for the sample data (the call log's calls are made around it). Tests keep the fixed
+    // default, so that their answers do not depend on the date; the program takes the wall clock.
+    static QDateTime fixedNow();
+    QDateTime now() const { return m_clock(); }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
     // Release check answer of the provisioning service.
     void setKeyValue(const QString& key, const QString& value);
     std::optional<QString> keyValue(const QString& key) const;
@@ -253,6 +259,7 @@ private:
     QList<FakeRequest> m_requests;
     QHash<QString, FakeSite> m_sites;
     json::Json m_tree;
+    std::function<QDateTime()> m_clock = &FakeOperator::fixedNow;
 };
 
 // Shorthands for FakeOperator::apiPath in request tables.

@@ -14,13 +14,16 @@ namespace {
 
 const QString kCallStoreName = QStringLiteral("fakeCallStore");
 
-QList<json::Json> sampleCalls()
+// The same calls whatever `now` is: five of last month (days 3 to 27 exist in every month),
+// then one on the 1st at 00:10 and twelve spread over the rest of this month up to `now`, none
+// from the future (at the first minutes of a month they all stand close to midnight).
+QList<json::Json> sampleCalls(const QDateTime& now)
 {
-    const QDate today = QDate::currentDate();
-    const QDate monthStart(today.year(), today.month(), 1);
-    const QDate lastMonth = monthStart.addMonths(-1);
+    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDate lastMonth = monthStart.date().addMonths(-1);
+    const qint64 span = std::max<qint64>(0, monthStart.secsTo(now));
     QList<json::Json> calls;
-    calls.append(fakeCall(QDateTime(monthStart, QTime(0, 10)), QStringLiteral("0612345678"),
+    calls.append(fakeCall(monthStart.addSecs(std::min<qint64>(600, span)), QStringLiteral("0612345678"),
                           QStringLiteral("Émile Martin"), QStringLiteral("201"), QStringLiteral("Accueil"),
                           QStringLiteral("answered"), 65));
     const QString statuses[] = {QStringLiteral("answered"), QStringLiteral("busy"), QStringLiteral("external"),
@@ -32,22 +35,19 @@ QList<json::Json> sampleCalls()
                               QStringLiteral("Client %1").arg(day), QStringLiteral("202"),
                               QStringLiteral("Claire Durand"), statuses[day % 4], 30 + day));
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    for (QDate date = monthStart; date <= today; date = date.addDays(1)) {
-        const int d = date.day();
-        // no call from the future: today's comes only once its hour has passed
-        if (QDateTime(date, QTime(9, 15, d % 60)) > now)
-            break;
-        json::Json call = fakeCall(QDateTime(date, QTime(9, 15, d % 60)),
-                                   d % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
-                                   d % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
-                                   QStringLiteral("Support"), statuses[d % 4], 12 * d);
-        // Figures that vary from day to day, so that the month shows every quality level.
-        call["rxjitter"] = 0.004 + 0.003 * (d % 10);
-        call["maxrtt"] = 0.045 + 0.06 * (d % 7);
+    constexpr int kSpread = 12;
+    for (int k = 1; k <= kSpread; ++k) {
+        const QDateTime at =
+            monthStart.addSecs(std::max<qint64>(std::min<qint64>(600, span), span * k / (kSpread + 1)));
+        json::Json call = fakeCall(at, k % 5 == 0 ? QStringLiteral("0") : QStringLiteral("0698765432"),
+                                   k % 5 == 0 ? QString() : QStringLiteral("Luc Petit"), QStringLiteral("203"),
+                                   QStringLiteral("Support"), statuses[k % 4], 12 * k);
+        // Figures that vary from call to call, so that the month shows every quality level.
+        call["rxjitter"] = 0.004 + 0.003 * (k % 10);
+        call["maxrtt"] = 0.045 + 0.06 * (k % 7);
         if (call["rxcount"].get<double>() > 0) {
-            call["lostpacket"] = 3.0 + 15 * (d % 5);
-            call["rlp"] = 10.0 * (d % 4);
+            call["lostpacket"] = 3.0 + 15 * (k % 5);
+            call["rlp"] = 10.0 * (k % 4);
         }
         calls.append(call);
     }
@@ -122,7 +122,7 @@ json::Json fakeCall(const QDateTime& at, const QString& callerId, const QString&
 
 QList<json::Json>& fakeCalls(FakeOperator& server, const QString& sandbox)
 {
-    return fakeSiteData(server, kCallStoreName, sandbox, &sampleCalls);
+    return fakeSiteData(server, kCallStoreName, sandbox, [&server] { return sampleCalls(server.now()); });
 }
 
 void registerCallLogRoutes(FakeOperator& server)

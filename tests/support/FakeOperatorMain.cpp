@@ -61,6 +61,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
+    // A trial against the console sees the sample calls of its own month.
+    server->setClock([] { return QDateTime::currentDateTime(); });
     for (const auto& refusal : refusals)
         server->respond(refusal.method, refusal.path,
                         halix::test::FakeResponse::error(refusal.status, QStringLiteral("Refused by --fail")));

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace halix::test {
@@ -31,15 +32,17 @@ std::variant<FakeSession, FakeResponse> companySession(FakeOperator& server, con
 FakeHandler forSite(std::function<FakeResponse(FakeSite&, const FakeRequest&)> handler);
 
 // The data an endpoint family keeps per site, held by the server as a child named `storeName`;
-// a site's data is made by `seed` at its first use.
+// a site's data is made by `seed()` at its first use.
 template <class T> class FakeSiteStore : public QObject
 {
 public:
     QHash<QString, T> sites;
 };
 
-template <class T> T& fakeSiteData(FakeOperator& server, const QString& storeName, const QString& sandbox, T (*seed)())
+template <class Seed>
+auto& fakeSiteData(FakeOperator& server, const QString& storeName, const QString& sandbox, Seed seed)
 {
+    using T = std::invoke_result_t<Seed>;
     auto* store = static_cast<FakeSiteStore<T>*>(server.findChild<QObject*>(storeName, Qt::FindDirectChildrenOnly));
     if (!store) {
         store = new FakeSiteStore<T>;

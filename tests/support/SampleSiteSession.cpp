@@ -2,6 +2,7 @@
 
 #include "controllers/DomainController.h"
 #include "controllers/LoginController.h"
+#include "state/Clock.h"
 #include "state/Container.h"
 #include "support/FakeOperatorSample.h"
 #include "support/RunTask.h"
@@ -20,9 +21,17 @@ void useLocalOperator(FakeOperator& server, std::unique_ptr<ScopedEnv>& apiUrl)
     apiUrl = std::make_unique<ScopedEnv>("HALIX_API_URL", server.apiUrl().toString().toUtf8());
 }
 
+void useFixedClock(state::Container& container)
+{
+    container.override(state::clockProvider, [](state::Container&) {
+        return std::make_unique<state::ClockHolder>([] { return FakeOperator::fixedNow(); });
+    });
+}
+
 void useSampleDomain(FakeOperator& server, std::unique_ptr<ScopedEnv>& apiUrl, state::Container& container)
 {
     ASSERT_NO_FATAL_FAILURE(useLocalOperator(server, apiUrl));
+    useFixedClock(container);
     container.get(domainControllerProvider).set(QString::fromLatin1(sample::kDomain));
 }
 

@@ -16,7 +16,10 @@ namespace halix::test {
 // it while `apiUrl` lives. Fails the test when the server cannot listen.
 void useLocalOperator(FakeOperator& server, std::unique_ptr<ScopedEnv>& apiUrl);
 
-// useLocalOperator, and the sample domain chosen in `container`.
+// Gives `container` the local operator service's fixed clock (FakeOperator::fixedNow).
+void useFixedClock(state::Container& container);
+
+// useLocalOperator, the fixed clock and the sample domain chosen in `container`.
 void useSampleDomain(FakeOperator& server, std::unique_ptr<ScopedEnv>& apiUrl, state::Container& container);
 
 // Signs in to the sample site as its site user; fails the test unless it ends signed in.

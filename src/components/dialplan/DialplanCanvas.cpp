@@ -204,6 +204,42 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
     update();
 }
 
+QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const
+{
+    const QTransform& view = m_transform.value();
+    QFont font = DialplanTilePainter::labelFont();
+    font.setPixelSize(qRound(font.pixelSize() * view.m11()));
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    // A plate across the edge is panned into view: only those in view count.
+    const QRectF inView = rect();
+    QList<Caption> captions;
+    for (const auto& item : m_layout.modules()) {
+        if (!item.label || item.labelText.isEmpty())
+            continue;
+        const bool shared = item.module->shared;
+        const QRectF room = view.mapRect(DialplanTilePainter::labelTextBox(item.labelRoom, item.labelText, shared));
+        if (inView.contains(room))
+            captions.append(
+                {DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, shared), font, room, option});
+    }
+    return captions;
+}
+
+QList<QRectF> DialplanCanvas::paintedCovers() const
+{
+    const QTransform& view = m_transform.value();
+    const double cell = kDialplanCellSize;
+    QList<QRectF> covers;
+    for (const auto& c : m_layout.pathCells()) {
+        const QRectF box(c.cell.x() * cell, c.cell.y() * cell, cell, cell);
+        for (const DialplanLink& link : c.links)
+            if (link.startOutputIndicator)
+                covers.append(view.mapRect(DialplanEditorLayout::startBadgeBox(box.topLeft(), link) & box));
+    }
+    return covers;
+}
+
 // Painting ---------------------------------------------------------------------------------
 
 void DialplanCanvas::paintEvent(QPaintEvent* event)

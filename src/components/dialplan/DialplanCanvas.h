@@ -5,6 +5,7 @@
 // through the editor reducer; every dialplan change is written once through the selection.
 
 #include "components/OrvoInteractiveViewer.h"
+#include "components/PaintedCaptions.h"
 #include "components/dialplan/TileSpriteCache.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -19,7 +20,7 @@ class QMenu;
 
 namespace halix::ui {
 
-class DialplanCanvas : public QWidget
+class DialplanCanvas : public QWidget, public PaintedCaptions
 {
     Q_OBJECT
 public:
@@ -56,6 +57,10 @@ public:
     // The context menu of a module (not shown).
     QMenu* buildContextMenu(const ModulePtr& module);
     const std::optional<DialplanCell>& lastCell() const { return m_lastCell; }
+
+    // The label plates' texts, and the start badges painted above them.
+    QList<Caption> paintedCaptions() const override;
+    QList<QRectF> paintedCovers() const override;
 
     // The start module's tile in widget coordinates, when the dialplan has one.
     std::optional<QRectF> startTileInView() const;

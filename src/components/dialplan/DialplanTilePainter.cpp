@@ -251,15 +251,15 @@ void DialplanTilePainter::paintOutputBar(QPainter& painter, QRectF strip, QRgb c
     painter.restore();
 }
 
-namespace {
-
-QFont labelFont()
+QFont DialplanTilePainter::labelFont()
 {
     QFont font(kFontFamily);
     font.setPixelSize(14 * 4 / 3);
     font.setBold(true);
     return font;
 }
+
+namespace {
 
 // A label plate's parts: the plate's outer box, the text as shown and the box it is drawn in.
 struct LabelPlate
@@ -280,7 +280,7 @@ double plateMargins(bool shared)
 
 LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
 {
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF metrics(DialplanTilePainter::labelFont());
     const double maxText = box.width() - plateMargins(shared);
     LabelPlate plate;
     plate.shown = metrics.elidedText(text, Qt::ElideRight, maxText);

@@ -44,6 +44,8 @@ public:
     // box that text is drawn in.
     static QString labelShownText(QRectF box, const QString& text, bool shared);
     static QRectF labelTextBox(QRectF box, const QString& text, bool shared);
+    // The font of the plate's text, at scale 1.
+    static QFont labelFont();
     // The width of the plate that shows the whole text.
     static double labelPlateWidth(const QString& text, bool shared);
 

@@ -2,6 +2,7 @@
 #include "controllers/SessionApi.h"
 
 #include "controllers/LoginController.h"
+#include "state/Clock.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/Tasks.h"
@@ -52,7 +53,7 @@ CallLogReadResult readCallLogReply(QByteArray bytes)
 
 CallLogController::CallLogController(state::Container& container) : m_root(container)
 {
-    startDetached(load([this] { return getCallLogs(CallLogSearchData::Default()); }));
+    startDetached(load([this] { return getCallLogs(CallLogSearchData::Default(state::now(m_root))); }));
 }
 
 CallLogController::~CallLogController()

@@ -16,7 +16,7 @@
 namespace halix {
 
 // The call detail records of the last query. At creation it queries the current month
-// (`CallLogSearchData::Default()`).
+// up to the container's clock (`CallLogSearchData::Default`).
 class CallLogController : public state::AsyncHolder<QList<models::CallLog>>
 {
 public:

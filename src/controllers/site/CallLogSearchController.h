@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/CallLogSearchData.h"
+#include "state/Clock.h"
 #include "state/Container.h"
 #include "state/Holder.h"
 
@@ -11,7 +12,7 @@ class CallLogSearchController : public state::Holder<models::CallLogSearchData>
 {
 public:
     explicit CallLogSearchController(state::Container& container)
-        : Holder(models::CallLogSearchData::Default()), m_root(container)
+        : Holder(models::CallLogSearchData::Default(state::now(container))), m_root(container)
     {}
 
     // Runs the query held now without waiting for it. A failure is written to the console

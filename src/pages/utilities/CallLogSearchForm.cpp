@@ -6,6 +6,7 @@
 #include "components/OrvoDatePicker.h"
 #include "components/PendingReports.h"
 #include "controllers/site/CallLogSearchController.h"
+#include "state/Clock.h"
 #include "state/Container.h"
 #include "utils/DateTimeUtils.h"
 
@@ -22,18 +23,19 @@ CallLogSearchForm::CallLogSearchForm(state::Container& ref, QWidget* parent) : Q
     setObjectName(QStringLiteral("callLogSearchForm"));
     auto& holder = ref.get(callLogSearchControllerProvider);
     const models::CallLogSearchData start = holder.get();
+    const QDateTime now = state::now(ref);
     auto change = [this](auto apply) {
         auto& search = m_ref.get(callLogSearchControllerProvider);
         search.set(apply(search.get()));
     };
-    m_from = OrvoDatePicker::Standard(QStringLiteral("shared.from"), start.from.date(), 180, this);
+    m_from = OrvoDatePicker::Standard(QStringLiteral("shared.from"), start.from.date(), now, 180, this);
     connect(m_from, &OrvoDatePicker::changed, this, [change](const QString& text) {
         if (const auto day = DateTimeUtils::stringToDate(text))
             change([&](const models::CallLogSearchData& s) {
                 return s.copyWith(models::CallLogSearchData::startOfDay(*day));
             });
     });
-    m_to = OrvoDatePicker::Standard(QStringLiteral("shared.to"), start.to.date(), 180, this);
+    m_to = OrvoDatePicker::Standard(QStringLiteral("shared.to"), start.to.date(), now, 180, this);
     connect(m_to, &OrvoDatePicker::changed, this, [change](const QString& text) {
         if (const auto day = DateTimeUtils::stringToDate(text))
             change([&](const models::CallLogSearchData& s) {

@@ -1,0 +1,330 @@
+#include "CutTextCheck.h"
+
+#include "components/PaintedCaptions.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <cmath>
+#include <optional>
+
+namespace halix::test {
+
+QString Cut::describe(const QString& language) const
+{
+    QString what;
+    if (!coveredBy.isEmpty())
+        what = QStringLiteral("covered by %1").arg(coveredBy);
+    else
+        what = QStringLiteral("needs %1 px%3, has %2 px")
+                   .arg(needed)
+                   .arg(given)
+                   .arg(height ? QStringLiteral(" high") : QString());
+    return QStringLiteral("%1 %2 [%3] \"%4\": %5").arg(widgetClass, path, language, text, what);
+}
+
+QString pathOf(const QWidget* widget)
+{
+    QStringList parts;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            parts.prepend(name);
+        if (w->isWindow())
+            break;
+    }
+    parts.append(QString::fromLatin1(widget->metaObject()->className()));
+    return parts.join(QLatin1Char('/'));
+}
+
+QRect inSight(const QWidget* widget, QRect room)
+{
+    QPoint offset;
+    for (const QWidget* child = widget; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        offset += child->pos();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            // What the user can scroll into the viewport: the bars' ranges, unless a bar is never
+            // shown. The scrolled content is not clipped further up.
+            QRect reach = parent->rect();
+            const QScrollBar* h = area->horizontalScrollBar();
+            const QScrollBar* v = area->verticalScrollBar();
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                reach.adjust(-h->value(), 0, h->maximum() - h->value(), 0);
+            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                reach.adjust(0, -v->value(), 0, v->maximum() - v->value());
+            return room & reach.translated(-offset);
+        }
+        room &= parent->rect().translated(-offset);
+    }
+    return room;
+}
+
+const QChar kEllipsis(0x2026);
+
+bool endsElided(const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.trimmed().endsWith(kEllipsis))
+            return true;
+    return false;
+}
+
+namespace {
+
+// Protected members of Qt's widgets, reached as their own subclasses reach them.
+struct TabBarAccess : QTabBar
+{
+    using QTabBar::tabSizeHint;
+};
+struct PushButtonAccess : QPushButton
+{
+    using QPushButton::initStyleOption;
+};
+struct CheckBoxAccess : QCheckBox
+{
+    using QCheckBox::initStyleOption;
+};
+struct RadioButtonAccess : QRadioButton
+{
+    using QRadioButton::initStyleOption;
+};
+
+QString plain(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+    return text;
+}
+
+QString withoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// The cut of a one-line or wrapped text of `needed` size aligned in `room`, or none: the text
+// must fit the room, and the part of the widget that its ancestors show, in both directions.
+std::optional<Cut> cutOf(const QWidget* widget, const QString& text, QSize needed, QRect room, Qt::Alignment align)
+{
+    if (text.trimmed().isEmpty() || endsElided(text))
+        return std::nullopt;
+    const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, align, needed, room);
+    const QRect seen = inSight(widget, widget->rect());
+    const auto cut = [&](int need, int given, bool high) {
+        return Cut{QString::fromLatin1(widget->metaObject()->className()), pathOf(widget), text, need, given, high, {}};
+    };
+    if (needed.width() > room.width() + 1 || drawn.left() < seen.left() - 1 || drawn.right() > seen.right() + 1)
+        return cut(needed.width(), std::min(room.width(), seen.width()), false);
+    if (needed.height() > room.height() + 2 || drawn.top() < seen.top() - 2 || drawn.bottom() > seen.bottom() + 2)
+        return cut(needed.height(), std::min(room.height(), seen.height()), true);
+    return std::nullopt;
+}
+
+void checkLabel(const QLabel* label, QList<Cut>& cuts)
+{
+    if (!label->pixmap().isNull() || label->movie())
+        return;
+    const QString text = plain(label->text(), label->textFormat());
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics fm = label->fontMetrics();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    QSize needed = fm.boundingRect(QRect(room.left(), room.top(), room.width(), 100000), flags, text).size();
+    if (label->wordWrap()) {
+        // A wrapped label lays its lines out as a document does: all of them need room.
+        const int frame = label->height() - room.height();
+        needed.setHeight(std::max(needed.height(), label->heightForWidth(label->width()) - frame));
+    }
+    if (auto cut = cutOf(label, text, needed, room, label->alignment()))
+        cuts.append(*cut);
+}
+
+void checkButton(QAbstractButton* button, QList<Cut>& cuts)
+{
+    const QString text = withoutMnemonic(button->text());
+    if (text.trimmed().isEmpty())
+        return;
+    QStyleOptionButton option;
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        (push->*(&PushButtonAccess::initStyleOption))(&option);
+    } else if (auto* check = qobject_cast<QCheckBox*>(button)) {
+        (check->*(&CheckBoxAccess::initStyleOption))(&option);
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+        (radio->*(&RadioButtonAccess::initStyleOption))(&option);
+        contents = QStyle::SE_RadioButtonContents;
+    } else {
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        const QSize hint = button->sizeHint();
+        if (auto cut = cutOf(button, text, QSize(hint.width(), 0), button->rect(), Qt::AlignCenter))
+            cuts.append(*cut);
+        return;
+    }
+    QRect room = button->style()->subElementRect(contents, &option, button);
+    if (!option.icon.isNull())
+        room.setLeft(room.left() + option.iconSize.width() + 4);
+    const QSize needed(button->fontMetrics().horizontalAdvance(text), button->fontMetrics().height());
+    if (auto cut = cutOf(button, text, needed, room, Qt::AlignCenter))
+        cuts.append(*cut);
+}
+
+void checkTabs(QTabBar* bar, QList<Cut>& cuts)
+{
+    if (bar->elideMode() != Qt::ElideNone)
+        return; // the bar cuts its texts with "…" itself
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        if (!bar->isTabVisible(i) || !bar->rect().contains(tab))
+            continue;
+        const int needed = (bar->*(&TabBarAccess::tabSizeHint))(i).width();
+        if (needed > tab.width() + 1 && !endsElided(bar->tabText(i)))
+            cuts.append(Cut{QStringLiteral("QTabBar"), pathOf(bar) + QStringLiteral("[%1]").arg(i), bar->tabText(i),
+                            needed, tab.width()});
+    }
+}
+
+// The rectangle a caption's lines take in its room (wrapped captions break between words only:
+// a word split across lines counts as cut).
+QRectF captionInk(const ui::PaintedCaptions::Caption& caption)
+{
+    const bool wraps = caption.option.wrapMode() != QTextOption::NoWrap;
+    QTextOption option = caption.option;
+    if (wraps)
+        option.setWrapMode(QTextOption::WordWrap);
+    QTextLayout layout(caption.text, caption.font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double width = 0;
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wraps ? caption.room.width() : 1e6);
+        width = std::max(width, line.naturalTextWidth());
+        height += line.height();
+    }
+    layout.endLayout();
+    const Qt::Alignment align = caption.option.alignment() ? caption.option.alignment() : Qt::AlignLeft | Qt::AlignTop;
+    const QRectF& room = caption.room;
+    double x = room.left();
+    if (align & Qt::AlignHCenter)
+        x = room.center().x() - width / 2;
+    else if (align & Qt::AlignRight)
+        x = room.right() - width;
+    double y = room.top();
+    if (align & Qt::AlignVCenter)
+        y = room.center().y() - height / 2;
+    else if (align & Qt::AlignBottom)
+        y = room.bottom() - height;
+    return QRectF(x, y, width, height);
+}
+
+void checkCaptions(const QWidget* widget, const ui::PaintedCaptions& painted, QList<Cut>& cuts)
+{
+    const QRect seen = inSight(widget, widget->rect());
+    const QList<QRectF> covers = painted.paintedCovers();
+    const QString widgetClass = QString::fromLatin1(widget->metaObject()->className());
+    for (const ui::PaintedCaptions::Caption& caption : painted.paintedCaptions()) {
+        if (caption.text.trimmed().isEmpty())
+            continue;
+        const QRectF ink = captionInk(caption);
+        const QRectF& room = caption.room;
+        if (!endsElided(caption.text)) {
+            if (ink.width() > room.width() + 0.5 || !seen.contains(room.adjusted(0.5, 0.5, -0.5, -0.5).toRect()) ||
+                (ink.left() < seen.left() - 0.5 || ink.right() > seen.right() + 1.5)) {
+                cuts.append(Cut{widgetClass,
+                                pathOf(widget),
+                                caption.text,
+                                int(std::ceil(ink.width())),
+                                std::min(int(room.width()), seen.width()),
+                                false,
+                                {}});
+                continue;
+            }
+            // Line heights are whole pixels in the layout, fractions in the metrics.
+            if (ink.height() > room.height() + 1) {
+                cuts.append(Cut{widgetClass,
+                                pathOf(widget),
+                                caption.text,
+                                int(std::ceil(ink.height())),
+                                int(room.height()),
+                                true,
+                                {}});
+                continue;
+            }
+        }
+        // Nothing painted above a caption may cross its text, elided or not.
+        for (const QRectF& cover : covers) {
+            const QRectF crossed = cover & ink.adjusted(0.5, 0.5, -0.5, -0.5);
+            if (crossed.isEmpty() || !seen.intersects(crossed.toAlignedRect()))
+                continue;
+            cuts.append(Cut{widgetClass, pathOf(widget), caption.text, int(std::ceil(ink.width())),
+                            int(std::floor(ink.width() - crossed.width())), false,
+                            QStringLiteral("a mark %1 x %2 px at %3,%4")
+                                .arg(int(std::ceil(cover.width())))
+                                .arg(int(std::ceil(cover.height())))
+                                .arg(int(cover.left()))
+                                .arg(int(cover.top()))});
+            break;
+        }
+    }
+}
+
+void checkWidget(QWidget* widget, QList<Cut>& cuts)
+{
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0 ||
+        inSight(widget, widget->rect()).isEmpty())
+        return;
+    if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget))
+        checkCaptions(widget, *painted, cuts);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        checkLabel(label, cuts);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        checkButton(button, cuts);
+    else if (auto* bar = qobject_cast<QTabBar*>(widget))
+        checkTabs(bar, cuts);
+}
+
+} // namespace
+
+QList<Cut> cutTextsBelow(QWidget* root)
+{
+    QList<Cut> cuts;
+    checkWidget(root, cuts);
+    // A window below `root` is checked as a window of its own.
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->window() == root->window())
+            checkWidget(widget, cuts);
+    return cuts;
+}
+
+QList<Cut> cutTexts()
+{
+    QList<Cut> cuts;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            cuts.append(cutTextsBelow(window));
+    return cuts;
+}
+
+} // namespace halix::test

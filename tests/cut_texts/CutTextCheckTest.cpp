@@ -1,0 +1,178 @@
+// The cut-text check's measuring on small widgets cut on purpose: each way of cutting a text
+// is found, and the same text with room is not.
+#include "CutTextCheck.h"
+
+#include "components/AppTheme.h"
+#include "components/Kit.h"
+#include "components/PaintedCaptions.h"
+#include "i18n/Translation.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halix::test {
+namespace {
+
+const QString kText = QStringLiteral("A caption of some length");
+
+QString described(const QList<Cut>& cuts)
+{
+    QStringList lines;
+    for (const Cut& cut : cuts)
+        lines.append(cut.describe(QStringLiteral("en")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A label at its own full size inside a parent of `parentWidth`.
+struct ClippedLabel
+{
+    QWidget window;
+    QLabel* label;
+
+    explicit ClippedLabel(int parentWidth)
+    {
+        window.resize(400, 100);
+        auto* parent = new QWidget(&window);
+        parent->setObjectName(QStringLiteral("clipper"));
+        parent->setGeometry(0, 0, parentWidth, 40);
+        label = new QLabel(kText, parent);
+        label->setObjectName(QStringLiteral("caption"));
+        label->adjustSize();
+        window.show();
+    }
+};
+
+TEST(CutTextCheck, ATextClippedByAnAncestorIsCut)
+{
+    ClippedLabel roomy(400);
+    EXPECT_TRUE(cutTextsBelow(&roomy.window).isEmpty()) << described(cutTextsBelow(&roomy.window)).toStdString();
+    // The label's own rectangle holds its text; its parent shows 60 px of it.
+    ClippedLabel clipped(60);
+    const QList<Cut> cuts = cutTextsBelow(&clipped.window);
+    ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+    EXPECT_EQ(cuts[0].given, 60);
+    EXPECT_GT(cuts[0].needed, 60);
+    EXPECT_EQ(cuts[0].describe(QStringLiteral("fr")),
+              QStringLiteral("QLabel clipper/caption/QLabel [fr] \"%1\": needs %2 px, has 60 px")
+                  .arg(kText)
+                  .arg(cuts[0].needed));
+}
+
+TEST(CutTextCheck, InAScrollAreaATextIsWholeWhereTheAreaScrollsToIt)
+{
+    for (const bool scrolls : {true, false}) {
+        SCOPED_TRACE(scrolls ? "scrolls" : "never scrolls sideways");
+        QScrollArea area;
+        area.resize(80, 80);
+        area.setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        auto* label = new QLabel(kText);
+        label->adjustSize();
+        area.setWidget(label);
+        area.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutTextsBelow(&area).isEmpty(), scrolls) << described(cutTextsBelow(&area)).toStdString();
+    }
+}
+
+TEST(CutTextCheck, AWrappedLabelNeedsTheHeightOfAllItsLines)
+{
+    // Two lines at the label's own full height; its parent shows the first and half the second.
+    QWidget window;
+    window.resize(300, 200);
+    auto* parent = new QWidget(&window);
+    auto* label = new QLabel(QStringLiteral("Résumé de la configuration"), parent);
+    label->setWordWrap(true);
+    const int width = label->fontMetrics().horizontalAdvance(QStringLiteral("configuration")) + 4;
+    const int lines = label->heightForWidth(width);
+    ASSERT_GE(lines, 2 * label->fontMetrics().height());
+    label->setGeometry(0, 0, width, lines);
+    window.show();
+    for (const int shown : {lines, lines - label->fontMetrics().height() / 2}) {
+        parent->setGeometry(0, 0, 300, shown);
+        const QList<Cut> cuts = cutTextsBelow(&window);
+        if (shown == lines) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1);
+        EXPECT_TRUE(cuts[0].height);
+        EXPECT_EQ(cuts[0].given, shown);
+        EXPECT_TRUE(cuts[0].describe(QStringLiteral("fr")).endsWith(QStringLiteral(" px high, has %1 px").arg(shown)))
+            << cuts[0].describe(QStringLiteral("fr")).toStdString();
+    }
+}
+
+// A button sized once from its text, which changes its text on a language change.
+class SizedOnce : public QPushButton
+{
+public:
+    SizedOnce(QWidget* parent) : QPushButton(ui::translate(QStringLiteral("shared.reset")), parent)
+    {
+        setFixedWidth(sizeHint().width());
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            setText(ui::translate(QStringLiteral("shared.reset")));
+        QPushButton::changeEvent(event);
+    }
+};
+
+TEST(CutTextCheck, AWidgetSizedOnceFromItsTextIsCutAfterALanguageChange)
+{
+    ui::followInterfaceLanguage();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    QWidget window;
+    window.resize(300, 100);
+    new SizedOnce(&window);
+    window.show();
+    EXPECT_TRUE(cutTextsBelow(&window).isEmpty()) << described(cutTextsBelow(&window)).toStdString();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("de")));
+    QCoreApplication::processEvents();
+    const QList<Cut> cuts = cutTextsBelow(&window);
+    Localization::instance().setLanguage(QStringLiteral("en"));
+    ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+    EXPECT_EQ(cuts[0].text, QStringLiteral("Zurücksetzen"));
+}
+
+// Paints one caption, and one mark above it at `markX`.
+class MarkedCaption : public QWidget, public ui::PaintedCaptions
+{
+public:
+    explicit MarkedCaption(double markX) : m_markX(markX) { resize(300, 60); }
+
+    QList<Caption> paintedCaptions() const override
+    {
+        QTextOption option(Qt::AlignCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        return {{kText, font(), QRectF(0, 20, 300, 24), option}};
+    }
+    QList<QRectF> paintedCovers() const override { return {QRectF(m_markX, 20, 24, 24)}; }
+
+private:
+    double m_markX;
+};
+
+TEST(CutTextCheck, AMarkPaintedOverACaptionsTextCoversIt)
+{
+    MarkedCaption beside(0); // the text is centred: the mark stands left of it
+    beside.show();
+    EXPECT_TRUE(cutTextsBelow(&beside).isEmpty()) << described(cutTextsBelow(&beside)).toStdString();
+    MarkedCaption over(138);
+    over.show();
+    const QList<Cut> cuts = cutTextsBelow(&over);
+    ASSERT_EQ(cuts.size(), 1);
+    EXPECT_TRUE(
+        cuts[0].describe(QStringLiteral("de")).endsWith(QStringLiteral("covered by a mark 24 x 24 px at 138,20")))
+        << cuts[0].describe(QStringLiteral("de")).toStdString();
+}
+
+} // namespace
+} // namespace halix::test
