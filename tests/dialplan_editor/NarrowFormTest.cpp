@@ -353,8 +353,7 @@ TEST(VoiceMenuOfTwelve, KeysBeyondNineShowInTheirBoxes)
     for (const QString& key : keys)
         menu->allChoices.append({QString(), key, QString()});
     setDocument(f.container, {dialplan("DialPlan1", {startAt(60, 1, "Module3"), menu})});
-    f.selection.selectDialplan(
-        f.container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+    f.selection.selectDialplan(f.container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
     CardChecks card = f.open("Module3", 1);
     for (int press = 0; press < 2; ++press) {
         auto* button = qobject_cast<ui::LabeledActionButton*>(card.config->controlWidget(QStringLiteral("add")));
