@@ -17,13 +17,15 @@ QString rgba(const QColor& c)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QIcon sameInEveryMode(const Icon& icon, const QColor& color, QSize size)
+// The icon in `color`, and in grey while the button is disabled.
+QIcon greyWhenDisabled(const Icon& icon, const QColor& color, QSize size)
 {
-    const QPixmap pixmap = iconPixmap(icon, color, size, qApp ? qApp->devicePixelRatio() : 1.0);
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QPixmap pixmap = iconPixmap(icon, color, size, dpr);
     QIcon result;
     result.addPixmap(pixmap, QIcon::Normal);
-    result.addPixmap(pixmap, QIcon::Disabled);
     result.addPixmap(pixmap, QIcon::Active);
+    result.addPixmap(iconPixmap(icon, ui::color(colors::translucentMidGrey), size, dpr), QIcon::Disabled);
     return result;
 }
 // Enables a button while something listens to its tap.
@@ -40,7 +42,7 @@ ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString&
 {
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setIcon(sameInEveryMode(icon, color, QSize(iconSize, iconSize)));
+    setIcon(greyWhenDisabled(icon, color, QSize(iconSize, iconSize)));
     setIconSize(QSize(iconSize, iconSize));
     setFixedSize(iconSize + 2 * padding, iconSize + 2 * padding);
     setToolTip(tooltipKey.isEmpty() ? QString() : translate(tooltipKey));
@@ -85,7 +87,7 @@ LabeledActionButton::LabeledActionButton(const QString& label, bool translateLab
     setFont(appFont(16, true));
     setCursor(Qt::PointingHandCursor);
     if (icon) {
-        setIcon(sameInEveryMode(*icon, color, QSize(16, 16)));
+        setIcon(greyWhenDisabled(*icon, color, QSize(16, 16)));
         setIconSize(QSize(16, 16));
     }
     QColor tint = color;
@@ -97,8 +99,7 @@ LabeledActionButton::LabeledActionButton(const QString& label, bool translateLab
                                  "QPushButton:hover:enabled { background: %3; }"
                                  "QPushButton:pressed { background: %3; }"
                                  "QPushButton:disabled { color: %4; }")
-                      .arg(rgba(color), rgba(tint), rgba(tintHover),
-                           rgba(QColor(color.red(), color.green(), color.blue(), 110))));
+                      .arg(rgba(color), rgba(tint), rgba(tintHover), rgba(ui::color(colors::translucentMidGrey))));
     connect(this, &QPushButton::clicked, this, &LabeledActionButton::tapped);
     setEnabled(false);
 }

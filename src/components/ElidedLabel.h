@@ -4,7 +4,9 @@
 
 namespace halix::ui {
 
-// A one-line plain-text label that cuts its text with an ellipsis when it is too narrow.
+// A one-line plain-text label that cuts its text with an ellipsis when it is too narrow. A kept
+// tail (a count such as " (2/3)") follows the text and is never cut: the ellipsis comes before
+// it. The tooltip holds the whole line.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -12,8 +14,9 @@ class ElidedLabel : public QLabel
 public:
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
 
-    void setFullText(const QString& text);
-    QString fullText() const { return m_full; }
+    void setFullText(const QString& text, const QString& keptTail = {});
+    // The whole line: the text and its tail.
+    QString fullText() const { return m_full + m_tail; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -24,6 +27,7 @@ protected:
 private:
     void elide();
     QString m_full;
+    QString m_tail;
 };
 
 } // namespace halix::ui

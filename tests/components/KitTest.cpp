@@ -129,6 +129,45 @@ TEST(Buttons, AListenerGivesThemTheirActionUntilItGoes)
     EXPECT_FALSE(labelled.isEnabled());
 }
 
+// The mostly opaque pixels of a picture of `button` (its ink, not its faint tint), and those
+// of them near `colour`.
+std::pair<int, int> inkOf(QWidget& button, const QColor& colour)
+{
+    const QImage image = button.grab().toImage();
+    int near = 0;
+    int ink = 0;
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 100)
+                continue;
+            near += distance(c, colour) < 60 ? 1 : 0;
+            ++ink;
+        }
+    return {near, ink};
+}
+
+// An enabled button shows its colour; a disabled one is drawn without it, greyed.
+TEST(Buttons, ADisabledButtonIsDrawnGrey)
+{
+    const QColor green = color(colors::success);
+    ActionWidget action(SVGIcon::add, green);
+    LabeledActionButton labelled(QStringLiteral("Add"), false, Icon(SVGIcon::add), green);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(&action), static_cast<QAbstractButton*>(&labelled)}) {
+        SCOPED_TRACE(button->metaObject()->className());
+        button->setEnabled(true);
+        button->adjustSize();
+        EXPECT_GT(inkOf(*button, green).first, 10) << "enabled, in its colour";
+        button->setEnabled(false);
+        const auto [near, ink] = inkOf(*button, green);
+        EXPECT_EQ(near, 0) << "disabled, nothing in its colour";
+        EXPECT_GT(ink, 10) << "disabled, still drawn";
+    }
+}
+
 TEST(Container, LeavesSixteenAboveAndAfterEachChild)
 {
     OrvoContainer container({box(450, 40), box(450, 50), box(450, 60)});

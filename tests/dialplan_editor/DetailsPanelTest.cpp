@@ -2,6 +2,8 @@
 // and outputs, the output menu, the star, and the path and link view.
 #include "EditorStatesText.h"
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
+#include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/ModuleConfigView.h"
@@ -19,6 +21,8 @@
 #include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "models/dialplan/module/only_out/conference/ConferenceModule.h"
+#include "models/dialplan/module/only_out/personal_voicemail/PersonalVoicemailModule.h"
+#include "models/dialplan/module/only_out/voicemail/VoicemailModule.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
@@ -60,7 +64,8 @@ ModulePtr conference(const char* name, double x, double y)
 }
 
 // Module0 -> Module1 (wait) -> Module2 (day/night: true -> Module3, false -> Module3);
-// Module4 a voice menu with three choices, Module5 a conference, Module3 a hang-up.
+// Module4 a voice menu with three choices, Module5 a conference, Module3 a hang-up, Module6 a
+// voice menu with five choices.
 QList<ModulePtr> panelModules()
 {
     return {startAt(60, 1, "Module1"),
@@ -68,7 +73,8 @@ QList<ModulePtr> panelModules()
             dayNight("Module2", 60, 7, "Module3", "Module3"),
             hangup("Module3", 60, 10),
             rai("Module4", 80, 4, {"Module3", "", ""}),
-            conference("Module5", 90, 4)};
+            conference("Module5", 90, 4),
+            rai("Module6", 100, 4, {"", "", "", "", ""})};
 }
 
 struct PanelFixture
@@ -345,6 +351,27 @@ TEST(ModuleOutputView, ADigitBadgeDrawsItsKeyAtTheBadgeSizeInsideItsDisk)
     }
 }
 
+// Both voicemail types show the voicemail picture, two reels joined by the tape, which is much
+// wider than high, not a plain round mark.
+TEST(ModuleIcons, VoicemailTypesShowTheVoicemailPicture)
+{
+    const ModulePtr modules[] = {std::make_shared<VoicemailModule>(QStringLiteral("Module1"), 60, 4),
+                                 std::make_shared<PersonalVoicemailModule>(QStringLiteral("Module2"), 60, 4)};
+    for (const ModulePtr& module : modules) {
+        const QImage image = ui::iconPixmap(module->icon(), Qt::black, QSize(48, 48)).toImage();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 100)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << qPrintable(module->moduleType());
+        EXPECT_GE(ink.width(), 3 * ink.height() / 2)
+            << qPrintable(module->moduleType()) << ": " << ink.width() << " x " << ink.height();
+    }
+}
+
+// Two outputs stand side by side; four stand in the scrolling row, all in sight; six overflow
+// it, and the wheel moves the row by a third of its turn.
 TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)
 {
     PanelFixture f;
@@ -357,6 +384,16 @@ TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)
     ASSERT_EQ(f.view()->outputViews().size(), 4);
     ASSERT_TRUE(f.view()->outputsScroll());
     QScrollArea* scroller = f.view()->outputScroller();
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    for (auto* output : f.view()->outputViews()) {
+        const QRect r(output->mapTo(scroller->viewport(), QPoint(0, 0)), output->size());
+        EXPECT_TRUE(scroller->viewport()->rect().contains(r)) << r.left() << ".." << r.right();
+    }
+
+    f.openModule("Module6"); // five choices and the time-out
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.view()->outputViews().size(), 6);
+    scroller = f.view()->outputScroller();
     QScrollBar* bar = scroller->horizontalScrollBar();
     ASSERT_GT(bar->maximum(), 60);
     const int before = bar->value();
@@ -365,6 +402,24 @@ TEST(ModuleView, FewOutputsStandInARowAndManyInAWheelScroller)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroller->viewport(), &wheel);
     EXPECT_EQ(bar->value(), before + 40);
+}
+
+// The page line cuts a long title with "…" and keeps its " (i/n)" whole.
+TEST(ElidedLabel, CutsItsTextBeforeAKeptTail)
+{
+    ui::ElidedLabel label;
+    label.setAlignment(Qt::AlignCenter);
+    label.show();
+    label.setFullText(QStringLiteral("Konfiguration der Sprachauswahl"), QStringLiteral(" (2/3)"));
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.text(), QStringLiteral("Konfiguration der Sprachauswahl (2/3)"));
+    label.resize(label.fontMetrics().horizontalAdvance(QStringLiteral("Konfiguration (2/3)")), label.height());
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("\u2026 (2/3)"))) << qPrintable(label.text());
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("Konfig"))) << qPrintable(label.text());
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.width());
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Konfiguration der Sprachauswahl (2/3)"));
+    label.resize(label.minimumSizeHint());
+    EXPECT_EQ(label.text(), QStringLiteral("\u2026 (2/3)"));
 }
 
 struct OutputTapCase

@@ -22,6 +22,7 @@
 #include "models/dialplan/module/conditional/personal_status/PersonalStatusModule.h"
 #include "models/dialplan/module/conditional/read_keys/ReadKeysModule.h"
 #include "models/dialplan/module/conditional/simple_queue/SimpleQueueModule.h"
+#include "models/dialplan/module/conditional/smart_rai/SmartRAIModule.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 
@@ -49,6 +50,17 @@ ModulePtr voiceMenu(const char* name, double x, double y, int choices, qint64 ti
     m->timeout = timeout;
     for (int i = 1; i <= choices; ++i)
         m->allChoices.append({QString(), QString::number(i), QString()});
+    return m;
+}
+
+ModulePtr aiMenu(const char* name, double x, double y, int choices)
+{
+    auto m = std::make_shared<SmartRAIModule>(QStringLiteral("Acme"), QString::fromLatin1(name), x, y);
+    for (int i = 1; i <= choices; ++i) {
+        SmartRAIChoice choice;
+        choice.key = QString::number(i);
+        m->choices.append(choice);
+    }
     return m;
 }
 
@@ -180,8 +192,10 @@ class CardOutputs : public ::testing::TestWithParam<OutputsCase>
 };
 
 // Each output of the card opened by a click on the module's tile can be brought into sight
-// with the wheel over the row, is the widget the window finds under its exit tile, and shows
-// its caption whole or ending in an ellipsis, never cut at the view's edges.
+// with the wheel over the row (up to four stand in sight at once, their 65-pixel boxes 16
+// apart), is the widget the window finds under its exit tile, and shows its caption whole or
+// ending in an ellipsis with the whole caption as its tooltip, never cut by the view's edges
+// or by the row's.
 TEST_P(CardOutputs, EveryOutputIsSeenAndReachedWithItsCaption)
 {
     const OutputsCase& c = GetParam();
@@ -198,6 +212,15 @@ TEST_P(CardOutputs, EveryOutputIsSeenAndReachedWithItsCaption)
         shownViews += view->isVisible() ? 1 : 0;
     EXPECT_EQ(shownViews, c.outputs);
 
+    const auto exitCentre = [&](ui::ModuleOutputView* view) {
+        return view->mapTo(&w.editor, view->exitBox().center().toPoint());
+    };
+    if (w.card()->outputsScroll()) {
+        for (int i = 1; i < outputs.size(); ++i) {
+            EXPECT_EQ(exitCentre(outputs[i]).x() - exitCentre(outputs[i - 1]).x(), 65 + 16) << "output " << i;
+        }
+    }
+
     const QRect panel = w.panel()->geometry();
     for (int i = 0; i < outputs.size(); ++i) {
         ui::ModuleOutputView* view = outputs[i];
@@ -206,10 +229,13 @@ TEST_P(CardOutputs, EveryOutputIsSeenAndReachedWithItsCaption)
         QWidget* row = view->parentWidget();
         QWidget* viewport = w.card()->outputsScroll() ? w.card()->outputScroller()->viewport() : row;
         const QRect seen = QRect(viewport->mapTo(&w.editor, QPoint(0, 0)), viewport->size()).intersected(panel);
-        const auto exitCentre = [&] { return view->mapTo(&w.editor, view->exitBox().center().toPoint()); };
-        for (int turn = 0; turn < 30 && !seen.contains(exitCentre()); ++turn)
-            w.wheel(seen.center(), QPoint(0, exitCentre().x() > seen.center().x() ? -120 : 120));
-        const QPoint centre = exitCentre();
+        int turns = 0;
+        for (; turns < 30 && !seen.contains(exitCentre(view)); ++turns)
+            w.wheel(seen.center(), QPoint(0, exitCentre(view).x() > seen.center().x() ? -120 : 120));
+        if (c.outputs <= 4) {
+            EXPECT_EQ(turns, 0) << qPrintable(what) << " is in sight without the wheel";
+        }
+        const QPoint centre = exitCentre(view);
         ASSERT_TRUE(seen.contains(centre))
             << qPrintable(what) << " at " << centre.x() << " not in " << seen.left() << ".." << seen.right();
         QWidget* found = w.editor.childAt(centre);
@@ -221,10 +247,16 @@ TEST_P(CardOutputs, EveryOutputIsSeenAndReachedWithItsCaption)
             continue;
         const QString shown = view->shownCaption();
         EXPECT_TRUE(shown == caption || shown.endsWith(QChar(0x2026))) << qPrintable(what) << ": " << qPrintable(shown);
+        EXPECT_EQ(view->toolTip(), shown == caption ? QString() : caption) << qPrintable(what);
         const auto [first, last] = captionInk(view);
         ASSERT_LE(first, last) << qPrintable(what) << " is drawn";
         EXPECT_GT(first, 0) << qPrintable(what) << " is not cut on the left";
         EXPECT_LT(last, view->width() - 1) << qPrintable(what) << " is not cut on the right";
+        const int left = view->mapTo(&w.editor, QPoint(first, 0)).x();
+        const int right = view->mapTo(&w.editor, QPoint(last, 0)).x();
+        EXPECT_TRUE(left > seen.left() && right < seen.right())
+            << qPrintable(what) << " drawn at " << left << ".." << right << ", the row shows " << seen.left() << ".."
+            << seen.right();
     }
 }
 
@@ -234,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputsCase{"EnglishVoiceMenuOfFive", "en", [] { return voiceMenu("Module1", 60, 4, 5, 10); }, 6},
                       OutputsCase{"GermanPersonalStatus", "de", [] { return personalStatus("Module1", 60, 4); }, 4},
                       OutputsCase{"FrenchPersonalStatus", "fr", [] { return personalStatus("Module1", 60, 4); }, 4},
+                      OutputsCase{"DutchPersonalStatus", "nl", [] { return personalStatus("Module1", 60, 4); }, 4},
+                      OutputsCase{"EnglishPersonalStatus", "en", [] { return personalStatus("Module1", 60, 4); }, 4},
                       OutputsCase{"GermanReadKeys", "de", [] { return readKeys("Module1", 60, 4); }, 2},
                       OutputsCase{"GermanSimpleQueue", "de", [] { return simpleQueue("Module1", 60, 4); }, 2}),
     [](const ::testing::TestParamInfo<OutputsCase>& info) { return std::string(info.param.name); });
@@ -316,6 +350,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlateCase{"GermanVoiceMenu", "de",
                   [] {
                       return QList<ModulePtr>{startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 3, 10)};
+                  }},
+        // An odd number of outputs: the middle one's badge stands under the module's centre.
+        PlateCase{"GermanVoiceMenuOfThree", "de",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 3, 0)};
+                  }},
+        PlateCase{"FrenchVoiceMenuOfThree", "fr",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 3, 0)};
+                  }},
+        PlateCase{"GermanAIMenuOfThree", "de",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), aiMenu("Module1", 60, 4, 3)};
+                  }},
+        PlateCase{"DutchAIMenuOfThree", "nl",
+                  [] {
+                      return QList<ModulePtr>{startAt(60, 1, "Module1"), aiMenu("Module1", 60, 4, 3)};
                   }},
         PlateCase{"FrenchReadKeys", "fr",
                   [] {

@@ -16,6 +16,7 @@
 #include "components/dialplan/ModuleView.h"
 #include "constants/Theme.h"
 #include "controllers/LanguageController.h"
+#include "controllers/OptionsController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
@@ -336,6 +337,41 @@ TEST_P(CardInEveryLanguage, KeyBoxesShowTheirKeyAndTheirListWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardInEveryLanguage, ::testing::Values("en", "fr", "de"));
+
+// With the site's limit at 12 and keys 0 to 9 taken, two presses of add give the keys 10 and
+// 11, which the key box does not offer: their boxes still show them, at the width of the others.
+TEST(VoiceMenuOfTwelve, KeysBeyondNineShowInTheirBoxes)
+{
+    CardFixture f("de");
+    Options options;
+    options.rai = 12;
+    f.container.get(optionsControllerProvider).set(options);
+    QStringList keys;
+    for (int k = 0; k <= 9; ++k)
+        keys << QString::number(k);
+    auto menu = std::make_shared<RAIModule>(QStringLiteral("Module3"), 80, 4);
+    for (const QString& key : keys)
+        menu->allChoices.append({QString(), key, QString()});
+    setDocument(f.container, {dialplan("DialPlan1", {startAt(60, 1, "Module3"), menu})});
+    f.selection.selectDialplan(f.container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
+    CardChecks card = f.open("Module3", 1);
+    for (int press = 0; press < 2; ++press) {
+        auto* button = qobject_cast<ui::LabeledActionButton*>(card.config->controlWidget(QStringLiteral("add")));
+        ASSERT_TRUE(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        card.config->rebuildNow();
+        settle();
+    }
+    keys << QStringLiteral("10") << QStringLiteral("11");
+    for (int i = 0; i < keys.size(); ++i)
+        expectChoiceShowsWhole(card.config, QStringLiteral("allChoices[%1].key").arg(i), keys[i], card.where);
+    const QWidget* first = card.config->controlWidget(QStringLiteral("allChoices[0].key"));
+    for (int i = 10; i < 12; ++i) {
+        const QWidget* box = card.config->controlWidget(QStringLiteral("allChoices[%1].key").arg(i));
+        ASSERT_TRUE(first && box);
+        EXPECT_EQ(box->width(), first->width()) << "the box of key " << i;
+    }
+}
 
 // ---- the same forms in the editor of the console ------------------------------------------------
 

@@ -134,7 +134,8 @@ protected:
     void show(const ModuleControl& control) override
     {
         QStringList signature = entrySignature(control.entries);
-        if (signature != m_signature) {
+        // The first show sizes the box even when it has no entries.
+        if (!m_signature || signature != *m_signature) {
             box()->setValues(comboboxValues(control.entries));
             m_signature = std::move(signature);
             // Squeezed in a row, the box still shows its longest entry whole when that is short.
@@ -162,7 +163,7 @@ private:
 
     bool m_search;
     ControlLook m_look;
-    QStringList m_signature;
+    std::optional<QStringList> m_signature;
 };
 
 class SwitchControl : public ModuleControlWidget

@@ -4,6 +4,7 @@
 #include "constants/DialplanEditorTheme.h"
 #include "i18n/Translation.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,27 +16,34 @@
 namespace halix::ui {
 
 namespace {
-constexpr double kWidth = 67;
+constexpr double kExitWidth = 67;
 constexpr double kCaptionHeight = 24;
-// Room on either side of the exit; a longer caption widens the view up to kMaxWidth.
-constexpr int kMinWidth = int(kWidth) + 2 * 40;
-constexpr int kMaxWidth = 240;
-constexpr int kCaptionPadding = 8;
+// A caption keeps this much of the view's width clear at each side.
+constexpr int kCaptionMargin = 2;
 } // namespace
 
 ModuleOutputView::ModuleOutputView(ModuleOutput output, QWidget* parent) : QWidget(parent), m_output(std::move(output))
 {
-    setFixedSize(sizeHint());
+    setRoom(kBox + kGap);
     setCursor(Qt::PointingHandCursor);
+}
+
+void ModuleOutputView::setRoom(int width)
+{
+    setFixedSize(std::max(width, int(kExitWidth)), int(m_output.height + kCaptionHeight));
+    updateToolTip();
+}
+
+int ModuleOutputView::captionWidth() const
+{
+    const QString text = caption();
+    return text.isEmpty() ? 0
+                          : int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(text))) + 2 * kCaptionMargin;
 }
 
 QSize ModuleOutputView::sizeHint() const
 {
-    int width = kMinWidth;
-    if (const QString text = caption(); !text.isEmpty())
-        width = std::clamp(int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(text))) + kCaptionPadding,
-                           kMinWidth, kMaxWidth);
-    return QSize(width, int(m_output.height + kCaptionHeight));
+    return size();
 }
 
 QFont ModuleOutputView::captionFont()
@@ -47,7 +55,22 @@ QFont ModuleOutputView::captionFont()
 
 QString ModuleOutputView::shownCaption() const
 {
-    return QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, width());
+    return QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, width() - 2 * kCaptionMargin);
+}
+
+void ModuleOutputView::updateToolTip()
+{
+    const QString whole = caption();
+    setToolTip(shownCaption() == whole ? QString() : whole);
+}
+
+void ModuleOutputView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        updateToolTip();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 QString ModuleOutputView::caption() const
@@ -65,7 +88,7 @@ bool ModuleOutputView::drawsBar() const
 
 QRectF ModuleOutputView::exitBox() const
 {
-    return QRectF(width() / 2.0 - kWidth / 2, height() - 64, kWidth, 64);
+    return QRectF(width() / 2.0 - kExitWidth / 2, height() - 64, kExitWidth, 64);
 }
 
 void ModuleOutputView::paintBadge(QPainter& p, const ModuleOutputCondition& c, QPointF centre)

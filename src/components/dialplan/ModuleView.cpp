@@ -1,5 +1,6 @@
 #include "components/dialplan/ModuleView.h"
 
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
 #include "components/dialplan/CanvasPanel.h"
@@ -28,6 +29,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace halix::ui {
 
@@ -70,61 +73,6 @@ protected:
 private:
     QRgb m_color = 0;
     bool m_shown = false;
-};
-
-// The page line: the page's title, cut with "…" where the line is too narrow, and its
-// " (i/n)" kept whole.
-class PageLine : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    void setParts(const QString& title, const QString& tail)
-    {
-        m_title = title;
-        m_tail = tail;
-        setToolTip(title + tail);
-        elide();
-        updateGeometry();
-    }
-    QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_title + m_tail), QLabel::sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("…") + m_tail), QLabel::minimumSizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange) {
-            elide();
-            updateGeometry();
-        }
-    }
-
-private:
-    void elide()
-    {
-        const QFontMetricsF metrics(font());
-        // A centred line may start between pixels: one pixel is kept spare.
-        const qreal room = contentsRect().width() - 1;
-        QString title = m_title;
-        if (metrics.horizontalAdvance(m_title + m_tail) > room)
-            title =
-                metrics.elidedText(m_title, Qt::ElideRight, std::max(0.0, room - metrics.horizontalAdvance(m_tail)));
-        QLabel::setText(title + m_tail);
-    }
-
-    QString m_title;
-    QString m_tail;
 };
 
 // The outputs' scrolling row: a wheel moves it by a third of the vertical delta.
@@ -207,7 +155,8 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
     m_title->setFont(appFont(18, true));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kColorCanvas).name()));
-    m_pageLine = new PageLine(texts);
+    // The page's title is cut with "…" where the line is too narrow; its " (i/n)" stays whole.
+    m_pageLine = new ElidedLabel(QString(), texts);
     m_pageLine->setObjectName(QStringLiteral("pageLine"));
     m_pageLine->setFont(appFont(14, true));
     m_pageLine->setAlignment(Qt::AlignCenter);
@@ -327,9 +276,9 @@ void ModuleView::refresh()
         m_title->setToolTip(title);
     }
     if (paged) {
-        static_cast<PageLine*>(m_pageLine)
-            ->setParts(m_form->pageTitle(pageIndex), QStringLiteral(" (") + QString::number(pageIndex + 1) +
-                                                         QLatin1Char('/') + QString::number(n) + QLatin1Char(')'));
+        m_pageLine->setFullText(m_form->pageTitle(pageIndex), QStringLiteral(" (") + QString::number(pageIndex + 1) +
+                                                                  QLatin1Char('/') + QString::number(n) +
+                                                                  QLatin1Char(')'));
         m_previous->setTransparent(pageIndex == 0);
         m_next->setTransparent(pageIndex + 1 == n);
     }
@@ -395,6 +344,9 @@ void ModuleView::rebuildOutputs()
     }
     m_scroller = nullptr;
 
+    // Few outputs stand in a row spaced evenly, each as wide as its caption within its share of
+    // the row; three or more stand in a scrolling row, their boxes kGap apart, centred while
+    // they fit.
     QWidget* row = m_outputArea;
     if (outputs.size() >= 3) {
         m_scroller = new OutputScroller(m_outputArea);
@@ -402,6 +354,7 @@ void ModuleView::rebuildOutputs()
         m_scroller->setFrameShape(QFrame::NoFrame);
         m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroller->setAlignment(Qt::AlignCenter);
         m_scroller->setStyleSheet(QStringLiteral("background: transparent;"));
         m_scroller->setGeometry(m_outputArea->rect());
         row = new QWidget(m_scroller);
@@ -409,11 +362,14 @@ void ModuleView::rebuildOutputs()
     }
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(m_scroller ? 16 : 0);
+    layout->setSpacing(0);
     if (!m_scroller)
         layout->addStretch(1);
     for (const ModuleOutput& output : outputs) {
         auto* view = new ModuleOutputView(output, row);
+        if (!m_scroller)
+            view->setRoom(std::clamp(view->captionWidth(), ModuleOutputView::kBox + ModuleOutputView::kGap,
+                                     int(kWidth / outputs.size())));
         connect(view, &ModuleOutputView::tapped, this, [this, view] { outputTapped(view->output()); });
         connect(view, &ModuleOutputView::menuRequested, this, [this, view] { outputMenu(view->output()); });
         layout->addWidget(view);

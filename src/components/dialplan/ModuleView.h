@@ -21,6 +21,7 @@ class ModuleOutput;
 
 namespace halix::ui {
 
+class ElidedLabel;
 class ModuleFormSlot;
 class ModuleInputView;
 class ModuleOutputView;
@@ -93,7 +94,7 @@ private:
     QWidget* m_header;
     QLabel* m_icon;
     QLabel* m_title;
-    QLabel* m_pageLine;
+    ElidedLabel* m_pageLine;
     PageArrowButton* m_previous;
     PageArrowButton* m_next;
     ModuleFormSlot* m_form;

@@ -33,15 +33,43 @@ QRectF DialplanEditorLayout::startBadgeBox(QPointF cellOrigin, const DialplanLin
 
 namespace {
 
+bool sameRows(const QRectF& a, const QRectF& b)
+{
+    return a.top() < b.bottom() && a.bottom() > b.top();
+}
+
+// The room beside a badge that stands over the middle of a label plate's box: the wider side,
+// from the badge to the next badge in the plate's height or a cell past the box.
+QRectF besideBadge(QRectF box, const QRectF& middle, const QList<QRectF>& badges)
+{
+    double left = box.left() - DialplanEditorLayout::kCell;
+    double right = box.right() + DialplanEditorLayout::kCell;
+    for (const QRectF& badge : badges) {
+        if (!sameRows(badge, box))
+            continue;
+        if (badge.right() <= middle.left())
+            left = std::max(left, badge.right());
+        else if (badge.left() >= middle.right())
+            right = std::min(right, badge.left());
+    }
+    if (right - middle.right() >= middle.left() - left)
+        return QRectF(middle.right(), box.top(), right - middle.right(), box.height());
+    return QRectF(left, box.top(), middle.left() - left, box.height());
+}
+
 // Narrows a label plate's box, about its centre, to the room between the start badges that
-// stand in its height, so that they cover none of its text. A badge over the centre leaves it.
+// stand in its height, so that they cover none of its text. A badge over the centre (the
+// middle output of an odd number) moves the plate beside it.
 QRectF clearOfBadges(QRectF box, const QList<QRectF>& badges)
 {
     const double centre = box.center().x();
+    for (const QRectF& badge : badges)
+        if (badge.intersects(box) && badge.left() < centre && badge.right() > centre)
+            return besideBadge(box, badge, badges);
     double left = box.left();
     double right = box.right();
     for (const QRectF& badge : badges) {
-        if (!badge.intersects(box) || (badge.left() < centre && badge.right() > centre))
+        if (!badge.intersects(box))
             continue;
         if (badge.right() <= centre)
             left = std::max(left, badge.right());
@@ -147,6 +175,8 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
             const double top = origin.y() + kCell + (item.bar ? kBarHeight : 0) - 5;
             item.label = QRectF(origin.x() - (kLabelWidth - kCell) / 2, top, kLabelWidth, kLabelHeight);
             item.labelRoom = clearOfBadges(*item.label, badges);
+            // A plate moved beside a badge is still the module's to hit.
+            item.label = item.label->united(item.labelRoom);
         }
         const int i = int(out.m_modules.size());
         const QList<DialplanAddModuleTile> tiles = DialplanModuleLayout::getAddModuleTiles(*m);

@@ -40,9 +40,11 @@ public:
         // The strip under the tile holding the output bar, when the module has one.
         std::optional<QRectF> bar;
         double barWidth = 0;
-        // The label plate's box; none for the start module.
+        // The label plate's box, with the room beside a badge when the plate moved there; none
+        // for the start module.
         std::optional<QRectF> label;
-        // The part of that box the plate is drawn in: clear of the start badges beside it.
+        // The part of that box the plate is drawn in: clear of the start badges beside it, or
+        // beside the badge that stands over its middle.
         QRectF labelRoom;
         QString labelText;
         bool isStart = false;
