@@ -396,7 +396,7 @@ QCoro::Task<> answerQuery(QUrl url, state::Container* container, bool* done)
 {
     const ApiResponse reply =
         co_await ApiUtils::get(QStringLiteral("demo.local"), QStringLiteral("pbx/getCdr"),
-                               GetOptions(Headers{}).withResponseType(APIResponseType::bytes).withUrl(std::move(url)));
+                               CallLogController::queryOptions(Headers{}).withUrl(std::move(url)));
     QList<CallLog> read = co_await CallLogController::readRecords(reply.bytes());
     container->get(callLogControllerProvider).setValue(std::move(read));
     *done = true;

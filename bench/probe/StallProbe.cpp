@@ -13,8 +13,8 @@ namespace {
 
 void startStallProbe()
 {
-    const int threshold = qEnvironmentVariableIsSet("HALIX_STALL_MS") ? qEnvironmentVariableIntValue("HALIX_STALL_MS")
-                                                                       : 20;
+    const int threshold =
+        qEnvironmentVariableIsSet("HALIX_STALL_MS") ? qEnvironmentVariableIntValue("HALIX_STALL_MS") : 20;
     auto* clock = new QElapsedTimer;
     clock->start();
     auto* last = new qint64(0);
