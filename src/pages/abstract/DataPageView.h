@@ -109,14 +109,6 @@ protected:
         const bool sameColumns = labels == m_labels;
         m_labels = labels;
         const QSet<int> stale = std::exchange(m_staleColumns, {});
-        QHash<QString, int> shown;
-        if (sameColumns) {
-            // While a long list fills, m_records holds rows still to come.
-            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
-            shown.reserve(held);
-            for (int i = 0; i < held; ++i)
-                shown.insert(rowModel()->keyOf(i), i);
-        }
         m_fill.reset();
         m_pending = m_page->getData(ref());
         m_lazyValues = 0;
@@ -126,8 +118,17 @@ protected:
         const ChosenSort sort = this->chosenSort();
         if (fillsToSort(sort)) {
             // The rows shown go at once; the list comes again in slices.
+            rowModel()->clearRows();
             startFill(sort);
             return {};
+        }
+        QHash<QString, int> shown;
+        if (sameColumns) {
+            // While a long list fills, m_records holds rows still to come.
+            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
+            shown.reserve(held);
+            for (int i = 0; i < held; ++i)
+                shown.insert(rowModel()->keyOf(i), i);
         }
         m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
         QList<TableRow> rows;
@@ -178,7 +179,7 @@ protected:
     {
         m_fill.reset();
         m_records.clear();
-        rowModel()->setRows({});
+        rowModel()->clearRows();
         this->refreshData();
     }
 
