@@ -4,7 +4,8 @@
 // interface thread went without turning its event loop meanwhile) and the page's first frame.
 // With both: the longest block of the interface thread while the page fills.
 // Set HALIX_BENCH_CALLS to a file name to keep the generated reply of 50,000 records there (for
-// bench/compare_json_python.py).
+// bench/compare_json_python.py), HALIX_BENCH_MANY_CALLS for the one of 200,000 (for
+// `halix-fake-operator --calls`, to try the window with the same calls).
 #include "BenchApplication.h"
 #include "controllers/TablePageSortingController.h"
 #include "controllers/site/CallLogController.h"
@@ -12,6 +13,8 @@
 #include "pages/abstract/TablePage.h"
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
+#include "utils/ApiUtils.h"
+#include "utils/Tasks.h"
 
 #include "StallMeter.h"
 
@@ -21,6 +24,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QSemaphore>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +57,8 @@ const QByteArray& replyBytes(int records = kRecords)
         const QString statuses[] = {QStringLiteral("answered"), QStringLiteral("busy"), QStringLiteral("external"),
                                     QStringLiteral("noanswer")};
         const QDateTime start(QDate(2025, 1, 1), QTime(0, 0));
+        // The reply of many records leaves out the fields the table does not show.
+        const bool compact = records > kRecords;
         Json array = Json::array();
         for (int i = 0; i < records; ++i) {
             // Not in date order, spread over two years.
@@ -66,6 +78,11 @@ const QByteArray& replyBytes(int records = kRecords)
             c["billsec"] = i % 600;
             c["rxcount"] = 1500.0 + i % 100;
             c["lostpacket"] = double(i % 40);
+            if (compact) {
+                // The answer stays under the console's cap on an answer's size.
+                array.push_back(std::move(c));
+                continue;
+            }
             c["rxjitter"] = 0.001 * (i % 40);
             c["txcount"] = 1500.0;
             c["rlp"] = double(i % 7);
@@ -78,8 +95,8 @@ const QByteArray& replyBytes(int records = kRecords)
             array.push_back(std::move(c));
         }
         const QByteArray b = json::dump(array);
-        const QString out = qEnvironmentVariable("HALIX_BENCH_CALLS");
-        if (!out.isEmpty() && records == kRecords) {
+        const QString out = qEnvironmentVariable(records == kRecords ? "HALIX_BENCH_CALLS" : "HALIX_BENCH_MANY_CALLS");
+        if (!out.isEmpty()) {
             QFile f(out);
             if (f.open(QIODevice::WriteOnly))
                 f.write(b);
@@ -264,5 +281,194 @@ void BM_PageSortByDate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageSortByDate)->Unit(benchmark::kMillisecond);
+
+// The answer of a call log query served over loopback by a thread of its own, as a server in
+// another process would: the interface thread does only what the console does with it.
+class AnswerServer : public QThread
+{
+public:
+    explicit AnswerServer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        start();
+        m_ready.acquire();
+    }
+    ~AnswerServer() override
+    {
+        m_stop = true;
+        wait();
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/pbx/getCdr").arg(m_port)); }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        m_port = server.serverPort();
+        m_ready.release();
+        while (!m_stop) {
+            if (!server.waitForNewConnection(50))
+                continue;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            QByteArray head;
+            while (!head.contains("\r\n\r\n") && socket->waitForReadyRead(5000))
+                head += socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                          "Content-Length: " +
+                          QByteArray::number(m_answer.size()) + "\r\n\r\n");
+            socket->write(m_answer);
+            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(5000)) {
+            }
+            socket->disconnectFromHost();
+        }
+    }
+
+private:
+    QByteArray m_answer;
+    quint16 m_port = 0;
+    QSemaphore m_ready;
+    std::atomic<bool> m_stop = false;
+};
+
+// What the user does on the call log page of 200,000 calls, each measured as the longest time the
+// interface thread went without turning its event loop ("longest_block_ms") from the action until
+// the table holds the whole list in the order asked, and 50 ms more. The page is as large as in
+// the window (1280 x 800 less the menu and the bar); run the program under Xvfb with
+// QT_QPA_PLATFORM=xcb to measure it under the real platform.
+enum class Action {
+    FirstFill,        // the page opens and the answer arrives
+    SortAfterFill,    // a heading tapped once the table is full
+    SearchAgain,      // the same query answered again over the shown list, sorted by time
+    SortDuringFill,   // a heading tapped while the table fills
+    SelectDuringFill, // a row tapped while the table fills
+};
+
+struct WindowPage
+{
+    std::unique_ptr<state::Container> container = std::make_unique<state::Container>();
+    std::shared_ptr<ui::CallLogPage> page = std::make_shared<ui::CallLogPage>();
+    std::unique_ptr<QWidget> host;
+    ui::ListPageView* view = nullptr;
+
+    explicit WindowPage(const QList<CallLog>& logs)
+    {
+        container->get(callLogControllerProvider).setValue(logs);
+        ui::PageContext context;
+        context.ref = container.get();
+        host.reset(page->getContent(context));
+        host->resize(980, 743);
+        host->show();
+        view = host->findChild<ui::ListPageView*>();
+    }
+    ~WindowPage()
+    {
+        host.reset();
+        page.reset();
+        container.reset();
+        QCoreApplication::processEvents();
+    }
+    // The table holds `count` rows sorted by `column`.
+    bool settled(qsizetype count, int column) const
+    {
+        return view->rowModel()->rowCount() == count && view->proxyModel()->rowCount() == count &&
+               view->proxyModel()->sortColumn() == column;
+    }
+    void tapHeading(int column)
+    {
+        QHeaderView* header = view->table()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 20, header->height() / 2));
+    }
+    void tapRow(int row)
+    {
+        QTableView* table = view->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 2)).center());
+    }
+};
+
+constexpr int kDateColumn = 1;
+constexpr int kTimeColumn = 2;
+constexpr int kSourceColumn = 5;
+
+// The call log query answered by `url`, read as the call log reads it, and set as the list.
+QCoro::Task<> answerQuery(QUrl url, state::Container* container, bool* done)
+{
+    const ApiResponse reply =
+        co_await ApiUtils::get(QStringLiteral("demo.local"), QStringLiteral("pbx/getCdr"),
+                               CallLogController::queryOptions(Headers{}).withUrl(std::move(url)));
+    QList<CallLog> read = co_await CallLogController::readRecords(reply.bytes());
+    container->get(callLogControllerProvider).setValue(std::move(read));
+    *done = true;
+}
+
+void BM_CallLogAction(benchmark::State& state)
+{
+    app();
+    const Action action = Action(state.range(0));
+    const QByteArray& answer = replyBytes(kManyRecords);
+    const QList<CallLog> logs = CallLogs::fromBytes(answer);
+    std::unique_ptr<AnswerServer> server;
+    if (action == Action::FirstFill || action == Action::SearchAgain)
+        server = std::make_unique<AnswerServer>(answer);
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<WindowPage> shown;
+        if (action != Action::FirstFill) {
+            shown = std::make_unique<WindowPage>(logs);
+            if (action == Action::SortAfterFill || action == Action::SearchAgain) {
+                while (!shown->settled(logs.size(), kDateColumn))
+                    QCoreApplication::processEvents();
+                if (action == Action::SearchAgain) {
+                    shown->tapHeading(kTimeColumn);
+                    while (!shown->settled(logs.size(), kTimeColumn))
+                        QCoreApplication::processEvents();
+                }
+            } else {
+                while (shown->view->rowModel()->rowCount() == 0)
+                    QCoreApplication::processEvents();
+            }
+        }
+        state.ResumeTiming();
+        StallMeter meter;
+        int column = kDateColumn;
+        bool answered = true;
+        switch (action) {
+        case Action::FirstFill:
+            // The page opens empty and the answer fills it.
+            shown = std::make_unique<WindowPage>(QList<CallLog>());
+            answered = false;
+            startDetached(answerQuery(server->url(), shown->container.get(), &answered), shown->host.get());
+            break;
+        case Action::SortAfterFill:
+        case Action::SortDuringFill:
+            shown->tapHeading(kSourceColumn);
+            column = kSourceColumn;
+            break;
+        case Action::SearchAgain:
+            column = kTimeColumn;
+            answered = false;
+            startDetached(answerQuery(server->url(), shown->container.get(), &answered), shown->host.get());
+            break;
+        case Action::SelectDuringFill:
+            shown->tapRow(1);
+            break;
+        }
+        const double gap = meter.runUntil([&] { return answered && shown->settled(logs.size(), column); }, 50);
+        state.PauseTiming();
+        // The meter's first tick comes after the action: its gap holds the action itself.
+        longest = std::max(longest, gap);
+        shown.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_block_ms"] = longest;
+}
+BENCHMARK(BM_CallLogAction)
+    ->ArgName("action")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace

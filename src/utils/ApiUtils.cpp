@@ -7,14 +7,18 @@
 #include "utils/ReplyWatch.h"
 #include "utils/SecretMask.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <limits>
 
@@ -91,6 +95,78 @@ ApiResponse decode(const QByteArray& body, const QString& contentType, APIRespon
     return {};
 }
 
+// What a finished reply gave, taken from it on the thread it lives on.
+struct FinishedReply
+{
+    std::optional<int> status;
+    QByteArray body;
+    std::optional<QString> transportFailure;
+    QString errorString;
+    QString contentType;
+};
+
+FinishedReply finishedReply(QNetworkReply* reply, const ReplyWatch& watch)
+{
+    return {watch.status(), watch.body(), watch.transportFailure(), reply->errorString(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toString()};
+}
+
+// Receives the answer of a GET on a thread of its own, with a network manager of its own, so that
+// the interface thread neither reads nor copies its bytes; the same watch bounds it.
+QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, int timeoutMs, int deadlineMs)
+{
+    static QObject* receiver = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("answers"));
+        thread->start();
+        auto* context = new QObject;
+        context->moveToThread(thread);
+        return context;
+    }();
+    auto promise = std::make_shared<QPromise<FinishedReply>>();
+    QFuture<FinishedReply> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        receiver,
+        [promise, request, maxBytes, timeoutMs, deadlineMs] {
+            static QNetworkAccessManager* manager = new QNetworkAccessManager; // made on this thread
+            QNetworkReply* reply = manager->get(request);
+            auto* watch = new ReplyWatch(reply, maxBytes, timeoutMs, deadlineMs);
+            watch->setParent(reply);
+            QObject::connect(reply, &QNetworkReply::finished, reply, [promise, reply, watch] {
+                watch->finish();
+                promise->addResult(finishedReply(reply, *watch));
+                promise->finish();
+                reply->deleteLater();
+            });
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+// Sends a request on the shared network manager and receives its answer on this thread.
+QCoro::Task<FinishedReply> receive(QString verb, QNetworkRequest request, QByteArray body, bool hasBody,
+                                   qint64 maxBytes)
+{
+    QNetworkAccessManager& manager = sharedNetworkManager();
+    ReplyPtr reply;
+    if (verb == QLatin1String("get"))
+        reply.reset(manager.get(request));
+    else if (verb == QLatin1String("post"))
+        reply.reset(manager.post(request, body));
+    else if (verb == QLatin1String("put"))
+        reply.reset(manager.put(request, body));
+    else if (hasBody)
+        reply.reset(manager.sendCustomRequest(request, "DELETE", body));
+    else
+        reply.reset(manager.deleteResource(request));
+
+    ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs(), requestDeadlineMs());
+    co_await qCoro(reply.get()).waitForFinished();
+    watch.finish();
+    co_return finishedReply(reply.get(), watch);
+}
+
 } // namespace
 
 Headers ApiUtils::getAuthorizationHeader(const QString& token)
@@ -107,7 +183,7 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 {
     co_return co_await sendRequest(std::move(domain), QStringLiteral("get"), std::move(path), options.firstTry,
                                    std::move(options.headers), options.responseType, std::move(options.url),
-                                   std::nullopt, options.maxBytes);
+                                   std::nullopt, options.maxBytes, options.readOffThread);
 }
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
@@ -141,7 +217,7 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                               std::optional<json::Json> data, qint64 maxBytes)
+                                               std::optional<json::Json> data, qint64 maxBytes, bool readOffThread)
 {
     const SecretMask secrets(headers, data);
     QString failure;
@@ -175,31 +251,22 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         }
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-        QNetworkAccessManager& manager = sharedNetworkManager();
-        ReplyPtr reply;
-        if (verb == QLatin1String("get"))
-            reply.reset(manager.get(request));
-        else if (verb == QLatin1String("post"))
-            reply.reset(manager.post(request, body));
-        else if (verb == QLatin1String("put"))
-            reply.reset(manager.put(request, body));
-        else if (hasBody)
-            reply.reset(manager.sendCustomRequest(request, "DELETE", body));
-        else
-            reply.reset(manager.deleteResource(request));
-
-        ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs(), requestDeadlineMs());
-        co_await qCoro(reply.get()).waitForFinished();
-        watch.finish();
-
-        const std::optional<int> status = watch.status();
-        if (const auto broken = watch.transportFailure(); broken && !(status && *status >= 400))
+        FinishedReply finished;
+        if (readOffThread && verb == QLatin1String("get")) {
+            QFuture<FinishedReply> receiving =
+                getOffThread(request, maxBytes, transferTimeoutMs(), requestDeadlineMs());
+            finished = co_await receiving;
+        } else {
+            finished = co_await receive(verb, request, body, hasBody, maxBytes);
+        }
+        const std::optional<int> status = finished.status;
+        if (const auto broken = finished.transportFailure; broken && !(status && *status >= 400))
             throw ApiError(*broken);
         if (!status)
-            throw ApiError(reply->errorString());
+            throw ApiError(finished.errorString);
         if (*status >= 400)
-            handleResponse(*status, secrets.body(watch.body()), firstTry);
-        co_return decode(watch.body(), reply->header(QNetworkRequest::ContentTypeHeader).toString(), responseType);
+            handleResponse(*status, secrets.body(finished.body), firstTry);
+        co_return decode(finished.body, finished.contentType, responseType);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

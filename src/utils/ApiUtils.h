@@ -82,12 +82,19 @@ public:
         maxBytes = value;
         return *this;
     }
+    // The answer is received and read on a thread of its own, for answers of tens of megabytes.
+    GetOptions& withAnswerReadOffThread()
+    {
+        readOffThread = true;
+        return *this;
+    }
 
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
     std::optional<QUrl> url; // a full address; domain and path then only name the call
     bool firstTry = true;
     qint64 maxBytes = kMaxJsonAnswerBytes;
+    bool readOffThread = false;
 };
 
 // One file or text field of a multipart upload.
@@ -110,7 +117,8 @@ struct MultipartResponse
 };
 
 // The console's door to the operator's REST service. Every call runs on the interface
-// thread; failures are ApiError exceptions.
+// thread (a GET may have its answer received on a thread of its own); failures are ApiError
+// exceptions.
 class ApiUtils
 {
 public:
@@ -127,7 +135,8 @@ public:
     // error (a cut connection, a short body) fails it.
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                                std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes);
+                                                std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes,
+                                                bool readOffThread = false);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
     // else "Error <status> - <body>". Writes the matching console line. `body` is the text a

@@ -136,19 +136,43 @@ TEST_F(CallLogControllerTest, AnOlderReplyNeverReplacesANewerOne)
     EXPECT_EQ(shownDates(), newer);
 }
 
+// The answer of a search is received and read off the interface thread; however it fails there,
+// the failure is reported with the query's path and the rows of the last good answer stay.
 TEST_F(CallLogControllerTest, AFailedSearchIsReportedAndKeepsTheRows)
 {
+    const struct
+    {
+        const char* name;
+        FakeResponse answer;
+        const char* reason;
+    } cases[] = {
+        {"refused", FakeResponse::error(500, QStringLiteral("down")), "Error 500"},
+        {"not_json", FakeResponse::text(200, "[{\"datetime_call\":", "application/json"), "): "},
+        {"cut_short",
+         FakeResponse::text(200, R"([{"datetime_call":"2026-01-01 00:00:00","callerid":"1"}])", "application/json")
+             .splitBodyAt({10})
+             .endWith(FakeResponse::Ending::Drop),
+         "): "},
+    };
     observeLogs();
     const QStringList before = shownDates();
-    server.respondOnce("GET", kCdrPath, FakeResponse::error(500, QStringLiteral("down")));
-    container.get(callLogSearchControllerProvider).search();
-    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
-    EXPECT_EQ(notifications.keys(), QStringList{"notifications.error"});
-    EXPECT_TRUE(console.contains(
-        QStringLiteral("CallLogSearchController.search error : APIUtils (pbx/getCdr?extended=true&from=")))
-        << console.all().toStdString();
-    EXPECT_EQ(shownDates(), before);
-    EXPECT_FALSE(container.get(callLogControllerProvider).get().error);
+    ASSERT_FALSE(before.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifications.clear();
+        const qsizetype from = console.lines().size();
+        server.respondOnce("GET", kCdrPath, c.answer);
+        container.get(callLogSearchControllerProvider).search();
+        ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
+        EXPECT_EQ(notifications.keys(), QStringList{"notifications.error"});
+        const QString lines = console.lines().mid(from).join(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("CallLogSearchController.search error : APIUtils (pbx/getCdr?extended=true&from=")))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.reason))) << lines.toStdString();
+        EXPECT_EQ(shownDates(), before);
+        EXPECT_FALSE(container.get(callLogControllerProvider).get().error);
+    }
 }
 
 TEST_F(CallLogControllerTest, SearchSendsTheFormsQuery)

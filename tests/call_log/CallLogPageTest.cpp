@@ -28,6 +28,8 @@
 
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -204,16 +206,20 @@ TEST(CallLogPageSortTest, DatesSortByValueAndDurationsBySeconds)
     EXPECT_EQ(durationsSortedBy(duration), (QList<qint64>{7, 59, 36000, 360000}));
 }
 
-// What comes while a long list fills the table.
-enum class DuringFill {
+// What comes while a long list fills the table, or once it is full.
+enum class During {
     Nothing,
-    NewList,       // the list is read again: a call gone, a call added
-    OtherSortKept, // the table is sorted by the source column
+    NewList,         // the list is read again: a call gone, a call added
+    OtherSort,       // the table is sorted by the source column
+    RowTapped,       // the second row shown is tapped
+    NewListWhenFull, // the list read again once the table is full
+    OtherSortWhenFull,
 };
 
-// A long list arrives over several turns of the event loop; whatever comes during the fill, the
-// table ends as the whole latest list in the chosen order (equal values in the list's order),
-// and the call selected before keeps its highlight.
+// A long list arrives over several turns of the event loop, and so does a new list or a new sort
+// of a full table; whatever comes, the table ends as the whole latest list in the chosen order
+// (equal values in the list's order). The call selected before keeps its highlight and its
+// detail panel, which is not built again while its row is still to come.
 TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
 {
     constexpr int kCalls = 30000;
@@ -235,12 +241,15 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
     };
     auto bySource = [](const models::CallLog& a, const models::CallLog& b) { return a.callerID < b.callerID; };
 
-    for (const DuringFill during : {DuringFill::Nothing, DuringFill::NewList, DuringFill::OtherSortKept}) {
+    for (const During during : {During::Nothing, During::NewList, During::OtherSort, During::RowTapped,
+                                During::NewListWhenFull, During::OtherSortWhenFull}) {
         SCOPED_TRACE(int(during));
         ShownCallLog shown(logs, selected);
         const auto* view = shown.view;
         ASSERT_TRUE(view);
         EXPECT_LT(view->rowModel()->rowCount(), kCalls);
+        const QPointer<QWidget> panel = view->detailPanel();
+        EXPECT_TRUE(panel && panel->findChild<ui::CallLogDetail*>());
 
         int growths = 0;
         int before = 0;
@@ -253,15 +262,31 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
             };
         };
         QList<models::CallLog> expected = logs;
-        if (during != DuringFill::Nothing) {
-            ASSERT_TRUE(waitUntil(grown(1), 30000));
-            ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
-            if (during == DuringFill::NewList) {
+        models::CallLog chosen = selected;
+        const bool whenFull = during == During::NewListWhenFull || during == During::OtherSortWhenFull;
+        if (during != During::Nothing) {
+            ASSERT_TRUE(waitUntil(grown(whenFull ? kCalls : 1), 30000));
+            if (!whenFull) {
+                ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
+            }
+            if (during == During::NewList || during == During::NewListWhenFull) {
                 expected.removeAt(7);
                 expected.append(added);
                 shown.container.get(callLogControllerProvider).setValue(expected);
+            } else if (during == During::RowTapped) {
+                chosen = view->shownRows().at(1);
+                QTableView* table = view->table();
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(1, 2)).center());
+                ASSERT_EQ(shown.container.get(callLogSelectionControllerProvider).get(), chosen);
             } else {
                 shown.sortBy(sourceColumn, true);
+            }
+            if (whenFull) {
+                // Not done in one turn: the table fills again.
+                growths = 0;
+                EXPECT_LT(view->rowModel()->rowCount(), kCalls);
+                before = view->rowModel()->rowCount();
             }
         }
         ASSERT_TRUE(waitUntil(grown(int(expected.size())), 30000));
@@ -269,7 +294,7 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         ASSERT_EQ(view->rowModel()->rowCount(), expected.size());
         EXPECT_GE(growths, 2);
 
-        if (during == DuringFill::OtherSortKept)
+        if (during == During::OtherSort || during == During::OtherSortWhenFull)
             std::stable_sort(expected.begin(), expected.end(), bySource);
         else
             std::stable_sort(expected.begin(), expected.end(), newestFirst);
@@ -280,8 +305,11 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         for (const models::CallLog& log : view->shownRows())
             shownKeys.append(ui::CallLogPage::key(log));
         EXPECT_EQ(shownKeys, expectedKeys);
-        EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(selected));
-        EXPECT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
+        EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(chosen));
+        ASSERT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
+        if (during != During::RowTapped) {
+            EXPECT_TRUE(panel && view->detailPanel() == panel.data()) << "the detail panel was built again";
+        }
     }
 }
 

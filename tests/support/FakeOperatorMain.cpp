@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <exception>
@@ -23,9 +24,14 @@ int main(int argc, char** argv)
                                   QStringLiteral("Refuses a route: METHOD:PATH[:STATUS], PATH below the API base "
                                                  "(admin/setLabel/sbx-site-paris), STATUS 500 by default. Repeatable."),
                                   QStringLiteral("route"));
+    QCommandLineOption callsOption(QStringLiteral("calls"),
+                                   QStringLiteral("Answers every call log query with the JSON array in this file "
+                                                  "(trials with many calls)."),
+                                   QStringLiteral("file"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(failOption);
+    parser.addOption(callsOption);
     parser.process(app);
 
     struct Refusal
@@ -66,6 +72,15 @@ int main(int argc, char** argv)
     for (const auto& refusal : refusals)
         server->respond(refusal.method, refusal.path,
                         halix::test::FakeResponse::error(refusal.status, QStringLiteral("Refused by --fail")));
+    if (parser.isSet(callsOption)) {
+        QFile calls(parser.value(callsOption));
+        if (!calls.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(calls.fileName()));
+            return 1;
+        }
+        server->respond("GET", halix::test::FakeOperator::apiPath(QStringLiteral("pbx/getCdr")),
+                        halix::test::FakeResponse::text(200, calls.readAll(), "application/json"));
+    }
     if (!server->listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "halix-fake-operator: cannot listen\n");
         return 1;

@@ -70,6 +70,11 @@ QString CallLogController::queryPath(const CallLogSearchData& search)
     return path;
 }
 
+GetOptions CallLogController::queryOptions(Headers headers)
+{
+    return GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withAnswerReadOffThread();
+}
+
 QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData search)
 {
     const auto site = m_root.get(loginControllerProvider).siteState();
@@ -78,9 +83,7 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
     Headers headers = ApiUtils::getAuthorizationHeader(site->token);
     const QString path = queryPath(search);
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(
-            std::move(domain), path,
-            GetOptions(std::move(sent)).withResponseType(APIResponseType::bytes).withFirstTry(firstTry));
+        return ApiUtils::get(std::move(domain), path, queryOptions(std::move(sent)).withFirstTry(firstTry));
     };
     auto querying = SessionApi::callWithRefresh(m_root, call, headers);
     const ApiResponse answer = co_await std::move(querying);

@@ -5,6 +5,7 @@
 #include "state/AsyncHolder.h"
 #include "state/Container.h"
 #include "state/LifetimeGuard.h"
+#include "utils/ApiUtils.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -33,6 +34,8 @@ public:
     // "pbx/getCdr?extended=true&from=...Z&to=...Z&limit=N[&filter=...]": local times written
     // unconverted with "Z", the filter percent-encoded as one query value.
     static QString queryPath(const models::CallLogSearchData& search);
+    // The answer as bytes, received off the interface thread: it runs to tens of megabytes.
+    static GetOptions queryOptions(Headers headers);
 
     // Reads the records of a reply on a worker thread, which sees only the reply and hands back
     // the finished list: a reply of many records takes seconds to read, and the interface stays

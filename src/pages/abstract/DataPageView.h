@@ -109,14 +109,6 @@ protected:
         const bool sameColumns = labels == m_labels;
         m_labels = labels;
         const QSet<int> stale = std::exchange(m_staleColumns, {});
-        QHash<QString, int> shown;
-        if (sameColumns) {
-            // While a long list fills, m_records holds rows still to come.
-            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
-            shown.reserve(held);
-            for (int i = 0; i < held; ++i)
-                shown.insert(rowModel()->keyOf(i), i);
-        }
         m_fill.reset();
         m_pending = m_page->getData(ref());
         m_lazyValues = 0;
@@ -124,10 +116,19 @@ protected:
             if (m_columns[c].valueGetter)
                 m_lazyValues |= quint64(1) << c;
         const ChosenSort sort = this->chosenSort();
-        if (rowModel()->rowCount() == 0 && m_pending.size() >= kFillFrom && sort.column >= 0 &&
-            sort.column < m_columns.size() && m_columns[sort.column].valueGetter) {
+        if (fillsToSort(sort)) {
+            // The rows shown go at once; the list comes again in slices.
+            rowModel()->clearRows();
             startFill(sort);
             return {};
+        }
+        QHash<QString, int> shown;
+        if (sameColumns) {
+            // While a long list fills, m_records holds rows still to come.
+            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
+            shown.reserve(held);
+            for (int i = 0; i < held; ++i)
+                shown.insert(rowModel()->keyOf(i), i);
         }
         m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
         QList<TableRow> rows;
@@ -166,11 +167,19 @@ protected:
         return m_fill ? std::optional<ChosenSort>(m_fill->sort) : std::nullopt;
     }
 
+    // A long list sorted by a column with values fills the table in slices, whatever it held.
+    bool fillsToSort(const ChosenSort& sort) const override
+    {
+        const qsizetype count = m_fill ? m_fill->records.size() : std::max(m_pending.size(), m_records.size());
+        return count >= kFillFrom && sort.column >= 0 && sort.column < m_columns.size() &&
+               bool(m_columns[sort.column].valueGetter);
+    }
+
     void restartFill() override
     {
         m_fill.reset();
         m_records.clear();
-        rowModel()->setRows({});
+        rowModel()->clearRows();
         this->refreshData();
     }
 
@@ -187,8 +196,8 @@ protected:
     std::optional<QString> selectedKey() override
     {
         std::optional<QString> key = m_page->getSelectionProvider().key(ref());
-        if (key && rowModel()->rowOfKey(*key) < 0)
-            return std::nullopt; // names no record
+        if (key && !m_fill && rowModel()->rowOfKey(*key) < 0)
+            return std::nullopt; // names no record (while a fill runs, its row may be still to come)
         return key;
     }
 
@@ -220,9 +229,9 @@ protected:
     QList<TableColumn<T>> m_columns;
 
 private:
-    // A long list shown in an empty table arrives in slices, in the order the table sorts it (the
-    // sort column's values computed, runs sorted and merged a part per turn of the event loop),
-    // so that no turn blocks the interface for long.
+    // A long list arrives in slices, in the order the table sorts it (the sort column's values
+    // computed, runs sorted and merged a part per turn of the event loop), so that no turn blocks
+    // the interface for long: a new list, and a new sort, empty the table and fill it again.
     static constexpr qsizetype kFillFrom = 20000;
     static constexpr qsizetype kFillSlice = 10000;
     static constexpr qint64 kFillTurnNs = 10'000'000;
@@ -361,6 +370,7 @@ private:
                     return; // the rows' arrival started another list
                 if (f.next == n) {
                     m_fill.reset();
+                    this->refreshSelection(); // a selected key whose row never came is dropped
                     return;
                 }
                 break; // the table shows the slice before the next

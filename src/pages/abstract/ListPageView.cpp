@@ -249,14 +249,17 @@ void ListPageView::applySort()
         return;
     const ChosenSort sort = chosenSort();
     const Qt::SortOrder order = sort.ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    if (const auto fill = fillSort(); fill && (fill->column != sort.column || fill->ascending != sort.ascending)) {
-        // The fill adds its rows in its own order: it starts again in the new one.
+    const bool resort = m_proxy->sortColumn() != sort.column || m_proxy->sortOrder() != order;
+    if (const auto fill = fillSort(); fill ? fill->column != sort.column || fill->ascending != sort.ascending
+                                           : resort && m_model->rowCount() > 0 && fillsToSort(sort)) {
+        // A fill adds its rows in its own order: it starts again in the new one. A long table is
+        // filled again in it rather than sorted in one turn.
         restartFill();
         return;
     }
     m_markedColumn = sort.column;
     m_markedAscending = sort.ascending;
-    if (m_proxy->sortColumn() != sort.column || m_proxy->sortOrder() != order)
+    if (resort)
         m_proxy->sort(sort.column, order);
     auto* header = m_table->horizontalHeader();
     if (sort.column >= 0)

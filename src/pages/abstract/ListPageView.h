@@ -113,6 +113,8 @@ protected:
     // The sort of a fill under way, which adds its rows in that order; a fill starts again when
     // the table sorts otherwise.
     virtual std::optional<ChosenSort> fillSort() const { return std::nullopt; }
+    // Whether the rows come by a fill in that sort rather than being sorted by the proxy at once.
+    virtual bool fillsToSort(const ChosenSort&) const { return false; }
     virtual void restartFill() {}
 
     // The headings and cells are made again in the new language.

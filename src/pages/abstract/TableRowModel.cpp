@@ -206,6 +206,16 @@ void TableRowModel::appendRows(QList<TableRow> rows, QHash<QString, int>& seen)
     endInsertRows();
 }
 
+void TableRowModel::clearRows()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_ids.clear();
+    endResetModel();
+}
+
 void TableRowModel::reserveRows(qsizetype count)
 {
     m_rows.reserve(count);

@@ -70,6 +70,9 @@ public:
     // Adds `rows` after the rows held (a row without a list position takes its place); `seen` counts the keys added so
     // far by one fill, so that repeated keys get the identities setRows gives them.
     void appendRows(QList<TableRow> rows, QHash<QString, int>& seen);
+    // Holds no row any more, at once: a long list about to fill the table again drops the rows
+    // shown in one reset rather than row by row.
+    void clearRows();
     // Makes room for `count` rows in all, for a fill that appends them.
     void reserveRows(qsizetype count);
     // What the rows have still to compute, they compute from `source`, from the record at their
