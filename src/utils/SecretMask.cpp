@@ -100,28 +100,11 @@ QString maskKeyedValues(const QString& text)
     return out;
 }
 
-// Whether `secret` stands in `text` as it is or as it stands inside a JSON string. A short
-// secret counts only where it is not part of a longer run of letters and digits (the letter "e"
-// of a word is not an echo of the password "e"); a longer one counts wherever it stands.
+// Whether `secret` stands anywhere in `text`, as it is or as it stands inside a JSON string.
 bool standsIn(const QString& text, const QString& secret)
 {
     const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
-    for (const QString& form : {secret, quoted.mid(1, quoted.size() - 2)}) {
-        if (form.size() >= SecretMask::kMinInnerSecretChars) {
-            if (text.contains(form))
-                return true;
-            continue;
-        }
-        for (qsizetype at = text.indexOf(form); at >= 0; at = text.indexOf(form, at + 1)) {
-            const qsizetype end = at + form.size();
-            const bool gluedBefore = at > 0 && text.at(at - 1).isLetterOrNumber() && form.front().isLetterOrNumber();
-            const bool gluedAfter =
-                end < text.size() && text.at(end).isLetterOrNumber() && form.back().isLetterOrNumber();
-            if (!gluedBefore && !gluedAfter)
-                return true;
-        }
-    }
-    return false;
+    return text.contains(secret) || text.contains(QStringView(quoted).mid(1, quoted.size() - 2));
 }
 
 QString withheld(qsizetype bytes)
@@ -240,7 +223,7 @@ QString SecretMask::body(const QByteArray& bytes) const
     } else {
         text = maskedText(QString::fromUtf8(bytes));
         for (const QString& secret : m_values)
-            if (text.contains(secret))
+            if (standsIn(text, secret))
                 return withheld(bytes.size());
     }
     if (text.size() > kMaxBodyText)

@@ -19,8 +19,7 @@ namespace halix {
 // inside a text that quotes JSON (a message repeating the document sent), as a JSON string
 // equal to a secret of the request, and, for a secret long enough not to garble the rest,
 // wherever it appears in a text. A body that still holds a short secret of the request
-// after masking is withheld as a whole: a text body wherever the secret stands, a JSON body
-// where it stands apart from a longer word.
+// after masking is withheld as a whole, wherever the secret stands in it.
 class SecretMask
 {
 public:
