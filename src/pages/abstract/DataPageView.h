@@ -111,7 +111,10 @@ protected:
         m_labels = labels;
         const QSet<int> stale = std::exchange(m_staleColumns, {});
         dropFill();
-        releaseOffThread(std::exchange(m_pending, m_page->getData(ref())));
+        m_pending = m_page->getData(ref());
+        // The list given is held until the next one, then freed on a worker thread: the holder
+        // that gave it lets go of it first.
+        releaseOffThread(std::exchange(m_given, m_pending));
         m_lazyValues = 0;
         for (int c = 0; c < m_columns.size() && c < TableRow::kLazyColumns; ++c)
             if (m_columns[c].valueGetter)
@@ -474,6 +477,7 @@ private:
     QSet<int> m_staleColumns; // columns whose read holders changed since the rows were made
     QList<T> m_records;
     QList<T> m_pending;
+    QList<T> m_given; // the list as the page gave it
     std::unique_ptr<Fill> m_fill;
     quint64 m_fillGeneration = 0;
 };
