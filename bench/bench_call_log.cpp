@@ -411,6 +411,12 @@ void BM_CallLogAction(benchmark::State& state)
     std::unique_ptr<AnswerServer> server;
     if (action == Action::FirstFill || action == Action::SearchAgain)
         server = std::make_unique<AnswerServer>(answer);
+    {
+        // The console is up before the page opens: its first window (fonts, style, platform) is
+        // not the call log's.
+        WindowPage warm{QList<CallLog>()};
+        warm.host->repaint();
+    }
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -22,7 +22,12 @@ template <class T> struct AsyncValue
 
     bool hasValue() const { return value.has_value(); }
     bool hasError() const { return error.has_value(); }
-    bool operator==(const AsyncValue&) const = default;
+    // The generation first: a value set anew differs by it, and a long list is not compared.
+    bool operator==(const AsyncValue& other) const
+    {
+        return generation == other.generation && loading == other.loading && error == other.error &&
+               value == other.value;
+    }
 };
 
 // Holds the outcome of the latest load. Each load takes a new generation; the answer of

@@ -25,6 +25,7 @@ public:
           m_page(std::move(page)),
           m_context(std::move(context))
     {}
+    ~RecordRowSource() override { releaseOffThread(std::move(m_records)); }
 
     int columnCount() const override { return int(m_columns.size()); }
     std::optional<TableValue> value(qsizetype record, int column) const override
@@ -109,8 +110,11 @@ protected:
         const bool sameColumns = labels == m_labels;
         m_labels = labels;
         const QSet<int> stale = std::exchange(m_staleColumns, {});
-        m_fill.reset();
+        dropFill();
         m_pending = m_page->getData(ref());
+        // The list given is held until the next one, then freed on a worker thread: the holder
+        // that gave it lets go of it first.
+        releaseOffThread(std::exchange(m_given, m_pending));
         m_lazyValues = 0;
         for (int c = 0; c < m_columns.size() && c < TableRow::kLazyColumns; ++c)
             if (m_columns[c].valueGetter)
@@ -155,10 +159,10 @@ protected:
     {
         if (m_fill) {
             m_pending.clear();
-            m_records.clear(); // they arrive with their rows
+            releaseOffThread(std::exchange(m_records, {})); // they arrive with their rows
             return;
         }
-        m_records = std::move(m_pending);
+        releaseOffThread(std::exchange(m_records, std::move(m_pending)));
         rowModel()->rebindTo(m_source);
     }
 
@@ -177,8 +181,8 @@ protected:
 
     void restartFill() override
     {
-        m_fill.reset();
-        m_records.clear();
+        dropFill();
+        releaseOffThread(std::exchange(m_records, {}));
         rowModel()->clearRows();
         this->refreshData();
     }
@@ -236,7 +240,8 @@ private:
     static constexpr qsizetype kFillSlice = 10000;
     static constexpr qint64 kFillTurnNs = 10'000'000;
     static constexpr qsizetype kFillCheck = 256; // rows made between two looks at the clock
-    static constexpr int kFillRun = 8192;
+    static constexpr int kFillRun = 2048;
+    static constexpr qsizetype kFillStep = 4096; // values, records or merged places between two looks
 
     struct Fill
     {
@@ -247,6 +252,7 @@ private:
         std::vector<int> order; // positions in `records`, sorted in runs of `width`, then merged
         std::vector<int> merged;
         qsizetype width = kFillRun;
+        qsizetype left = -1, right = -1; // where the merge of the current pair of runs stands
         QList<T> sorted;
         std::shared_ptr<const RowSource> source;
         QHash<QString, int> seen;
@@ -261,10 +267,9 @@ private:
         m_fill->generation = ++m_fillGeneration;
         m_fill->records = std::move(m_pending);
         m_pending.clear();
-        m_fill->values.resize(m_fill->records.size());
-        m_fill->order.resize(m_fill->records.size());
-        for (qsizetype i = 0; i < m_fill->records.size(); ++i)
-            m_fill->order[i] = int(i);
+        // Made room for only: the values and the order are written slice by slice.
+        m_fill->values.reserve(m_fill->records.size());
+        m_fill->order.reserve(m_fill->records.size());
         m_source.reset();
         scheduleFill();
     }
@@ -302,8 +307,10 @@ private:
             if (f.phase == 0) { // the sort column's values
                 const auto& getter = m_columns[f.sort.column].valueGetter;
                 const qsizetype end = std::min(n, f.next + 1000);
-                for (; f.next < end; ++f.next)
-                    f.values[f.next] = getter(std::as_const(f.records)[f.next]);
+                for (; f.next < end; ++f.next) {
+                    f.values.push_back(getter(std::as_const(f.records)[f.next]));
+                    f.order.push_back(int(f.next));
+                }
                 if (f.next == n)
                     f.phase = 1, f.next = 0;
             } else if (f.phase == 1) { // runs
@@ -312,7 +319,7 @@ private:
                 f.next = end;
                 if (f.next == n)
                     f.phase = 2, f.next = 0, f.merged.resize(n);
-            } else if (f.phase == 2) { // one pair of runs merged
+            } else if (f.phase == 2) { // a step of the merge of one pair of runs
                 if (f.width >= n) {
                     f.phase = 3, f.next = 0;
                     f.sorted.reserve(n);
@@ -320,16 +327,28 @@ private:
                 }
                 const qsizetype mid = std::min(n, f.next + f.width);
                 const qsizetype end = std::min(n, f.next + 2 * f.width);
-                std::merge(f.order.begin() + f.next, f.order.begin() + mid, f.order.begin() + mid,
-                           f.order.begin() + end, f.merged.begin() + f.next, less);
-                f.next = end;
+                if (f.left < 0)
+                    f.left = f.next, f.right = mid;
+                qsizetype out = f.left + f.right - mid;
+                const qsizetype stop = std::min(end, out + kFillStep);
+                for (; out < stop; ++out) {
+                    // The left run's record first among equals, as a stable merge.
+                    if (f.left == mid || (f.right < end && less(f.order[f.right], f.order[f.left])))
+                        f.merged[out] = f.order[f.right++];
+                    else
+                        f.merged[out] = f.order[f.left++];
+                }
+                if (out == end) {
+                    f.next = end;
+                    f.left = f.right = -1;
+                }
                 if (f.next == n) {
                     std::swap(f.order, f.merged);
                     f.width *= 2;
                     f.next = 0;
                 }
             } else if (f.phase == 3) { // the records in the table's order
-                const qsizetype end = std::min(n, f.next + kFillSlice);
+                const qsizetype end = std::min(n, f.next + kFillStep);
                 for (; f.next < end; ++f.next)
                     f.sorted.append(std::as_const(f.records)[f.order[f.next]]);
                 if (f.next == n) {
@@ -369,7 +388,7 @@ private:
                 if (!m_fill || m_fill->generation != generation)
                     return; // the rows' arrival started another list
                 if (f.next == n) {
-                    m_fill.reset();
+                    dropFill();
                     this->refreshSelection(); // a selected key whose row never came is dropped
                     return;
                 }
@@ -377,6 +396,19 @@ private:
             }
         }
         scheduleFill();
+    }
+
+    // Ends the fill under way; the lists it made are freed on a worker thread.
+    void dropFill()
+    {
+        if (!m_fill)
+            return;
+        std::unique_ptr<Fill> fill = std::move(m_fill);
+        fill->source.reset();
+        releaseOffThread(std::move(fill->records));
+        releaseOffThread(std::move(fill->sorted));
+        releaseOffThread(std::move(fill->values));
+        releaseOffThread(std::move(fill->seen));
     }
 
     // Follows the holders the columns read; made anew when the columns change.
@@ -445,6 +477,7 @@ private:
     QSet<int> m_staleColumns; // columns whose read holders changed since the rows were made
     QList<T> m_records;
     QList<T> m_pending;
+    QList<T> m_given; // the list as the page gave it
     std::unique_ptr<Fill> m_fill;
     quint64 m_fillGeneration = 0;
 };

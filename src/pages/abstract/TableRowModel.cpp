@@ -211,9 +211,19 @@ void TableRowModel::clearRows()
     if (m_rows.isEmpty())
         return;
     beginResetModel();
-    m_rows.clear();
-    m_ids.clear();
+    QList<TableRow> rows = std::exchange(m_rows, {});
+    releaseOffThread(std::exchange(m_ids, {}));
     endResetModel();
+    // The painted parts (pixmaps, icons, actions) and the sources go here; the keys and values
+    // on a worker thread.
+    for (TableRow& row : rows) {
+        row.source.reset();
+        if (!row.cells.isEmpty())
+            row.cells.clear();
+        if (!row.actions.isEmpty())
+            row.actions.clear();
+    }
+    releaseOffThread(std::move(rows));
 }
 
 void TableRowModel::reserveRows(qsizetype count)

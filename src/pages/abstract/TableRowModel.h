@@ -5,13 +5,26 @@
 #include "pages/abstract/TableColumn.h"
 #include "pages/abstract/TableModels.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace halix::ui {
+
+// Drops `held` on a worker thread once the interface thread is back in its event loop (by then
+// whoever shared it has let go), so that freeing a long list does not block the interface. Only
+// for plain data: no widget, pixmap or icon.
+template <class T> void releaseOffThread(T held)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
+        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held = T(); });
+    });
+}
 
 // Computes the parts of the rows of one list on demand, from the record at `record`: the
 // value of one column, and the painted cells and actions. Shared by the rows of that list.
