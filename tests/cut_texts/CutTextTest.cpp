@@ -7,6 +7,7 @@
 
 #include "components/Buttons.h"
 #include "components/ComboboxPopup.h"
+#include "components/ElidedLabel.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoRadialGauge.h"
@@ -14,12 +15,14 @@
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
 #include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
 #include "controllers/LanguageController.h"
+#include "controllers/OptionsController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -407,6 +410,47 @@ protected:
         note(cuts, QStringLiteral("voice menu with three choices"));
     }
 
+    // A voice menu of a site allowing twelve keys, with keys 0 to 9 used and Add pressed twice
+    // on its card: the rows of keys 10 and 11 show their keys as the others do.
+    void checkVoiceMenuOfTwelve(QList<Cut>& cuts)
+    {
+        auto& options = container.get(optionsControllerProvider);
+        const Options before = options.get();
+        Options twelve = before;
+        twelve.rai = 12;
+        options.set(twelve);
+        auto menu = std::make_shared<RAIModule>(QStringLiteral("CutTextTwelve"), 70, 60);
+        for (int key = 0; key <= 9; ++key)
+            menu->allChoices.append({QString(), QString::number(key), QString()});
+        container.get(dialplansSelectionControllerProvider).addModule(menu);
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        editor.resetStates();
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, menu, 1));
+        processEvents(5);
+        auto* config = app->findChild<ui::ModuleConfigView*>();
+        ASSERT_TRUE(config);
+        for (int press = 0; press < 2; ++press) {
+            auto* add = qobject_cast<ui::LabeledActionButton*>(config->controlWidget(QStringLiteral("add")));
+            ASSERT_TRUE(add && add->isEnabled());
+            QTest::mouseClick(add, Qt::LeftButton);
+            config->rebuildNow();
+            processEvents(5);
+        }
+        for (int key = 10; key <= 11; ++key) {
+            auto* box =
+                qobject_cast<ui::ComboboxField*>(config->controlWidget(QStringLiteral("allChoices[%1].key").arg(key)));
+            ASSERT_TRUE(box) << "the key box of " << key;
+            auto* label = box->frame()->box()->findChild<ui::ElidedLabel*>();
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), QString::number(key)) << "the key box of " << key;
+        }
+        note(cuts, QStringLiteral("voice menu of twelve keys"));
+        editor.resetStates();
+        container.get(dialplansSelectionControllerProvider).removeModule(menu->name);
+        options.set(before);
+        processEvents(5);
+    }
+
     // The company tree below the origin: the add-company dialog of a client after its sales
     // model is changed to channels, then a site's tabs.
     void checkTreeStates(QList<Cut>& cuts)
@@ -485,6 +529,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
             ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
             ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
+            ASSERT_NO_FATAL_FAILURE(checkVoiceMenuOfTwelve(cuts));
         } else {
             checkEveryTab(cuts, QStringLiteral("screen"));
         }
