@@ -169,13 +169,13 @@ struct ShownPage
     std::shared_ptr<ui::CallLogPage> page = std::make_shared<ui::CallLogPage>();
     std::unique_ptr<QWidget> host;
 
-    explicit ShownPage(const QList<CallLog>& logs)
+    explicit ShownPage(const QList<CallLog>& logs, QSize size = QSize(1600, 900))
     {
         container->get(callLogControllerProvider).setValue(logs);
         ui::PageContext context;
         context.ref = container.get();
         host.reset(page->getContent(context));
-        host->resize(1600, 900);
+        host->resize(size);
         host->show();
         host->repaint();
     }
@@ -343,29 +343,14 @@ enum class Action {
     SelectDuringFill, // a row tapped while the table fills
 };
 
-struct WindowPage
+// The page at the size it has in the console's window.
+struct WindowPage : ShownPage
 {
-    std::unique_ptr<state::Container> container = std::make_unique<state::Container>();
-    std::shared_ptr<ui::CallLogPage> page = std::make_shared<ui::CallLogPage>();
-    std::unique_ptr<QWidget> host;
     ui::ListPageView* view = nullptr;
 
-    explicit WindowPage(const QList<CallLog>& logs)
+    explicit WindowPage(const QList<CallLog>& logs) : ShownPage(logs, QSize(980, 743))
     {
-        container->get(callLogControllerProvider).setValue(logs);
-        ui::PageContext context;
-        context.ref = container.get();
-        host.reset(page->getContent(context));
-        host->resize(980, 743);
-        host->show();
         view = host->findChild<ui::ListPageView*>();
-    }
-    ~WindowPage()
-    {
-        host.reset();
-        page.reset();
-        container.reset();
-        QCoreApplication::processEvents();
     }
     // The table holds `count` rows sorted by `column`.
     bool settled(qsizetype count, int column) const
