@@ -206,7 +206,9 @@ void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
         return;
     if (value != text()) {
         setRawText(value);
-        const int position = int(std::clamp<qsizetype>(cursor.value_or(value.size()), 0, value.size()));
+        // A read-only text is read from its start; an editable one is typed on at its end.
+        const qsizetype fallback = m_line && m_line->isReadOnly() ? 0 : value.size();
+        const int position = int(std::clamp<qsizetype>(cursor.value_or(fallback), 0, value.size()));
         if (m_line) {
             m_line->setCursorPosition(position);
         } else {

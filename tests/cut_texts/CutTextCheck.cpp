@@ -3,10 +3,12 @@
 #include "components/PaintedCaptions.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,15 +26,30 @@ namespace halix::test {
 
 QString Cut::describe(const QString& language) const
 {
+    const QString sizes = QStringLiteral("needs %1 px%3, has %2 px")
+                              .arg(needed)
+                              .arg(given)
+                              .arg(height ? QStringLiteral(" high") : QString());
     QString what;
-    if (!coveredBy.isEmpty())
-        what = QStringLiteral("covered by %1").arg(coveredBy);
-    else
-        what = QStringLiteral("needs %1 px%3, has %2 px")
-                   .arg(needed)
-                   .arg(given)
-                   .arg(height ? QStringLiteral(" high") : QString());
-    return QStringLiteral("%1 %2 [%3] \"%4\": %5").arg(widgetClass, path, language, text, what);
+    switch (kind) {
+    case Kind::Text:
+        what = coveredBy.isEmpty() ? sizes : QStringLiteral("covered by %1").arg(coveredBy);
+        break;
+    case Kind::PastEdge:
+        what = QStringLiteral("runs past the edge of what its container shows: ") + sizes;
+        break;
+    case Kind::Picture:
+        what = QStringLiteral("picture cropped: ") + sizes;
+        break;
+    case Kind::FieldEnd:
+        what = QStringLiteral("read-only field shows the end, its start hidden: ") + sizes;
+        break;
+    case Kind::StaleLanguage:
+        what = QStringLiteral("left in the previous language");
+        break;
+    }
+    const QString shown = text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text);
+    return QStringLiteral("%1 %2 [%3]%4: %5").arg(widgetClass, path, language, shown, what);
 }
 
 QString pathOf(const QWidget* widget)
@@ -139,9 +156,48 @@ std::optional<Cut> cutOf(const QWidget* widget, const QString& text, QSize neede
     return std::nullopt;
 }
 
+Cut faultOf(const QWidget* widget, Cut::Kind kind, int needed, int given, bool high, const QString& text = {})
+{
+    return Cut{
+        QString::fromLatin1(widget->metaObject()->className()), pathOf(widget), text, needed, given, high, {}, kind};
+}
+
+// A picture drawn in `drawn` must lie whole in the widget's part that is shown.
+std::optional<Cut> croppedPicture(const QWidget* widget, const QRect& drawn)
+{
+    if (drawn.isEmpty())
+        return std::nullopt;
+    const QRect seen = inSight(widget, widget->rect());
+    if (drawn.left() < seen.left() - 1 || drawn.right() > seen.right() + 1)
+        return faultOf(widget, Cut::Kind::Picture, drawn.width(), (seen & drawn).width(), false);
+    if (drawn.top() < seen.top() - 1 || drawn.bottom() > seen.bottom() + 1)
+        return faultOf(widget, Cut::Kind::Picture, drawn.height(), (seen & drawn).height(), true);
+    return std::nullopt;
+}
+
+void checkLabelPicture(const QLabel* label, QList<Cut>& cuts)
+{
+    if (label->hasScaledContents())
+        return;
+    const QSize size = label->pixmap().deviceIndependentSize().toSize();
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, room);
+    if (size.width() > room.width() + 1)
+        cuts.append(faultOf(label, Cut::Kind::Picture, size.width(), room.width(), false));
+    else if (size.height() > room.height() + 1)
+        cuts.append(faultOf(label, Cut::Kind::Picture, size.height(), room.height(), true));
+    else if (auto cut = croppedPicture(label, drawn))
+        cuts.append(*cut);
+}
+
 void checkLabel(const QLabel* label, QList<Cut>& cuts)
 {
-    if (!label->pixmap().isNull() || label->movie())
+    if (!label->pixmap().isNull()) {
+        checkLabelPicture(label, cuts);
+        return;
+    }
+    if (label->movie())
         return;
     const QString text = plain(label->text(), label->textFormat());
     const int margin = label->margin();
@@ -290,19 +346,86 @@ void checkCaptions(const QWidget* widget, const ui::PaintedCaptions& painted, QL
     }
 }
 
-void checkWidget(QWidget* widget, QList<Cut>& cuts)
+// A read-only field too narrow for its text shows the text's start: the user reads a link or a
+// path from its beginning.
+void checkReadOnlyField(QLineEdit* edit, QList<Cut>& cuts)
 {
-    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0 ||
-        inSight(widget, widget->rect()).isEmpty())
+    if (!edit->isReadOnly() || edit->echoMode() != QLineEdit::Normal || edit->text().isEmpty())
         return;
-    if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget))
+    const QString shown = edit->displayText();
+    const QFontMetrics fm = edit->fontMetrics();
+    const QMargins margins = edit->textMargins();
+    const QRect room = edit->contentsRect().marginsRemoved(margins);
+    const int width = fm.horizontalAdvance(shown);
+    if (width <= room.width())
+        return;
+    // The field scrolls its text to its cursor when it paints.
+    edit->grab();
+    if (edit->cursorPositionAt(QPoint(room.left() + 1, room.center().y())) > 0)
+        cuts.append(faultOf(edit, Cut::Kind::FieldEnd, width, room.width(), false, shown));
+}
+
+// Views that scroll their content sideways by design: item views, the dialplan canvas and the
+// outputs' row of a module view.
+bool scrollsByDesign(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w) || w->inherits("halix::ui::DialplanCanvas") ||
+            w->objectName() == QLatin1String("outputScroller"))
+            return true;
+    return false;
+}
+
+bool wholeInSight(const QWidget* widget)
+{
+    const QRect seen = inSight(widget, widget->rect());
+    return seen.left() <= 1 && seen.top() <= 1 && seen.right() >= widget->width() - 2 &&
+           seen.bottom() >= widget->height() - 2;
+}
+
+// A widget that runs past the part of its parent that is shown, where no scroll bar leads to
+// the rest (only the outermost such widget is told).
+void checkPastEdge(const QWidget* widget, QList<Cut>& cuts)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (widget->isWindow() || !parent || wholeInSight(widget) || !wholeInSight(parent) ||
+        qobject_cast<const QScrollBar*>(widget) || scrollsByDesign(widget))
+        return;
+    const QRect seen = inSight(widget, widget->rect());
+    if (seen.width() < widget->width() - 2)
+        cuts.append(faultOf(widget, Cut::Kind::PastEdge, widget->width(), std::max(0, seen.width()), false));
+    else
+        cuts.append(faultOf(widget, Cut::Kind::PastEdge, widget->height(), std::max(0, seen.height()), true));
+}
+
+void checkContent(QWidget* widget, QList<Cut>& cuts)
+{
+    if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget)) {
         checkCaptions(widget, *painted, cuts);
+        for (const QRectF& picture : painted->paintedPictures())
+            if (auto cut = croppedPicture(widget, picture.toAlignedRect()))
+                cuts.append(*cut);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        checkReadOnlyField(edit, cuts);
     if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(label, cuts);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         checkButton(button, cuts);
     else if (auto* bar = qobject_cast<QTabBar*>(widget))
         checkTabs(bar, cuts);
+}
+
+void checkWidget(QWidget* widget, QList<Cut>& cuts)
+{
+    if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    const qsizetype before = cuts.size();
+    if (!inSight(widget, widget->rect()).isEmpty())
+        checkContent(widget, cuts);
+    // A widget whose own text or picture is told cut is not told again.
+    if (cuts.size() == before)
+        checkPastEdge(widget, cuts);
 }
 
 } // namespace
@@ -324,6 +447,74 @@ QList<Cut> cutTexts()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             cuts.append(cutTextsBelow(window));
+    return cuts;
+}
+
+QSet<QString> staleCandidates(const QHash<QString, QString>& previous, const QHash<QString, QString>& current)
+{
+    QSet<QString> stale;
+    for (auto it = previous.begin(); it != previous.end(); ++it) {
+        const QString text = it.value().trimmed();
+        if (!text.isEmpty() && !text.contains(QLatin1Char('$')) && current.value(it.key()).trimmed() != text)
+            stale.insert(text);
+    }
+    for (const QString& text : current)
+        stale.remove(text.trimmed());
+    return stale;
+}
+
+namespace {
+
+// The texts a widget shows, as the user reads them.
+QStringList shownTexts(QWidget* widget)
+{
+    QStringList texts;
+    if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget))
+        for (const ui::PaintedCaptions::Caption& caption : painted->paintedCaptions())
+            texts.append(caption.text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->pixmap().isNull())
+            texts.append(plain(label->text(), label->textFormat()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        texts.append(withoutMnemonic(button->text()));
+    } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i))
+                texts.append(bar->tabText(i));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->text().isEmpty())
+            texts.append(edit->placeholderText());
+    }
+    return texts;
+}
+
+void checkStale(QWidget* widget, const QSet<QString>& stale, QList<Cut>& cuts)
+{
+    if (!widget->isVisible() || inSight(widget, widget->rect()).isEmpty())
+        return;
+    for (const QString& text : shownTexts(widget))
+        if (stale.contains(text.trimmed()))
+            cuts.append(faultOf(widget, Cut::Kind::StaleLanguage, 0, 0, false, text));
+}
+
+} // namespace
+
+QList<Cut> staleTextsBelow(QWidget* root, const QSet<QString>& stale)
+{
+    QList<Cut> cuts;
+    checkStale(root, stale, cuts);
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->window() == root->window())
+            checkStale(widget, stale, cuts);
+    return cuts;
+}
+
+QList<Cut> staleTexts(const QSet<QString>& stale)
+{
+    QList<Cut> cuts;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            cuts.append(staleTextsBelow(window, stale));
     return cuts;
 }
 

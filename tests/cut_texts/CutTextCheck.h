@@ -1,9 +1,14 @@
 #pragma once
 
-// Finds the texts that a user cannot read whole: cut by their widget's own room or by the part
-// of it that its ancestors show, in width or in height, or painted under a cover.
+// Finds what a user cannot see whole: texts cut by their widget's own room or by the part of it
+// that its ancestors show, in width or in height, or painted under a cover; widgets that run past
+// a container that does not scroll that way; pictures larger than the part of their widget that
+// is shown; read-only fields that show the end of a text too long for them; texts left in the
+// previous language after a language switch.
+#include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -14,6 +19,13 @@ namespace halix::test {
 // when `height` is set; `coveredBy` names what is painted over a covered text.
 struct Cut
 {
+    enum class Kind {
+        Text,         // a text that does not fit
+        PastEdge,     // a widget that runs past what its container shows
+        Picture,      // a picture larger than what its widget shows
+        FieldEnd,     // a read-only field that shows the end of its text, its start hidden
+        StaleLanguage // a text of the previous language
+    };
     QString widgetClass;
     QString path;
     QString text;
@@ -21,9 +33,10 @@ struct Cut
     int given;
     bool height = false;
     QString coveredBy;
+    Kind kind = Kind::Text;
 
     // "<class> <path> [<language>] "<text>": needs N px, has M px" (or "... px high", or
-    // "covered by ... at x,y").
+    // "covered by ... at x,y"); other kinds say what they are before the sizes.
     QString describe(const QString& language) const;
 };
 
@@ -37,9 +50,20 @@ QString pathOf(const QWidget* widget);
 // area the content counts as in sight where the area lets the user scroll to it.
 QRect inSight(const QWidget* widget, QRect room);
 
-// The cut texts of the visible widgets below `root` in its window, itself included.
+// The cut texts, widgets and pictures of the visible widgets below `root` in its window, itself
+// included.
 QList<Cut> cutTextsBelow(QWidget* root);
-// The cut texts of every visible window.
+// The same for every visible window.
 QList<Cut> cutTexts();
+
+// The texts that, after a switch from the language of `previous` to that of `current`, show a
+// key's text of the previous language: those that differ in the new language, less any text
+// that the new language uses itself. Texts with placeholders are left out.
+QSet<QString> staleCandidates(const QHash<QString, QString>& previous, const QHash<QString, QString>& current);
+// The visible texts below `root` in its window (labels, buttons, tabs, painted captions, fields'
+// placeholders) that are among `stale`.
+QList<Cut> staleTextsBelow(QWidget* root, const QSet<QString>& stale);
+// The same for every visible window.
+QList<Cut> staleTexts(const QSet<QString>& stale);
 
 } // namespace halix::test

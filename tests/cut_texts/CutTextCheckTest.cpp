@@ -8,7 +8,11 @@
 #include "i18n/Translation.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -172,6 +176,182 @@ TEST(CutTextCheck, AMarkPaintedOverACaptionsTextCoversIt)
     EXPECT_TRUE(
         cuts[0].describe(QStringLiteral("de")).endsWith(QStringLiteral("covered by a mark 24 x 24 px at 138,20")))
         << cuts[0].describe(QStringLiteral("de")).toStdString();
+}
+
+// A row of two 150-px boxes (no text) in a 200-px area that scrolls vertically only, or both ways.
+TEST(CutTextCheck, AWidgetPastTheEdgeOfAnAreaThatDoesNotScrollThatWayIsCut)
+{
+    for (const bool sideways : {true, false}) {
+        SCOPED_TRACE(sideways ? "scrolls both ways" : "scrolls vertically only");
+        QScrollArea area;
+        area.resize(200, 120);
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("row"));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            auto* box = new QWidget;
+            box->setFixedSize(150, 40);
+            layout->addWidget(box);
+        }
+        area.setWidget(row);
+        area.show();
+        QCoreApplication::processEvents();
+        const QList<Cut> cuts = cutTextsBelow(&area);
+        if (sideways) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+        EXPECT_EQ(cuts[0].kind, Cut::Kind::PastEdge);
+        EXPECT_EQ(cuts[0].path, QStringLiteral("row/QWidget"));
+        EXPECT_GT(cuts[0].needed, 300);
+        EXPECT_EQ(cuts[0].given, area.viewport()->width());
+    }
+}
+
+TEST(CutTextCheck, AWidgetPastTheEdgeOfAFixedContainerIsCut)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* card = new QWidget(&window);
+    card->setObjectName(QStringLiteral("card"));
+    card->setGeometry(0, 0, 200, 100);
+    auto* toggle = new QWidget(card);
+    toggle->setObjectName(QStringLiteral("toggle"));
+    toggle->setGeometry(150, 10, 40, 20);
+    window.show();
+    EXPECT_TRUE(cutTextsBelow(&window).isEmpty()) << described(cutTextsBelow(&window)).toStdString();
+    toggle->move(180, 10);
+    const QList<Cut> cuts = cutTextsBelow(&window);
+    ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+    EXPECT_EQ(cuts[0].describe(QStringLiteral("nl")),
+              QStringLiteral("QWidget card/toggle/QWidget [nl]: runs past the edge of what its container shows: "
+                             "needs 40 px, has 20 px"));
+}
+
+QPixmap picture(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::darkBlue);
+    return pixmap;
+}
+
+TEST(CutTextCheck, APictureLargerThanItsLabelIsCropped)
+{
+    for (const int width : {120, 180}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(300, 100);
+        auto* label = new QLabel(&window);
+        label->setAlignment(Qt::AlignCenter);
+        label->setPixmap(picture(width, 60));
+        label->setGeometry(0, 0, 150, 80);
+        window.show();
+        const QList<Cut> cuts = cutTextsBelow(&window);
+        if (width < 150) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+        EXPECT_EQ(cuts[0].kind, Cut::Kind::Picture);
+        EXPECT_EQ(cuts[0].needed, 180);
+        EXPECT_EQ(cuts[0].given, 150);
+    }
+}
+
+// Paints a picture at `left`, 100 px wide, in a widget 160 px wide whose parent shows 130 px.
+class PaintedPicture : public QWidget, public ui::PaintedCaptions
+{
+public:
+    PaintedPicture(double left, QWidget* parent) : QWidget(parent), m_left(left) { setGeometry(0, 0, 160, 60); }
+    QList<Caption> paintedCaptions() const override { return {}; }
+    QList<QRectF> paintedPictures() const override { return {QRectF(m_left, 0, 100, 60)}; }
+
+private:
+    double m_left;
+};
+
+TEST(CutTextCheck, APaintedPictureBeyondWhatItsWidgetShowsIsCropped)
+{
+    for (const double left : {20.0, 50.0}) {
+        SCOPED_TRACE(left);
+        QWidget window;
+        window.resize(300, 100);
+        auto* clipper = new QWidget(&window);
+        clipper->setGeometry(0, 0, 130, 60);
+        new PaintedPicture(left, clipper);
+        window.show();
+        QList<Cut> cuts;
+        for (const Cut& cut : cutTextsBelow(&window))
+            if (cut.kind == Cut::Kind::Picture)
+                cuts.append(cut);
+        if (left + 100 <= 130) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+        EXPECT_EQ(cuts[0].needed, 100);
+        EXPECT_EQ(cuts[0].given, 80);
+    }
+}
+
+TEST(CutTextCheck, AReadOnlyFieldTooNarrowForItsTextShowsItsStart)
+{
+    const QString link = QStringLiteral("https://provisioning.example/get?file=805EC0A1B2C3&entreprise=demo_paris");
+    QWidget window;
+    window.resize(300, 60);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(0, 0, 200, 30);
+    field->setReadOnly(true);
+    field->setText(link); // the cursor stands at the end
+    window.show();
+    QCoreApplication::processEvents();
+    const QList<Cut> cuts = cutTextsBelow(&window);
+    ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+    EXPECT_EQ(cuts[0].kind, Cut::Kind::FieldEnd);
+    EXPECT_EQ(cuts[0].text, link);
+    field->setCursorPosition(0);
+    EXPECT_TRUE(cutTextsBelow(&window).isEmpty()) << described(cutTextsBelow(&window)).toStdString();
+    // An editable field may show where it is typed on.
+    field->setReadOnly(false);
+    field->end(false);
+    EXPECT_TRUE(cutTextsBelow(&window).isEmpty()) << described(cutTextsBelow(&window)).toStdString();
+}
+
+TEST(CutTextCheck, ATextOfThePreviousLanguageIsStale)
+{
+    const QHash<QString, QString> en = {{QStringLiteral("shared.reset"), QStringLiteral("Reset")},
+                                        {QStringLiteral("shared.ok"), QStringLiteral("OK")},
+                                        {QStringLiteral("shared.port"), QStringLiteral("Port")},
+                                        {QStringLiteral("shared.count"), QStringLiteral("$1 items")}};
+    const QHash<QString, QString> de = {{QStringLiteral("shared.reset"), QStringLiteral("Zurücksetzen")},
+                                        {QStringLiteral("shared.ok"), QStringLiteral("OK")},
+                                        {QStringLiteral("shared.port"), QStringLiteral("Anschluss")},
+                                        {QStringLiteral("shared.harbour"), QStringLiteral("Port")},
+                                        {QStringLiteral("shared.count"), QStringLiteral("$1 Einträge")}};
+    // Unchanged texts, texts the new language uses itself and texts with placeholders are not
+    // told apart.
+    const QSet<QString> stale = staleCandidates(en, de);
+    EXPECT_EQ(stale, QSet<QString>{QStringLiteral("Reset")});
+    QWidget window;
+    window.resize(300, 100);
+    auto* layout = new QHBoxLayout(&window);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* reset = new QPushButton(QStringLiteral("&Reset"));
+    auto* port = new QLabel(QStringLiteral("Port"));
+    layout->addWidget(ok);
+    layout->addWidget(reset);
+    layout->addWidget(port);
+    window.show();
+    const QList<Cut> cuts = staleTextsBelow(&window, stale);
+    ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+    EXPECT_EQ(cuts[0].describe(QStringLiteral("de")),
+              QStringLiteral("QPushButton QPushButton [de] \"Reset\": left in the previous language"));
+    reset->setText(QStringLiteral("Zurücksetzen"));
+    EXPECT_TRUE(staleTextsBelow(&window, stale).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Every screen of the console in each interface language at 1280 x 800: no visible label,
 // button, tab or painted caption shows a text that does not fit its room, unless the text
-// ends in "…".
+// ends in "…"; no widget runs past what its container shows, no picture is cropped, no
+// read-only field hides the start of its text; after a language switch no text stays in the
+// previous language.
 #include "shell/ShellFixture.h"
 
 #include "CutTextCheck.h"
@@ -21,6 +23,7 @@
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
+#include "controllers/AccountConfigController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/OptionsController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
@@ -28,8 +31,13 @@
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/velmira/VelmiraController.h"
+#include "i18n/Translation.h"
 #include "models/Language.h"
 #include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
+#include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
+#include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
+#include "models/dialplan/module/conditional/outbound_api/OutboundAPIModule.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TablePage.h"
@@ -105,6 +113,9 @@ const QList<Screen> kScreens = {
     {"hotel", Screen::Kind::Site, "hotel"},
     {"dialplans", Screen::Kind::Site, "dialplans"},
     {"editor", Screen::Kind::Site, nullptr},
+    // Every page of the card of each module type, half of the types in each.
+    {"cards_1", Screen::Kind::Site, nullptr},
+    {"cards_2", Screen::Kind::Site, nullptr},
     {"inbound_routes", Screen::Kind::Site, "inbound_routes"},
     {"internal_codes", Screen::Kind::Site, "internal_codes"},
     {"favourites", Screen::Kind::Site, "favourites"},
@@ -114,7 +125,81 @@ const QList<Screen> kScreens = {
     {"extended_queue_form", Screen::Kind::Site, nullptr},
     {"company_home", Screen::Kind::Company, nullptr},
     {"tree", Screen::Kind::Company, "shared.company"},
+    // Each tab of a node of each level of the company tree.
+    {"tree_provider", Screen::Kind::Company, nullptr},
+    {"tree_reseller", Screen::Kind::Company, nullptr},
+    {"tree_client", Screen::Kind::Company, nullptr},
+    {"tree_site", Screen::Kind::Company, nullptr},
 };
+
+// The nodes to open, from the top, to reach the node of a tree level's screen.
+QStringList treeChain(const QString& screen)
+{
+    const QStringList chain = {QStringLiteral("Nord Telecom"), QStringLiteral("Seine Reseau"),
+                               QStringLiteral("Atelier Martin"), QStringLiteral("Atelier Martin Paris")};
+    const QStringList levels = {QStringLiteral("tree_provider"), QStringLiteral("tree_reseller"),
+                                QStringLiteral("tree_client"), QStringLiteral("tree_site")};
+    return chain.mid(0, levels.indexOf(screen) + 1);
+}
+
+bool isCards(const QString& screen)
+{
+    return screen.startsWith(QLatin1String("cards_"));
+}
+
+// The translation table of an interface language, read once.
+const QHash<QString, QString>& tableOf(Language language)
+{
+    static QHash<Language, QHash<QString, QString>> tables;
+    auto it = tables.find(language);
+    if (it == tables.end()) {
+        AppLocalizations table(languageName(language));
+        table.load();
+        it = tables.insert(language, table.table());
+    }
+    return *it;
+}
+
+// A module of the type with its list empty and, where the type has a list, one with entries:
+// voice-menu keys, advanced-menu entries, office-hours slots, outbound API rows, queue agents.
+QList<std::pair<QString, ModulePtr>> cardModules(const ModuleTypeEntry& type, const QStringList& usernames)
+{
+    const ModulePtr templ = type.makeTemplate();
+    std::shared_ptr<DialplanModule> empty = templ->clone();
+    std::shared_ptr<DialplanModule> filled = templ->clone();
+    bool hasList = true;
+    if (auto* menu = dynamic_cast<RAIModule*>(filled.get())) {
+        dynamic_cast<RAIModule*>(empty.get())->allChoices.clear();
+        menu->allChoices.clear();
+        for (int key = 1; key <= 3; ++key)
+            menu->allChoices.append({QString(), QString::number(key), QString()});
+    } else if (auto* advanced = dynamic_cast<AdvancedRAIModule*>(filled.get())) {
+        dynamic_cast<AdvancedRAIModule*>(empty.get())->allChoices.clear();
+        advanced->allChoices = {{QStringLiteral("1"), QStringLiteral("sales department")},
+                                {QStringLiteral("2"), QStringLiteral("technical support")},
+                                {QStringLiteral("3"), QStringLiteral("accounting")}};
+    } else if (auto* hours = dynamic_cast<OfficeHoursModule*>(filled.get())) {
+        dynamic_cast<OfficeHoursModule*>(empty.get())->businessHours.clear();
+        hours->businessHours = {BusinessTime{}, BusinessTime{true, QStringLiteral("Wednesday"), QStringLiteral("14:00"),
+                                                             QStringLiteral("18:30")}};
+    } else if (auto* api = dynamic_cast<OutboundAPIModule*>(filled.get())) {
+        dynamic_cast<OutboundAPIModule*>(empty.get())->allVars.clear();
+        APIVar first;
+        first.varName = QStringLiteral("caller_name");
+        APIVar second;
+        second.varName = QStringLiteral("customer_reference");
+        api->allVars = {first, second};
+    } else if (auto* queue = dynamic_cast<ExtendedQueueModule*>(filled.get())) {
+        dynamic_cast<ExtendedQueueModule*>(empty.get())->agents.clear();
+        queue->agents = usernames.mid(0, 2);
+    } else {
+        hasList = false;
+    }
+    QList<std::pair<QString, ModulePtr>> modules = {{QString(), empty}};
+    if (hasList)
+        modules.append({QStringLiteral(" with entries"), filled});
+    return modules;
+}
 
 struct CutTextCase
 {
@@ -263,9 +348,24 @@ protected:
     }
 
     // Chooses `language` in the preferences dialog, as a user does, and closes the dialog
-    // unless it was open already.
+    // unless it was open already. Over the editor, whose window covers the preferences, the
+    // language is set as the dialog sets it.
     void switchLanguage(Language language)
     {
+        m_stale = staleCandidates(tableOf(m_language), tableOf(language));
+        // The sample site names its dialplans and modules in French: names, not translations.
+        if (GetParam().screen.kind == Screen::Kind::Site)
+            for (const Dialplan& dialplan : container.get(dialplansControllerProvider).list()) {
+                m_stale.remove(dialplan.label);
+                for (const ModulePtr& module : dialplan.modules)
+                    m_stale.remove(DialplanEditorLayout::labelText(*module));
+            }
+        if (isCards(screen())) {
+            container.get(languageControllerProvider).setLanguage(language);
+            m_language = language;
+            processEvents(5);
+            return;
+        }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         const bool wasOpen = dialog != nullptr;
         if (!wasOpen) {
@@ -308,11 +408,15 @@ protected:
         } else if (screen() == QLatin1String("extended_queue_form")) {
             ASSERT_NO_FATAL_FAILURE(openQueueForm());
             ASSERT_EQ(m_queueView->form()->pageCount(), 9);
-        } else if (screen() == QLatin1String("editor")) {
+        } else if (screen() == QLatin1String("editor") || isCards(screen())) {
             auto& dialplans = container.get(dialplansControllerProvider);
             ASSERT_TRUE(waitUntil([&] { return !dialplans.list().isEmpty(); }));
             ASSERT_TRUE(openEditorFromDialplansPage(dialplans.list().first().label));
             processEvents(5);
+        } else if (!treeChain(screen()).isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shared.company")));
+            for (const QString& label : treeChain(screen()))
+                ASSERT_NO_FATAL_FAILURE(openTreeRow(label));
         }
     }
 
@@ -320,37 +424,68 @@ protected:
     void note(QList<Cut>& cuts, const QString& state)
     {
         saveShot(state);
-        for (Cut cut : cutTexts()) {
-            cut.path = state + QStringLiteral(": ") + cut.path;
+        QList<Cut> found = cutTexts();
+        if (GetParam().switched)
+            found.append(staleTexts(m_stale));
+        for (Cut cut : found) {
+            cut.path = state + QStringLiteral(" [%1]: ").arg(language()) + cut.path;
             cuts.append(cut);
         }
     }
 
-    // The editor's details card of a module of each type, one at a time, each
-    // added to the open dialplan and removed after.
+    // Every page of the editor's details card of a module of each type of the case's half of
+    // the table, one module at a time, each added to the open dialplan and removed after; a type
+    // with a list is shown with its list empty and with entries. In a switched case the
+    // language changes, to the next one in turn, before each page is checked.
     void checkModuleCards(QList<Cut>& cuts)
     {
         auto& selection = container.get(dialplansSelectionControllerProvider);
         auto& editor = container.get(dialplanEditorControllerProvider);
+        QStringList usernames;
+        if (const auto& document = container.get(accountConfigControllerProvider).get(); document && *document)
+            for (const models::User& user : (**document).users.allUsers)
+                usernames.append(user.username);
+        const auto& table = moduleTypeTable();
+        ASSERT_EQ(std::count_if(table.begin(), table.end(),
+                                [](const ModuleTypeEntry& type) { return type.code != QLatin1String("Start"); }),
+                  38);
+        const int half = screen() == QLatin1String("cards_1") ? 0 : 1;
+        const qsizetype middle = qsizetype(table.size()) / 2;
+        QList<Language> languages = interfaceLanguages();
+        languages.removeAll(Language::en);
         int types = 0;
-        for (const ModuleTypeEntry& type : moduleTypeTable()) {
+        int made = 0;
+        for (qsizetype i = half ? middle : 0; i < (half ? qsizetype(table.size()) : middle); ++i) {
+            const ModuleTypeEntry& type = table[size_t(i)];
             if (type.code == QLatin1String("Start"))
                 continue;
-            {
-                std::shared_ptr<DialplanModule> made = type.makeTemplate()->clone();
-                made->name = QStringLiteral("CutTextCard%1").arg(++types);
-                const ModulePtr module = made->withPosition(90, 80);
+            ++types;
+            for (const auto& [variant, shape] : cardModules(type, usernames)) {
+                std::shared_ptr<DialplanModule> copy = shape->clone();
+                copy->name = QStringLiteral("CutTextCard%1").arg(++made);
+                const ModulePtr module = copy->withPosition(90, 80);
                 selection.addModule(module);
-                editor.resetStates();
-                editor.addState(std::make_shared<const ModuleDetailDES>(false, module, 0));
-                processEvents(5);
-                note(cuts, QStringLiteral("card of %1").arg(DialplanEditorLayout::labelText(*module)));
+                const QString name = DialplanEditorLayout::labelText(*module) + variant;
+                int pages = 1;
+                for (int page = 0; page < pages; ++page) {
+                    editor.resetStates();
+                    editor.addState(std::make_shared<const ModuleDetailDES>(false, module, page));
+                    processEvents(5);
+                    auto* config = app->findChild<ui::ModuleConfigView*>();
+                    ASSERT_TRUE(config) << name.toStdString();
+                    pages = config->pageCount();
+                    ASSERT_EQ(config->currentPage(), page) << name.toStdString();
+                    if (GetParam().switched) {
+                        ASSERT_NO_FATAL_FAILURE(switchLanguage(languages[made % languages.size()]));
+                    }
+                    note(cuts, QStringLiteral("card of %1 page %2/%3").arg(name).arg(page + 1).arg(pages));
+                }
                 editor.resetStates();
                 selection.removeModule(module->name);
                 processEvents();
             }
         }
-        EXPECT_EQ(types, 38);
+        EXPECT_GT(types, 0);
     }
 
     // The assistant of the editor opened, then with a proposal, then with the proposal beside
@@ -507,7 +642,13 @@ protected:
     void checkScreen(QList<Cut>& cuts)
     {
         const Screen& shown = GetParam().screen;
-        if (shown.menuTitle) {
+        if (!treeChain(screen()).isEmpty()) {
+            for (const QString& label : treeChain(screen()))
+                ASSERT_NO_FATAL_FAILURE(openTreeRow(label));
+            checkEveryTab(cuts, treeChain(screen()).last());
+        } else if (isCards(screen())) {
+            ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
+        } else if (shown.menuTitle) {
             if (screen() == QLatin1String("call_log")) {
                 ASSERT_NO_FATAL_FAILURE(showCallWithLongestTexts());
             }
@@ -527,7 +668,6 @@ protected:
         } else if (screen() == QLatin1String("editor")) {
             note(cuts, QStringLiteral("editor"));
             ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
-            ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
             ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
             ASSERT_NO_FATAL_FAILURE(checkVoiceMenuOfTwelve(cuts));
         } else {
@@ -539,6 +679,8 @@ protected:
     }
 
     Language m_language = Language::en;
+    // The texts of the language shown before the last switch that the new one does not use.
+    QSet<QString> m_stale;
     std::vector<state::Subscription> m_kept;
     std::unique_ptr<ui::ModuleView> m_queueView;
 };
@@ -553,7 +695,7 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
         for (const Cut& cut : cuts)
             failures.append(cut.describe(language()));
     };
-    if (!GetParam().switched) {
+    if (!GetParam().switched || isCards(screen())) {
         ASSERT_NO_FATAL_FAILURE(check());
     } else {
         for (Language language : interfaceLanguages()) {
@@ -572,7 +714,8 @@ std::vector<CutTextCase> allCases()
     for (Language language : interfaceLanguages())
         for (const Screen& screen : kScreens)
             cases.push_back({language, screen});
-    // The sign-in page has no preferences, and the editor's window covers them.
+    // The sign-in page has no preferences, and the editor's window covers them (its cards
+    // switch as the preferences do).
     for (const Screen& screen : kScreens)
         if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor"))
             cases.push_back({Language::en, screen, true});

@@ -26,7 +26,7 @@ ModulesDrawerLine::ModulesDrawerLine(ModulePtr templ, bool isTitle, QString titl
       m_titleText(std::move(titleText)),
       m_drawer(drawer)
 {
-    setFixedWidth(kModulesDrawerWidth);
+    // As wide as the list shows, less its scroll bar when it has one.
     setFixedHeight(m_isTitle ? kTitleHeight : kLineHeight);
     setAttribute(Qt::WA_Hover, !m_isTitle);
     if (!m_isTitle)

@@ -177,6 +177,14 @@ bool VelmiraBubble::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void VelmiraBubble::changeEvent(QEvent* event)
+{
+    // The text of a key follows the interface language; a text from the assistant stays.
+    if (event->type() == QEvent::LanguageChange)
+        setStatus(m_status);
+    QWidget::changeEvent(event);
+}
+
 QString VelmiraBubble::textKey(const VelmiraStatus& s)
 {
     if (s.isWaiting)
