@@ -121,12 +121,18 @@ TEST(ModulesDrawer, ListsEveryCategoryAndTheRecordModuleOnlyWithItsOption)
 TEST(ModulesDrawer, NamesAreCutWithAnEllipsisInTheFontTheyAreDrawnIn)
 {
     DrawerFixture f;
+    // Laid out as in the editor: the lines take the list's width, less its scroll bar.
+    f.drawer.resize(kModulesDrawerWidth, 600);
+    f.drawer.show();
     const AppLocalizations previous = AppLocalizations::of();
     for (const char* code : {"fr", "en", "de", "es", "nl", "it"}) {
         AppLocalizations table{QString::fromLatin1(code)};
         ASSERT_TRUE(table.load());
         AppLocalizations::install(table);
         f.drawer.setFilter(QString());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(f.drawer.lines().isEmpty());
+        ASSERT_LT(f.drawer.lines().first()->width(), kModulesDrawerWidth) << "the lines stand beside the scroll bar";
         for (ModulesDrawerLine* line : f.drawer.lines()) {
             if (line->isTitle())
                 continue;
