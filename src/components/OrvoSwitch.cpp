@@ -46,11 +46,28 @@ private:
     OrvoSwitch* m_owner;
 };
 
+namespace {
+
+// The switch's row: a layout wider than the switch's maximum width (a column's) asks for its
+// height there, and still lays the switch out at that maximum, so the label's lines are counted
+// at the width they get.
+class SwitchRow : public QHBoxLayout
+{
+public:
+    using QHBoxLayout::QHBoxLayout;
+    int heightForWidth(int width) const override
+    {
+        return QHBoxLayout::heightForWidth(std::min(width, parentWidget()->maximumWidth()));
+    }
+};
+
+} // namespace
+
 OrvoSwitch::OrvoSwitch(const QString& label, bool value, bool translateLabel, bool expanded, bool enabled,
                        QWidget* parent)
     : QWidget(parent), m_labelKey(label), m_translate(translateLabel), m_value(value), m_expanded(expanded)
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new SwitchRow(this);
     layout->setContentsMargins(16, 4 + 8, 12, 4 + 8);
     layout->setSpacing(16);
     m_label = new QLabel(labelText(), this);
