@@ -188,6 +188,7 @@ QList<std::pair<QString, ModulePtr>> cardModules(const ModuleTypeEntry& type, co
         first.varName = QStringLiteral("caller_name");
         APIVar second;
         second.varName = QStringLiteral("customer_reference");
+        second.content = QStringLiteral("${EXTEN}");
         api->allVars = {first, second};
     } else if (auto* queue = dynamic_cast<ExtendedQueueModule*>(filled.get())) {
         dynamic_cast<ExtendedQueueModule*>(empty.get())->agents.clear();
@@ -343,7 +344,7 @@ protected:
         if (m_queueView)
             window = m_queueView.get();
         QString name = QStringLiteral("%1-%2-%3.png").arg(language(), screen(), state);
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        name.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('-'));
         window->grab().save(QDir(folder).filePath(name));
     }
 
