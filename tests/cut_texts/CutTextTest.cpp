@@ -103,6 +103,8 @@ struct Screen
 
 const QList<Screen> kScreens = {
     {"login", Screen::Kind::Login, nullptr},
+    // The sign-in page after a sign-out, with the company's logo.
+    {"login_after_sign_out", Screen::Kind::Site, nullptr},
     {"site_home", Screen::Kind::Site, nullptr},
     {"global", Screen::Kind::Site, "global"},
     {"devices", Screen::Kind::Site, "devices"},
@@ -402,6 +404,10 @@ protected:
         processEvents(5);
         if (shown.menuTitle) {
             ASSERT_NO_FATAL_FAILURE(open(QString::fromLatin1(shown.menuTitle)));
+        } else if (screen() == QLatin1String("login_after_sign_out")) {
+            menu()->logout();
+            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kLoginPageId; }));
+            processEvents(5);
         } else if (screen() == QLatin1String("preferences")) {
             QTest::mouseClick(app->appBar()->preferencesButton(), Qt::LeftButton);
             ASSERT_TRUE(waitForModal<QDialog>());
@@ -718,7 +724,8 @@ std::vector<CutTextCase> allCases()
     // The sign-in page has no preferences, and the editor's window covers them (its cards
     // switch as the preferences do).
     for (const Screen& screen : kScreens)
-        if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor"))
+        if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor") &&
+            QLatin1String(screen.name) != QLatin1String("login_after_sign_out"))
             cases.push_back({Language::en, screen, true});
     return cases;
 }
