@@ -345,7 +345,8 @@ protected:
         QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : app.get();
         if (m_queueView)
             window = m_queueView.get();
-        QString name = QStringLiteral("%1-%2-%3.png").arg(language(), screen(), state);
+        const QString shown = GetParam().switched ? QStringLiteral("switched_") + screen() : screen();
+        QString name = QStringLiteral("%1-%2-%3.png").arg(language(), shown, state);
         name.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('-'));
         window->grab().save(QDir(folder).filePath(name));
     }
