@@ -12,6 +12,7 @@
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
+#include "models/UserRights.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TableModels.h"
 #include "pages/company/AddCompanyDialog.h"
@@ -280,6 +281,25 @@ TEST_P(TreeAt1280, TheRightsStandInTwoColumnsWithEveryLabelWhole)
         EXPECT_GE(label->width(), std::min(label->sizeHint().width(), label->minimumSizeHint().width()))
             << label->text().toStdString();
     }
+}
+
+// Built in one language, the rights follow a change of language made in place.
+TEST_P(TreeAt1280, TheRightsFollowALanguageChangedInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(openParis());
+    auto* tab = showTab<ui::TreeRightsTab>();
+    ASSERT_TRUE(tab);
+    const Language next = GetParam() == Language::de ? Language::nl : Language::de;
+    setLanguage(next);
+    QStringList shown;
+    for (ui::OrvoSwitch* toggle : tab->findChildren<ui::OrvoSwitch*>())
+        shown.append(toggle->findChild<QLabel*>()->text());
+    QStringList wanted;
+    for (UserRights right : getUserRightsPages())
+        wanted.append(translate(userRightLabelKey(right)));
+    shown.sort();
+    wanted.sort();
+    EXPECT_EQ(shown, wanted) << "in " << languageName(next).toStdString();
 }
 
 TEST_P(TreeAt1280, TheExternalPbxDomainIs300Wide)
