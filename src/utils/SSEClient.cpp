@@ -203,11 +203,6 @@ void SSESubscription::drain()
 {
     if (!m_reply || m_paused)
         return;
-    if (m_finishedWhilePaused) {
-        m_finishedWhilePaused = false;
-        onFinished();
-        return;
-    }
     QPointer<SSESubscription> self(this);
     QElapsedTimer turn;
     turn.start();
@@ -240,6 +235,11 @@ void SSESubscription::drain()
     }
     // The time spent on what came is not silence.
     m_silenceTimer.start();
+    if (m_finishedWhilePaused) {
+        m_finishedWhilePaused = false;
+        onFinished(); // after what was read before the answer ended
+        return;
+    }
     if (m_finishPending)
         completeFinish();
 }

@@ -14,8 +14,8 @@
 #include "utils/Console.h"
 #include "utils/Tasks.h"
 
-#include <QCoroFuture>
-#include <QFuture>
+#include <QCoroSignal>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -132,13 +132,16 @@ void actOn(state::Container& root, SSESubscription& live, const QString& data, c
         live.failWith(end);
 }
 
-// Reads a large event on a worker thread while its stream is held, then acts on it, unless the
-// stream was cancelled or ended meanwhile, and lets the stream go on.
+// Reads a large event on a worker thread while its stream is held, then, on a later turn, acts
+// on it, unless the stream was cancelled or ended meanwhile, and lets the stream go on.
 QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, QString data, QString dialplanName,
                            std::shared_ptr<StreamLog> log)
 {
-    QFuture<AIController::ReadEvent> reading = QtConcurrent::run(&AIController::readEvent, data, dialplanName);
-    const AIController::ReadEvent read = co_await reading;
+    // A watcher reports from the event loop even a reading that ended at once.
+    QFutureWatcher<AIController::ReadEvent> reading;
+    reading.setFuture(QtConcurrent::run(&AIController::readEvent, data, dialplanName));
+    co_await qCoro(&reading, &QFutureWatcher<AIController::ReadEvent>::finished);
+    const AIController::ReadEvent read = reading.result();
     if (!live || !live->isActive())
         co_return; // a late result changes nothing
     actOn(*root, *live, data, read, dialplanName, *log);
