@@ -499,12 +499,14 @@ QByteArray proposalEvent(qint64 bytes)
 
 // A proposal of the given size in MiB on one "data" line, read and applied with the assistant
 // listening, with the given number of busy loops beside it: the longest turn of the interface
-// thread (StallMeter) from the subscription until 100 ms after the stream ended.
+// thread (StallMeter) from the subscription until 100 ms after the stream ended, and the growth
+// of the peak resident size.
 void BM_AssistantLargeProposal(benchmark::State& state)
 {
     app();
     const QByteArray event = proposalEvent(state.range(0) * kMiB - 64);
     double longest = 0;
+    double peakGrowth = 0;
     for (auto _ : state) {
         ChildServer server([&event](Writer& out) { out.write(kHead + event); });
         state::Container container;
@@ -522,6 +524,7 @@ void BM_AssistantLargeProposal(benchmark::State& state)
         selection.selectDialplan(current);
 
         BusyLoops busy(int(state.range(1)));
+        PeakMemory memory;
         StallMeter meter;
         auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
                                                       {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
@@ -531,6 +534,7 @@ void BM_AssistantLargeProposal(benchmark::State& state)
         QObject::connect(subscription.get(), &SSESubscription::failed, [&] { ended = true; });
         QObject::connect(subscription.get(), &SSESubscription::finished, [&] { ended = true; });
         longest = std::max(longest, meter.runUntil([&] { return ended; }, 100));
+        peakGrowth = std::max(peakGrowth, memory.growthMiB());
         const auto applied = selection.selectedDialplan();
         state.counters["applied"] = applied && applied->label == QLatin1String("Proposal") ? 1 : 0;
         state.counters["modules_kept"] = applied ? double(applied->modules.size()) : 0;
@@ -538,6 +542,7 @@ void BM_AssistantLargeProposal(benchmark::State& state)
         runUntil([] { return false; }, 100);
     }
     state.counters["longest_turn_ms"] = longest;
+    state.counters["peak_rss_growth_MiB"] = peakGrowth;
     state.counters["event_MiB"] = double(event.size()) / double(kMiB);
 }
 BENCHMARK(BM_AssistantLargeProposal)

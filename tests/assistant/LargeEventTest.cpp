@@ -52,9 +52,9 @@ class LargeEventStreamTest : public AssistantTest
 protected:
     void open(std::function<void()> onProposal)
     {
-        server.respond("POST", streamPath(),
-                       FakeResponse::text(200, largeProposalEvent(), "text/event-stream")
-                           .endWith(FakeResponse::Ending::KeepOpen));
+        server.respond(
+            "POST", streamPath(),
+            FakeResponse::text(200, largeProposalEvent(), "text/event-stream").endWith(FakeResponse::Ending::KeepOpen));
         stream = SSEClient::subscribeToSSE(json::Json::object(),
                                            {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
                                            server.apiUrl(QStringLiteral("velmira/createOrUpdateDialplan")).toString());
