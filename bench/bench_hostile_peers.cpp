@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -32,7 +31,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -427,29 +425,33 @@ void BM_AssistantLargeMalformedEvent(benchmark::State& state)
 }
 BENCHMARK(BM_AssistantLargeMalformedEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Threads that keep a core each busy while they live.
+// Processes that keep a core each busy while they live, as other programs of the machine would.
 class BusyLoops
 {
 public:
     explicit BusyLoops(int count)
     {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this] {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
                 volatile quint64 spin = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
+                for (;;)
                     spin = spin + 1;
-            });
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
     }
     ~BusyLoops()
     {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
+        for (const pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
     }
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
+    std::vector<pid_t> m_pids;
 };
 
 // The event of a proposal for "DialPlan1" whose "data" line is `bytes` long: 150 modules that

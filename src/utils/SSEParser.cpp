@@ -14,7 +14,8 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         m_malformed = true;
         return events;
     }
-    for (QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
         if (c == QLatin1Char('\n') && m_afterCarriageReturn) {
             m_afterCarriageReturn = false; // the LF of a CR LF
             continue;
@@ -24,7 +25,13 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
             m_afterCarriageReturn = c == QLatin1Char('\r');
             endLine(events);
         } else if (m_inData) {
-            m_current.data.append(c);
+            // The value up to the line's end at once.
+            const QStringView rest = QStringView(text).mid(at);
+            qsizetype run = 1;
+            while (run < rest.size() && rest[run] != QLatin1Char('\r') && rest[run] != QLatin1Char('\n'))
+                ++run;
+            m_current.data.append(rest.left(run));
+            at += run - 1;
         } else {
             m_line.append(c);
             // The value of a "data" line goes straight into its event: a line of megabytes is

@@ -17,6 +17,7 @@
 #include <QCoroSignal>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
@@ -141,12 +142,14 @@ QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> liv
     QFutureWatcher<AIController::ReadEvent> reading;
     reading.setFuture(QtConcurrent::run(&AIController::readEvent, data, dialplanName));
     co_await qCoro(&reading, &QFutureWatcher<AIController::ReadEvent>::finished);
-    const AIController::ReadEvent read = reading.result();
-    if (!live || !live->isActive())
-        co_return; // a late result changes nothing
-    actOn(*root, *live, data, read, dialplanName, *log);
-    if (live)
-        live->resume();
+    AIController::ReadEvent read = reading.future().takeResult();
+    if (live && live->isActive()) { // else a late result changes nothing
+        actOn(*root, *live, data, read, dialplanName, *log);
+        if (live)
+            live->resume();
+    }
+    // The event's megabytes go back on a worker thread too.
+    QThreadPool::globalInstance()->start([data = std::move(data), read = std::move(read)] {});
 }
 
 QString encoded(const QString& value)
