@@ -8,9 +8,9 @@
 
 namespace halix::ui {
 
-// A widget that paints texts itself tells where: each text with the font that draws it and
-// the room it is drawn in, so that a text too wide or too tall for its room, or one painted
-// over, can be found.
+// A widget that paints texts or pictures itself tells where: each text with the font that draws
+// it and the room it is drawn in, and each picture's rectangle, so that a text too wide or too
+// tall for its room, one painted over, or a picture cropped can be found.
 class PaintedCaptions
 {
 public:
@@ -27,6 +27,9 @@ public:
     // Marks painted above the captions (in the widget's coordinates): none may cross a
     // caption's text.
     virtual QList<QRectF> paintedCovers() const { return {}; }
+    // The rectangles that pictures are painted in (in the widget's coordinates): each must lie
+    // in the part of the widget that is shown.
+    virtual QList<QRectF> paintedPictures() const { return {}; }
 };
 
 } // namespace halix::ui
