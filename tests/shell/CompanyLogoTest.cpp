@@ -65,7 +65,8 @@ Seen seenLogo(const QImage& image)
     if (seen.left < 0)
         return seen;
     const int middle = (seen.top + seen.bottom) / 2;
-    seen.edgesShown = near(image.pixel(seen.left + 1, middle), kEdge) && near(image.pixel(seen.right - 1, middle), kEdge);
+    seen.edgesShown =
+        near(image.pixel(seen.left + 1, middle), kEdge) && near(image.pixel(seen.right - 1, middle), kEdge);
     return seen;
 }
 
@@ -78,7 +79,8 @@ struct LogoCase
 };
 
 class CompanyLogoTest : public ShellTest, public testing::WithParamInterface<LogoCase>
-{};
+{
+};
 
 TEST_P(CompanyLogoTest, TheLogoIsDrawnWholeAndCentredInItsRoom)
 {
@@ -115,16 +117,15 @@ TEST_P(CompanyLogoTest, TheLogoIsDrawnWholeAndCentredInItsRoom)
         EXPECT_TRUE(QRectF(view->rect()).contains(picture));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, CompanyLogoTest,
-    testing::Values(
-        // The header is 300 wide and 150 high: 16 of space left and right, 8 above and below.
-        LogoCase{"wide_logo_in_the_menu_header", {360, 120}, true, QRect(16, 8, 268, 134)},
-        LogoCase{"small_logo_in_the_menu_header", {120, 40}, true, QRect(16, 8, 268, 134)},
-        // The card is 500 wide with 25 of margin on each side; the logo area is 200 high from 16.
-        LogoCase{"logo_wider_than_the_sign_in_card", {468, 200}, false, QRect(25, 16, 450, 200)},
-        LogoCase{"tall_logo_in_the_sign_in_card", {200, 400}, false, QRect(25, 16, 450, 200)}),
-    [](const testing::TestParamInfo<LogoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, CompanyLogoTest,
+                         testing::Values(
+                             // The header is 300 wide and 150 high: 16 of space left and right, 8 above and below.
+                             LogoCase{"wide_logo_in_the_menu_header", {360, 120}, true, QRect(16, 8, 268, 134)},
+                             LogoCase{"small_logo_in_the_menu_header", {120, 40}, true, QRect(16, 8, 268, 134)},
+                             // The card is 500 wide with 25 of margin on each side; the logo area is 200 high from 16.
+                             LogoCase{"logo_wider_than_the_sign_in_card", {468, 200}, false, QRect(25, 16, 450, 200)},
+                             LogoCase{"tall_logo_in_the_sign_in_card", {200, 400}, false, QRect(25, 16, 450, 200)}),
+                         [](const testing::TestParamInfo<LogoCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test
