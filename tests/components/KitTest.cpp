@@ -209,6 +209,31 @@ TEST(Form, WrapsToANewRowWhenTheWidthIsUsedUp)
     EXPECT_EQ(height, (50 + 8) + (30 + 8));
 }
 
+// Neighbours of a row stand at least the gap apart, and an item that would stand closer goes to
+// the next row.
+TEST(Form, NeighboursStandAtLeastTheGapApart)
+{
+    struct Case
+    {
+        int width;
+        bool oneRow;
+    };
+    for (const Case& c : {Case{220, true}, Case{208, true}, Case{207, false}}) {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, FlowLayout::Spread::SpaceEvenly, 0, 0);
+        flow->setGap(8);
+        QWidget* a = box(100, 20);
+        QWidget* b = box(100, 20);
+        flow->addWidget(a);
+        flow->addWidget(b);
+        flow->setGeometry(QRect(0, 0, c.width, 100));
+        EXPECT_EQ(a->y() == b->y(), c.oneRow) << c.width;
+        if (c.oneRow) {
+            EXPECT_GE(b->x() - (a->x() + a->width()), 8) << c.width;
+        }
+    }
+}
+
 TEST(ConfirmationDialog, TitleBarIsPrimaryBlueUnlessAColourIsGiven)
 {
     std::unique_ptr<ConfirmationDialog> plain(

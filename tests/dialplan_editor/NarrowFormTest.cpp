@@ -387,6 +387,17 @@ TEST_P(AdvancedMenuInEveryLanguage, TheEntriesPageFitsTheCardWithEntriesAndAfter
     CardFixture f(GetParam());
     CardChecks card = f.open("Module4", 1);
     expectFormFitsItsCard(card.config, card.where);
+    // The add and import buttons stand apart on one line, or one under the other.
+    QWidget* add = card.config->controlWidget(QStringLiteral("add"));
+    QWidget* import = card.config->controlWidget(QStringLiteral("import"));
+    ASSERT_TRUE(add && import);
+    const QRect addRect = rectIn(add, card.config);
+    const QRect importRect = rectIn(import, card.config);
+    if (importRect.top() < addRect.bottom()) {
+        EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << card.where << " buttons side by side";
+    } else {
+        EXPECT_GE(importRect.top(), addRect.bottom()) << card.where;
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("entries.csv"));
@@ -394,8 +405,6 @@ TEST_P(AdvancedMenuInEveryLanguage, TheEntriesPageFitsTheCardWithEntriesAndAfter
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("#key,value\n4,\"An imported value that is longer than its field\"\n5,five\n");
     file.close();
-    auto* import = card.config->controlWidget(QStringLiteral("import"));
-    ASSERT_TRUE(import);
     auto* button = qobject_cast<ui::LabeledActionButton*>(import);
     if (!button)
         button = import->findChild<ui::LabeledActionButton*>();

@@ -554,7 +554,8 @@ public:
         if (sideBySide && control.look.wraps) {
             // The free room of a line goes between and beside its controls, which stand at least
             // the row's spacing apart.
-            new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, kRowSpacing / 2, kRowSpacing / 2);
+            auto* flow = new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, 0, kRowSpacing / 2);
+            flow->setGap(kRowSpacing);
             return;
         }
         auto* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(m_inner))
