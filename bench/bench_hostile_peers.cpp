@@ -2,9 +2,14 @@
 // what each costs the console in memory (growth of the peak resident size) and in interface
 // time (the longest the event loop was held at once), and what reaches the console. The
 // hostile server runs in a process of its own, so its memory and time are not counted.
+#include "CrowdedDialplan.h"
+#include "StallMeter.h"
 #include "controllers/AccountConfigController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/devices/DevicesSupervisionController.h"
 #include "controllers/velmira/AIController.h"
+#include "controllers/velmira/VelmiraController.h"
+#include "models/dialplan/Dialplan.h"
 #include "state/Container.h"
 #include "utils/Console.h"
 #include "utils/SSEClient.h"
@@ -27,6 +32,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace halix;
 
@@ -418,6 +424,134 @@ void BM_AssistantLargeMalformedEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AssistantLargeMalformedEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Processes that keep a core each busy while they live, as other programs of the machine would.
+class BusyLoops
+{
+public:
+    explicit BusyLoops(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                volatile quint64 spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (const pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+// The event of a proposal for "DialPlan1" whose "data" line is `bytes` long: 150 modules that
+// the start module reaches, then waits that none reaches (the migration drops them) to make up
+// the size.
+QByteArray proposalEvent(qint64 bytes)
+{
+    const auto build = [](int spare) {
+        Dialplan proposal;
+        proposal.name = QStringLiteral("DialPlan1");
+        proposal.label = QStringLiteral("Proposal");
+        auto start = std::make_shared<StartModule>(bench::nameOf(0), 60, 1);
+        start->next = bench::nameOf(1);
+        proposal.modules.append(start);
+        constexpr int kReached = 150;
+        for (int i = 1; i < kReached; ++i) {
+            auto m = bench::made<WaitModule>(i, 60, 1 + 3 * i);
+            if (i + 1 < kReached)
+                m->next = bench::nameOf(i + 1);
+            proposal.modules.append(m);
+        }
+        for (int i = 0; i < spare; ++i) {
+            auto m = bench::made<WaitModule>(kReached + i, 4 * (i % 30), 1 + 3 * (i / 30 % 33));
+            m->next = bench::nameOf(kReached + i + 1);
+            proposal.modules.append(m);
+        }
+        json::Json event = json::Json::object();
+        event["messageType"] = 4;
+        event["sessionId"] = "session-1";
+        event["answer"] = json::dump(proposal.toJson()).toStdString();
+        event["dialog"] = nullptr;
+        event["dialplanName"] = "DialPlan1";
+        event["moduleType"] = nullptr;
+        event["moduleName"] = nullptr;
+        return "data: " + json::dump(event);
+    };
+    const qint64 base = build(0).size();
+    const qint64 perModule = (build(100).size() - base) / 100;
+    int spare = int((bytes - base) / perModule);
+    QByteArray line = build(spare);
+    if (line.size() > bytes - 2) // longer names further on
+        line = build(spare -= int((line.size() - bytes + 2) / perModule) + 1);
+    if (line.size() < bytes - 2)
+        line.insert(line.indexOf("\"dialog\""), QByteArray(bytes - 2 - line.size(), ' ')); // blanks between keys
+    return line + "\n\n";
+}
+
+// A proposal of the given size in MiB on one "data" line, read and applied with the assistant
+// listening, with the given number of busy loops beside it: the longest turn of the interface
+// thread (StallMeter) from the subscription until 100 ms after the stream ended, and the growth
+// of the peak resident size.
+void BM_AssistantLargeProposal(benchmark::State& state)
+{
+    app();
+    const QByteArray event = proposalEvent(state.range(0) * kMiB - 64);
+    double longest = 0;
+    double peakGrowth = 0;
+    for (auto _ : state) {
+        ChildServer server([&event](Writer& out) { out.write(kHead + event); });
+        state::Container container;
+        ConsoleCount console;
+        auto document = std::make_shared<models::AccountConfig>();
+        Dialplan current;
+        current.name = QStringLiteral("DialPlan1");
+        current.label = QStringLiteral("Current");
+        current.modules = {std::make_shared<StartModule>(bench::nameOf(0), 60, 1)};
+        document->dialplans.allDialPlans = {current};
+        container.get(accountConfigControllerProvider).setValue(document);
+        auto& selection = container.get(dialplansSelectionControllerProvider);
+        const state::Subscription keepSelection = selection.listen([] {});
+        const state::Subscription keepVelmira = container.get(velmiraControllerProvider).listen([] {});
+        selection.selectDialplan(current);
+
+        BusyLoops busy(int(state.range(1)));
+        PeakMemory memory;
+        StallMeter meter;
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
+                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
+        AIController::watchStream(container, *subscription, QStringLiteral("DialPlan1"));
+        bool ended = false;
+        QObject::connect(subscription.get(), &SSESubscription::failed, [&] { ended = true; });
+        QObject::connect(subscription.get(), &SSESubscription::finished, [&] { ended = true; });
+        longest = std::max(longest, meter.runUntil([&] { return ended; }, 100));
+        peakGrowth = std::max(peakGrowth, memory.growthMiB());
+        const auto applied = selection.selectedDialplan();
+        state.counters["applied"] = applied && applied->label == QLatin1String("Proposal") ? 1 : 0;
+        state.counters["modules_kept"] = applied ? double(applied->modules.size()) : 0;
+        subscription.reset();
+        runUntil([] { return false; }, 100);
+    }
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["peak_rss_growth_MiB"] = peakGrowth;
+    state.counters["event_MiB"] = double(event.size()) / double(kMiB);
+}
+BENCHMARK(BM_AssistantLargeProposal)
+    ->ArgsProduct({{1, 4, 7}, {0, 6}})
+    ->ArgNames({"MiB", "busy"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A line of 15 million characters written to the console.
 void BM_ConsoleHugeLine(benchmark::State& state)

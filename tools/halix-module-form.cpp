@@ -35,6 +35,7 @@
 #include "models/dialplan/form/ModuleFormChange.h"
 #include "models/dialplan/form/ModuleFormContext.h"
 #include "models/music/OrvoMusic.h"
+#include "state/Clock.h"
 #include "utils/NotificationUtils.h"
 #include "utils/dialplan/ModuleFormActionRunner.h"
 #include "utils/dialplan/ModuleFormPrinter.h"
@@ -302,8 +303,10 @@ int main(int argc, char** argv)
         }
 
         const QList<models::InternalCode> flipFlopCodes = FlipFlopController().get();
+        state::Container clock;
+        const QDate today = state::now(clock).date();
         auto contextNow = [&] {
-            ModuleFormContext context = ModuleFormContext::fromSite(document, parameters, musics);
+            ModuleFormContext context = ModuleFormContext::fromSite(document, parameters, musics, today);
             context.flipFlopCodes = flipFlopCodes;
             return context;
         };

@@ -70,7 +70,7 @@ OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const 
 void OrvoIntegerField::setValue(std::optional<qint64> value)
 {
     const QString shown = value ? QString::number(*value) : QString();
-    if (!(m_line->hasFocus() && (m_dirty || hasPendingReport())))
+    if (!keepsEdit(shown))
         m_filter->allowSign(shown.startsWith(QLatin1Char('-')));
     showValue(shown, std::nullopt);
 }

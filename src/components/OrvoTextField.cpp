@@ -199,11 +199,20 @@ void OrvoFieldBase::setRawText(const QString& value)
     m_settingText = false;
 }
 
+bool OrvoFieldBase::keepsEdit(const QString& value) const
+{
+    const QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
+    const bool unreported = m_dirty || m_debounce.isPending();
+    // The owner giving again the value the edit started from (a language change, another
+    // holder) leaves the edit, refused or waiting, as typed.
+    return unreported && (editor->hasFocus() || m_given == value);
+}
+
 void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
 {
-    QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
-    if (editor->hasFocus() && (m_dirty || m_debounce.isPending()))
+    if (keepsEdit(value))
         return;
+    m_given = value;
     if (value != text()) {
         setRawText(value);
         const int position = int(std::clamp<qsizetype>(cursor.value_or(value.size()), 0, value.size()));

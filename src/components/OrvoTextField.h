@@ -35,7 +35,8 @@ struct OrvoTextFieldOptions
 // Shared behaviour of the text and integer fields: the validator chain (mandatory first), the
 // error line, the 300 ms report of valid text (`changed`) and the report on Enter
 // (`submitted`). Its owner gives it the value at every refresh; a field that has focus and an
-// edit not yet reported keeps its text. Edits are debounced only while `changed` is connected.
+// edit not yet reported keeps its text, and so does an unreported edit while the owner's value
+// stays the one it replaced. Edits are debounced only while `changed` is connected.
 class OrvoFieldBase : public QWidget
 {
     Q_OBJECT
@@ -72,8 +73,11 @@ protected:
 
     OrvoFieldBase(const Setup& setup, QWidget* parent);
 
-    // Puts the owner's text in the field unless the user is editing it.
+    // Puts the owner's text in the field unless the user is editing it, or has edited it without
+    // a report since the owner last gave that same text.
     void showValue(const QString& value, std::optional<int> cursor);
+    // Whether showValue(value) leaves the text as the user typed it.
+    bool keepsEdit(const QString& value) const;
     std::optional<QString> validate(const QString& text) const;
     void revalidate();
     virtual QString helperText() const { return {}; }
@@ -107,6 +111,7 @@ protected:
     bool m_dirty = false;
     bool m_settingText = false;
     std::optional<QString> m_errorKey;
+    std::optional<QString> m_given; // the text the owner last put in the field
 };
 
 // The text field.

@@ -8,8 +8,8 @@
 namespace halix {
 
 // The search state of the table pages: whether the search bar shows, the text, and the
-// columns searched. Columns are kept by their label, since a page makes new column objects
-// at each build.
+// columns searched. Columns are kept by their label (or their id where their label changes while
+// the page shows), since a page makes new column objects at each build.
 struct SearchData
 {
     bool toggle = false;

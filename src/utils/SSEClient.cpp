@@ -118,6 +118,25 @@ void SSESubscription::failWith(const QString& error)
         fail(QStringLiteral("SSEClient error 1 : ") + error, error);
 }
 
+void SSESubscription::pause()
+{
+    if (!m_reply || m_paused)
+        return;
+    m_paused = true;
+    m_silenceTimer.stop();
+}
+
+void SSESubscription::resume()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    if (!m_reply)
+        return;
+    m_silenceTimer.start();
+    m_drainTimer.start();
+}
+
 void SSESubscription::close()
 {
     if (!m_reply)
@@ -182,7 +201,7 @@ void SSESubscription::onReadyRead()
 
 void SSESubscription::drain()
 {
-    if (!m_reply)
+    if (!m_reply || m_paused)
         return;
     QPointer<SSESubscription> self(this);
     QElapsedTimer turn;
@@ -195,8 +214,8 @@ void SSESubscription::drain()
             }
             const SSEModel next = m_pendingEvents.takeFirst();
             Q_EMIT event(next);
-            if (!self || !m_reply)
-                return; // cancelled by a listener
+            if (!self || !m_reply || m_paused)
+                return; // cancelled or held by a listener
         }
         if (m_reply->bytesAvailable() <= 0)
             break;
@@ -216,6 +235,11 @@ void SSESubscription::drain()
     }
     // The time spent on what came is not silence.
     m_silenceTimer.start();
+    if (m_finishedWhilePaused) {
+        m_finishedWhilePaused = false;
+        onFinished(); // after what was read before the answer ended
+        return;
+    }
     if (m_finishPending)
         completeFinish();
 }
@@ -224,6 +248,10 @@ void SSESubscription::onFinished()
 {
     if (!m_reply)
         return;
+    if (m_paused) {
+        m_finishedWhilePaused = true; // the events read before come first
+        return;
+    }
     if (!onHead() || !m_reply)
         return;
     if (m_reply->error() != QNetworkReply::NoError) {

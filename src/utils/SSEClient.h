@@ -59,6 +59,12 @@ public:
     void cancel();
     // Ends the stream with `failed(error)`, for a listener that finds its events unusable.
     void failWith(const QString& error);
+    // Holds the stream while a listener works on an event elsewhere: nothing is delivered,
+    // read or ended until resume(), and the network layer stops reading from the connection
+    // once its buffer is full. The time held is not silence.
+    void pause();
+    // Goes on from the next turn with what was held.
+    void resume();
     bool isActive() const { return m_reply != nullptr; }
     // The characters the parser holds (the line and the event being read).
     qsizetype bufferedChars() const { return m_parser.bufferedChars(); }
@@ -103,6 +109,9 @@ private:
     QList<SSEModel> m_pendingEvents;
     bool m_headSeen = false;
     bool m_finishPending = false;
+    bool m_paused = false;
+    // The answer ended while the stream was held.
+    bool m_finishedWhilePaused = false;
     qint64 m_bodyBytes = 0;
 };
 

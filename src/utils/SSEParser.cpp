@@ -14,7 +14,8 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         m_malformed = true;
         return events;
     }
-    for (QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
         if (c == QLatin1Char('\n') && m_afterCarriageReturn) {
             m_afterCarriageReturn = false; // the LF of a CR LF
             continue;
@@ -23,21 +24,33 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             m_afterCarriageReturn = c == QLatin1Char('\r');
             endLine(events);
+        } else if (m_inData) {
+            // The value up to the line's end at once.
+            const QStringView rest = QStringView(text).mid(at);
+            qsizetype run = 1;
+            while (run < rest.size() && rest[run] != QLatin1Char('\r') && rest[run] != QLatin1Char('\n'))
+                ++run;
+            m_current.data.append(rest.left(run));
+            at += run - 1;
         } else {
             m_line.append(c);
+            // The value of a "data" line goes straight into its event: a line of megabytes is
+            // never copied whole.
+            if (m_line.size() == 5 && m_line == QLatin1String("data:")) {
+                m_inData = true;
+                m_line.clear();
+            }
         }
-        const bool lineTooLong = m_line.size() > kMaxLineChars && !m_line.startsWith(QLatin1String("data:"));
-        // A "data" line counts towards its event as it grows.
-        const qsizetype dataLine = m_line.size() > kMaxLineChars ? m_line.size() - 5 : 0;
-        if (lineTooLong)
+        if (m_line.size() > kMaxLineChars)
             m_overflow = QStringLiteral("a line of the stream is longer than %1 characters").arg(kMaxLineChars);
-        else if (m_current.data.size() + dataLine > kMaxEventChars)
+        else if (m_current.data.size() > kMaxEventChars)
             m_overflow = QStringLiteral("an event of the stream is longer than %1 characters").arg(kMaxEventChars);
         else if (m_charsWithoutEvent > kMaxCharsWithoutEvent)
             m_overflow =
                 QStringLiteral("the stream sent more than %1 characters without an event").arg(kMaxCharsWithoutEvent);
         if (!m_overflow.isEmpty()) {
             m_overflowed = true;
+            m_inData = false;
             m_line.clear();
             m_current = SSEModel{};
             break;
@@ -55,6 +68,12 @@ QString SSEParser::failure() const
 
 void SSEParser::endLine(QList<SSEModel>& events)
 {
+    if (m_inData) {
+        m_inData = false;
+        m_sawField = true;
+        m_current.data += QLatin1Char('\n');
+        return;
+    }
     const QString line = std::exchange(m_line, QString());
     if (line.isEmpty()) {
         const bool keepAlive = m_sawComment && !m_sawField;
@@ -70,11 +89,6 @@ void SSEParser::endLine(QList<SSEModel>& events)
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     const QStringView field = colon < 0 ? QStringView(line) : QStringView(line).left(colon);
     (field.isEmpty() ? m_sawComment : m_sawField) = true;
-    if (field == QLatin1String("data") && colon >= 0) {
-        m_current.data += QStringView(line).mid(5);
-        m_current.data += QLatin1Char('\n');
-        return;
-    }
     // Lines that add nothing to an event: a comment, "data" alone, "event", "id", "retry", or
     // an unknown field.
     m_charsWithoutEvent += line.size() + 1;

@@ -20,7 +20,7 @@ struct SSEModel
 // comments are ignored; an empty line completes an event, even an empty one, except after
 // nothing but comments (a keep-alive is no event). A line with an unknown field is skipped: the
 // first of the stream is written to the console, the others are counted (moreUnknownLines()).
-// A line longer than kMaxLineChars (a "data" line: one that would take its event past
+// A line longer than kMaxLineChars (a "data" line: one that takes its event past
 // kMaxEventChars), an event whose data grows past kMaxEventChars, or more than
 // kMaxCharsWithoutEvent characters of lines that add nothing to an event stops the parser:
 // overflowed() becomes true and nothing more is read. The largest proposal of a dialplan is a
@@ -51,7 +51,10 @@ private:
     void endLine(QList<SSEModel>& events);
 
     QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // The line being read, but for the value of a "data" line, which goes to m_current.
     QString m_line;
+    // The line being read is a "data" line.
+    bool m_inData = false;
     bool m_afterCarriageReturn = false;
     bool m_malformed = false;
     bool m_overflowed = false;

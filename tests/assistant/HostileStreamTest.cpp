@@ -152,20 +152,20 @@ TEST_P(StreamFloodTest, KeepsTheWindowLiveAndTheConsoleShort)
     tick.setInterval(5);
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
-    int ticks = 0;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTick.restart());
-        ++ticks;
     });
     sinceTick.start();
     tick.start();
     send(QStringLiteral("please"));
     ASSERT_TRUE(waitUntil([&] { return status().errorMode; }, 60000)) << console.all().right(2000).toStdString();
     tick.stop();
+    // The time since the last tick (or since the start, where the flood ended before a tick
+    // was due) is a gap too.
+    longestGap = std::max(longestGap, sinceTick.elapsed());
 
     EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
     EXPECT_LE(console.lines().size() - linesBefore, 20) << console.all().right(2000).toStdString();
-    EXPECT_GT(ticks, 0);
     // Far above a turn of reading, far below the seconds a whole drain took.
     EXPECT_LT(longestGap, 1000) << "the window was held for " << longestGap << " ms";
 }

@@ -12,6 +12,7 @@
 #include "controllers/company/TreeController.h"
 #include "controllers/company/TreeDataController.h"
 #include "controllers/selection/admin/TreeSelectionController.h"
+#include "models/UserRights.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TableModels.h"
 #include "pages/company/AddCompanyDialog.h"
@@ -19,6 +20,7 @@
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
 #include "pages/company/tabs/TreeGeneralTab.h"
+#include "pages/company/tabs/TreeOutgoingLineTab.h"
 #include "pages/company/tabs/TreeRightsTab.h"
 #include "support/FakeOperatorRoutes.h"
 #include "support/FakeOperatorTree.h"
@@ -280,6 +282,112 @@ TEST_P(TreeAt1280, TheRightsStandInTwoColumnsWithEveryLabelWhole)
         EXPECT_GE(label->width(), std::min(label->sizeHint().width(), label->minimumSizeHint().width()))
             << label->text().toStdString();
     }
+}
+
+// The right edge, in `top`'s coordinates, of the part of `widget` its ancestors show.
+int shownRightEdge(const QWidget* widget, const QWidget* top)
+{
+    int edge = widget->mapTo(top, QPoint(widget->width() - 1, 0)).x();
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        edge = std::min(edge, up->mapTo(top, QPoint(up->width() - 1, 0)).x());
+        if (up == top)
+            break;
+    }
+    return edge;
+}
+
+// The widgets below `root` that stand past the right edge of what their ancestors show. The
+// content of an area that the user can scroll sideways is left to it.
+void collectCutOnTheRight(const QWidget* root, const QWidget* top, QStringList& cut)
+{
+    for (QObject* object : root->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !child->isVisible() || child->width() <= 0 || child->isWindow())
+            continue;
+        const int right = child->mapTo(top, QPoint(child->width() - 1, 0)).x();
+        const int shown = shownRightEdge(child, top);
+        if (right > shown) {
+            cut.append(QStringLiteral("%1 \"%2\" by %3 px")
+                           .arg(QString::fromLatin1(child->metaObject()->className()), child->objectName())
+                           .arg(right - shown));
+            continue; // what it holds is cut with it
+        }
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(child);
+        if (scroll && scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        collectCutOnTheRight(child, top, cut);
+    }
+}
+
+// Every tab of a node of each level, providers to sites, at 1280 x 800: nothing in a tab stands
+// past its right edge, where only a sideways wheel could bring it into view.
+TEST_P(TreeAt1280, NoTabOfAnyLevelRunsPastItsRightEdge)
+{
+    const std::pair<const char*, const char*> nodes[] = {
+        {"Nord Telecom", "sbx-provider-nord"},
+        {"Seine Reseau", "sbx-reseller-seine"},
+        {"Atelier Martin", "sbx-client-atelier"},
+        {"Atelier Martin Paris", "sbx-site-paris"},
+    };
+    int tabsSeen = 0;
+    auto checkTabs = [&](const char* sandbox) {
+        QTabWidget* tabs = detail()->tabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            processEvents(5);
+            QStringList cut;
+            collectCutOnTheRight(tabs->widget(i), app.get(), cut);
+            EXPECT_TRUE(cut.isEmpty()) << sandbox << " tab " << tabs->tabText(i).toStdString() << ": "
+                                       << cut.join(QStringLiteral(", ")).toStdString();
+            ++tabsSeen;
+        }
+    };
+    checkTabs("sbx-admin");
+    for (const auto& [label, sandbox] : nodes) {
+        ASSERT_NO_FATAL_FAILURE(open(QString::fromUtf8(label), QString::fromLatin1(sandbox)));
+        checkTabs(sandbox);
+    }
+    EXPECT_EQ(tabsSeen, 1 + 2 + 1 + 1 + 7);
+}
+
+// The outgoing line's two columns stand side by side where both fit, and one below the other in
+// the narrowest window, where nothing of the tab stands past its edge either.
+TEST_P(TreeAt1280, TheOutgoingLineColumnsStackWhereTwoDoNotFit)
+{
+    ASSERT_NO_FATAL_FAILURE(openParis());
+    auto* tab = showTab<ui::TreeOutgoingLineTab>();
+    ASSERT_TRUE(tab);
+    auto* active = tab->findChild<QWidget*>(QStringLiteral("trunkActive"));
+    auto* credentials = tab->findChild<QWidget*>(QStringLiteral("trunkUseCredentials"));
+    ASSERT_TRUE(active && credentials);
+    auto columnOf = [](QWidget* field) { return field->parentWidget(); };
+    EXPECT_EQ(columnOf(active)->y(), columnOf(credentials)->y()) << "side by side at 1280";
+
+    app->resize(app->minimumWidth(), 800);
+    processEvents(5);
+    EXPECT_GT(columnOf(credentials)->y(), columnOf(active)->geometry().bottom()) << "stacked";
+    QStringList cut;
+    collectCutOnTheRight(tab, app.get(), cut);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+}
+
+// Built in one language, the rights follow a change of language made in place.
+TEST_P(TreeAt1280, TheRightsFollowALanguageChangedInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(openParis());
+    auto* tab = showTab<ui::TreeRightsTab>();
+    ASSERT_TRUE(tab);
+    const Language next = GetParam() == Language::de ? Language::nl : Language::de;
+    setLanguage(next);
+    QStringList shown;
+    for (ui::OrvoSwitch* toggle : tab->findChildren<ui::OrvoSwitch*>())
+        shown.append(toggle->findChild<QLabel*>()->text());
+    QStringList wanted;
+    for (UserRights right : getUserRightsPages())
+        wanted.append(translate(userRightLabelKey(right)));
+    shown.sort();
+    wanted.sort();
+    EXPECT_EQ(shown, wanted) << "in " << languageName(next).toStdString();
 }
 
 TEST_P(TreeAt1280, TheExternalPbxDomainIs300Wide)

@@ -8,6 +8,7 @@
 #include "components/OrvoSwitch.h"
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
+#include "controllers/TablePageSearchController.h"
 #include "controllers/company/ChainPageController.h"
 #include "i18n/Translation.h"
 #include "pages/abstract/ChainPageView.h"
@@ -192,6 +193,67 @@ TEST_F(TreePageTest, ASearchKeepsFindingAfterALanguageChange)
     typeInto(field, QStringLiteral("lyon"));
     const QStringList lyon{QStringLiteral("sbx-site-lyon")};
     EXPECT_TRUE(waitUntil([&] { return listed() == lyon; })) << listed().join(QLatin1Char(' ')).toStdString();
+    Localization::instance().setLanguage(before);
+}
+
+// A result picked from the search at another level of the tree, whose column is headed by
+// another name: the search still finds the nodes holding the text, then those of a text typed
+// afterwards.
+TEST_F(TreePageTest, ASearchKeepsFindingAfterAResultOfAnotherLevelIsPicked)
+{
+    const QStringList seine{QStringLiteral("sbx-reseller-seine")};
+    const QStringList martin{QStringLiteral("a/b c"),           QStringLiteral("sbx-client-atelier"),
+                             QStringLiteral("sbx-site-lille"),  QStringLiteral("sbx-site-lyon"),
+                             QStringLiteral("sbx-site-nantes"), QStringLiteral("sbx-site-paris")};
+    const struct
+    {
+        const char* start; // the node selected when the search opens
+        const char* text;
+        const char* pick;
+        QStringList found;
+    } cases[] = {
+        {"sbx-admin", "seine", "sbx-reseller-seine", seine},                   // providers to clients
+        {"sbx-site-lyon", "nord", "sbx-provider-nord", {"sbx-provider-nord"}}, // sites to resellers
+        {"sbx-provider-nord", "martin", "sbx-client-atelier", martin},         // resellers to sites
+        {"sbx-client-atelier", "demo", "sbx-admin", {"sbx-admin"}},            // sites to providers
+        {"sbx-reseller-seine", "reseau", "sbx-reseller-leaf", {"sbx-reseller-leaf", "sbx-reseller-seine"}},
+        {"sbx-reseller-leaf", "lille", "sbx-site-lille", {"sbx-site-lille"}}, // clients to sites
+    };
+    auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    // Each level's heading reads otherwise.
+    const QString before = Localization::instance().languageCode();
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " -> " + c.pick);
+        container.get(tablePageSearchControllerProvider).resetSearch();
+        tapAndWait(QString::fromLatin1(c.start));
+        const QString heading = view->rowModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+        QTest::mouseClick(view->searchButton(), Qt::LeftButton);
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            auto* shown = host->findChild<QWidget*>(QStringLiteral("chainSearchField"));
+            return (field = shown ? shown->findChild<QLineEdit*>() : nullptr);
+        }));
+        typeInto(field, QString::fromLatin1(c.text));
+        ASSERT_TRUE(waitUntil([&] { return sorted(listed()) == c.found; }))
+            << listed().join(QLatin1Char(' ')).toStdString();
+
+        const QString pick = QString::fromLatin1(c.pick);
+        view->tapRow(int(listed().indexOf(pick)));
+        ASSERT_TRUE(waitUntil([&] { return selected() == pick && data().dataFor(pick); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chain().last(), pick);
+        EXPECT_TRUE(view->searchBar()) << "picking a result keeps the search open";
+        EXPECT_EQ(sorted(listed()), c.found) << "heading before the pick: " << heading.toStdString();
+
+        field = view->searchBar()->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        typeInto(field, QStringLiteral("seine"));
+        EXPECT_TRUE(waitUntil([&] { return listed() == seine; })) << listed().join(QLatin1Char(' ')).toStdString();
+    }
     Localization::instance().setLanguage(before);
 }
 

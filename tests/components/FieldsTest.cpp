@@ -236,6 +236,27 @@ TEST_F(IntegerFieldFixture, ValueAboveTheMaximumShowsItsErrorAndReportsNothing)
     EXPECT_TRUE(changed.isEmpty());
 }
 
+// A refused entry left without focus: the owner's refresh with the value it replaced (a language
+// change, another holder) keeps it with its error; a new value of the owner replaces it.
+TEST_F(IntegerFieldFixture, ARefusedEntryStaysUntilTheOwnersValueChanges)
+{
+    OrvoIntegerField::Options options;
+    options.minValue = -1;
+    options.maxValue = 60;
+    auto* field = makeField(30, options);
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("100"));
+    field->lineEdit()->clearFocus();
+    field->setValue(30);
+    EXPECT_EQ(field->text(), QStringLiteral("100"));
+    EXPECT_EQ(field->errorText(), getTranslation(QStringLiteral("validators.value_too_great")));
+
+    field->setValue(45);
+    EXPECT_EQ(field->text(), QStringLiteral("45"));
+    EXPECT_TRUE(field->errorText().isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
 TEST_F(IntegerFieldFixture, InvalidValueOfTheOwnerShowsItsErrorFromTheStart)
 {
     OrvoIntegerField::Options options;

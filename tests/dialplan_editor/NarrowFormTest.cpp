@@ -73,6 +73,7 @@ TEST(NarrowForms, EveryFieldOfEveryModuleTypeFitsTheModuleView)
     for (const ModulePtr& templ : templates) {
         const ModulePtr module = templ->withName(QStringLiteral("Module1"))->withPosition(60, 4);
         state::Container container;
+        useFixedClock(container);
         setDocument(container, {dialplan("DialPlan1", {startAt(60, 1, "Module1"), module})});
         auto& selection = container.get(dialplansSelectionControllerProvider);
         auto& editor = container.get(dialplanEditorControllerProvider);
@@ -173,7 +174,7 @@ ModulePtr holidaysUntil(const char* name, double x, double y, int year)
 {
     auto m = std::make_shared<HolidaysModule>(QString::fromLatin1(name), x, y);
     m->yearInput = QString::number(year);
-    m->allDays = {QStringLiteral("28/12/%1").arg(QDate::currentDate().year())};
+    m->allDays = {QStringLiteral("28/12/%1").arg(FakeOperator::fixedNow().date().year())};
     return m;
 }
 
@@ -194,7 +195,7 @@ ModulePtr advancedMenu(const char* name, double x, double y)
     return m;
 }
 
-const int kLastYear = QDate::currentDate().year() + 50;
+const int kLastYear = FakeOperator::fixedNow().date().year() + 50;
 
 // The checks of the office hours, holidays and voice menu forms in the module view's card.
 struct CardChecks
@@ -293,6 +294,7 @@ struct CardFixture
 {
     explicit CardFixture(const char* code) : table(code)
     {
+        useFixedClock(container);
         setDocument(container,
                     {dialplan("DialPlan1", {startAt(60, 1, "Module1"), officeHoursAllWeek("Module1", 60, 4),
                                             holidaysUntil("Module2", 70, 4, kLastYear),

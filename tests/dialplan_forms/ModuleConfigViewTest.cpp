@@ -14,9 +14,11 @@
 #include "models/dialplan/module/classic/group/GroupModule.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
+#include "state/Clock.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/HeadingPixels.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedTheme.h"
 
 #include <QApplication>
@@ -50,6 +52,7 @@ struct ModuleConfigViewTest : ::testing::Test
 
     void SetUp() override
     {
+        useFixedClock(container);
         auto wait = std::make_shared<WaitModule>(QStringLiteral("W"), 1, 1);
         wait->waitTime = QStringLiteral("60");
         auto group = std::make_shared<GroupModule>(QStringLiteral("G"), 2, 1);
@@ -253,6 +256,20 @@ TEST_F(ModuleConfigViewTest, TheCalendarMarksTheDatesAndAClickTogglesADay)
     EXPECT_TRUE(calendar->isMarked(QDate(2027, 1, 2)));
     Q_EMIT calendar->clicked(QDate(2027, 1, 1));
     EXPECT_EQ(asHolidays(current("H")).allDays, QList<QString>{QStringLiteral("2/1/2027")});
+}
+
+// The holidays' calendar reaches fifty years past the year of the container's clock.
+TEST_F(ModuleConfigViewTest, TheHolidaysCalendarCountsFromTheClocksYear)
+{
+    for (const int year : {2026, 2041}) {
+        container.override(state::clockProvider, [year](state::Container&) {
+            return std::make_unique<state::ClockHolder>([year] { return QDateTime(QDate(year, 5, 2), QTime(9, 0)); });
+        });
+        auto view = open("H");
+        auto* calendar = qobject_cast<ui::MultiDateCalendar*>(view->controlWidget(QStringLiteral("allDays")));
+        ASSERT_TRUE(calendar);
+        EXPECT_EQ(calendar->maximumDate(), QDate(year + 50, 1, 1));
+    }
 }
 
 TEST_F(ModuleConfigViewTest, DatesStoredWithLeadingZerosAreMarkedAndRemovable)

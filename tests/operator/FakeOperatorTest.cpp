@@ -170,6 +170,41 @@ TEST_F(FakeOperatorTest, AnExpiredAccessTokenIsRefusedButCanBeRefreshed)
     EXPECT_EQ(get(QStringLiteral("pbx/getPbxConfig/0"), token).status, 200);
 }
 
+// Token lifetimes run on the service's clock: an access token lasts an hour, or the minutes a
+// refresh asks for, and a refresh token thirty days.
+TEST_F(FakeOperatorTest, TokensExpireWhenTheServiceClockPassesTheirLifetime)
+{
+    const QDateTime start = server.now();
+    auto at = [&](qint64 minutes) {
+        const QDateTime moved = start.addSecs(minutes * 60);
+        server.setClock([moved] { return moved; });
+    };
+    auto accepted = [&](const QString& token) { return get(QStringLiteral("pbx/getPbxConfig/0"), token).status; };
+
+    const Tokens first = signIn(sample::kSiteUser, sample::kSitePassword);
+    at(59);
+    EXPECT_EQ(accepted(first.token), 200);
+    at(61);
+    EXPECT_EQ(accepted(first.token), 401);
+
+    // Refreshed for 60 minutes at 61: usable until 121.
+    const ClientReply refreshed = refresh(first);
+    ASSERT_EQ(refreshed.status, 200);
+    const Tokens second{json::toQString(refreshed.json()["token"].get<std::string>()),
+                        json::toQString(refreshed.json()["refresh_token"].get<std::string>())};
+    at(120);
+    EXPECT_EQ(accepted(second.token), 200);
+    at(122);
+    EXPECT_EQ(accepted(second.token), 401);
+
+    // Its refresh token lasts thirty days from the refresh.
+    at(61 + 30 * 24 * 60 - 1);
+    EXPECT_EQ(refresh(second).status, 200);
+    const Tokens late = signIn(sample::kSiteUser, sample::kSitePassword);
+    at(61 + 30 * 24 * 60 - 1 + 30 * 24 * 60 + 1);
+    EXPECT_EQ(refresh(late).status, 401);
+}
+
 TEST_F(FakeOperatorTest, RefreshKeepsTheKindAndClientFlagOfTheSession)
 {
     server.addAccount(

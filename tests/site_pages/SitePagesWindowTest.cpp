@@ -8,6 +8,7 @@
 #include "components/DeviceStatusWidget.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoIntegerField.h"
 #include "components/music/MusicPicker.h"
 #include "constants/Theme.h"
 #include "controllers/AccountConfigController.h"
@@ -18,6 +19,7 @@
 #include "controllers/site/devices/DevicesSupervisionController.h"
 #include "controllers/site/global/GlobalConfigController.h"
 #include "controllers/site/groups/GroupsController.h"
+#include "controllers/site/hotel/HotelRoomController.h"
 #include "controllers/site/hotel/RoomsController.h"
 #include "controllers/site/inbound_routes/InboundRoutesController.h"
 #include "controllers/site/users/UsersController.h"
@@ -155,6 +157,34 @@ TEST_F(SitePagesWindowTest, TheHotelTabsCarryTheirIconsAndTheLineTabScrollsToIts
     EXPECT_EQ(language->shownText(), getLanguageFullName(Language::en));
     language->popup()->choose(int(allLanguages().indexOf(Language::nl_PE)));
     EXPECT_EQ(container.get(roomsControllerProvider).rooms()[1].language, QStringLiteral("nl_PE"));
+}
+
+// A refused ring time, typed and left for the preferences, stays through a language change
+// made in place, with its error in the new language; the held value is untouched.
+TEST_F(SitePagesWindowTest, ARefusedHotelRingTimeStaysThroughALanguageChangeWithItsErrorTranslated)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("hotel")));
+    auto* ring = shown<ui::OrvoIntegerField>(QStringLiteral("ringTime"));
+    ASSERT_TRUE(ring);
+    const qint64 held = container.get(hotelRoomControllerProvider).get().ringTime;
+    QLineEdit* line = ring->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("100"));
+    processEvents();
+    ASSERT_EQ(ring->errorText(), translate(QStringLiteral("validators.value_too_great")));
+    line->clearFocus();
+
+    for (Language language : {Language::de, Language::fr}) {
+        setLanguage(language);
+        ring = shown<ui::OrvoIntegerField>(QStringLiteral("ringTime"));
+        ASSERT_TRUE(ring);
+        EXPECT_EQ(ring->text().toStdString(), "100") << languageName(language).toStdString();
+        EXPECT_EQ(ring->errorText().toStdString(),
+                  translate(QStringLiteral("validators.value_too_great")).toStdString())
+            << languageName(language).toStdString();
+    }
+    EXPECT_EQ(container.get(hotelRoomControllerProvider).get().ringTime, held);
 }
 
 TEST_F(SitePagesWindowTest, TheGlobalAndRouteLanguagesArePickedWithFlagsAndAnUnknownCodeShowsNone)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -230,6 +231,51 @@ TEST(SSEClient, CancelStopsTheStream)
     EXPECT_EQ(outcome.events, QStringList{" first\n"});
     EXPECT_EQ(outcome.finished, 0);
     EXPECT_TRUE(outcome.failures.isEmpty());
+}
+
+// A listener holds the stream on its first event: the events after it, and the end of the answer
+// however it ends, wait until it goes on, then come in order.
+TEST(SSEClient, HeldStreamDeliversNothingUntilItGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray head;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"ended", "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n", false},
+        {"broken off", "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: 500\r\n\r\n", true},
+    };
+    for (const Case& c : cases) {
+        StreamServer server;
+        server.head = c.head;
+        server.chunks = {"data: a\n\ndata: b\n\ndata: c\n\n"};
+        test::ConsoleCapture console;
+        Outcome outcome;
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(), kHeaders, server.url());
+        QPointer<QNetworkReply> reply;
+        for (QNetworkReply* running : sharedNetworkManager().findChildren<QNetworkReply*>())
+            if (running->url() == QUrl(server.url()) && running->isRunning())
+                reply = running;
+        ASSERT_TRUE(reply) << c.name;
+        outcome.watch(*subscription);
+        QObject::connect(subscription.get(), &SSESubscription::event, [&] {
+            if (outcome.events.size() == 1)
+                subscription->pause();
+        });
+        ASSERT_TRUE(test::waitUntil([&] { return server.peerClosed && (!reply || reply->isFinished()); })) << c.name;
+        test::processEvents();
+        EXPECT_EQ(outcome.events, QStringList{" a\n"}) << c.name;
+        EXPECT_FALSE(outcome.ended()) << c.name;
+        EXPECT_TRUE(subscription->isActive()) << c.name;
+
+        subscription->resume();
+        ASSERT_TRUE(test::waitUntil([&] { return outcome.ended(); })) << c.name;
+        EXPECT_EQ(outcome.events, (QStringList{" a\n", " b\n", " c\n"})) << c.name;
+        EXPECT_EQ(outcome.failures.size(), c.fails ? 1 : 0) << c.name;
+        EXPECT_EQ(outcome.finished, c.fails ? 0 : 1) << c.name;
+    }
 }
 
 TEST(SSEClient, RequestThatCannotBeMadeThrows)

@@ -852,10 +852,10 @@ const FakeAccount* FakeOperator::findAccount(const QString& username, const QStr
 
 FakeOperator::TokenSet FakeOperator::issueTokens(const FakeSession& session)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime issued = now();
     TokenSet set{randomToken(), randomToken(), session};
-    d->tokens.insert(set.token,
-                     {session, set.refreshToken, now.addSecs(kDefaultAccessMinutes * 60), now.addDays(kRefreshDays)});
+    d->tokens.insert(set.token, {session, set.refreshToken, issued.addSecs(kDefaultAccessMinutes * 60),
+                                 issued.addDays(kRefreshDays)});
     d->refreshTokens.insert(set.refreshToken, set.token);
     return set;
 }
@@ -863,7 +863,7 @@ FakeOperator::TokenSet FakeOperator::issueTokens(const FakeSession& session)
 std::optional<FakeSession> FakeOperator::sessionOf(const QString& token) const
 {
     auto it = d->tokens.constFind(token);
-    if (token.isEmpty() || it == d->tokens.constEnd() || it->accessExpires <= QDateTime::currentDateTimeUtc())
+    if (token.isEmpty() || it == d->tokens.constEnd() || it->accessExpires <= now())
         return std::nullopt;
     return it->session;
 }
@@ -875,14 +875,14 @@ std::optional<FakeOperator::TokenSet> FakeOperator::refreshTokens(const QString&
     if (refreshToken.isEmpty() || pair == d->refreshTokens.constEnd() || *pair != token)
         return std::nullopt;
     auto old = d->tokens.constFind(token);
-    if (old == d->tokens.constEnd() || old->refreshExpires <= QDateTime::currentDateTimeUtc())
+    if (old == d->tokens.constEnd() || old->refreshExpires <= now())
         return std::nullopt;
     const FakeSession session = old->session;
     d->tokens.remove(token);
     d->refreshTokens.remove(refreshToken);
     TokenSet set = issueTokens(session);
     if (minutes > 0)
-        d->tokens[set.token].accessExpires = QDateTime::currentDateTimeUtc().addSecs(qint64(minutes) * 60);
+        d->tokens[set.token].accessExpires = now().addSecs(qint64(minutes) * 60);
     return set;
 }
 
@@ -891,7 +891,7 @@ void FakeOperator::expireToken(const QString& token, bool refreshToo)
     auto it = d->tokens.find(token);
     if (it == d->tokens.end())
         return;
-    const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const QDateTime past = now().addSecs(-1);
     it->accessExpires = past;
     if (refreshToo)
         it->refreshExpires = past;
@@ -899,7 +899,7 @@ void FakeOperator::expireToken(const QString& token, bool refreshToo)
 
 void FakeOperator::expireAllAccessTokens()
 {
-    const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const QDateTime past = now().addSecs(-1);
     for (Token& token : d->tokens)
         token.accessExpires = past;
 }

@@ -227,8 +227,9 @@ public:
     // The tree node with that sandbox, or nullptr.
     const json::Json* findTreeNode(const QString& sandbox) const;
 
-    // "Now" for the sample data (the call log's calls are made around it). Tests keep the fixed
-    // default, so that their answers do not depend on the date; the program takes the wall clock.
+    // "Now" for the sample data (the call log's calls are made around it) and the tokens'
+    // lifetimes. Tests keep the fixed default, so that their answers do not depend on the date,
+    // and move it to let tokens expire; the program takes the wall clock.
     static QDateTime fixedNow();
     QDateTime now() const { return m_clock(); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

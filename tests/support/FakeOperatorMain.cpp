@@ -28,10 +28,15 @@ int main(int argc, char** argv)
                                    QStringLiteral("Answers every call log query with the JSON array in this file "
                                                   "(trials with many calls)."),
                                    QStringLiteral("file"));
+    QCommandLineOption velmiraOption(QStringLiteral("velmira"),
+                                     QStringLiteral("Answers every assistant request with the event stream in this "
+                                                    "file (trials with large proposals)."),
+                                     QStringLiteral("file"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(failOption);
     parser.addOption(callsOption);
+    parser.addOption(velmiraOption);
     parser.process(app);
 
     struct Refusal
@@ -80,6 +85,15 @@ int main(int argc, char** argv)
         }
         server->respond("GET", halix::test::FakeOperator::apiPath(QStringLiteral("pbx/getCdr")),
                         halix::test::FakeResponse::text(200, calls.readAll(), "application/json"));
+    }
+    if (parser.isSet(velmiraOption)) {
+        QFile events(parser.value(velmiraOption));
+        if (!events.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(events.fileName()));
+            return 1;
+        }
+        server->respond("POST", halix::test::FakeOperator::apiPath(QStringLiteral("velmira/createOrUpdateDialplan")),
+                        halix::test::FakeResponse::text(200, events.readAll(), "text/event-stream"));
     }
     if (!server->listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "halix-fake-operator: cannot listen\n");

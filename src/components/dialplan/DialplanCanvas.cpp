@@ -8,6 +8,7 @@
 #include "i18n/Translation.h"
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanValueRef.h"
+#include "state/Clock.h"
 #include "utils/Console.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 
@@ -139,7 +140,7 @@ void DialplanCanvas::flushLayout()
     ++m_layoutBuilds;
     Q_EMIT viewChanged();
     Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+                   state::now(m_container).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
 
 QTransform DialplanCanvas::initialTransform(const QList<ModulePtr>& modules, double screenWidth)

@@ -13,6 +13,7 @@
 #include "controllers/site/internal_codes/FlipFlopController.h"
 #include "i18n/Translation.h"
 #include "models/dialplan/form/ModuleFormChange.h"
+#include "state/Clock.h"
 #include "utils/Tasks.h"
 #include "utils/dialplan/ModuleFormActionRunner.h"
 
@@ -143,7 +144,7 @@ ModuleFormContext ModuleConfigView::context() const
     const auto& musics = m_root.get(musicControllerProvider).get();
     ModuleFormContext context =
         ModuleFormContext::fromSite(document && *document ? **document : models::AccountConfig{}, parameters,
-                                    musics.value.value_or(QList<models::OrvoMusic>{}));
+                                    musics.value.value_or(QList<models::OrvoMusic>{}), state::now(m_root).date());
     context.options = m_root.get(optionsControllerProvider).get();
     context.flipFlopCodes = m_root.get(flipFlopControllerProvider).get();
     return context;

@@ -12,6 +12,13 @@
 #include "models/velmira/VelmiraDialplanResponseType.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/Tasks.h"
+
+#include <QCoroSignal>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
 #include <stdexcept>
@@ -116,6 +123,35 @@ private:
     qint64 m_unwrittenIgnored = 0;
 };
 
+// Acts on an event read and counts it; ends the stream when its events are mostly unusable.
+void actOn(state::Container& root, SSESubscription& live, const QString& data, const AIController::ReadEvent& read,
+           const QString& dialplanName, StreamLog& log)
+{
+    const bool written = log.writesNext();
+    const QString end = log.count(AIController::applyEvent(root, data, read, dialplanName, written), written);
+    if (!end.isNull())
+        live.failWith(end);
+}
+
+// Reads a large event on a worker thread while its stream is held, then, on a later turn, acts
+// on it, unless the stream was cancelled or ended meanwhile, and lets the stream go on.
+QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, QString data, QString dialplanName,
+                           std::shared_ptr<StreamLog> log)
+{
+    // A watcher reports from the event loop even a reading that ended at once.
+    QFutureWatcher<AIController::ReadEvent> reading;
+    reading.setFuture(QtConcurrent::run(&AIController::readEvent, data, dialplanName));
+    co_await qCoro(&reading, &QFutureWatcher<AIController::ReadEvent>::finished);
+    AIController::ReadEvent read = reading.future().takeResult();
+    if (live && live->isActive()) { // else a late result changes nothing
+        actOn(*root, *live, data, read, dialplanName, *log);
+        if (live)
+            live->resume();
+    }
+    // The event's megabytes go back on a worker thread too.
+    QThreadPool::globalInstance()->start([data = std::move(data), read = std::move(read)] {});
+}
+
 QString encoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -194,10 +230,12 @@ void AIController::watchStream(state::Container& container, SSESubscription& str
     SSESubscription* live = &stream;
     auto log = std::make_shared<StreamLog>();
     QObject::connect(live, &SSESubscription::event, live, [root, dialplanName, log, live](const SSEModel& event) {
-        const bool written = log->writesNext();
-        const QString end = log->count(handleEvent(*root, event.data, dialplanName, written), written);
-        if (!end.isNull())
-            live->failWith(end);
+        if (event.data.size() > kMaxEventCharsReadInline) {
+            live->pause();
+            startDetached(readOnWorker(root, live, event.data, dialplanName, log), live);
+            return;
+        }
+        actOn(*root, *live, event.data, readEvent(event.data, dialplanName), dialplanName, *log);
     });
     QObject::connect(live, &SSESubscription::failed, live, [log](const QString& error) {
         log->writeSummary();
@@ -206,12 +244,35 @@ void AIController::watchStream(state::Container& container, SSESubscription& str
     QObject::connect(live, &SSESubscription::finished, live, [log] { log->writeSummary(); });
 }
 
+AIController::ReadEvent AIController::readEvent(const QString& data, const QString& dialplanName)
+{
+    ReadEvent read;
+    try {
+        read.response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
+    } catch (...) {
+        read.failure = std::current_exception();
+        return read;
+    }
+    if (VelmiraDialplanResponseTypeExtension::fromCode(read.response->messageType) ==
+        VelmiraDialplanResponseType::DialplanCreationDone)
+        read.proposal = VelmiraController::readProposal(*read.response, dialplanName);
+    return read;
+}
+
 bool AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
                                bool write)
 {
+    return applyEvent(container, data, readEvent(data, dialplanName), dialplanName, write);
+}
+
+bool AIController::applyEvent(state::Container& container, const QString& data, const ReadEvent& read,
+                              const QString& dialplanName, bool write)
+{
     VelmiraDialplanResponse response;
     try {
-        response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+        response = read.response.value();
     } catch (const std::exception& e) {
         if (write) {
             Console::write(QStringLiteral("Event data Data: ") + data);
@@ -242,7 +303,9 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
         break;
     case VelmiraDialplanResponseType::DialplanCreationDone:
         // A refused proposal counts as an event that is none.
-        return velmira.processDialplan(response, dialplanName, write);
+        return velmira.applyProposal(
+            response, read.proposal ? *read.proposal : VelmiraController::readProposal(response, dialplanName),
+            dialplanName, write);
     case VelmiraDialplanResponseType::TimeoutChangingLLM:
     case VelmiraDialplanResponseType::DialplanGenerationRetry:
         velmira.progressText(getTranslation(QStringLiteral("velmira.timeout_changing_llm")));

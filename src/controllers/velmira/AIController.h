@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/velmira/VelmiraController.h"
 #include "models/AccountConfig.h"
 #include "models/velmira/VelmiraDialplanResponse.h"
 #include "state/Container.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -42,6 +44,22 @@ public:
     // console when `write`. False for data that is no assistant event, or a proposal refused.
     static bool handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
                             bool write = true);
+    // The data of an event read as an assistant event and, for a finished dialplan, its proposal
+    // read for `dialplanName`: the slow part of handleEvent, safe on any thread.
+    struct ReadEvent
+    {
+        std::optional<VelmiraDialplanResponse> response;
+        // Why the data is no assistant event.
+        std::exception_ptr failure;
+        std::optional<VelmiraController::ProposalReading> proposal;
+    };
+    static ReadEvent readEvent(const QString& data, const QString& dialplanName);
+    // The rest of handleEvent, on the interface thread.
+    static bool applyEvent(state::Container& container, const QString& data, const ReadEvent& read,
+                           const QString& dialplanName, bool write = true);
+    // A stream reads an event with more data on a worker thread, and holds the events after it
+    // meanwhile; a smaller one takes less than a millisecond to read.
+    static constexpr qsizetype kMaxEventCharsReadInline = 16 * 1024;
     // A stream that sends this many events in a row that are not assistant events is ended.
     static constexpr int kMaxIgnoredEventsInARow = 1000;
     // So is a stream once this many of its events, and more than half of them, were not.

@@ -244,16 +244,11 @@ void VelmiraController::runErrorProcess(const QString& error)
     m_errorTimer.start();
 }
 
-bool VelmiraController::processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write)
+VelmiraController::ProposalReading VelmiraController::readProposal(const VelmiraDialplanResponse& event,
+                                                                   const QString& requestedName)
 {
-    const auto refuse = [write](const QString& reason) {
-        if (write)
-            Console::write(reason);
-        return false;
-    };
-    auto& selection = m_root.get(dialplansSelectionControllerProvider);
-    const std::optional<Dialplan> old = selection.selectedDialplan();
-    if (!old || old->name != requestedName || event.dialplanName != requestedName)
+    const auto refuse = [](const QString& reason) { return ProposalReading{std::nullopt, reason}; };
+    if (event.dialplanName != requestedName)
         return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
     Dialplan proposal;
     try {
@@ -268,7 +263,34 @@ bool VelmiraController::processDialplan(const VelmiraDialplanResponse& event, co
     });
     if (!hasStart)
         return refuse(QStringLiteral("Velmira: proposal without a start module ignored"));
-    DialplanUtils::updateToNewVersion(proposal);
+    try {
+        DialplanUtils::updateToNewVersion(proposal);
+    } catch (const std::exception& e) {
+        return refuse(QStringLiteral("Velmira: unreadable proposal ignored: ") + QString::fromUtf8(e.what()));
+    }
+    return {std::move(proposal), {}};
+}
+
+bool VelmiraController::processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write)
+{
+    return applyProposal(event, readProposal(event, requestedName), requestedName, write);
+}
+
+bool VelmiraController::applyProposal(const VelmiraDialplanResponse& event, const ProposalReading& reading,
+                                      const QString& requestedName, bool write)
+{
+    const auto refuse = [write](const QString& reason) {
+        if (write)
+            Console::write(reason);
+        return false;
+    };
+    auto& selection = m_root.get(dialplansSelectionControllerProvider);
+    const std::optional<Dialplan> old = selection.selectedDialplan();
+    if (!old || old->name != requestedName || event.dialplanName != requestedName)
+        return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
+    if (!reading.dialplan)
+        return refuse(reading.refusal);
+    const Dialplan& proposal = *reading.dialplan;
     m_proposalAccepted = true;
     m_errorTimer.stop();
     selection.updateState(proposal);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/dialplan/Dialplan.h"
 #include "models/velmira/VelmiraDialplanResponse.h"
 #include "models/velmira/VelmiraStatus.h"
 #include "state/Container.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace halix {
 
@@ -36,9 +38,20 @@ public:
     void toggleTalkingMode(bool talking, const QString& filePath);
     // Sends userRequest; a stream in flight is cancelled first.
     QCoro::Task<> sendRequest();
+    // A finished proposal as read for the request about `requestedName`: the dialplan, migrated
+    // to the current layout version, or why it is refused. Safe on any thread.
+    struct ProposalReading
+    {
+        std::optional<Dialplan> dialplan;
+        QString refusal;
+    };
+    static ProposalReading readProposal(const VelmiraDialplanResponse& event, const QString& requestedName);
     // Applies a finished proposal for the request about `requestedName`. False when it was
     // refused, with the reason written to the console when `write`.
     bool processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write = true);
+    // The same with the proposal read already.
+    bool applyProposal(const VelmiraDialplanResponse& event, const ProposalReading& reading,
+                       const QString& requestedName, bool write = true);
     void progressText(const QString& text);
     void stopWaiting();
     void validateDialplan();

@@ -40,11 +40,11 @@ void ChainPage::searchAction(state::Container& ref, const PageContext& context) 
         search.toggleOn();
         return;
     }
-    QStringList labels;
+    QStringList keys;
     for (const auto& column : getColumns(context))
         if (column.sortable)
-            labels.append(column.labelText());
-    search.initSearch(labels);
+            keys.append(column.searchKey());
+    search.initSearch(keys);
 }
 
 QList<TreeChild> ChainPage::applySearch(const PageContext& context, const QList<TreeChild>& items) const
@@ -55,7 +55,7 @@ QList<TreeChild> ChainPage::applySearch(const PageContext& context, const QList<
     const QString needle = search.search.toLower();
     QList<TableColumn<TreeChild>> chosen;
     for (const auto& column : getColumns(context))
-        if (column.valueGetter && search.columns.contains(column.labelText()))
+        if (column.valueGetter && search.columns.contains(column.searchKey()))
             chosen.append(column);
     QList<TreeChild> kept;
     for (const TreeChild& item : items)

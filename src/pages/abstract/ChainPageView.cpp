@@ -24,12 +24,12 @@
 namespace halix::ui {
 
 namespace {
-QStringList labelsOf(const QList<TableColumn<TreeChild>>& columns)
+QStringList searchKeysOf(const QList<TableColumn<TreeChild>>& columns)
 {
-    QStringList labels;
+    QStringList keys;
     for (const TableColumn<TreeChild>& column : columns)
-        labels.append(column.labelText());
-    return labels;
+        keys.append(column.searchKey());
+    return keys;
 }
 } // namespace
 
@@ -145,9 +145,9 @@ void ChainPageView::refreshList()
 {
     state::Container& ref = m_context.container();
     const QList<TableColumn<TreeChild>> columns = m_page->getColumns(m_context);
-    const QStringList labels = labelsOf(columns);
-    if (const auto before = m_shownLabels.noteAndCompare(labels))
-        renameSearchedColumns(ref, *before, labels); // kept by label: followed to the new ones
+    const QStringList keys = searchKeysOf(columns);
+    if (const auto before = m_shownLabels.noteAndCompare(keys))
+        renameSearchedColumns(ref, *before, keys); // columns kept by label follow their new ones
     const bool searching = m_page->isSearchShown(ref);
     QList<TreeChild> items = m_page->getContextualData(ref);
     if (searching)

@@ -49,6 +49,9 @@ template <class T> struct TableColumn
     using Read = std::function<state::Subscription(state::Container&, std::function<void()>)>;
 
     std::optional<QString> label;
+    // What the column is, where its label changes while the page shows (a tree level's name):
+    // the search keeps a chosen column by this. None: by its label.
+    std::optional<QString> id;
     double width = 0; // 0: the table's medium width
     std::function<QWidget*(const T&)> cellBuilder;
     std::function<TableCell(const T&)> cellPainter;
@@ -73,6 +76,8 @@ template <class T> struct TableColumn
 
     bool hasValueGetter() const { return bool(valueGetter); }
     QString labelText() const { return label.value_or(QString()); }
+    // The name the search state keeps the column by.
+    QString searchKey() const { return id.value_or(labelText()); }
 
     // A text column: its cell shows the text on one line, cut with an ellipsis.
     static TableColumn Text(std::function<QString(const T&)> getter, std::optional<QString> label,

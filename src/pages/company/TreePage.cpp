@@ -101,6 +101,8 @@ QList<TableColumn<TreeChild>> TreePage::getColumns(const PageContext& context) c
     TableColumn<TreeChild> column;
     column.label = tree.hasValue() ? translate(TreeNodeRules::columnLabelKey(selectedNode(ref), tree.value()))
                                    : translate(QStringLiteral("shared.no_data"));
+    // The label names the level shown; the column is the nodes' label at every level.
+    column.id = QStringLiteral("node");
     column.width = 180;
     column.cellPainter = [](const TreeChild& node) {
         TableCell cell;

@@ -6,6 +6,7 @@
 #include "controllers/site/favourites/FavouritesRefreshController.h"
 #include "models/dialplan/form/ModuleConfig.h"
 #include "models/dialplan/form/ModuleFormContext.h"
+#include "state/Clock.h"
 
 namespace halix {
 
@@ -28,8 +29,8 @@ void FavouritesSelectionController::selectFavourite(const std::optional<Favourit
     select(favourite->toString());
     int initialPage = 0;
     if (const auto doc = m_dialplans.document()) {
-        const ModuleFormContext context =
-            ModuleFormContext::fromSite(*doc, m_root.get(adminConfigControllerProvider).get(), {});
+        const ModuleFormContext context = ModuleFormContext::fromSite(
+            *doc, m_root.get(adminConfigControllerProvider).get(), {}, state::now(m_root).date());
         initialPage = favourite->module->getConfig(context).initialPage;
     }
     editor.addState(std::make_shared<const ModuleDetailDES>(false, favourite->module, initialPage));

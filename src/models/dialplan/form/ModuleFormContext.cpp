@@ -4,7 +4,7 @@ namespace halix {
 
 ModuleFormContext ModuleFormContext::fromSite(const models::AccountConfig& document,
                                               const std::optional<models::AdminConfig>& parameters,
-                                              QList<models::OrvoMusic> musics)
+                                              QList<models::OrvoMusic> musics, QDate today)
 {
     ModuleFormContext context;
     context.users = document.users.allUsers;
@@ -15,7 +15,7 @@ ModuleFormContext ModuleFormContext::fromSite(const models::AccountConfig& docum
         context.options = Options::fromOptionMap(parameters->options);
     }
     context.musics = std::move(musics);
-    context.today = QDate::currentDate();
+    context.today = today;
     return context;
 }
 

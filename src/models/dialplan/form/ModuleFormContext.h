@@ -28,15 +28,16 @@ struct ModuleFormContext
     Options options;
     // The loaded music list; empty while it loads or after it failed.
     QList<models::OrvoMusic> musics;
-    // Today's date from the clock the caller uses; fromSite sets the local date.
+    // Today's date from the caller's clock (`clockProvider`).
     QDate today;
     // The day/night switch codes, in their fixed order (the caller takes them from their holder).
     QList<models::InternalCode> flipFlopCodes;
 
-    // The lists of a site document, its PBX parameters (none before they load) and music.
+    // The lists of a site document, its PBX parameters (none before they load) and music, on
+    // the day `today`.
     static ModuleFormContext fromSite(const models::AccountConfig& document,
                                       const std::optional<models::AdminConfig>& parameters,
-                                      QList<models::OrvoMusic> musics);
+                                      QList<models::OrvoMusic> musics, QDate today);
 };
 
 } // namespace halix

@@ -24,6 +24,19 @@ namespace halix::ui {
 
 namespace {
 
+// The columns' width and the status box's: each takes less where the tab has less, so that
+// nothing stands past the tab, which scrolls vertically only; the columns stack where two do
+// not fit side by side.
+constexpr int kTrunkColumnWidth = 300;
+constexpr int kTrunkStatusWidth = 620;
+
+OrvoContainer* trunkColumn()
+{
+    auto* made = new OrvoContainer({}, {}, OrvoContainer::kFullWidth);
+    made->setMaximumWidth(kTrunkColumnWidth);
+    return made;
+}
+
 void editTrunk(state::Container& ref, const QString& sandbox, const std::function<void(TreeChildTrunk&)>& change)
 {
     TreeDataEdit::apply(ref, sandbox, [&](TreeChildData& d) {
@@ -48,14 +61,15 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
         return;
     }
     const TreeChildTrunk trunk = *data.trunk;
-    auto* first = new OrvoContainer({}, {}, 300);
+    auto* first = trunkColumn();
     m_active = new OrvoSwitch(QStringLiteral("shared.active"), trunk.active);
     connect(m_active, &OrvoSwitch::toggled, this,
             [ref, sandbox](bool on) { editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.active = on; }); });
+    m_active->setObjectName(QStringLiteral("trunkActive"));
     first->addChild(m_active);
     OrvoTextField::Options domainOptions;
     domainOptions.mandatory = true;
-    domainOptions.width = 300;
+    domainOptions.width = kTrunkColumnWidth;
     m_domain = OrvoTextField::Standard(trunk.domain.value_or(QString()), QStringLiteral("login.domain"), domainOptions);
     connect(m_domain, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
         editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t.domain = text; });
@@ -77,14 +91,15 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     status->setObjectName(QStringLiteral("trunkStatusButton"));
     first->addChild(status);
 
-    auto* second = new OrvoContainer({}, {}, 300);
+    auto* second = trunkColumn();
     m_credentials = new OrvoSwitch(QStringLiteral("tree.use_credentials"), trunk.active && trunk.useCredentials);
     connect(m_credentials, &OrvoSwitch::toggled, this, [ref, sandbox](bool on) {
         editTrunk(*ref, sandbox, [&](TreeChildTrunk& t) { t = TreeNodeRules::withUseCredentials(t, on); });
     });
+    m_credentials->setObjectName(QStringLiteral("trunkUseCredentials"));
     second->addChild(m_credentials);
     OrvoTextField::Options userOptions;
-    userOptions.width = 300;
+    userOptions.width = kTrunkColumnWidth;
     m_username =
         OrvoTextField::Standard(trunk.username.value_or(QString()), QStringLiteral("shared.username"), userOptions);
     connect(m_username, &OrvoFieldBase::changed, this, [ref, sandbox](const QString& text) {
@@ -107,7 +122,8 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     auto* statusBox = new QWidget;
     statusBox->setObjectName(QStringLiteral("trunkStatusBox"));
     statusBox->setAttribute(Qt::WA_StyledBackground);
-    statusBox->setFixedSize(620, 160);
+    statusBox->setFixedHeight(160);
+    statusBox->setMaximumWidth(kTrunkStatusWidth);
     auto* statusColumn = new QVBoxLayout(statusBox);
     auto* statusTitle = new TranslatedLabel(QStringLiteral("shared.status"), statusBox);
     statusColumn->addWidget(statusTitle);
@@ -120,6 +136,8 @@ TreeOutgoingLineTab::TreeOutgoingLineTab(const PageContext& context, const TreeC
     scroll->setWidget(m_status);
     scroll->setWidgetResizable(true);
     statusColumn->addWidget(scroll, 1);
+    // The box prefers its whole width and gives way where the tab is narrower.
+    statusColumn->addSpacerItem(new QSpacerItem(kTrunkStatusWidth, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
 
     layout->addWidget(TabUtils::getTabContent({first, second, statusBox}));
     auto& trunkStatus = context.container().get(treeTrunkStatusControllerProvider);

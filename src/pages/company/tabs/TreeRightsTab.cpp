@@ -33,7 +33,7 @@ TreeRightsTab::TreeRightsTab(const PageContext& context, const TreeChild& node, 
     auto* second = new OrvoContainer({}, {}, 300);
     for (qsizetype i = 0; i < rights.size(); ++i) {
         const QString name = userRightName(rights[i]);
-        auto* toggle = new OrvoSwitch(getLabel(rights[i]), rightOf(data.rights, name), false);
+        auto* toggle = new OrvoSwitch(userRightLabelKey(rights[i]), rightOf(data.rights, name));
         connect(toggle, &OrvoSwitch::toggled, this, [ref, sandbox, name](bool on) {
             TreeDataEdit::apply(*ref, sandbox, [&](TreeChildData& d) {
                 json::OrderedMap<bool> map = d.rights.value_or(json::OrderedMap<bool>());

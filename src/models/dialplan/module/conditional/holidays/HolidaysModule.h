@@ -46,8 +46,9 @@ public:
     // The French public holidays of every year from the current one up to `lastYear`, year
     // by year: 1 January, Easter Monday, 1 May, 8 May, (with `alsaceMoselle`: Good Friday,
     // 26 December), Ascension, Whit Monday, 14 July, 15 August, 1 November, 11 November,
-    // 25 December. Not de-duplicated; empty when `lastYear` is already past.
-    static QList<QString> getHolidays(int lastYear, bool alsaceMoselle, const Today& today = &QDate::currentDate);
+    // 25 December. Not de-duplicated; empty when `lastYear` is already past. `today` tells the
+    // current year.
+    static QList<QString> getHolidays(int lastYear, bool alsaceMoselle, const Today& today);
 };
 
 } // namespace halix

@@ -42,7 +42,7 @@ ModuleFormAction addUntil(QDate today)
 
 ModuleConfig HolidaysModule::getConfig(const ModuleFormContext& context) const
 {
-    const QDate today = context.today.isValid() ? context.today : QDate::currentDate();
+    const QDate today = context.today;
 
     ModuleControl calendar;
     calendar.kind = ControlKind::Calendar;

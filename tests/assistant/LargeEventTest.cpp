@@ -1,0 +1,113 @@
+// An assistant event too large to read at once is read on a worker thread while its stream holds
+// the events after it: they keep their order, the proposal comes after the turn that delivered
+// its event, and a result that comes after its stream was cancelled changes nothing.
+#include "assistant/AssistantFixture.h"
+
+#include "i18n/Translation.h"
+#include "support/EnglishTable.h"
+#include "utils/Tasks.h"
+
+namespace halix::test {
+namespace {
+
+// The proposal event for DialPlan1, made large by its "dialog" text.
+QByteArray largeProposalEvent()
+{
+    json::Json event = json::parse(velmiraEvent(4, QStringLiteral("DialPlan1"),
+                                                QString::fromUtf8(velmiraProposal(QStringLiteral("DialPlan1"))),
+                                                QStringLiteral("session-large"))
+                                       .mid(6)
+                                       .trimmed());
+    event["dialog"] = std::string(2 * AIController::kMaxEventCharsReadInline, 'd');
+    return "data: " + json::dump(event) + "\n\n";
+}
+
+TEST_F(AssistantTest, EventsAfterALargeProposalKeepTheirOrder)
+{
+    EnglishTable english;
+    const QByteArray large = largeProposalEvent();
+    ASSERT_GT(large.size(), AIController::kMaxEventCharsReadInline);
+    // The progress text comes after the proposal: it shows over the proposal's status, and the
+    // end of the stream comes after both.
+    server.respondOnce(
+        "POST", streamPath(),
+        FakeResponse::text(200, large + velmiraEvent(10, QStringLiteral("DialPlan1"), QStringLiteral("later")),
+                           "text/event-stream"));
+    send(QStringLiteral("please"));
+    ASSERT_TRUE(waitUntil([&] { return !velmira().hasStream() || status().errorMode; }))
+        << console.all().right(2000).toStdString();
+
+    EXPECT_TRUE(status().dialplanPropositionMode) << console.all().right(2000).toStdString();
+    EXPECT_FALSE(status().errorMode);
+    EXPECT_EQ(status().sessionID, QStringLiteral("session-large"));
+    EXPECT_EQ(status().displayText, getTranslation(QStringLiteral("velmira.timeout_changing_llm")));
+    EXPECT_EQ(selectedName(), QStringLiteral("DialPlan1"));
+    EXPECT_EQ(selection().selectedDialplan()->label, QStringLiteral("Proposition"));
+}
+
+// A stream of the large proposal, watched by the assistant as a request would, and a probe that
+// runs on the proposal's delivery right after the assistant's own handler.
+class LargeEventStreamTest : public AssistantTest
+{
+protected:
+    void open(std::function<void()> onProposal)
+    {
+        server.respond(
+            "POST", streamPath(),
+            FakeResponse::text(200, largeProposalEvent(), "text/event-stream").endWith(FakeResponse::Ending::KeepOpen));
+        stream = SSEClient::subscribeToSSE(json::Json::object(),
+                                           {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                           server.apiUrl(QStringLiteral("velmira/createOrUpdateDialplan")).toString());
+        AIController::watchStream(container, *stream, selectedName());
+        QObject::connect(stream.get(), &SSESubscription::event, [this, onProposal](const SSEModel&) {
+            ++delivered;
+            labelAtDelivery = selection().selectedDialplan()->label;
+            onProposal();
+        });
+    }
+
+    std::unique_ptr<SSESubscription> stream;
+    int delivered = 0;
+    QString labelAtDelivery;
+};
+
+TEST_F(LargeEventStreamTest, ProposalIsTakenAfterTheTurnThatDeliveredIt)
+{
+    const QString before = selection().selectedDialplan()->label;
+    ASSERT_NE(before, QStringLiteral("Proposition"));
+    open([] {});
+    ASSERT_TRUE(waitUntil([&] { return status().dialplanPropositionMode; }));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(labelAtDelivery, before) << "the proposal was read in the turn that delivered it";
+    EXPECT_EQ(selection().selectedDialplan()->label, QStringLiteral("Proposition"));
+    EXPECT_TRUE(stream->isActive()) << "the stream goes on after the proposal";
+}
+
+TEST_F(LargeEventStreamTest, ResultAfterTheStreamEndedChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::unique_ptr<SSESubscription>&)> end;
+    };
+    const std::vector<Case> cases{
+        {"cancelled", [](std::unique_ptr<SSESubscription>& s) { s->cancel(); }},
+        {"failed", [](std::unique_ptr<SSESubscription>& s) { s->failWith(QStringLiteral("given up")); }},
+        {"destroyed", [](std::unique_ptr<SSESubscription>& s) { s.reset(); }},
+    };
+    const Dialplan before = *selection().selectedDialplan();
+    const QByteArray documentBefore = document().toBytes();
+    for (const Case& c : cases) {
+        delivered = 0;
+        open([this, &c] { c.end(stream); });
+        ASSERT_TRUE(waitUntil([&] { return delivered == 1 && detachedTasksRunning() == 0; })) << c.name;
+        processEvents();
+        EXPECT_EQ(*selection().selectedDialplan(), before) << c.name;
+        EXPECT_EQ(document().toBytes(), documentBefore) << c.name;
+        EXPECT_FALSE(status().dialplanPropositionMode) << c.name;
+        stream.reset();
+    }
+}
+
+} // namespace
+} // namespace halix::test
