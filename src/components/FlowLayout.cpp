@@ -59,7 +59,7 @@ QSize FlowLayout::sizeHint() const
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
-        width += hint.width() + 2 * m_hPad;
+        width += hint.width() + 2 * m_hPad + (width > 0 ? m_gap : 0);
         height = std::max(height, hint.height() + 2 * m_vPad);
     }
     const QMargins m = contentsMargins();
@@ -84,6 +84,12 @@ void FlowLayout::setPaddingGivesWay(bool givesWay)
     invalidate();
 }
 
+void FlowLayout::setGap(int gap)
+{
+    m_gap = gap;
+    invalidate();
+}
+
 int FlowLayout::doLayout(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -104,7 +110,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
     const auto fits = [&](const Row& row, int width) {
         const auto n = row.items.size() + 1;
         const int padding = m_paddingGivesWay ? 0 : int(2 * m_hPad * n);
-        return row.content + width + padding <= available;
+        return row.content + width + padding + int(m_gap * (n - 1)) <= available;
     };
     QList<Row> rows;
     Row current;
@@ -130,9 +136,11 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
     int y = area.top();
     for (const Row& row : rows) {
         const int n = int(row.items.size());
-        const double padding =
-            m_paddingGivesWay ? std::clamp(double(available - row.content) / (2 * n), 0.0, double(m_hPad)) : m_hPad;
-        const double free = std::max(0.0, available - row.content - 2 * n * padding);
+        const int gaps = m_gap * (n - 1);
+        const double padding = m_paddingGivesWay
+                                   ? std::clamp(double(available - row.content - gaps) / (2 * n), 0.0, double(m_hPad))
+                                   : m_hPad;
+        const double free = std::max(0.0, available - row.content - gaps - 2 * n * padding);
         double gapBefore = 0;
         double between = 0;
         if (m_spread == Spread::SpaceAround) {
@@ -148,7 +156,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
                 m_rowAlignment & Qt::AlignVCenter ? (row.height - 2 * m_vPad - placed.size.height()) / 2 : 0;
             if (apply)
                 placed.item->setGeometry(QRect(QPoint(int(x + padding), y + m_vPad + lower), placed.size));
-            x += placed.size.width() + 2 * padding + between;
+            x += placed.size.width() + 2 * padding + between + m_gap;
         }
         y += row.height;
     }

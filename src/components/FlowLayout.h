@@ -40,6 +40,8 @@ public:
     // When set, the side padding of a row gives way, down to none, before an item that fits
     // beside the others by its own width goes to a new row.
     void setPaddingGivesWay(bool givesWay);
+    // At least `gap` between neighbours of a row, beside their padding (none at the row's ends).
+    void setGap(int gap);
 
 private:
     int doLayout(const QRect& rect, bool apply) const;
@@ -50,6 +52,7 @@ private:
     int m_vPad;
     Qt::Alignment m_rowAlignment = Qt::AlignTop;
     bool m_paddingGivesWay = false;
+    int m_gap = 0;
 };
 
 } // namespace halix::ui

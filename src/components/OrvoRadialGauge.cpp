@@ -22,7 +22,9 @@ constexpr double kGap = 8.0;
 constexpr double kNeedleWidth = 24.0;
 constexpr double kNeedleHeight = 24.0;
 constexpr double kNeedleRadius = 3.0;
-constexpr double kNeedleShift = 8.0; // from the arc's outer surface toward the centre
+constexpr double kNeedleShift = 8.0;    // from the arc's outer surface toward the centre
+constexpr double kInnerClearance = 2.0; // between the texts and the arc's inner edge
+constexpr double kLabelWidth = 96.0;    // the name's widest line
 
 // A closed polygon whose corners are rounded with `radius`.
 QPainterPath roundedPolygon(const QList<QPointF>& points, double radius)
@@ -64,21 +66,22 @@ double wrappedHeight(const QString& text, const QFont& font, const QTextOption& 
     return height;
 }
 
-// The name's font: size 20, smaller (down to 12) where its longest word would not fit `width`
-// whole.
-QFont labelFontFor(const QString& label, double width)
+// Whether every word of `label` fits `width` whole in `font`.
+bool wordsFit(const QString& label, const QFont& font, double width)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QStringList words = label.split(spaces, Qt::SkipEmptyParts);
-    QFont font = appFont(20);
-    for (int size = 20; size >= 12; --size) {
-        font.setPixelSize(size);
-        const QFontMetricsF metrics(font);
-        if (std::all_of(words.begin(), words.end(),
-                        [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; }))
-            break;
-    }
-    return font;
+    const QFontMetricsF metrics(font);
+    return std::all_of(words.begin(), words.end(),
+                       [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
+}
+
+// The width of the inner disc (radius `radius`) across the band from `top` to `bottom`, where
+// the band is narrowest; `top` and `bottom` are measured from the centre.
+double chordAcross(double top, double bottom, double radius)
+{
+    const double far = std::max(std::abs(top), std::abs(bottom));
+    return far >= radius ? 0.0 : 2 * std::sqrt(radius * radius - far * far);
 }
 } // namespace
 
@@ -198,31 +201,65 @@ QList<PaintedCaptions::Caption> OrvoRadialGauge::paintedCaptions() const
     const QFont valueFont = appFont(20, true);
     const QFont scaleFont = appFont(11, true);
     const QString label = labelText();
-    const double labelWidth = 96;
-    if (m_fontLabel != label || m_fontLabel.isNull()) {
-        m_labelFont = labelFontFor(label, labelWidth);
-        m_fontLabel = label;
-    }
-    const QFont labelFont = m_labelFont;
     auto option = [](Qt::Alignment alignment, QTextOption::WrapMode wrap = QTextOption::NoWrap) {
         QTextOption made(alignment);
         made.setWrapMode(wrap);
         return made;
     };
     const QTextOption labelOption = option(Qt::AlignHCenter | Qt::AlignTop, QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const double labelHeight = wrappedHeight(label, labelFont, labelOption, labelWidth);
     const double lineValue = QFontMetricsF(valueFont).height();
     const double lineScale = QFontMetricsF(scaleFont).height();
-    const double total = lineValue + 4 + labelHeight + 4 + lineScale;
     const QPointF centre(width() / 2.0, height() / 2.0);
-    double y = std::round(centre.y() - total / 2.0);
+    // The texts stand inside the arc's inner edge, clear of it.
+    const double inner = kRadius - kThickness - kInnerClearance;
 
+    // The figure, the name and the scale, one under the other, centred on the dial's centre;
+    // each line as wide as the inner disc is across its band.
+    struct Bands
+    {
+        double top;
+        double labelTop;
+        double labelWidth;
+        double labelHeight;
+    };
+    auto bandsFor = [&](const QFont& font) {
+        Bands bands{0, 0, kLabelWidth, 0};
+        // The name's width and the band it takes depend on each other: settle them in turns.
+        for (int turn = 0; turn < 4; ++turn) {
+            bands.labelHeight = wrappedHeight(label, font, labelOption, bands.labelWidth);
+            const double total = lineValue + 4 + bands.labelHeight + 4 + lineScale;
+            bands.top = std::round(centre.y() - total / 2.0);
+            bands.labelTop = bands.top + lineValue + 4;
+            const double across = std::floor(
+                chordAcross(bands.labelTop - centre.y(), bands.labelTop + bands.labelHeight - centre.y(), inner));
+            bands.labelWidth = std::min(kLabelWidth, across);
+        }
+        return bands;
+    };
+    if (m_fontLabel != label || m_fontLabel.isNull()) {
+        // Size 20, smaller (down to 10) where a word of the name would not fit its line whole.
+        QFont font = appFont(20);
+        for (int size = 20; size >= 10; --size) {
+            font.setPixelSize(size);
+            const Bands bands = bandsFor(font);
+            if (wordsFit(label, font, bands.labelWidth) &&
+                bands.labelHeight == wrappedHeight(label, font, labelOption, bands.labelWidth))
+                break;
+        }
+        m_labelFont = font;
+        m_fontLabel = label;
+    }
+    const QFont labelFont = m_labelFont;
+    const Bands bands = bandsFor(labelFont);
+
+    auto across = [&](double top, double height, double widest) {
+        const double w = std::min(widest, std::floor(chordAcross(top - centre.y(), top + height - centre.y(), inner)));
+        return QRectF(centre.x() - w / 2, top, w, height);
+    };
     QList<Caption> captions;
-    captions.append({valueText(), valueFont, QRectF(0, y, width(), lineValue), option(Qt::AlignCenter)});
-    y += lineValue + 4;
-    captions.append({label, labelFont, QRectF(centre.x() - labelWidth / 2, y, labelWidth, labelHeight), labelOption});
-    y += labelHeight + 4;
-    const QRectF scale(centre.x() - 32, y, 64, lineScale);
+    captions.append({valueText(), valueFont, across(bands.top, lineValue, width()), option(Qt::AlignCenter)});
+    captions.append({label, labelFont, across(bands.labelTop, bands.labelHeight, bands.labelWidth), labelOption});
+    const QRectF scale = across(bands.labelTop + bands.labelHeight + 4, lineScale, 64);
     captions.append({QStringLiteral("0"), scaleFont, scale, option(Qt::AlignLeft | Qt::AlignVCenter)});
     captions.append({maximumText(), scaleFont, scale, option(Qt::AlignRight | Qt::AlignVCenter)});
     return captions;

@@ -38,8 +38,9 @@ public:
     QString labelText() const;
     // The range holding a value (the last one for values at or past the maximum).
     int rangeIndexOf(double value) const;
-    // The figure, its name and the scale's two ends, where they are painted. The name wraps
-    // between words inside the arc, in a smaller font where a word would not fit whole.
+    // The figure, its name and the scale's two ends, where they are painted: each line inside
+    // the arc's inner edge, as wide as the dial is across it. The name wraps between words, in a
+    // smaller font where a word would not fit its line whole.
     QList<Caption> paintedCaptions() const override;
 
 protected:

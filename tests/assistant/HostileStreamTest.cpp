@@ -152,9 +152,7 @@ TEST_P(StreamFloodTest, KeepsTheWindowLiveAndTheConsoleShort)
     tick.setInterval(5);
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     sinceTick.start();
     tick.start();
     send(QStringLiteral("please"));

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace halix::ui {
 namespace {
@@ -208,6 +209,31 @@ TEST(Form, WrapsToANewRowWhenTheWidthIsUsedUp)
     EXPECT_EQ(height, (50 + 8) + (30 + 8));
 }
 
+// Neighbours of a row stand at least the gap apart, and an item that would stand closer goes to
+// the next row.
+TEST(Form, NeighboursStandAtLeastTheGapApart)
+{
+    struct Case
+    {
+        int width;
+        bool oneRow;
+    };
+    for (const Case& c : {Case{220, true}, Case{208, true}, Case{207, false}}) {
+        QWidget host;
+        auto* flow = new FlowLayout(&host, FlowLayout::Spread::SpaceEvenly, 0, 0);
+        flow->setGap(8);
+        QWidget* a = box(100, 20);
+        QWidget* b = box(100, 20);
+        flow->addWidget(a);
+        flow->addWidget(b);
+        flow->setGeometry(QRect(0, 0, c.width, 100));
+        EXPECT_EQ(a->y() == b->y(), c.oneRow) << c.width;
+        if (c.oneRow) {
+            EXPECT_GE(b->x() - (a->x() + a->width()), 8) << c.width;
+        }
+    }
+}
+
 TEST(ConfirmationDialog, TitleBarIsPrimaryBlueUnlessAColourIsGiven)
 {
     std::unique_ptr<ConfirmationDialog> plain(
@@ -284,6 +310,53 @@ TEST(RadialGauge, TheNeedleStandsOnTheArcPointingToTheCentre)
                            Pixel{{50, 12}, false}, Pixel{{78, 12}, false}, Pixel{{64, 3}, false}}) {
         EXPECT_EQ(image.pixel(p.at) == needle, p.onNeedle) << p.at.x() << "," << p.at.y();
     }
+}
+
+// Every painted line of a gauge, laid out in its room with the font that draws it, stands inside
+// the arc's inner edge, in each language and for the longest figures: the German "Verzögerung" of
+// the call log's delay gauge included.
+TEST(RadialGauge, EveryCaptionStandsInsideTheArc)
+{
+    const double inner = 64.0 - 15.0; // the arc's radius less its thickness
+    int checked = 0;
+    for (const char* language : {"fr", "en", "de", "es", "nl", "it"}) {
+        halix::test::LanguageTable table(language);
+        for (const char* key : {"call_log.delay", "call_log.jitter"}) {
+            OrvoRadialGauge gauge(QString::fromLatin1(key), {Qt::green, Qt::yellow, Qt::red}, {150, 400}, 500, 499);
+            const QPointF centre(gauge.width() / 2.0, gauge.height() / 2.0);
+            for (const PaintedCaptions::Caption& caption : gauge.paintedCaptions()) {
+                QTextOption option = caption.option;
+                QTextLayout layout(caption.text, caption.font);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                double y = caption.room.top();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(option.wrapMode() == QTextOption::NoWrap ? 1e6 : caption.room.width());
+                    const double w = line.naturalTextWidth();
+                    const Qt::Alignment align = option.alignment();
+                    double x = caption.room.left();
+                    if (align & Qt::AlignHCenter)
+                        x = caption.room.center().x() - w / 2;
+                    else if (align & Qt::AlignRight)
+                        x = caption.room.right() - w;
+                    double top = y;
+                    if (align & Qt::AlignVCenter)
+                        top = caption.room.center().y() - line.height() / 2;
+                    const QRectF ink(x, top, w, line.height());
+                    EXPECT_LE(w, caption.room.width() + 0.5) << language << " " << caption.text.toStdString();
+                    for (const QPointF& corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
+                        EXPECT_LE(QLineF(centre, corner).length(), inner)
+                            << language << " " << caption.text.toStdString() << " corner " << corner.x() << ","
+                            << corner.y();
+                    y += line.height();
+                    ++checked;
+                }
+                layout.endLayout();
+                EXPECT_LE(y, caption.room.bottom() + 1) << language << " " << caption.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 6 * 2 * 4);
 }
 
 // The clock of every animation while it lives: time moves only when the test moves it.

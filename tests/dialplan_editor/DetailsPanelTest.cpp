@@ -320,6 +320,82 @@ TEST(ModuleView, InputsShowTheModulesLeadingHereAndOpenThem)
     EXPECT_EQ(f.view()->inputViews().size(), 2);
 }
 
+// The lips of the tablet, as drawn: across the middle 0.8 of the view's width, a strip in the
+// canvas colour just above the body and one in the module's colour just below it; beside them
+// (and below the lower lip, above the upper one) the colour is another. In the editor's panel and
+// on a favourite's card alike.
+TEST(ModuleView, DrawsTheUpperAndLowerLipsAroundTheBody)
+{
+    PanelFixture f;
+    f.openModule("Module5");
+    // The favourite's tablet on a dark backing, so that a lip in the canvas colour shows.
+    QWidget backing;
+    backing.setAutoFillBackground(true);
+    QPalette dark = backing.palette();
+    dark.setColor(QPalette::Window, QColor::fromRgba(kColorDarkSlate));
+    backing.setPalette(dark);
+    ui::ModuleView favourite(f.container, f.selection, QStringLiteral("Module5"), true, QStringLiteral("DialPlan1"),
+                             &backing);
+    backing.show();
+    QCoreApplication::processEvents();
+    // A translucent colour as drawn over `below`.
+    const auto over = [](QRgb top, QRgb below) {
+        const double a = qAlpha(top) / 255.0;
+        auto mix = [a](int t, int b) { return int(std::lround(t * a + b * (1 - a))); };
+        return qRgb(mix(qRed(top), qRed(below)), mix(qGreen(top), qGreen(below)), mix(qBlue(top), qBlue(below)));
+    };
+    const auto same = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
+    for (ui::ModuleView* view : {f.view(), &favourite}) {
+        const bool inPanel = view == f.view();
+        QWidget* shown = inPanel ? static_cast<QWidget*>(&f.panel) : &backing;
+        const QImage image = shown->grab().toImage();
+        auto at = [&](int x, int y) { return image.pixel(view->mapTo(shown, QPoint(x, y))) | 0xFF000000u; };
+        const auto* body = view->findChild<QWidget*>(QStringLiteral("moduleBody"));
+        ASSERT_TRUE(body);
+        const QList<ui::ModuleOutputView*> outputs = view->outputViews();
+        const int w = ui::ModuleView::kWidth;
+        const int left = int(0.1 * w);
+        const int right = int(0.9 * w) - 1;
+        struct Strip
+        {
+            const char* name;
+            int top; // first row
+            int height;
+            QRgb color; // drawn over what lies beside the lip
+            bool above; // the strip's outer edge is its top
+        };
+        for (const Strip& strip :
+             {Strip{"upper", body->y() - ui::ModuleView::kUpperLip, ui::ModuleView::kUpperLip, kColorCanvas, true},
+              Strip{"lower", body->geometry().bottom() + 1, ui::ModuleView::kLowerLip, f.module("Module5")->color(),
+                    false}}) {
+            const int middle = strip.top + strip.height / 2;
+            const std::string where = std::string(inPanel ? "panel " : "favourite ") + strip.name;
+            const QRgb beside = at(left - 6, middle);
+            const QRgb lip = over(strip.color, beside);
+            ASSERT_FALSE(same(beside, lip)) << where;
+            for (int x : {left + 24, w / 2, right - 24}) {
+                // The outputs lie over the bottom of the view.
+                if (std::any_of(outputs.begin(), outputs.end(), [&](QWidget* output) {
+                        return QRect(output->mapTo(view, QPoint(0, 0)), output->size()).contains(x, middle);
+                    }))
+                    continue;
+                EXPECT_TRUE(same(at(x, middle), lip))
+                    << where << " at " << x << "," << middle << ": " << std::hex << at(x, middle) << " for " << lip;
+            }
+            // Beside the span on the right, and past the strip's outer edge.
+            EXPECT_FALSE(same(at(right + 6, middle), lip)) << where << " beside it on the right";
+            const int beyond = strip.above ? strip.top - 3 : strip.top + strip.height + 2;
+            EXPECT_FALSE(same(at(w / 2, beyond), lip)) << where << " past its edge at row " << beyond;
+            // The outer corners are rounded: the corner pixel itself is not the lip's.
+            const int outerRow = strip.above ? strip.top : strip.top + strip.height - 1;
+            EXPECT_FALSE(same(at(left, outerRow), lip)) << where << " corner";
+        }
+    }
+}
+
 TEST(ModuleOutputView, ADigitBadgeDrawsItsKeyAtTheBadgeSizeInsideItsDisk)
 {
     for (const char* key : {"7", "10"}) {

@@ -20,6 +20,7 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
+#include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
 #include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
 #include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
 #include "models/json/Json.h"
@@ -29,10 +30,13 @@
 #include "utils/dialplan/editor/ModuleCategory.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLayout>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +186,15 @@ ModulePtr voiceMenu(const char* name, double x, double y, const QStringList& key
     return m;
 }
 
+// An advanced menu of three entries whose values are longer than their fields.
+ModulePtr advancedMenu(const char* name, double x, double y)
+{
+    auto m = std::make_shared<AdvancedRAIModule>(QString::fromLatin1(name), x, y);
+    for (const char* key : {"1", "2", "3"})
+        m->allChoices.append({QString::fromLatin1(key), QStringLiteral("A value long enough to fill its field")});
+    return m;
+}
+
 const int kLastYear = FakeOperator::fixedNow().date().year() + 50;
 
 // The checks of the office hours, holidays and voice menu forms in the module view's card.
@@ -282,9 +295,11 @@ struct CardFixture
     explicit CardFixture(const char* code) : table(code)
     {
         useFixedClock(container);
-        setDocument(container, {dialplan("DialPlan1", {startAt(60, 1, "Module1"), officeHoursAllWeek("Module1", 60, 4),
-                                                       holidaysUntil("Module2", 70, 4, kLastYear),
-                                                       voiceMenu("Module3", 80, 4, keys)})});
+        setDocument(container,
+                    {dialplan("DialPlan1", {startAt(60, 1, "Module1"), officeHoursAllWeek("Module1", 60, 4),
+                                            holidaysUntil("Module2", 70, 4, kLastYear),
+                                            voiceMenu("Module3", 80, 4, keys), advancedMenu("Module4", 90, 4),
+                                            std::make_shared<OfficeHoursModule>(QStringLiteral("Module5"), 100, 4)})});
         selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
         panel.show();
     }
@@ -339,6 +354,99 @@ TEST_P(CardInEveryLanguage, KeyBoxesShowTheirKeyAndTheirListWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardInEveryLanguage, ::testing::Values("en", "fr", "de"));
+
+// Every visible widget of the form stands inside the width of the form's viewport, and the form
+// is not scrolled sideways.
+void expectFormFitsItsCard(ui::ModuleConfigView* config, const std::string& where)
+{
+    auto* area = config->findChild<QScrollArea*>();
+    ASSERT_TRUE(area) << where;
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0) << where << " scrolled sideways";
+    EXPECT_LE(area->widget()->width(), area->viewport()->width()) << where << " form wider than its card";
+    QWidget* viewport = area->viewport();
+    int checked = 0;
+    for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(area->widget()) || w->width() <= 0 || qobject_cast<QScrollArea*>(w->parentWidget()))
+            continue;
+        const QRect r = rectIn(w, viewport);
+        EXPECT_TRUE(r.left() >= 0 && r.right() <= viewport->width() - 1)
+            << where << " " << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
+            << r.left() << ".." << r.right() << " in a card " << viewport->width() << " wide";
+        ++checked;
+    }
+    EXPECT_GT(checked, 10) << where;
+}
+
+class AdvancedMenuInEveryLanguage : public ::testing::TestWithParam<const char*>
+{
+};
+
+// The second page of the advanced menu, with its entries and after a CSV import that adds more,
+// fits the module card: the entries' delete icons and the add and import buttons stand inside it,
+// and the form is never scrolled sideways.
+TEST_P(AdvancedMenuInEveryLanguage, TheEntriesPageFitsTheCardWithEntriesAndAfterAnImport)
+{
+    CardFixture f(GetParam());
+    CardChecks card = f.open("Module4", 1);
+    expectFormFitsItsCard(card.config, card.where);
+    // The add and import buttons stand apart on one line, or one under the other.
+    QWidget* add = card.config->controlWidget(QStringLiteral("add"));
+    QWidget* import = card.config->controlWidget(QStringLiteral("import"));
+    ASSERT_TRUE(add && import);
+    const QRect addRect = rectIn(add, card.config);
+    const QRect importRect = rectIn(import, card.config);
+    if (importRect.top() < addRect.bottom()) {
+        EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << card.where << " buttons side by side";
+    } else {
+        EXPECT_GE(importRect.top(), addRect.bottom()) << card.where;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("entries.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#key,value\n4,\"An imported value that is longer than its field\"\n5,five\n");
+    file.close();
+    auto* button = qobject_cast<ui::LabeledActionButton*>(import);
+    if (!button)
+        button = import->findChild<ui::LabeledActionButton*>();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = card.config->window()->findChild<QFileDialog*>()) != nullptr; }));
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return card.config->controlWidget(QStringLiteral("allChoices[4].key")) != nullptr; }));
+    settle();
+    expectFormFitsItsCard(card.config, card.where + " after the import");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AdvancedMenuInEveryLanguage, ::testing::Values("fr", "en", "de", "es", "nl", "it"));
+
+// Office hours without a slot: the empty slot box takes the line, and the add button stands under
+// it, centred, as it does with slots.
+TEST(OfficeHoursWithoutSlots, TheAddButtonStandsCentredUnderTheEmptyBox)
+{
+    for (const char* language : {"en", "de"}) {
+        CardFixture f(language);
+        for (const char* name : {"Module5", "Module1"}) {
+            const CardChecks card = f.open(name, 1);
+            QWidget* box = card.config->controlWidget(QStringLiteral("businessHours"));
+            QWidget* add = card.config->controlWidget(QStringLiteral("add"));
+            ASSERT_TRUE(box && add) << card.where;
+            auto* button = add->findChild<ui::LabeledActionButton*>();
+            ASSERT_TRUE(button) << card.where;
+            QWidget* viewport = card.scroller()->viewport();
+            const QRect boxRect = rectIn(box, viewport);
+            const QRect buttonRect = rectIn(button, viewport);
+            EXPECT_GE(buttonRect.top(), boxRect.bottom()) << card.where << " the add button is not under the box";
+            EXPECT_LE(std::abs(buttonRect.center().x() - viewport->width() / 2), 1)
+                << card.where << " add button centred at " << buttonRect.center().x() << " in " << viewport->width();
+            EXPECT_LE(std::abs(boxRect.center().x() - viewport->width() / 2), 1) << card.where;
+            EXPECT_GE(boxRect.width(), viewport->width() - 2 * 16) << card.where << " box " << boxRect.width();
+        }
+    }
+}
 
 // With the site's limit at 12 and keys 0 to 9 taken, two presses of add give the keys 10 and
 // 11, which the key box does not offer: their boxes still show them, at the width of the others.

@@ -216,7 +216,8 @@ TEST(ModuleFormHolidays, UnreadableYearShowsTheErrorAndChangesNothing)
     Bench bench(R"({"ModuleType":"Holiday","name":"D","yearInput":"20x4"})");
     bench.press(QStringLiteral("until"));
     EXPECT_EQ(bench.selection.updates.size(), 0);
-    EXPECT_EQ(bench.notifications.keys(), QStringList{"notifications.error"});
+    EXPECT_EQ(bench.notifications.keys(), QStringList{"dialplans.modules.holidays.invalid_year"});
+    EXPECT_TRUE(bench.notifications.notifications().value(0).text.contains(QStringLiteral("20x4")));
     EXPECT_TRUE(bench.console.contains(QStringLiteral("20x4")));
 }
 
@@ -277,17 +278,24 @@ TEST(ModuleFormCsvImport, RefusedFilesChangeNothingAndShowTheError)
         QStringList answers;
         QString key;  // the error notification; empty: none
         QString line; // the start of the console line
+        QString file; // the file name the notification names
     } cases[] = {
         {"cancelled", {"none"}, {}, {}},
         {"bad UTF-8",
          {fileWith(dir, QByteArray("1,caf\xe9\n", 7), "latin1.csv")},
-         "notifications.error",
-         "Le fichier n'est pas un texte UTF-8"},
-        {"open quote", {fileWith(dir, "1,\"never closed\n", "quote.csv")}, "notifications.error", "Guillemet"},
+         "notifications.error.csv_not_utf8",
+         "Le fichier n'est pas un texte UTF-8",
+         "latin1.csv"},
+        {"open quote",
+         {fileWith(dir, "1,\"never closed\n", "quote.csv")},
+         "notifications.error.csv_open_quote",
+         "Guillemet",
+         "quote.csv"},
         {"NUL byte",
          {fileWith(dir, QByteArray("1,a\0b\n", 6), "nul.csv")},
-         "notifications.error",
-         "Le fichier contient un octet nul"},
+         "notifications.error.csv_nul_byte",
+         "Le fichier contient un octet nul",
+         "nul.csv"},
         {"missing", {hostile.missing(QStringLiteral("missing.csv"))}, "notifications.error.file_unreadable", reading},
         {"named pipe", {hostile.pipe(QStringLiteral("pipe.csv"))}, "notifications.error.file_not_regular", reading},
         {"link to /dev/zero",
@@ -307,6 +315,12 @@ TEST(ModuleFormCsvImport, RefusedFilesChangeNothingAndShowTheError)
         EXPECT_EQ(bench.selection.updates.size(), 0) << c.name;
         EXPECT_EQ(bench.list("AllChoix"), dump(R"([{"Key":"1","Value":"kept"}])")) << c.name;
         EXPECT_EQ(bench.notifications.keys(), c.key.isEmpty() ? QStringList{} : QStringList{c.key}) << c.name;
+        if (!c.file.isEmpty()) {
+            // The notification says what was wrong with which file, in the interface's language.
+            const QString text = bench.notifications.notifications().value(0).text;
+            EXPECT_TRUE(text.contains(c.file)) << c.name << ": " << text.toStdString();
+            EXPECT_NE(text, getTranslation(QStringLiteral("notifications.error"))) << c.name;
+        }
         if (c.line.isEmpty()) {
             EXPECT_TRUE(bench.console.lines().isEmpty()) << c.name;
         } else {

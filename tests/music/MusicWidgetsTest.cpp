@@ -15,11 +15,13 @@
 #include "support/ScopedTheme.h"
 #include "utils/music/MusicUtils.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace halix::test {
 namespace {
@@ -175,6 +177,37 @@ TEST_F(MusicWidgetsTest, ManagerHeadingShowsItsIconInsideTheRoundedBorder)
     for (bool right : {false, true})
         EXPECT_TRUE(clearlyDifferent(topCorner(table, right), heading))
             << (right ? "top right" : "top left") << " corner left rounded";
+}
+
+// A tapped row, once the pointer has left it, is drawn as it was before the tap: no row is drawn
+// as selected, and no focus frame stays on the tapped cell.
+TEST_F(MusicWidgetsTest, ATappedRowIsDrawnAsBeforeOnceThePointerLeaves)
+{
+    ScopedTheme theme;
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 2; }));
+    auto manager = openManager();
+    QTableWidget* table = manager->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->rowCount() == 2; }));
+    manager->activateWindow();
+    QWidget* viewport = table->viewport();
+    const QRect row = table->visualRect(table->model()->index(1, 0))
+                          .united(table->visualRect(table->model()->index(1, table->columnCount() - 1)));
+    processEvents();
+    const QImage before = viewport->grab(row).toImage();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    EXPECT_TRUE(container.get(musicSelectionControllerProvider).get()) << "the tap selects the file";
+    QTest::mouseMove(manager->addButton());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    processEvents();
+    const QImage after = viewport->grab(row).toImage();
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            differing += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels of the tapped row drawn otherwise after the tap";
 }
 
 TEST_F(MusicWidgetsTest, ManagerWithAnEmptyLibrary)

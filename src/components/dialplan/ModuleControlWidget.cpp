@@ -552,8 +552,10 @@ public:
             return;
         }
         if (sideBySide && control.look.wraps) {
-            // The free room of a line goes between and beside its controls.
-            new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, 0, kRowSpacing / 2);
+            // The free room of a line goes between and beside its controls, which stand at least
+            // the row's spacing apart.
+            auto* flow = new FlowLayout(m_inner, FlowLayout::Spread::SpaceEvenly, 0, kRowSpacing / 2);
+            flow->setGap(kRowSpacing);
             return;
         }
         auto* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(m_inner))
@@ -579,9 +581,11 @@ protected:
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
         if (relay)
             relayout(m_inner->layout(), m_order, m_children);
-        // A scrolling list is as wide as its rows (it scrolls only up and down), or as its parent allows.
+        // A scrolling list is as wide as its rows (it scrolls only up and down), and at least as
+        // wide as a field, so that an empty one still takes its line; or as its parent allows.
         if (m_look.framed && m_look.height > 0) {
-            static_cast<ListFrame*>(m_widget.data())->setPreferredWidth(m_inner->sizeHint().width() + kFrameChrome);
+            static_cast<ListFrame*>(m_widget.data())
+                ->setPreferredWidth(std::max(m_inner->sizeHint().width(), kFieldWidth) + kFrameChrome);
             m_widget->setMinimumWidth(m_inner->minimumSizeHint().width() + kFrameChrome);
         }
     }

@@ -75,6 +75,58 @@ private:
     bool m_shown = false;
 };
 
+// A lip of the tablet: a bar whose corners on one side are rounded to 20 (to its height where it
+// is lower than that).
+class ModuleLip : public QWidget
+{
+public:
+    enum class Rounded { Top, Bottom };
+
+    ModuleLip(Rounded rounded, QWidget* parent) : QWidget(parent), m_rounded(rounded)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setColor(QRgb color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRectF r = rect();
+        const double radius = std::min(20.0, r.height());
+        // The straight side, then the rounded one.
+        QPainterPath path;
+        if (m_rounded == Rounded::Top) {
+            path.moveTo(r.bottomLeft());
+            path.lineTo(r.left(), r.top() + radius);
+            path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+            path.lineTo(r.right() - radius, r.top());
+            path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+            path.lineTo(r.bottomRight());
+        } else {
+            path.moveTo(r.topLeft());
+            path.lineTo(r.topRight());
+            path.lineTo(r.right(), r.bottom() - radius);
+            path.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
+            path.lineTo(r.left() + radius, r.bottom());
+            path.arcTo(QRectF(r.left(), r.bottom() - 2 * radius, 2 * radius, 2 * radius), 270, -90);
+        }
+        path.closeSubpath();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, QColor::fromRgba(m_color));
+    }
+
+private:
+    Rounded m_rounded;
+    QRgb m_color = 0;
+};
+
 // The outputs' scrolling row: a wheel moves it by a third of the vertical delta.
 class OutputScroller : public QScrollArea
 {
@@ -126,11 +178,19 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
 
     // The body of the tablet.
     m_body = new CanvasPanel(20, this);
+    m_body->setObjectName(QStringLiteral("moduleBody"));
     auto* shadow = new QGraphicsDropShadowEffect(m_body);
     shadow->setColor(QColor::fromRgba(kModuleBodyShadow));
     shadow->setOffset(0, 2);
     shadow->setBlurRadius(10);
     m_body->setGraphicsEffect(shadow);
+    // The lips above and below the body, drawn over its shadow.
+    auto* upperLip = new ModuleLip(ModuleLip::Rounded::Top, this);
+    upperLip->setObjectName(QStringLiteral("upperLip"));
+    upperLip->setColor(kColorCanvas);
+    m_upperLip = upperLip;
+    m_lowerLip = new ModuleLip(ModuleLip::Rounded::Bottom, this);
+    m_lowerLip->setObjectName(QStringLiteral("lowerLip"));
     auto* bodyColumn = new QVBoxLayout(m_body);
     bodyColumn->setContentsMargins(0, 0, 0, 48);
     bodyColumn->setSpacing(0);
@@ -196,6 +256,11 @@ void ModuleView::layoutParts()
     const double inputHeight = 0.175 * H;
     m_inputRow->setGeometry(int(0.1 * W), kMargin, int(0.8 * W), int(inputHeight - kUpperLip));
     m_body->setGeometry(0, int(kMargin + inputHeight), int(W), int(0.61 * H));
+    // The upper lip ends where the body begins, at the bottom of the input area; the lower one
+    // starts where the body ends, at the top of the footer.
+    const QRect body = m_body->geometry();
+    m_upperLip->setGeometry(int(0.1 * W), body.top() - kUpperLip, int(0.8 * W), kUpperLip);
+    m_lowerLip->setGeometry(int(0.1 * W), body.bottom() + 1, int(0.8 * W), kLowerLip);
     const int h = int(0.2 * kHeight + 32);
     m_outputArea->setGeometry(0, kHeight - h - 24, int(W), h + 24);
 }
@@ -268,6 +333,10 @@ void ModuleView::refresh()
     m_previous->setVisible(paged);
     m_next->setVisible(paged);
     m_pageLine->setVisible(paged);
+    m_upperLip->setVisible(m_module != nullptr);
+    m_lowerLip->setVisible(m_module != nullptr);
+    if (m_module)
+        static_cast<ModuleLip*>(m_lowerLip)->setColor(m_module->color());
     if (shown) {
         header->setColor(m_module->color());
         m_icon->setPixmap(iconPixmap(m_module->icon(), QColor::fromRgba(kColorCanvas), QSize(32, 32)));

@@ -91,6 +91,8 @@ private:
     QWidget* m_inputRow;
     QHBoxLayout* m_inputLayout;
     QWidget* m_body;
+    QWidget* m_upperLip;
+    QWidget* m_lowerLip;
     QWidget* m_header;
     QLabel* m_icon;
     QLabel* m_title;

@@ -64,7 +64,10 @@ MusicManager::MusicManager(state::Container& container, QWidget* parent, std::sh
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     m_table->setColumnWidth(2, 48);
     m_table->verticalHeader()->hide();
+    // A tap selects the file for the player and the delete button; the table itself draws no
+    // selection and, taking no focus, no focus frame on the tapped cell.
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setWordWrap(false);

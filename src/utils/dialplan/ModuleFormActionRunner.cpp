@@ -43,7 +43,9 @@ bool ModuleFormActionRunner::apply(const ModuleFormAction& action, const Dialpla
     for (const QString& line : outcome.console)
         Console::write(line);
     if (!outcome.module) {
-        if (!action.failureKey.isEmpty())
+        if (!outcome.failureKey.isEmpty())
+            NotificationUtils::displayError(m_container, outcome.failureKey, outcome.failureValues);
+        else if (!action.failureKey.isEmpty())
             NotificationUtils::displayError(m_container, action.failureKey);
         return false;
     }

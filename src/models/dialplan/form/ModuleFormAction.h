@@ -32,6 +32,10 @@ struct ActionOutcome
     ModulePtr module;
     // Lines for the console (rows an import skipped, the reason of a failure).
     QStringList console;
+    // A failure's own error notification, shown in place of the action's: its key and the
+    // values of "$1", "$2"...
+    QString failureKey;
+    QStringList failureValues;
 };
 
 using ActionWrite = std::function<ActionOutcome(const DialplanModule& current, const ActionAnswer& answer)>;

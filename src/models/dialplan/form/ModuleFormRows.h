@@ -36,7 +36,8 @@ template <class T, class V, class F> ModuleWrite writeIf(F change)
 }
 
 // The same for an answer: `change(copy, answer, console)` gives false when the answer cannot
-// apply, and may add console lines either way.
+// apply, and may add console lines either way. A `change(copy, answer, outcome)` may also name
+// the failure's own notification in the outcome.
 template <class T, class F> ActionWrite answerIf(F change)
 {
     return [change](const DialplanModule& current, const ActionAnswer& answer) -> ActionOutcome {
@@ -45,7 +46,12 @@ template <class T, class F> ActionWrite answerIf(F change)
         if (!typed)
             return outcome;
         auto copy = std::static_pointer_cast<T>(typed->clone());
-        if (change(*copy, answer, outcome.console))
+        bool applied = false;
+        if constexpr (std::is_invocable_v<F, T&, const ActionAnswer&, ActionOutcome&>)
+            applied = change(*copy, answer, outcome);
+        else
+            applied = change(*copy, answer, outcome.console);
+        if (applied)
             outcome.module = copy;
         return outcome;
     };

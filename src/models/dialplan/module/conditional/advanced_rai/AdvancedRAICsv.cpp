@@ -103,17 +103,20 @@ AdvancedRAICsvImport AdvancedRAICsv::read(const QByteArray& bytes)
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
         result.failure =
             QStringLiteral("Le fichier contient un octet nul (octet %1) : ce n'est pas un fichier texte").arg(nul);
+        result.failureKey = QStringLiteral("notifications.error.csv_nul_byte");
         return result;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         result.failure = QStringLiteral("Le fichier n'est pas un texte UTF-8 valide");
+        result.failureKey = QStringLiteral("notifications.error.csv_not_utf8");
         return result;
     }
     const auto rows = parseRows(text);
     if (!rows) {
         result.failure = QStringLiteral("Guillemet non fermé à la fin du fichier");
+        result.failureKey = QStringLiteral("notifications.error.csv_open_quote");
         return result;
     }
     for (const CsvRow& row : *rows) {

@@ -36,9 +36,10 @@ struct CsvUnusableRow
 
 struct AdvancedRAICsvImport
 {
-    // Set when the whole file is refused (a NUL byte, not UTF-8, a quote left open); nothing
-    // else is then filled.
+    // Set when the whole file is refused (a NUL byte, not UTF-8, a quote left open), with the
+    // key of the notification that says why; nothing else is then filled.
     std::optional<QString> failure;
+    QString failureKey;
     // One entry per usable row, in file order.
     QList<AdvancedRAIChoice> entries;
     QList<CsvUnusableRow> unusableRows;

@@ -4,6 +4,8 @@
 #include "models/dialplan/form/ModuleFormRows.h"
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAICsv.h"
 
+#include <QFileInfo>
+
 namespace halix {
 
 namespace {
@@ -40,7 +42,7 @@ ModuleControl choiceRow(const AdvancedRAIModule& module, qsizetype i)
     return F::row(R::rowId(kAdvancedRAIList, i), {key, value, remove});
 }
 
-// Appends the entries of a CSV file; an unreadable file changes nothing.
+// Appends the entries of a CSV file; a refused file changes nothing and says why.
 ModuleFormAction csvImport()
 {
     ModuleFormAction action;
@@ -49,13 +51,15 @@ ModuleFormAction csvImport()
     action.extensions = {QStringLiteral("csv")};
     action.failureKey = QStringLiteral("notifications.error");
     action.write =
-        answerIf<AdvancedRAIModule>([](AdvancedRAIModule& m, const ActionAnswer& answer, QStringList& console) {
+        answerIf<AdvancedRAIModule>([](AdvancedRAIModule& m, const ActionAnswer& answer, ActionOutcome& outcome) {
             const AdvancedRAICsvImport read = AdvancedRAICsv::read(answer.bytes);
             if (read.failure) {
-                console.append(*read.failure);
+                outcome.console.append(*read.failure);
+                outcome.failureKey = read.failureKey;
+                outcome.failureValues = {QFileInfo(answer.path).fileName()};
                 return false;
             }
-            console.append(
+            outcome.console.append(
                 AdvancedRAICsv::unusableRowLines(read, getTranslation(QStringLiteral("file_picker.treatment_error"))));
             m.allChoices.append(read.entries);
             return true;
@@ -98,10 +102,12 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
     auto importButton = R::asking(QStringLiteral("import"), QStringLiteral("shared.csv_import"),
                                   SVGIcon::download_computer, csvImport());
 
+    // Side by side where both labels fit the line, one under the other where they do not.
+    auto buttons = F::row(QStringLiteral("buttons"), {add, importButton});
+    buttons.look.wraps = true;
+
     return {{{QStringLiteral("shared.general"), true, general},
-             {QStringLiteral("shared.configuration"),
-              true,
-              {R::rowList(kAdvancedRAIList, rows), F::row(QStringLiteral("buttons"), {add, importButton})}}},
+             {QStringLiteral("shared.configuration"), true, {R::rowList(kAdvancedRAIList, rows), buttons}}},
             1};
 }
 

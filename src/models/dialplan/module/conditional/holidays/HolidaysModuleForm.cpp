@@ -19,10 +19,13 @@ ModuleFormAction addUntil(QDate today)
     ModuleFormAction action;
     action.successKey = QStringLiteral("notifications.success");
     action.failureKey = QStringLiteral("notifications.error");
-    action.write = answerIf<HolidaysModule>([today](HolidaysModule& m, const ActionAnswer&, QStringList& console) {
+    action.write = answerIf<HolidaysModule>([today](HolidaysModule& m, const ActionAnswer&, ActionOutcome& outcome) {
         static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}$"));
         if (!decimal.match(m.yearInput).hasMatch()) {
-            console.append(QStringLiteral("Erreur lors de l'ajout des jours fériés : année invalide ") + m.yearInput);
+            outcome.console.append(QStringLiteral("Erreur lors de l'ajout des jours fériés : année invalide ") +
+                                   m.yearInput);
+            outcome.failureKey = QStringLiteral("dialplans.modules.holidays.invalid_year");
+            outcome.failureValues = {m.yearInput};
             return false;
         }
         const auto generated =
