@@ -11,11 +11,23 @@ namespace halix {
 
 Q_LOGGING_CATEGORY(lcHalix, Console::kCategory)
 
+namespace {
+
+// A line that still holds a live secret long enough to mask, escaped or encoded, is withheld.
+QString unlessRevealing(const SecretMask& mask, QString shown, qsizetype characters)
+{
+    if (mask.reveals(shown, SecretMask::kMinInnerSecretChars))
+        return QStringLiteral("<line of %1 characters withheld: it repeats a secret>").arg(characters);
+    return shown;
+}
+
+} // namespace
+
 QString Console::shown(const QString& line)
 {
     const SecretMask mask(SessionSecrets::all());
     if (line.size() <= kMaxLineChars)
-        return mask.maskedText(line);
+        return unlessRevealing(mask, mask.maskedText(line), line.size());
     qsizetype longest = 0;
     for (const QString& secret : mask.values())
         longest = std::max(longest, secret.size());
@@ -31,7 +43,8 @@ QString Console::shown(const QString& line)
             --keep;
         shownHead.truncate(keep);
     }
-    return shownHead + QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
+    return unlessRevealing(mask, shownHead, line.size()) +
+           QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
 }
 
 void Console::write(const QString& line)

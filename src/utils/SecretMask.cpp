@@ -100,16 +100,152 @@ QString maskKeyedValues(const QString& text)
     return out;
 }
 
-// Whether `secret` stands anywhere in `text`, as it is or as it stands inside a JSON string.
-bool standsIn(const QString& text, const QString& secret)
+// How many times escapes are decoded, one level of quoting each: JSON quoted in a JSON string
+// quoted in a message, and so on.
+constexpr int kMaxEscapeLevels = 8;
+
+int hexValue(char16_t c)
 {
-    const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
-    return text.contains(secret) || text.contains(QStringView(quoted).mid(1, quoted.size() - 2));
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// `text` with one level of JSON escapes decoded: \uXXXX (hex digits in either case; a pair
+// of escaped surrogates gives its character) and \" \\ \/ \b \f \n \r \t. A backslash that
+// starts none of these stays. A null text when `text` holds no escape.
+QString decodedEscapes(const QString& text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('\\'));
+    if (at < 0)
+        return {};
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    bool decoded = false;
+    const qsizetype n = text.size();
+    while (at >= 0 && at + 1 < n) {
+        out += QStringView(text).mid(copied, at - copied);
+        const char16_t e = text.at(at + 1).unicode();
+        qsizetype used = 2;
+        switch (e) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += QChar(e);
+            break;
+        case u'b':
+            out += QLatin1Char('\b');
+            break;
+        case u'f':
+            out += QLatin1Char('\f');
+            break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'u': {
+            int code = 0;
+            for (qsizetype i = at + 2; i < at + 6 && code >= 0; ++i)
+                code = i < n && hexValue(text.at(i).unicode()) >= 0 ? code * 16 + hexValue(text.at(i).unicode()) : -1;
+            if (code >= 0) {
+                out += QChar(char16_t(code));
+                used = 6;
+            } else {
+                out += QLatin1Char('\\');
+                used = 1;
+            }
+            break;
+        }
+        default:
+            out += QLatin1Char('\\');
+            used = 1;
+        }
+        decoded = decoded || used > 1;
+        copied = at + used;
+        at = text.indexOf(QLatin1Char('\\'), copied);
+    }
+    if (!decoded)
+        return {};
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+// The value of a Base64 character of the standard or the url-safe alphabet, or -1.
+int base64Value(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c - u'A';
+    if (c >= u'a' && c <= u'z')
+        return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0' + 52;
+    if (c == u'+' || c == u'-')
+        return 62;
+    if (c == u'/' || c == u'_')
+        return 63;
+    return -1;
+}
+
+// Whether a run of Base64 characters in `text` decodes to bytes that hold one of `secrets`.
+// Each run is decoded from each of its first four characters, so that an encoding that starts
+// inside the run is read in step whatever stands before it; the bytes decoded hold the secret
+// at whichever of the three alignments it was encoded.
+bool base64Holds(const QString& text, const QList<QByteArray>& secrets)
+{
+    QByteArray bytes;
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    while (at < n) {
+        if (base64Value(text.at(at).unicode()) < 0) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < n && base64Value(text.at(at).unicode()) >= 0)
+            ++at;
+        for (qsizetype offset = 0; offset < 4 && at - start - offset >= 2; ++offset) {
+            bytes.resize(0);
+            quint32 bits = 0;
+            int held = 0;
+            for (qsizetype i = start + offset; i < at; ++i) {
+                bits = (bits << 6) | quint32(base64Value(text.at(i).unicode()));
+                held += 6;
+                if (held >= 8) {
+                    held -= 8;
+                    bytes.append(char((bits >> held) & 0xff));
+                }
+            }
+            for (const QByteArray& secret : secrets)
+                if (bytes.contains(secret))
+                    return true;
+        }
+    }
+    return false;
 }
 
 QString withheld(qsizetype bytes)
 {
     return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes);
+}
+
+// A secret of at least `minChars` characters.
+QStringList atLeast(const QStringList& secrets, qsizetype minChars)
+{
+    QStringList kept;
+    for (const QString& secret : secrets)
+        if (secret.size() >= minChars)
+            kept.append(secret);
+    return kept;
 }
 
 } // namespace
@@ -217,18 +353,45 @@ QString SecretMask::body(const QByteArray& bytes) const
         // Masked where the secrets stand; a short secret still left inside a text (where masking
         // it would garble the rest) withholds the answer.
         text = QString::fromUtf8(json::dump(masked(std::move(*parsed))));
-        for (const QString& secret : m_values)
-            if (standsIn(text, secret))
-                return withheld(bytes.size());
     } else {
         text = maskedText(QString::fromUtf8(bytes));
-        for (const QString& secret : m_values)
-            if (standsIn(text, secret))
-                return withheld(bytes.size());
     }
+    if (reveals(text))
+        return withheld(bytes.size());
     if (text.size() > kMaxBodyText)
         text = text.left(kMaxBodyText) + QStringLiteral("… <%1 bytes>").arg(bytes.size());
     return text;
+}
+
+QString SecretMask::shownText(const QString& text) const
+{
+    const QString shown = maskedText(text);
+    if (reveals(shown))
+        return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(text.size());
+    return shown;
+}
+
+bool SecretMask::reveals(const QString& text, qsizetype minChars) const
+{
+    const QStringList secrets = atLeast(m_values, minChars);
+    if (secrets.isEmpty())
+        return false;
+    QList<QByteArray> secretBytes;
+    for (const QString& secret : secrets)
+        secretBytes.append(secret.toUtf8());
+    QString level = text;
+    for (int depth = 0; depth < kMaxEscapeLevels; ++depth) {
+        for (const QString& secret : secrets)
+            if (level.contains(secret))
+                return true;
+        if (base64Holds(level, secretBytes))
+            return true;
+        QString decoded = decodedEscapes(level);
+        if (decoded.isNull())
+            break;
+        level = std::move(decoded);
+    }
+    return false;
 }
 
 } // namespace halix

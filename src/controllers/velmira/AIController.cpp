@@ -12,6 +12,8 @@
 #include "models/velmira/VelmiraDialplanResponseType.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/SecretMask.h"
+#include "utils/SessionSecrets.h"
 
 #include <coroutine>
 #include <stdexcept>
@@ -214,7 +216,7 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
         response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
     } catch (const std::exception& e) {
         if (write) {
-            Console::write(QStringLiteral("Event data Data: ") + data);
+            Console::write(QStringLiteral("Event data Data: ") + SecretMask(SessionSecrets::all()).shownText(data));
             Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
         }
         return false;
@@ -226,7 +228,8 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
         shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
         Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
     } else if (write) {
-        Console::write(QStringLiteral("Event data Data: ") + data);
+        // Withheld when it repeats a secret, escaped or encoded.
+        Console::write(QStringLiteral("Event data Data: ") + SecretMask(SessionSecrets::all()).shownText(data));
     }
     VelmiraController& velmira = container.get(velmiraControllerProvider);
     switch (type) {
