@@ -67,7 +67,8 @@ QString escaped(const QString& secret, bool upper, const std::function<bool(QCha
 QString someEscaped(const QString& secret, bool upper)
 {
     const auto chosen = [](QChar c) {
-        return c.unicode() > 0x7f || QString::number(c.unicode(), 16).contains(QRegularExpression(QStringLiteral("[a-f]")));
+        return c.unicode() > 0x7f ||
+               QString::number(c.unicode(), 16).contains(QRegularExpression(QStringLiteral("[a-f]")));
     };
     bool any = false;
     for (const QChar c : secret)
@@ -193,8 +194,8 @@ TEST_P(EncodedSecret, IsNeverPrinted)
     // Masked where it stands when long enough, as it is or in a JSON body that a JSON reader
     // decodes; otherwise withheld whole.
     const bool readAsJson = container == Container::jsonBody && encoding.form == Form::escaped;
-    const bool masked = secret.value.size() >= SecretMask::kMinInnerSecretChars &&
-                        (encoding.form == Form::raw || readAsJson);
+    const bool masked =
+        secret.value.size() >= SecretMask::kMinInnerSecretChars && (encoding.form == Form::raw || readAsJson);
     if (!masked) {
         EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
         EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();

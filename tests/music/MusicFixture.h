@@ -46,7 +46,7 @@ public:
 
     std::optional<QString> pickedFile;
     std::function<void()> onPick; // runs as the file is picked
-    int presses = 1; // presses of the confirmation's action before it is closed
+    int presses = 1;              // presses of the confirmation's action before it is closed
     QStringList fileTitles;
     QList<MusicRemovalPrompt> prompts;
     QList<bool> pressOutcomes;

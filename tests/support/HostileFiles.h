@@ -23,8 +23,7 @@ struct FileChange
 
 inline const FileChange kFileChangesAfterCheck[] = {
     {"grows_past_the_limit", [](qint64, qint64 limit) { return limit + 1; }, "notifications.error.file_too_large"},
-    {"grows_under_the_limit", [](qint64 checked, qint64) { return checked + 44; },
-     "notifications.error.file_changed"},
+    {"grows_under_the_limit", [](qint64 checked, qint64) { return checked + 44; }, "notifications.error.file_changed"},
     {"shrinks", [](qint64 checked, qint64) { return checked / 2; }, "notifications.error.file_changed"},
     {"truncated_to_nothing", [](qint64, qint64) { return qint64(0); }, "notifications.error.file_changed"},
 };
