@@ -13,12 +13,15 @@ Q_LOGGING_CATEGORY(lcHalix, Console::kCategory)
 
 namespace {
 
-// A line that still holds a live secret long enough to mask, escaped or encoded, is withheld.
-QString unlessRevealing(const SecretMask& mask, QString shown, qsizetype characters)
+// A live secret long enough to mask, still standing escaped or encoded in what is shown.
+bool revealsLiveSecret(const SecretMask& mask, const QString& shown)
 {
-    if (mask.reveals(shown, SecretMask::kMinInnerSecretChars))
-        return QStringLiteral("<line of %1 characters withheld: it repeats a secret>").arg(characters);
-    return shown;
+    return mask.reveals(shown, SecretMask::kMinInnerSecretChars);
+}
+
+QString withheldLine(qsizetype characters)
+{
+    return QStringLiteral("<line of %1 characters withheld: it repeats a secret>").arg(characters);
 }
 
 } // namespace
@@ -26,8 +29,10 @@ QString unlessRevealing(const SecretMask& mask, QString shown, qsizetype charact
 QString Console::shown(const QString& line)
 {
     const SecretMask mask(SessionSecrets::all());
-    if (line.size() <= kMaxLineChars)
-        return unlessRevealing(mask, mask.maskedText(line), line.size());
+    if (line.size() <= kMaxLineChars) {
+        QString shown = mask.maskedText(line);
+        return revealsLiveSecret(mask, shown) ? withheldLine(line.size()) : shown;
+    }
     qsizetype longest = 0;
     for (const QString& secret : mask.values())
         longest = std::max(longest, secret.size());
@@ -43,8 +48,11 @@ QString Console::shown(const QString& line)
             --keep;
         shownHead.truncate(keep);
     }
-    return unlessRevealing(mask, shownHead, line.size()) +
-           QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
+    // An escaped or encoded secret that starts before the cut withholds the line.
+    if (longest >= SecretMask::kMinInnerSecretChars &&
+        revealsLiveSecret(mask, mask.maskedText(line.left(head + SecretMask::kSecretReach))))
+        return withheldLine(line.size());
+    return shownHead + QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
 }
 
 void Console::write(const QString& line)

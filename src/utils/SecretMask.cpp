@@ -2,6 +2,10 @@
 
 #include "models/json/SecretKeys.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 namespace halix {
 
 namespace {
@@ -180,62 +184,97 @@ QString decodedEscapes(const QString& text)
     return out;
 }
 
-// The value of a Base64 character of the standard or the url-safe alphabet, or -1.
+// The values of the Base64 characters of the standard and the url-safe alphabets; -1 for others.
+constexpr std::array<qint8, 128> kBase64Values = [] {
+    std::array<qint8, 128> values{};
+    values.fill(-1);
+    for (int i = 0; i < 26; ++i) {
+        values[size_t('A' + i)] = qint8(i);
+        values[size_t('a' + i)] = qint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values[size_t('0' + i)] = qint8(52 + i);
+    values['+'] = values['-'] = 62;
+    values['/'] = values['_'] = 63;
+    return values;
+}();
+
 int base64Value(char16_t c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return c - u'A';
-    if (c >= u'a' && c <= u'z')
-        return c - u'a' + 26;
-    if (c >= u'0' && c <= u'9')
-        return c - u'0' + 52;
-    if (c == u'+' || c == u'-')
-        return 62;
-    if (c == u'/' || c == u'_')
-        return 63;
-    return -1;
+    return c < kBase64Values.size() ? kBase64Values[c] : -1;
 }
 
 // Whether a run of Base64 characters in `text` decodes to bytes that hold one of `secrets`.
 // Each run is decoded from each of its first four characters, so that an encoding that starts
 // inside the run is read in step whatever stands before it; the bytes decoded hold the secret
-// at whichever of the three alignments it was encoded.
-bool base64Holds(const QString& text, const QList<QByteArray>& secrets)
+// at whichever of the three alignments it was encoded. The runs decoded from the same offset
+// are searched together, a zero byte between two runs.
+bool base64Holds(QStringView text, const QList<QByteArray>& secrets)
 {
-    QByteArray bytes;
+    constexpr qsizetype kSearchedBytes = 64 * 1024;
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    for (const QByteArray& secret : secrets)
+        shortest = std::min(shortest, secret.size());
+    std::array<QByteArray, 4> decoded;
+    for (QByteArray& bytes : decoded)
+        bytes.reserve(2 * kSearchedBytes);
+    const auto searched = [&] {
+        bool found = false;
+        for (QByteArray& bytes : decoded) {
+            for (const QByteArray& secret : secrets)
+                found = found || bytes.contains(secret);
+            bytes.resize(0);
+        }
+        return found;
+    };
+    const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
     qsizetype at = 0;
     while (at < n) {
-        if (base64Value(text.at(at).unicode()) < 0) {
+        if (base64Value(chars[at]) < 0) {
             ++at;
             continue;
         }
         const qsizetype start = at;
-        while (at < n && base64Value(text.at(at).unicode()) >= 0)
+        while (at < n && base64Value(chars[at]) >= 0)
             ++at;
-        for (qsizetype offset = 0; offset < 4 && at - start - offset >= 2; ++offset) {
-            bytes.resize(0);
+        const qsizetype length = at - start;
+        // A run decodes to three bytes for four characters at most.
+        if (length * 3 / 4 < shortest)
+            continue;
+        for (qsizetype offset = 0; offset < 4; ++offset) {
+            QByteArray& bytes = decoded[size_t(offset)];
+            const qsizetype before = bytes.size();
+            bytes.resize(before + length + 1);
+            char* out = bytes.data() + before;
+            qsizetype written = 0;
             quint32 bits = 0;
             int held = 0;
             for (qsizetype i = start + offset; i < at; ++i) {
-                bits = (bits << 6) | quint32(base64Value(text.at(i).unicode()));
+                bits = (bits << 6) | quint32(base64Value(chars[i]));
                 held += 6;
                 if (held >= 8) {
                     held -= 8;
-                    bytes.append(char((bits >> held) & 0xff));
+                    out[written++] = char((bits >> held) & 0xff);
                 }
             }
-            for (const QByteArray& secret : secrets)
-                if (bytes.contains(secret))
-                    return true;
+            out[written++] = '\0';
+            bytes.resize(before + written);
         }
+        if (decoded[0].size() >= kSearchedBytes && searched())
+            return true;
     }
-    return false;
+    return searched();
 }
 
 QString withheld(qsizetype bytes)
 {
     return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes);
+}
+
+QString withheldText(qsizetype characters)
+{
+    return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(characters);
 }
 
 // A secret of at least `minChars` characters.
@@ -356,19 +395,24 @@ QString SecretMask::body(const QByteArray& bytes) const
     } else {
         text = maskedText(QString::fromUtf8(bytes));
     }
-    if (reveals(text))
+    // Only what is shown can reveal a secret: the head kept, and enough beyond it to hold a
+    // secret that starts within it.
+    if (reveals(text.size() > kMaxBodyText + kSecretReach ? text.left(kMaxBodyText + kSecretReach) : text))
         return withheld(bytes.size());
     if (text.size() > kMaxBodyText)
         text = text.left(kMaxBodyText) + QStringLiteral("… <%1 bytes>").arg(bytes.size());
     return text;
 }
 
-QString SecretMask::shownText(const QString& text) const
+QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
 {
-    const QString shown = maskedText(text);
-    if (reveals(shown))
-        return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(text.size());
-    return shown;
+    const qsizetype examined = shownChars + kSecretReach;
+    if (text.size() <= examined) {
+        const QString shown = maskedText(text);
+        return reveals(shown) ? withheldText(text.size()) : shown;
+    }
+    const QString head = maskedText(text.left(examined));
+    return reveals(head) ? withheldText(text.size()) : head + text.mid(examined);
 }
 
 bool SecretMask::reveals(const QString& text, qsizetype minChars) const

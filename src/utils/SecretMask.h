@@ -50,9 +50,14 @@ public:
     // quoting ("pass": "x", \"pass\":\"x\"), and this mask's long secrets masked wherever
     // they stand. A value cut off by the end of the text is masked to its end.
     QString maskedText(QString text) const;
+    // How far past the part of a text that is shown an escaped or encoded secret that starts
+    // within it is looked for.
+    static constexpr qsizetype kSecretReach = 4096;
+
     // A text as a console line may show it: masked as by maskedText(), or withheld whole when
-    // a secret still stands in it in any form (see reveals()).
-    QString shownText(const QString& text) const;
+    // a secret still stands in it in any form (see reveals()). Of a text longer than
+    // `shownChars` (the console's cut), only that head and kSecretReach beyond it are examined.
+    QString shownText(const QString& text, qsizetype shownChars) const;
     // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a
     // form a reader can turn back into it: as it is, behind JSON escapes (\u with hex digits in
     // either case, some characters escaped or all, at any depth of quoting), or in Base64 (the

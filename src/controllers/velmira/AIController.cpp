@@ -216,7 +216,8 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
         response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
     } catch (const std::exception& e) {
         if (write) {
-            Console::write(QStringLiteral("Event data Data: ") + SecretMask(SessionSecrets::all()).shownText(data));
+            Console::write(QStringLiteral("Event data Data: ") +
+                           SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
             Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
         }
         return false;
@@ -229,7 +230,8 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
         Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
     } else if (write) {
         // Withheld when it repeats a secret, escaped or encoded.
-        Console::write(QStringLiteral("Event data Data: ") + SecretMask(SessionSecrets::all()).shownText(data));
+        Console::write(QStringLiteral("Event data Data: ") +
+                       SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
     }
     VelmiraController& velmira = container.get(velmiraControllerProvider);
     switch (type) {
