@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -124,6 +125,25 @@ public:
         m_subscriptions.push_back(form.listen([this] { refresh(); }));
         m_subscriptions.push_back(ref.get(domainControllerProvider).listen([this] { refresh(); }));
         m_subscriptions.push_back(ref.get(languageControllerProvider).listen([this] { refresh(); }));
+    }
+
+protected:
+    // Return signs in from anywhere in the form: the check box, the language picker and the
+    // button leave the key to the form. The text fields keep their own: the domain and the user
+    // name move on, the password signs in once.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            GradientBackground::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const QWidget* focus = focusWidget();
+        for (const QWidget* field :
+             {static_cast<QWidget*>(m_domain), static_cast<QWidget*>(m_user), static_cast<QWidget*>(m_password)})
+            if (focus && (focus == field || field->isAncestorOf(focus)))
+                return;
+        signIn();
     }
 
 private:

@@ -310,12 +310,17 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
                 part.setBody(field.fileContent);
             } else {
                 // A path is opened as a chosen file is: without waiting, checked on its handle.
-                std::shared_ptr<QIODevice> file = field.fileDevice;
+                // A chosen file is checked again now: one that changed since is not sent.
+                std::shared_ptr<ChosenFile> file = field.fileDevice;
                 try {
                     if (!file)
                         file = ChosenFileUtils::openRegular(field.filePath, std::numeric_limits<qint64>::max());
-                } catch (const std::exception& e) {
+                    else
+                        file->recheck();
+                } catch (const ChosenFileError& e) {
                     delete multipart;
+                    if (field.fileDevice)
+                        throw;
                     throw ApiError(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") +
                                    QString::fromUtf8(e.what()));
                 }
@@ -350,6 +355,11 @@ QCoro::Task<MultipartResponse> ApiUtils::sendMultipart(QString domain, QString p
     co_await qCoro(reply.get()).waitForFinished();
     watch.finish();
 
+    // A chosen file that changed while it was read stopped the upload: its refusal says why.
+    for (const MultipartField& field : fields) {
+        if (field.fileDevice && field.fileDevice->refusal())
+            throw *field.fileDevice->refusal();
+    }
     const std::optional<int> status = watch.status();
     const std::optional<QString> broken = watch.transportFailure();
     if (!status || (broken && *status < 400)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "utils/ChosenFile.h"
 #include "utils/Network.h"
 
 #include <QByteArray>
@@ -100,11 +101,11 @@ public:
 // One file or text field of a multipart upload.
 struct MultipartField
 {
-    QString name;                          // "file", "photo", ...
-    QString filePath;                      // a file part when set; its last path segment is the file name
-    QByteArray fileContent;                // used instead of reading filePath when set
-    std::shared_ptr<QIODevice> fileDevice; // an opened file, read instead of filePath when set
-    std::optional<QString> text;           // a plain form field when set
+    QString name;                           // "file", "photo", ...
+    QString filePath;                       // a file part when set; its last path segment is the file name
+    QByteArray fileContent;                 // used instead of reading filePath when set
+    std::shared_ptr<ChosenFile> fileDevice; // a chosen file, read instead of filePath when set
+    std::optional<QString> text;            // a plain form field when set
 };
 
 // The answer of a multipart upload, not decoded (status 200 is success).
@@ -147,7 +148,9 @@ public:
     static Headers getAppJsonHeader();
 
     // A multipart/form-data upload to kApiUrl(domain) + "/" + path with the bearer token
-    // (Qt writes the content type with its boundary). Throws only when no answer came.
+    // (Qt writes the content type with its boundary). Throws only when no answer came, or
+    // ChosenFileError when a chosen file changed since its check (then nothing of it is sent
+    // past the change: a change seen before the request sends no request).
     static QCoro::Task<MultipartResponse> sendMultipart(QString domain, QString path, QString token,
                                                         QList<MultipartField> fields, Headers extraHeaders = {},
                                                         QString method = QStringLiteral("POST"));

@@ -101,10 +101,6 @@ DecodedChosenImage decodeChosenImage(QByteArray bytes, ChosenFilePurpose purpose
 
 } // namespace
 
-ChosenFileError::ChosenFileError(QString key, QStringList values, const QString& detail)
-    : std::runtime_error(detail.toStdString()), m_key(std::move(key)), m_values(std::move(values))
-{}
-
 qint64 ChosenFileUtils::maxBytes(ChosenFilePurpose purpose)
 {
     switch (purpose) {
@@ -121,12 +117,12 @@ qint64 ChosenFileUtils::maxBytes(ChosenFilePurpose purpose)
     return 0;
 }
 
-std::shared_ptr<QFile> ChosenFileUtils::open(const QString& path, ChosenFilePurpose purpose)
+std::shared_ptr<ChosenFile> ChosenFileUtils::open(const QString& path, ChosenFilePurpose purpose)
 {
     return openRegular(path, maxBytes(purpose));
 }
 
-std::shared_ptr<QFile> ChosenFileUtils::openRegular(const QString& path, qint64 maxBytes)
+std::shared_ptr<ChosenFile> ChosenFileUtils::openRegular(const QString& path, qint64 maxBytes)
 {
     // Without waiting, through any link: a pipe opens at once (no writer awaited) and a device
     // without effect on a terminal; fstat(2) then tells what was opened.
@@ -136,33 +132,35 @@ std::shared_ptr<QFile> ChosenFileUtils::openRegular(const QString& path, qint64 
         refuseFile(kFileUnreadable, path,
                    error == ENOENT ? QStringLiteral("no such file") : QString::fromLocal8Bit(std::strerror(error)));
     }
-    auto file = std::make_shared<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        refuseFile(kFileUnreadable, path, file->errorString());
-    }
     struct stat info = {};
-    if (::fstat(fd, &info) != 0)
-        refuseFile(kFileUnreadable, path, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        refuseFile(kFileUnreadable, path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
         refuseFile(kFileNotRegular, path, QStringLiteral("not a regular file"));
-    if (info.st_size > maxBytes)
+    }
+    if (info.st_size > maxBytes) {
+        ::close(fd);
         refuseFile(kFileTooLarge, path, QStringLiteral("%1 bytes, more than %2").arg(info.st_size).arg(maxBytes),
                    {megabytesText(maxBytes)});
-    return file;
+    }
+    return std::make_shared<ChosenFile>(fd, path, info.st_size, info.st_mtim, maxBytes);
 }
 
 QCoro::Task<ChosenFileUtils::Contents> ChosenFileUtils::read(QString path, ChosenFilePurpose purpose)
 {
-    const std::shared_ptr<QFile> file = open(path, purpose);
-    const qint64 limit = maxBytes(purpose);
+    const std::shared_ptr<ChosenFile> file = open(path, purpose);
     Contents contents;
-    // One byte more than allowed tells a file that grew since it was checked.
-    contents.bytes = file->read(limit + 1);
-    if (file->error() != QFileDevice::NoError)
+    // The bytes checked, read whole, or the refusal of a file that changed meanwhile.
+    contents.bytes.resize(file->size());
+    if (file->read(contents.bytes.data(), file->size()) != file->size()) {
+        if (file->refusal())
+            throw *file->refusal();
         refuseFile(kFileUnreadable, path, file->errorString());
-    if (contents.bytes.size() > limit)
-        refuseFile(kFileTooLarge, path, QStringLiteral("more than %1 bytes").arg(limit), {megabytesText(limit)});
+    }
     if (purpose == ChosenFilePurpose::menuCsv) {
         if (const qsizetype rows = csvRowCount(contents.bytes); rows > kMaxMenuCsvRows)
             refuseFile(kFileTooManyRows, path, QStringLiteral("%1 rows, more than %2").arg(rows).arg(kMaxMenuCsvRows),

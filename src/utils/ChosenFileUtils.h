@@ -1,14 +1,14 @@
 #pragma once
 
+#include "utils/ChosenFile.h"
+
 #include <QByteArray>
 #include <QCoroTask>
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <stdexcept>
 
 namespace halix {
 
@@ -21,20 +21,6 @@ enum class ChosenFilePurpose {
     music,       // a music-on-hold file
 };
 
-// A chosen file refused before any work. what() is the console text (the path and why);
-// key() and values() the error notification.
-class ChosenFileError : public std::runtime_error
-{
-public:
-    ChosenFileError(QString key, QStringList values, const QString& detail);
-    const QString& key() const { return m_key; }
-    const QStringList& values() const { return m_values; }
-
-private:
-    QString m_key;
-    QStringList m_values;
-};
-
 // The one check of every file chosen for an import or an upload: it must be a regular file (not
 // a folder, a device or a pipe, whatever a link points at) no larger than its purpose allows, a
 // CSV for a menu must not hold more rows than a menu can take, and a photo or logo must be an
@@ -42,7 +28,8 @@ private:
 //
 // A chosen file is opened once, without waiting (opening a pipe would wait for a writer), the
 // checks run on the opened file, and whatever is read or sent is read from that handle: a file
-// replaced at its path after the choice changes nothing.
+// replaced at its path after the choice changes nothing, and a file changed in place since its
+// check is refused (ChosenFile).
 class ChosenFileUtils
 {
 public:
@@ -65,9 +52,9 @@ public:
 
     // Opens the file for reading and checks it on the handle (kind and size), without reading it.
     // Throws ChosenFileError.
-    static std::shared_ptr<QFile> open(const QString& path, ChosenFilePurpose purpose);
+    static std::shared_ptr<ChosenFile> open(const QString& path, ChosenFilePurpose purpose);
     // The same for a regular file of at most `maxBytes`, whatever it is for.
-    static std::shared_ptr<QFile> openRegular(const QString& path, qint64 maxBytes);
+    static std::shared_ptr<ChosenFile> openRegular(const QString& path, qint64 maxBytes);
     // Opens the file, reads it (never more than its purpose allows) and checks what it holds. A
     // photo or a logo is decoded on a worker thread, which sees only the bytes and hands back the
     // image: a large picture takes a second to decode, and the interface stays live meanwhile.

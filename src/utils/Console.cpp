@@ -11,11 +11,28 @@ namespace halix {
 
 Q_LOGGING_CATEGORY(lcHalix, Console::kCategory)
 
+namespace {
+
+// A live secret long enough to mask, still standing escaped or encoded in what is shown.
+bool revealsLiveSecret(const SecretMask& mask, const QString& shown)
+{
+    return mask.reveals(shown, SecretMask::kMinInnerSecretChars);
+}
+
+QString withheldLine(qsizetype characters)
+{
+    return QStringLiteral("<line of %1 characters withheld: it repeats a secret>").arg(characters);
+}
+
+} // namespace
+
 QString Console::shown(const QString& line)
 {
     const SecretMask mask(SessionSecrets::all());
-    if (line.size() <= kMaxLineChars)
-        return mask.maskedText(line);
+    if (line.size() <= kMaxLineChars) {
+        QString shown = mask.maskedText(line);
+        return revealsLiveSecret(mask, shown) ? withheldLine(line.size()) : shown;
+    }
     qsizetype longest = 0;
     for (const QString& secret : mask.values())
         longest = std::max(longest, secret.size());
@@ -31,6 +48,10 @@ QString Console::shown(const QString& line)
             --keep;
         shownHead.truncate(keep);
     }
+    // An escaped or encoded secret that starts before the cut withholds the line.
+    if (longest >= SecretMask::kMinInnerSecretChars &&
+        revealsLiveSecret(mask, mask.maskedText(line.left(head + SecretMask::kSecretReach))))
+        return withheldLine(line.size());
     return shownHead + QStringLiteral("… <%1 of %2 characters cut>").arg(line.size() - head).arg(line.size());
 }
 

@@ -2,6 +2,10 @@
 
 #include "models/json/SecretKeys.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 namespace halix {
 
 namespace {
@@ -100,16 +104,187 @@ QString maskKeyedValues(const QString& text)
     return out;
 }
 
-// Whether `secret` stands anywhere in `text`, as it is or as it stands inside a JSON string.
-bool standsIn(const QString& text, const QString& secret)
+// How many times escapes are decoded, one level of quoting each: JSON quoted in a JSON string
+// quoted in a message, and so on.
+constexpr int kMaxEscapeLevels = 8;
+
+int hexValue(char16_t c)
 {
-    const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
-    return text.contains(secret) || text.contains(QStringView(quoted).mid(1, quoted.size() - 2));
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// `text` with one level of JSON escapes decoded: \uXXXX (hex digits in either case; a pair
+// of escaped surrogates gives its character) and \" \\ \/ \b \f \n \r \t. A backslash that
+// starts none of these stays. A null text when `text` holds no escape.
+QString decodedEscapes(const QString& text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('\\'));
+    if (at < 0)
+        return {};
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    bool decoded = false;
+    const qsizetype n = text.size();
+    while (at >= 0 && at + 1 < n) {
+        out += QStringView(text).mid(copied, at - copied);
+        const char16_t e = text.at(at + 1).unicode();
+        qsizetype used = 2;
+        switch (e) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += QChar(e);
+            break;
+        case u'b':
+            out += QLatin1Char('\b');
+            break;
+        case u'f':
+            out += QLatin1Char('\f');
+            break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'u': {
+            int code = 0;
+            for (qsizetype i = at + 2; i < at + 6 && code >= 0; ++i)
+                code = i < n && hexValue(text.at(i).unicode()) >= 0 ? code * 16 + hexValue(text.at(i).unicode()) : -1;
+            if (code >= 0) {
+                out += QChar(char16_t(code));
+                used = 6;
+            } else {
+                out += QLatin1Char('\\');
+                used = 1;
+            }
+            break;
+        }
+        default:
+            out += QLatin1Char('\\');
+            used = 1;
+        }
+        decoded = decoded || used > 1;
+        copied = at + used;
+        at = text.indexOf(QLatin1Char('\\'), copied);
+    }
+    if (!decoded)
+        return {};
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+// The values of the Base64 characters of the standard and the url-safe alphabets; -1 for others.
+constexpr std::array<qint8, 128> kBase64Values = [] {
+    std::array<qint8, 128> values{};
+    values.fill(-1);
+    for (int i = 0; i < 26; ++i) {
+        values[size_t('A' + i)] = qint8(i);
+        values[size_t('a' + i)] = qint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values[size_t('0' + i)] = qint8(52 + i);
+    values['+'] = values['-'] = 62;
+    values['/'] = values['_'] = 63;
+    return values;
+}();
+
+int base64Value(char16_t c)
+{
+    return c < kBase64Values.size() ? kBase64Values[c] : -1;
+}
+
+// Whether a run of Base64 characters in `text` decodes to bytes that hold one of `secrets`.
+// Each run is decoded from each of its first four characters, so that an encoding that starts
+// inside the run is read in step whatever stands before it; the bytes decoded hold the secret
+// at whichever of the three alignments it was encoded. The runs decoded from the same offset
+// are searched together, a zero byte between two runs.
+bool base64Holds(QStringView text, const QList<QByteArray>& secrets)
+{
+    constexpr qsizetype kSearchedBytes = 64 * 1024;
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    for (const QByteArray& secret : secrets)
+        shortest = std::min(shortest, secret.size());
+    std::array<QByteArray, 4> decoded;
+    for (QByteArray& bytes : decoded)
+        bytes.reserve(2 * kSearchedBytes);
+    const auto searched = [&] {
+        bool found = false;
+        for (QByteArray& bytes : decoded) {
+            for (const QByteArray& secret : secrets)
+                found = found || bytes.contains(secret);
+            bytes.resize(0);
+        }
+        return found;
+    };
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    while (at < n) {
+        if (base64Value(chars[at]) < 0) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < n && base64Value(chars[at]) >= 0)
+            ++at;
+        const qsizetype length = at - start;
+        // A run decodes to three bytes for four characters at most.
+        if (length * 3 / 4 < shortest)
+            continue;
+        for (qsizetype offset = 0; offset < 4; ++offset) {
+            QByteArray& bytes = decoded[size_t(offset)];
+            const qsizetype before = bytes.size();
+            bytes.resize(before + length + 1);
+            char* out = bytes.data() + before;
+            qsizetype written = 0;
+            quint32 bits = 0;
+            int held = 0;
+            for (qsizetype i = start + offset; i < at; ++i) {
+                bits = (bits << 6) | quint32(base64Value(chars[i]));
+                held += 6;
+                if (held >= 8) {
+                    held -= 8;
+                    out[written++] = char((bits >> held) & 0xff);
+                }
+            }
+            out[written++] = '\0';
+            bytes.resize(before + written);
+        }
+        if (decoded[0].size() >= kSearchedBytes && searched())
+            return true;
+    }
+    return searched();
 }
 
 QString withheld(qsizetype bytes)
 {
     return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes);
+}
+
+QString withheldText(qsizetype characters)
+{
+    return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(characters);
+}
+
+// A secret of at least `minChars` characters.
+QStringList atLeast(const QStringList& secrets, qsizetype minChars)
+{
+    QStringList kept;
+    for (const QString& secret : secrets)
+        if (secret.size() >= minChars)
+            kept.append(secret);
+    return kept;
 }
 
 } // namespace
@@ -217,18 +392,50 @@ QString SecretMask::body(const QByteArray& bytes) const
         // Masked where the secrets stand; a short secret still left inside a text (where masking
         // it would garble the rest) withholds the answer.
         text = QString::fromUtf8(json::dump(masked(std::move(*parsed))));
-        for (const QString& secret : m_values)
-            if (standsIn(text, secret))
-                return withheld(bytes.size());
     } else {
         text = maskedText(QString::fromUtf8(bytes));
-        for (const QString& secret : m_values)
-            if (standsIn(text, secret))
-                return withheld(bytes.size());
     }
+    // Only what is shown can reveal a secret: the head kept, and enough beyond it to hold a
+    // secret that starts within it.
+    if (reveals(text.size() > kMaxBodyText + kSecretReach ? text.left(kMaxBodyText + kSecretReach) : text))
+        return withheld(bytes.size());
     if (text.size() > kMaxBodyText)
         text = text.left(kMaxBodyText) + QStringLiteral("… <%1 bytes>").arg(bytes.size());
     return text;
+}
+
+QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
+{
+    const qsizetype examined = shownChars + kSecretReach;
+    if (text.size() <= examined) {
+        const QString shown = maskedText(text);
+        return reveals(shown) ? withheldText(text.size()) : shown;
+    }
+    const QString head = maskedText(text.left(examined));
+    return reveals(head) ? withheldText(text.size()) : head + text.mid(examined);
+}
+
+bool SecretMask::reveals(const QString& text, qsizetype minChars) const
+{
+    const QStringList secrets = atLeast(m_values, minChars);
+    if (secrets.isEmpty())
+        return false;
+    QList<QByteArray> secretBytes;
+    for (const QString& secret : secrets)
+        secretBytes.append(secret.toUtf8());
+    QString level = text;
+    for (int depth = 0; depth < kMaxEscapeLevels; ++depth) {
+        for (const QString& secret : secrets)
+            if (level.contains(secret))
+                return true;
+        if (base64Holds(level, secretBytes))
+            return true;
+        QString decoded = decodedEscapes(level);
+        if (decoded.isNull())
+            break;
+        level = std::move(decoded);
+    }
+    return false;
 }
 
 } // namespace halix

@@ -18,8 +18,8 @@ namespace halix {
 // Values are masked where they stand: under a key marked secret in the record tables, also
 // inside a text that quotes JSON (a message repeating the document sent), as a JSON string
 // equal to a secret of the request, and, for a secret long enough not to garble the rest,
-// wherever it appears in a text. A body that still holds a short secret of the request
-// after masking is withheld as a whole, wherever the secret stands in it.
+// wherever it appears in a text. A body that still holds a secret of the request after masking,
+// a short one as it is or any one escaped or encoded, is withheld as a whole.
 class SecretMask
 {
 public:
@@ -50,6 +50,19 @@ public:
     // quoting ("pass": "x", \"pass\":\"x\"), and this mask's long secrets masked wherever
     // they stand. A value cut off by the end of the text is masked to its end.
     QString maskedText(QString text) const;
+    // How far past the part of a text that is shown an escaped or encoded secret that starts
+    // within it is looked for.
+    static constexpr qsizetype kSecretReach = 4096;
+
+    // A text as a console line may show it: masked as by maskedText(), or withheld whole when
+    // a secret still stands in it in any form (see reveals()). Of a text longer than
+    // `shownChars` (the console's cut), only that head and kSecretReach beyond it are examined.
+    QString shownText(const QString& text, qsizetype shownChars) const;
+    // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a
+    // form a reader can turn back into it: as it is, behind JSON escapes (\u with hex digits in
+    // either case, some characters escaped or all, at any depth of quoting), or in Base64 (the
+    // standard or the url-safe alphabet, alone or inside a longer encoding). Linear in the text.
+    bool reveals(const QString& text, qsizetype minChars = 1) const;
 
 private:
     void collect(const json::Json& value);

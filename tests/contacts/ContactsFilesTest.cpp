@@ -3,6 +3,7 @@
 
 #include "i18n/Translation.h"
 #include "support/HostileFiles.h"
+#include "utils/ChosenFileUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -148,6 +149,41 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportOfAReplacedFile,
                                                               return f.linkTo(QStringLiteral("z"),
                                                                               QStringLiteral("/dev/zero"));
                                                           }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ImportOfAChangedFile : public ContactsFilesTest, public testing::WithParamInterface<FileChange>
+{
+};
+
+// The chosen file changes in place while the token refresh waits: the import is refused with
+// the file's error, and nothing is sent.
+TEST_P(ImportOfAChangedFile, IsRefusedAndSendsNothing)
+{
+    const FileChange& change = GetParam();
+    ContactsController& contacts = observeContacts();
+    HostileFiles files;
+    const QByteArray bytes = readFixture(QStringLiteral("contacts/export.csv"));
+    const QString chosen = files.withBytes(QStringLiteral("annuaire.csv"), bytes);
+    dialogs->chosenFile = chosen;
+    const QString refreshPath = apiPath("public/refreshToken");
+    server.hold("POST", refreshPath);
+    QCoro::Task<bool> importing = contacts.csvImport();
+    ASSERT_TRUE(server.waitForRequests(refreshPath));
+    resizeInPlace(chosen, change.newSize(bytes.size(), ChosenFileUtils::kMaxContactsCsvBytes));
+    server.releaseHeld();
+    try {
+        runTask(std::move(importing));
+        ADD_FAILURE() << "the changed file was sent";
+    } catch (const ChosenFileError& refused) {
+        EXPECT_EQ(refused.key(), QString::fromLatin1(change.key));
+        EXPECT_EQ(refused.values().value(0), QStringLiteral("annuaire.csv"));
+    }
+    processEvents();
+    EXPECT_TRUE(server.requestsTo(apiPath("contact/importContactCSV")).isEmpty());
+    EXPECT_TRUE(directory().imports.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportOfAChangedFile, testing::ValuesIn(kFileChangesAfterCheck),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactsFilesTest, ARefusedImportFailsWithTheStatusAndReason)

@@ -2,9 +2,11 @@
 #include "MusicFixture.h"
 
 #include "support/HostileFiles.h"
+#include "utils/ChosenFileUtils.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace halix::test {
 namespace {
@@ -161,6 +163,38 @@ TEST_F(MusicControllerTest, HostileFilesAreRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(server.requestsTo(kUploadPath).isEmpty());
     EXPECT_EQ(shownNames(), before);
 }
+
+class UploadOfAChangedFile : public MusicControllerTest, public testing::WithParamInterface<FileChange>
+{
+};
+
+// The chosen file changes in place right after its check, before the upload reads it: the
+// upload is refused with the file's error, and nothing reaches the service.
+TEST_P(UploadOfAChangedFile, IsRefusedAndSendsNothing)
+{
+    const FileChange& change = GetParam();
+    signInToSite();
+    MusicController& musics = observeMusics();
+    HostileFiles files;
+    const QByteArray bytes = readFixture(QStringLiteral("sample-site/music/welcome.mp3"));
+    const QString path = files.withBytes(QStringLiteral("welcome.mp3"), bytes);
+    const QStringList before = shownNames();
+    dialogs->pickedFile = path;
+    // The check and the request follow the pick at once; the change comes on the next turn.
+    dialogs->onPick = [&] {
+        QTimer::singleShot(0,
+                           [&] { resizeInPlace(path, change.newSize(bytes.size(), ChosenFileUtils::kMaxMusicBytes)); });
+    };
+    runTask(musics.addMusic(dialogs));
+    processEvents();
+    EXPECT_EQ(notifications.keys(), QStringList{QString::fromLatin1(change.key)});
+    EXPECT_TRUE(console.contains(QStringLiteral("Error uploading file: ") + path)) << console.all().toStdString();
+    EXPECT_TRUE(server.requestsTo(kUploadPath).isEmpty());
+    EXPECT_EQ(shownNames(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UploadOfAChangedFile, testing::ValuesIn(kFileChangesAfterCheck),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MusicControllerTest, CancelledFileDialogSendsNothing)
 {

@@ -28,6 +28,8 @@ public:
     QCoro::Task<std::optional<QString>> pickMusicFile(QString title) override
     {
         fileTitles.append(title);
+        if (onPick)
+            onPick();
         co_return pickedFile;
     }
 
@@ -43,7 +45,8 @@ public:
     }
 
     std::optional<QString> pickedFile;
-    int presses = 1; // presses of the confirmation's action before it is closed
+    std::function<void()> onPick; // runs as the file is picked
+    int presses = 1;              // presses of the confirmation's action before it is closed
     QStringList fileTitles;
     QList<MusicRemovalPrompt> prompts;
     QList<bool> pressOutcomes;

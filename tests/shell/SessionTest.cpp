@@ -409,6 +409,63 @@ TEST_F(ShellTest, ReturnThenAClickSendsOneSignIn)
     EXPECT_EQ(server.requestsTo(getToken).size(), 1);
 }
 
+// Return pressed once with the focus somewhere in the filled sign-in form: the check box, the
+// button and the password field sign in, once; the domain and user name fields move on.
+struct ReturnInTheForm
+{
+    const char* name;
+    const char* widget; // object name of the widget with the focus
+    int signIns;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReturnInTheForm& c)
+{
+    return os << c.name;
+}
+
+class ReturnInTheSignInForm : public ShellTest, public testing::WithParamInterface<ReturnInTheForm>
+{
+};
+
+TEST_P(ReturnInTheSignInForm, SignsInOncePerPress)
+{
+    const ReturnInTheForm& c = GetParam();
+    start();
+    const QString getToken = FakeOperator::apiPath(QStringLiteral("public/getToken"));
+    server.hold("POST", getToken);
+    auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
+    auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
+    auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
+    domain->clear();
+    QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
+    QTest::keyClicks(user, QString::fromLatin1(sample::kSiteUser));
+    QTest::keyClicks(password, QString::fromLatin1(sample::kSitePassword));
+    QWidget* target = find<QWidget>(QString::fromLatin1(c.widget));
+    if (auto* edit = target->findChild<QLineEdit*>())
+        target = edit;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    if (c.signIns > 0) {
+        ASSERT_TRUE(server.waitForRequests(getToken));
+    }
+    processEvents(50);
+    EXPECT_EQ(server.requestsTo(getToken).size(), c.signIns);
+    server.releaseHeld();
+    if (c.signIns > 0) {
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
+        EXPECT_EQ(server.requestsTo(getToken).size(), c.signIns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReturnInTheSignInForm,
+                         testing::Values(ReturnInTheForm{"remember_me_box", "rememberMe", 1},
+                                         ReturnInTheForm{"sign_in_button", "signInButton", 1},
+                                         ReturnInTheForm{"password_field", "passwordField", 1},
+                                         ReturnInTheForm{"domain_field", "domainField", 0},
+                                         ReturnInTheForm{"user_field", "userField", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A sign-in that fails frees the button at once: the next press sends again.
 TEST_F(ShellTest, AFailedSignInLetsTheNextPressSignIn)
 {

@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace halix::test {
+
+void resizeInPlace(const QString& path, qint64 size)
+{
+    EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+}
 
 QString HostileFiles::withBytes(const QString& name, const QByteArray& bytes)
 {

@@ -179,7 +179,7 @@ TEST(ChosenFileOpen, ReadsTheFileOpenedEvenWhenThePathIsReplaced)
 {
     test::HostileFiles files;
     const QString path = files.withBytes(QStringLiteral("menu.csv"), "1,first\n2,second\n");
-    const std::shared_ptr<QFile> opened = ChosenFileUtils::open(path, P::menuCsv);
+    const std::shared_ptr<ChosenFile> opened = ChosenFileUtils::open(path, P::menuCsv);
     ASSERT_TRUE(QFile::remove(path));
     files.pipe(QStringLiteral("menu.csv"));
     EXPECT_EQ(opened->readAll(), QByteArray("1,first\n2,second\n"));

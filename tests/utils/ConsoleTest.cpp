@@ -3,6 +3,7 @@
 #include "models/dialplan/ModuleTypeTable.h"
 #include "support/ConsoleCapture.h"
 #include "utils/SecretMask.h"
+#include "utils/SessionSecrets.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -110,6 +111,41 @@ TEST(Console, LinesAreShortAndMaskTheValuesOfSecretKeys)
         Console::write(c.line);
         EXPECT_EQ(console.lines(), QStringList{c.shown}) << c.name;
     }
+}
+
+// A live session secret long enough to mask, repeated escaped or in Base64, withholds the line,
+// also where it straddles the cut; a short one (it would withhold nearly every line) does not.
+TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
+{
+    const QString token = QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e");
+    QString escaped;
+    for (const QChar c : token)
+        escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    const QString base64 = QString::fromLatin1(token.toUtf8().toBase64());
+    const int owner = 0;
+    SessionSecrets::set(&owner, {token, QStringLiteral("e")});
+    struct Case
+    {
+        const char* name;
+        QString line;
+        bool withheld;
+    };
+    const qsizetype max = Console::kMaxLineChars;
+    const Case cases[] = {
+        {"escaped", QStringLiteral("token ") + escaped, true},
+        {"base64", QStringLiteral("token ") + base64, true},
+        {"base64_across_the_cut", QString(max - 20, QLatin1Char('a')) + QLatin1Char(' ') + base64, true},
+        {"short_secret", QStringLiteral("every e stays"), false},
+    };
+    for (const Case& c : cases) {
+        test::ConsoleCapture console;
+        Console::write(c.line);
+        ASSERT_EQ(console.lines().size(), 1) << c.name;
+        EXPECT_EQ(console.contains(QStringLiteral("withheld")), c.withheld) << c.name;
+        EXPECT_FALSE(console.contains(base64.left(16))) << c.name;
+        EXPECT_FALSE(console.contains(escaped.left(30))) << c.name;
+    }
+    SessionSecrets::set(&owner, {});
 }
 
 // Values under secret keys are masked wherever JSON stands in a text, at any depth of quoting;

@@ -95,16 +95,18 @@ QCoro::Task<> MusicController::addMusic(std::shared_ptr<MusicDialogs> dialogs)
     QList<MultipartField> fields(1);
     fields[0].name = kFilePart;
     fields[0].filePath = *path;
+    MultipartResponse answer;
     try {
-        // The file checked is the file sent, read from the one handle.
+        // The file checked is the file sent, read from the one handle; a file changed since its
+        // check is refused.
         fields[0].fileDevice = ChosenFileUtils::open(*path, ChosenFilePurpose::music);
+        auto upload = ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
+        answer = co_await std::move(upload);
     } catch (const ChosenFileError& refused) {
         Console::write(kUploadError + QString::fromUtf8(refused.what()));
         NotificationUtils::displayError(root, refused.key(), refused.values());
         co_return;
     }
-    auto upload = ApiUtils::sendMultipart(domain, kUploadPath, token, fields);
-    const MultipartResponse answer = co_await std::move(upload);
     if (answer.status == 200) {
         if (!alive.expired())
             startDetached(refreshMusics());

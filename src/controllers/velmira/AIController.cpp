@@ -12,6 +12,8 @@
 #include "models/velmira/VelmiraDialplanResponseType.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/SecretMask.h"
+#include "utils/SessionSecrets.h"
 #include "utils/Tasks.h"
 
 #include <QCoroSignal>
@@ -275,7 +277,8 @@ bool AIController::applyEvent(state::Container& container, const QString& data, 
         response = read.response.value();
     } catch (const std::exception& e) {
         if (write) {
-            Console::write(QStringLiteral("Event data Data: ") + data);
+            Console::write(QStringLiteral("Event data Data: ") +
+                           SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
             Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
         }
         return false;
@@ -287,7 +290,9 @@ bool AIController::applyEvent(state::Container& container, const QString& data, 
         shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
         Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
     } else if (write) {
-        Console::write(QStringLiteral("Event data Data: ") + data);
+        // Withheld when it repeats a secret, escaped or encoded.
+        Console::write(QStringLiteral("Event data Data: ") +
+                       SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
     }
     VelmiraController& velmira = container.get(velmiraControllerProvider);
     switch (type) {

@@ -129,7 +129,7 @@ QList<DialplanLink> linksOf(const QList<Placed>& placed)
     return out;
 }
 
-int sign(int v)
+int stepSign(int v)
 {
     return (v > 0) - (v < 0);
 }
@@ -137,7 +137,7 @@ int sign(int v)
 // The unit step from a towards b, along a row or a column.
 DialplanCell stepTowards(DialplanCell a, DialplanCell b)
 {
-    return {sign(b.x() - a.x()), sign(b.y() - a.y())};
+    return {stepSign(b.x() - a.x()), stepSign(b.y() - a.y())};
 }
 
 bool onSegment(DialplanCell c, DialplanCell a, DialplanCell b)
