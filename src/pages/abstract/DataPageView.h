@@ -121,8 +121,7 @@ protected:
                 m_lazyValues |= quint64(1) << c;
         const ChosenSort sort = this->chosenSort();
         if (fillsToSort(sort)) {
-            // The rows shown go at once; the list comes again in slices.
-            rowModel()->clearRows();
+            // The list comes again in slices; the rows shown stay until the first one replaces them.
             startFill(sort);
             return {};
         }
@@ -158,8 +157,7 @@ protected:
     void commitRows() override
     {
         if (m_fill) {
-            m_pending.clear();
-            releaseOffThread(std::exchange(m_records, {})); // they arrive with their rows
+            m_pending.clear(); // the rows shown keep their records until the fill replaces them
             return;
         }
         releaseOffThread(std::exchange(m_records, std::move(m_pending)));
@@ -179,11 +177,11 @@ protected:
                bool(m_columns[sort.column].valueGetter);
     }
 
+    bool keepsShownOrder() const override { return m_fill && !m_fill->shown; }
+
     void restartFill() override
     {
         dropFill();
-        releaseOffThread(std::exchange(m_records, {}));
-        rowModel()->clearRows();
         this->refreshData();
     }
 
@@ -235,7 +233,8 @@ protected:
 private:
     // A long list arrives in slices, in the order the table sorts it (the sort column's values
     // computed, runs sorted and merged a part per turn of the event loop), so that no turn blocks
-    // the interface for long: a new list, and a new sort, empty the table and fill it again.
+    // the interface for long: a new list, and a new sort, fill the table again, the rows shown
+    // staying in their order until the first slice of the new one replaces them.
     static constexpr qsizetype kFillFrom = 20000;
     static constexpr qsizetype kFillSlice = 10000;
     static constexpr qint64 kFillTurnNs = 10'000'000;
@@ -257,7 +256,8 @@ private:
         std::shared_ptr<const RowSource> source;
         QHash<QString, int> seen;
         qsizetype next = 0;
-        int phase = 0; // values, runs, merge passes, sorted records, rows
+        int phase = 0;      // values, runs, merge passes, sorted records, rows
+        bool shown = false; // its first slice replaced the rows shown before
     };
 
     void startFill(const ChosenSort& sort)
@@ -271,6 +271,7 @@ private:
         m_fill->values.reserve(m_fill->records.size());
         m_fill->order.reserve(m_fill->records.size());
         m_source.reset();
+        this->displayModel()->setWaiting(true);
         scheduleFill();
     }
 
@@ -355,11 +356,7 @@ private:
                     f.source = m_source =
                         std::make_shared<RecordRowSource<T, Page>>(f.sorted, m_columns, m_page, context());
                     f.phase = 4, f.next = 0;
-                    // The rows arrive in this order, so row i is record i from here on; growing
-                    // the model's storage slice by slice would copy every row held each time.
-                    m_records = f.sorted;
                     f.seen.reserve(n);
-                    rowModel()->reserveRows(n);
                 }
             } else { // the rows made within the turn, shown
                 QList<TableRow> rows;
@@ -382,8 +379,20 @@ private:
                     rows.append(std::move(row));
                     ++i;
                 }
-                f.next = i;
                 const quint64 generation = f.generation;
+                if (!f.shown) {
+                    // The rows shown before go with the first slice, in the same turn; the rows
+                    // arrive in the fill's order, so row i is record i from here on, and the
+                    // model's storage is reserved once rather than grown slice by slice.
+                    f.shown = true;
+                    rowModel()->clearRows();
+                    releaseOffThread(std::exchange(m_records, f.sorted));
+                    rowModel()->reserveRows(n);
+                    this->applySort(); // the table takes the fill's order while it holds no row
+                    if (!m_fill || m_fill->generation != generation)
+                        return;
+                }
+                f.next = i;
                 this->appendRows(std::move(rows), f.seen);
                 if (!m_fill || m_fill->generation != generation)
                     return; // the rows' arrival started another list
@@ -404,6 +413,7 @@ private:
         if (!m_fill)
             return;
         std::unique_ptr<Fill> fill = std::move(m_fill);
+        this->displayModel()->setWaiting(false);
         fill->source.reset();
         releaseOffThread(std::move(fill->records));
         releaseOffThread(std::move(fill->sorted));
