@@ -15,6 +15,7 @@
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
+#include "utils/FreedMemory.h"
 #include "utils/Tasks.h"
 
 #include "StallMeter.h"
@@ -134,6 +135,7 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
 QApplication& app()
 {
+    FreedMemory::setUp(); // as the console does
     return benchApplication("bench_call_log");
 }
 

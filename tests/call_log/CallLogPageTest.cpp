@@ -22,6 +22,7 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/CallLogTexts.h"
+#include "utils/FreedMemory.h"
 #include "utils/Network.h"
 
 #include "utils/Tasks.h"
@@ -331,6 +332,31 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
             ASSERT_TRUE(waitUntil([&] { return !view->isFilling(); }));
             EXPECT_TRUE(showsNoData(*view));
         }
+    }
+}
+
+// Closing the page lets go of the records it showed, its holder's included, and gives the
+// memory back to the system; for a short list shown at once and a long one filled in slices.
+TEST(CallLogPageFillTest, ClosingThePageFreesTheRecordsAndGivesTheMemoryBack)
+{
+    for (const int calls : {3, 30000}) {
+        SCOPED_TRACE(calls);
+        QList<models::CallLog> logs;
+        for (int i = 0; i < calls; ++i) {
+            models::CallLog log;
+            log.callDate = QStringLiteral("2025-03-01 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            log.callerID = QString::number(600000 + i);
+            log.destinationID = QStringLiteral("201");
+            logs.append(log);
+        }
+        const int givenBack = FreedMemory::givenBackCount();
+        auto shown = std::make_unique<ShownCallLog>(logs);
+        ASSERT_TRUE(shown->view);
+        ASSERT_TRUE(waitUntil([&] { return !shown->view->isFilling() && shown->view->rowModel()->rowCount() == calls; },
+                              30000));
+        EXPECT_FALSE(logs.isDetached());
+        shown.reset();
+        EXPECT_TRUE(waitUntil([&] { return logs.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
     }
 }
 

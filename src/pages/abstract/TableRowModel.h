@@ -4,6 +4,7 @@
 #include "components/TableCell.h"
 #include "pages/abstract/TableColumn.h"
 #include "pages/abstract/TableModels.h"
+#include "utils/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -16,15 +17,7 @@
 
 namespace halix::ui {
 
-// Drops `held` on a worker thread once the interface thread is back in its event loop (by then
-// whoever shared it has let go), so that freeing a long list does not block the interface. Only
-// for plain data: no widget, pixmap or icon.
-template <class T> void releaseOffThread(T held)
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
-        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held = T(); });
-    });
-}
+using halix::releaseOffThread;
 
 // Computes the parts of the rows of one list on demand, from the record at `record`: the
 // value of one column, and the painted cells and actions. Shared by the rows of that list.
