@@ -17,15 +17,16 @@ namespace halix {
 class FreedMemory
 {
 public:
-    // Sets the allocator so that freed memory can be given back, before any thread allocates: by
-    // default each worker thread gets a heap of its own whose free end trimming never returns,
-    // and the thresholds rise after a large block is freed, keeping up to 64 MB free. One heap
-    // with fixed thresholds returns what a closed list held.
+    // Sets the allocator so that freed memory can be given back; called before any thread
+    // allocates. By default small blocks freed stay apart from the free end of a worker thread's
+    // heap, which trimming does not return, and the thresholds rise after a large block is freed,
+    // keeping up to 64 MB free: small blocks merged as they are freed and fixed thresholds let
+    // every heap shrink once a list is freed.
     static void setUp()
     {
 #if defined(__GLIBC__)
         static const bool done = [] {
-            mallopt(M_ARENA_MAX, 1);
+            mallopt(M_MXFAST, 0);
             mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
             mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
             return true;
@@ -54,7 +55,10 @@ public:
             QThreadPool::globalInstance()->start(trimNow);
     }
     // How many times the memory was given back (for tests).
-    static int givenBackCount() { return s_givenBack; }
+    static int givenBackCount()
+    {
+        return s_givenBack;
+    }
 
 private:
     // Runs on a worker thread: returning the free pages of a large heap takes a while.

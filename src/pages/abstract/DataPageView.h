@@ -113,8 +113,8 @@ public:
         releaseOffThread(std::exchange(m_records, {}));
         releaseOffThread(std::exchange(m_pending, {}));
         releaseOffThread(std::exchange(m_given, {}));
-        this->rowModel()->clearRows();
-        FreedMemory::giveBack();
+        // Once the model (which frees its rows the same way) has gone too.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { FreedMemory::giveBack(); });
     }
 
 protected:

@@ -67,6 +67,8 @@ class TableRowModel : public TableModelBase
 {
 public:
     explicit TableRowModel(QObject* parent = nullptr);
+    // The rows go on a worker thread, their painted parts here.
+    ~TableRowModel() override;
 
     // The headings; `widgetColumns` marks the columns whose cells are widgets of their own.
     void setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions);
@@ -112,6 +114,7 @@ public:
 private:
     // Keys made unique by their occurrence, so repeated keys still diff one to one.
     static QStringList identities(const QList<TableRow>& rows);
+    static void releasePaintedParts(QList<TableRow>& rows);
     // Whether `next` shows what `shown` shows (computing both when it must compare them).
     static bool sameContent(const TableRow& shown, const TableRow& next);
     void emitRowChanged(int first, int last);
