@@ -2,7 +2,8 @@
 // date and searching the text columns; the page's model and first frame, and its first sort by
 // another column. With 200,000 records: the reply read on a worker thread (the longest time the
 // interface thread went without turning its event loop meanwhile) and the page's first frame.
-// With both: the longest block of the interface thread while the page fills.
+// With both: the longest block of the interface thread while the page fills. The resident size
+// of the process while the page of 200,000 calls fills, is searched again and closes.
 // Set HALIX_BENCH_CALLS to a file name to keep the generated reply of 50,000 records there (for
 // bench/compare_json_python.py), HALIX_BENCH_MANY_CALLS for the one of 200,000 (for
 // `halix-fake-operator --calls`, to try the window with the same calls).
@@ -14,6 +15,7 @@
 #include "pages/utilities/CallLogPage.h"
 #include "state/Container.h"
 #include "utils/ApiUtils.h"
+#include "utils/FreedMemory.h"
 #include "utils/Tasks.h"
 
 #include "StallMeter.h"
@@ -31,12 +33,18 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <string>
+
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace halix;
 using namespace halix::models;
@@ -127,6 +135,7 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
 QApplication& app()
 {
+    FreedMemory::setUp(); // as the console does
     return benchApplication("bench_call_log");
 }
 
@@ -352,10 +361,10 @@ struct WindowPage : ShownPage
     {
         view = host->findChild<ui::ListPageView*>();
     }
-    // The table holds `count` rows sorted by `column`.
+    // The table holds `count` rows sorted by `column`, and no fill is under way.
     bool settled(qsizetype count, int column) const
     {
-        return view->rowModel()->rowCount() == count && view->proxyModel()->rowCount() == count &&
+        return !view->isFilling() && view->rowModel()->rowCount() == count && view->proxyModel()->rowCount() == count &&
                view->proxyModel()->sortColumn() == column;
     }
     void tapHeading(int column)
@@ -461,5 +470,88 @@ BENCHMARK(BM_CallLogAction)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The resident size of the process in MB (/proc/self/statm).
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The largest resident size since the last resetPeak, in MB (VmHWM of /proc/self/status).
+double peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024 / 1e6;
+    return 0;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Turns the event loop until the lists let go are freed on the worker threads.
+void settleReleases()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
+// The resident size the call log page of 200,000 calls adds to the process, in MB over the size
+// before it opens: once its answer has filled the table ("fill_mb"), after three more searches
+// answered the same ("searches_mb"), and once the page has closed ("closed_mb"); the largest
+// meanwhile ("peak_mb"), and the answer's size ("answer_mb").
+void BM_CallLogResidentSize(benchmark::State& state)
+{
+    app();
+    const QByteArray& answer = replyBytes(kManyRecords);
+    AnswerServer server(answer);
+    {
+        WindowPage warm{QList<CallLog>()};
+        warm.host->repaint();
+    }
+    double fill = 0, searches = 0, closed = 0, peak = 0;
+    for (auto _ : state) {
+        settleReleases();
+        malloc_trim(0);
+        const double base = residentMb();
+        resetPeak();
+        auto shown = std::make_unique<WindowPage>(QList<CallLog>());
+        const auto query = [&] {
+            bool answered = false;
+            startDetached(answerQuery(server.url(), shown->container.get(), &answered), shown->host.get());
+            while (!(answered && shown->settled(kManyRecords, kDateColumn)))
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            shown->host->repaint();
+        };
+        query();
+        fill = residentMb() - base;
+        for (int i = 0; i < 3; ++i)
+            query();
+        searches = residentMb() - base;
+        shown.reset();
+        settleReleases();
+        closed = residentMb() - base;
+        peak = peakMb() - base;
+    }
+    state.counters["answer_mb"] = answer.size() / 1e6;
+    state.counters["fill_mb"] = fill;
+    state.counters["searches_mb"] = searches;
+    state.counters["peak_mb"] = peak;
+    state.counters["closed_mb"] = closed;
+}
+BENCHMARK(BM_CallLogResidentSize)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "components/Toasts.h"
 #include "controllers/LoginPageController.h"
 #include "state/Container.h"
+#include "utils/FreedMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    halix::FreedMemory::setUp();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halix"));
     QApplication::setApplicationVersion(QStringLiteral(HALIX_VERSION));

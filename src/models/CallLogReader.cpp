@@ -1,5 +1,8 @@
 #include "models/CallLogReader.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -274,7 +277,7 @@ private:
         case Kind::optionalText: {
             if (value != Value::string)
                 return fail(typeError());
-            QString text = QString::fromUtf8(m_string->data(), static_cast<qsizetype>(m_string->size()));
+            QString text = readText(*m_string, m_field);
             if (auto* t = textOf(m_record, m_field))
                 *t = std::move(text);
             else
@@ -309,6 +312,23 @@ private:
         return true;
     }
 
+    // The text of a field. A text that repeats across records (a name, a number called, a status)
+    // is read once and shared by them; the date-times differ from call to call and are not kept.
+    QString readText(const string_t& utf8, int field)
+    {
+        if (field == fCallDate || field == fAnswerDate || field == fHangupDate)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (const auto known = m_texts.constFind(key); known != m_texts.cend())
+            return *known;
+        QString text = QString::fromUtf8(key);
+        if (m_texts.size() < kSharedTexts)
+            m_texts.insert(QByteArray(key.constData(), key.size()), text);
+        return text;
+    }
+
+    static constexpr qsizetype kSharedTexts = 65536; // past that, new texts are no longer shared
+    QHash<QByteArray, QString> m_texts;
     int m_depth = 0;
     int m_field = fUnknown;
     CallLog m_record;
@@ -324,6 +344,10 @@ QList<CallLog> CallLogReader::read(const QByteArray& bytes)
 {
     Handler handler;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Room for the records made once, rather than grown (and copied) as they come: one per
+    // "datetime_call" key, and never more than the smallest readable record leaves room for.
+    constexpr qsizetype kSmallestRecord = 64;
+    handler.records.reserve(std::min(bytes.count("\"datetime_call\""), bytes.size() / kSmallestRecord));
     const bool ok = Json::sax_parse(text.begin(), text.end(), &handler);
     if (handler.error)
         throw *handler.error;

@@ -22,6 +22,7 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/CallLogTexts.h"
+#include "utils/FreedMemory.h"
 #include "utils/Network.h"
 
 #include "utils/Tasks.h"
@@ -216,10 +217,20 @@ enum class During {
     OtherSortWhenFull,
 };
 
+// Whether the table reads the no-data text.
+bool showsNoData(const ui::ListPageView& view)
+{
+    const ui::NoDataModel* shown = view.displayModel();
+    return shown->isNoDataRow(0) &&
+           shown->index(0, shown->noDataColumn()).data().toString() == ui::translate(QStringLiteral("shared.no_data"));
+}
+
 // A long list arrives over several turns of the event loop, and so does a new list or a new sort
 // of a full table; whatever comes, the table ends as the whole latest list in the chosen order
 // (equal values in the list's order). The call selected before keeps its highlight and its
-// detail panel, which is not built again while its row is still to come.
+// detail panel, which is not built again while its row is still to come. The rows shown stay
+// until the first slice of the new list or order replaces them: no turn shows the no-data row
+// while there are calls, which an empty list then shows.
 TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
 {
     constexpr int kCalls = 30000;
@@ -253,19 +264,22 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
 
         int growths = 0;
         int before = 0;
-        auto grown = [&](int until) {
-            return [&, until] {
+        int noDataTurns = 0;
+        // After each turn: whether the table holds `until` rows, and the fill is over when `whole`.
+        auto grown = [&](int until, bool whole) {
+            return [&, until, whole] {
                 const int now = view->rowModel()->rowCount();
                 growths += now > before ? 1 : 0;
                 before = now;
-                return now >= until;
+                noDataTurns += showsNoData(*view) ? 1 : 0;
+                return now >= until && (!whole || !view->isFilling());
             };
         };
         QList<models::CallLog> expected = logs;
         models::CallLog chosen = selected;
         const bool whenFull = during == During::NewListWhenFull || during == During::OtherSortWhenFull;
         if (during != During::Nothing) {
-            ASSERT_TRUE(waitUntil(grown(whenFull ? kCalls : 1), 30000));
+            ASSERT_TRUE(waitUntil(grown(whenFull ? kCalls : 1, whenFull), 30000));
             if (!whenFull) {
                 ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
             }
@@ -283,13 +297,16 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
                 shown.sortBy(sourceColumn, true);
             }
             if (whenFull) {
-                // Not done in one turn: the table fills again.
+                // Not done in one turn: the table fills again, showing the rows it held meanwhile.
                 growths = 0;
-                EXPECT_LT(view->rowModel()->rowCount(), kCalls);
+                EXPECT_TRUE(view->isFilling());
+                EXPECT_EQ(view->rowModel()->rowCount(), kCalls);
+                EXPECT_FALSE(showsNoData(*view));
                 before = view->rowModel()->rowCount();
             }
         }
-        ASSERT_TRUE(waitUntil(grown(int(expected.size())), 30000));
+        ASSERT_TRUE(waitUntil(grown(int(expected.size()), true), 30000));
+        EXPECT_EQ(noDataTurns, 0);
         QCoreApplication::processEvents();
         ASSERT_EQ(view->rowModel()->rowCount(), expected.size());
         EXPECT_GE(growths, 2);
@@ -310,6 +327,36 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         if (during != During::RowTapped) {
             EXPECT_TRUE(panel && view->detailPanel() == panel.data()) << "the detail panel was built again";
         }
+        if (during == During::NewListWhenFull) {
+            shown.container.get(callLogControllerProvider).setValue(QList<models::CallLog>());
+            ASSERT_TRUE(waitUntil([&] { return !view->isFilling(); }));
+            EXPECT_TRUE(showsNoData(*view));
+        }
+    }
+}
+
+// Closing the page lets go of the records it showed, its holder's included, and gives the
+// memory back to the system; for a short list shown at once and a long one filled in slices.
+TEST(CallLogPageFillTest, ClosingThePageFreesTheRecordsAndGivesTheMemoryBack)
+{
+    for (const int calls : {3, 30000}) {
+        SCOPED_TRACE(calls);
+        QList<models::CallLog> logs;
+        for (int i = 0; i < calls; ++i) {
+            models::CallLog log;
+            log.callDate = QStringLiteral("2025-03-01 10:00:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            log.callerID = QString::number(600000 + i);
+            log.destinationID = QStringLiteral("201");
+            logs.append(log);
+        }
+        const int givenBack = FreedMemory::givenBackCount();
+        auto shown = std::make_unique<ShownCallLog>(logs);
+        ASSERT_TRUE(shown->view);
+        ASSERT_TRUE(waitUntil([&] { return !shown->view->isFilling() && shown->view->rowModel()->rowCount() == calls; },
+                              30000));
+        EXPECT_FALSE(logs.isDetached());
+        shown.reset();
+        EXPECT_TRUE(waitUntil([&] { return logs.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "state/Clock.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/Tasks.h"
 
 #include <QCoroFuture>
@@ -59,6 +60,11 @@ CallLogController::CallLogController(state::Container& container) : m_root(conta
 CallLogController::~CallLogController()
 {
     m_alive.end();
+    // The records go on a worker thread once this holder has let go of its value, and the memory
+    // they held is given back.
+    if (const auto& records = get().value)
+        releaseOffThread(*records);
+    FreedMemory::giveBack();
 }
 
 QString CallLogController::queryPath(const CallLogSearchData& search)

@@ -14,13 +14,18 @@
 
 namespace halix::ui {
 
-// The values, cells and actions of the rows of one list of records, computed on demand.
+// The positions of a list's records in the order a table shows them (none: the list's order).
+using RecordOrder = std::shared_ptr<const std::vector<int>>;
+
+// The values, cells and actions of the rows of one list of records, computed on demand; row i
+// shows the record at position i of `order`.
 template <class T, class Page> class RecordRowSource final : public RowSource
 {
 public:
-    RecordRowSource(QList<T> records, QList<TableColumn<T>> columns, std::shared_ptr<const Page> page,
-                    PageContext context)
+    RecordRowSource(QList<T> records, RecordOrder order, QList<TableColumn<T>> columns,
+                    std::shared_ptr<const Page> page, PageContext context)
         : m_records(std::move(records)),
+          m_order(std::move(order)),
           m_columns(std::move(columns)),
           m_page(std::move(page)),
           m_context(std::move(context))
@@ -33,12 +38,12 @@ public:
         const TableColumn<T>& shape = m_columns[column];
         if (!shape.valueGetter)
             return std::nullopt;
-        return shape.valueGetter(m_records[record]);
+        return shape.valueGetter(at(record));
     }
     QList<TableCell> cells(qsizetype record,
                            const std::function<const std::optional<TableValue>&(int)>& values) const override
     {
-        const T& item = m_records[record];
+        const T& item = at(record);
         QList<TableCell> cells;
         cells.reserve(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c) {
@@ -56,11 +61,14 @@ public:
     }
     QList<RowAction> actions(qsizetype record) const override
     {
-        return m_page->getActionWidgets(m_context, &m_records[record]);
+        return m_page->getActionWidgets(m_context, &at(record));
     }
 
 private:
+    const T& at(qsizetype row) const { return m_records.at(m_order ? (*m_order)[row] : row); }
+
     QList<T> m_records;
+    RecordOrder m_order;
     QList<TableColumn<T>> m_columns;
     std::shared_ptr<const Page> m_page;
     PageContext m_context;
@@ -75,7 +83,39 @@ template <class T, class Page> class DataPageView : public ListPageView
 {
 public:
     // The records in the model's order (while a long list fills, the rows still to come too).
-    const QList<T>& records() const { return m_records; }
+    const QList<T>& records() const
+    {
+        if (!m_order)
+            return m_records;
+        if (m_inOrderOf != m_order || !m_inOrderFrom.isSharedWith(m_records)) {
+            m_inOrder.clear();
+            m_inOrder.reserve(m_order->size());
+            for (int at : *m_order)
+                m_inOrder.append(m_records.at(at));
+            m_inOrderOf = m_order;
+            m_inOrderFrom = m_records;
+        }
+        return m_inOrder;
+    }
+    qsizetype recordCount() const { return m_order ? qsizetype(m_order->size()) : m_records.size(); }
+    // The record of row `row` of the model.
+    const T& recordAt(qsizetype row) const { return m_records.at(m_order ? (*m_order)[row] : row); }
+
+    // The lists and rows go on worker threads, and the memory they held is given back.
+    ~DataPageView() override
+    {
+        dropFill();
+        m_source.reset();
+        m_order.reset();
+        m_inOrderOf.reset();
+        releaseOffThread(std::exchange(m_inOrder, {}));
+        releaseOffThread(std::exchange(m_inOrderFrom, {}));
+        releaseOffThread(std::exchange(m_records, {}));
+        releaseOffThread(std::exchange(m_pending, {}));
+        releaseOffThread(std::exchange(m_given, {}));
+        // Once the model (which frees its rows the same way) has gone too.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { FreedMemory::giveBack(); });
+    }
 
 protected:
     DataPageView(std::shared_ptr<const Page> page, ListShape shape, const PageContext& context)
@@ -121,20 +161,19 @@ protected:
                 m_lazyValues |= quint64(1) << c;
         const ChosenSort sort = this->chosenSort();
         if (fillsToSort(sort)) {
-            // The rows shown go at once; the list comes again in slices.
-            rowModel()->clearRows();
+            // The list comes again in slices; the rows shown stay until the first one replaces them.
             startFill(sort);
             return {};
         }
         QHash<QString, int> shown;
         if (sameColumns) {
             // While a long list fills, m_records holds rows still to come.
-            const int held = std::min(int(m_records.size()), rowModel()->rowCount());
+            const int held = std::min(int(recordCount()), rowModel()->rowCount());
             shown.reserve(held);
             for (int i = 0; i < held; ++i)
                 shown.insert(rowModel()->keyOf(i), i);
         }
-        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, m_columns, m_page, context());
+        m_source = std::make_shared<RecordRowSource<T, Page>>(m_pending, nullptr, m_columns, m_page, context());
         QList<TableRow> rows;
         rows.reserve(m_pending.size());
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
@@ -142,7 +181,7 @@ protected:
             QString key = m_page->rowKey(record, i);
             if constexpr (std::equality_comparable<T>) {
                 const int before = shown.value(key, -1);
-                if (before >= 0 && std::as_const(m_records)[before] == record) {
+                if (before >= 0 && recordAt(before) == record) {
                     TableRow kept = rowModel()->storedRow(before);
                     if (!stale.isEmpty())
                         recompute(kept, record, i, stale);
@@ -158,11 +197,11 @@ protected:
     void commitRows() override
     {
         if (m_fill) {
-            m_pending.clear();
-            releaseOffThread(std::exchange(m_records, {})); // they arrive with their rows
+            m_pending.clear(); // the rows shown keep their records until the fill replaces them
             return;
         }
         releaseOffThread(std::exchange(m_records, std::move(m_pending)));
+        m_order.reset();
         rowModel()->rebindTo(m_source);
     }
 
@@ -174,16 +213,16 @@ protected:
     // A long list sorted by a column with values fills the table in slices, whatever it held.
     bool fillsToSort(const ChosenSort& sort) const override
     {
-        const qsizetype count = m_fill ? m_fill->records.size() : std::max(m_pending.size(), m_records.size());
+        const qsizetype count = m_fill ? m_fill->records.size() : std::max(m_pending.size(), recordCount());
         return count >= kFillFrom && sort.column >= 0 && sort.column < m_columns.size() &&
                bool(m_columns[sort.column].valueGetter);
     }
 
+    bool keepsShownOrder() const override { return m_fill && !m_fill->shown; }
+
     void restartFill() override
     {
         dropFill();
-        releaseOffThread(std::exchange(m_records, {}));
-        rowModel()->clearRows();
         this->refreshData();
     }
 
@@ -207,16 +246,16 @@ protected:
 
     QWidget* makeCellWidget(int sourceRow, int column) override
     {
-        if (sourceRow < 0 || sourceRow >= m_records.size() || !m_columns.value(column).cellBuilder)
+        if (sourceRow < 0 || sourceRow >= recordCount() || !m_columns.value(column).cellBuilder)
             return nullptr;
-        return m_columns[column].cellBuilder(m_records.at(sourceRow));
+        return m_columns[column].cellBuilder(recordAt(sourceRow));
     }
 
     void rowTapped(int sourceRow) override
     {
-        if (sourceRow < 0 || sourceRow >= m_records.size())
+        if (sourceRow < 0 || sourceRow >= recordCount())
             return;
-        const T record = m_records.at(sourceRow);
+        const T record = recordAt(sourceRow);
         m_page->onSelected(context(), record);
     }
 
@@ -225,7 +264,7 @@ protected:
         const std::optional<QString> key = selectedKey();
         if (!key)
             return;
-        const T record = m_records.at(rowModel()->rowOfKey(*key));
+        const T record = recordAt(rowModel()->rowOfKey(*key));
         m_page->confirmDelete(context(), record);
     }
 
@@ -235,7 +274,8 @@ protected:
 private:
     // A long list arrives in slices, in the order the table sorts it (the sort column's values
     // computed, runs sorted and merged a part per turn of the event loop), so that no turn blocks
-    // the interface for long: a new list, and a new sort, empty the table and fill it again.
+    // the interface for long: a new list, and a new sort, fill the table again, the rows shown
+    // staying in their order until the first slice of the new one replaces them.
     static constexpr qsizetype kFillFrom = 20000;
     static constexpr qsizetype kFillSlice = 10000;
     static constexpr qint64 kFillTurnNs = 10'000'000;
@@ -253,11 +293,12 @@ private:
         std::vector<int> merged;
         qsizetype width = kFillRun;
         qsizetype left = -1, right = -1; // where the merge of the current pair of runs stands
-        QList<T> sorted;
+        RecordOrder shownOrder;          // `order` once merged: the positions of the table's rows
         std::shared_ptr<const RowSource> source;
         QHash<QString, int> seen;
         qsizetype next = 0;
-        int phase = 0; // values, runs, merge passes, sorted records, rows
+        int phase = 0;      // values, runs, merge passes, order kept, rows
+        bool shown = false; // its first slice replaced the rows shown before
     };
 
     void startFill(const ChosenSort& sort)
@@ -271,6 +312,7 @@ private:
         m_fill->values.reserve(m_fill->records.size());
         m_fill->order.reserve(m_fill->records.size());
         m_source.reset();
+        this->displayModel()->setWaiting(true);
         scheduleFill();
     }
 
@@ -322,7 +364,6 @@ private:
             } else if (f.phase == 2) { // a step of the merge of one pair of runs
                 if (f.width >= n) {
                     f.phase = 3, f.next = 0;
-                    f.sorted.reserve(n);
                     continue;
                 }
                 const qsizetype mid = std::min(n, f.next + f.width);
@@ -347,20 +388,13 @@ private:
                     f.width *= 2;
                     f.next = 0;
                 }
-            } else if (f.phase == 3) { // the records in the table's order
-                const qsizetype end = std::min(n, f.next + kFillStep);
-                for (; f.next < end; ++f.next)
-                    f.sorted.append(std::as_const(f.records)[f.order[f.next]]);
-                if (f.next == n) {
-                    f.source = m_source =
-                        std::make_shared<RecordRowSource<T, Page>>(f.sorted, m_columns, m_page, context());
-                    f.phase = 4, f.next = 0;
-                    // The rows arrive in this order, so row i is record i from here on; growing
-                    // the model's storage slice by slice would copy every row held each time.
-                    m_records = f.sorted;
-                    f.seen.reserve(n);
-                    rowModel()->reserveRows(n);
-                }
+            } else if (f.phase == 3) { // the order kept; the records are not copied into it
+                f.shownOrder = std::make_shared<const std::vector<int>>(std::move(f.order));
+                std::vector<int>().swap(f.merged);
+                f.source = m_source =
+                    std::make_shared<RecordRowSource<T, Page>>(f.records, f.shownOrder, m_columns, m_page, context());
+                f.phase = 4, f.next = 0;
+                f.seen.reserve(n);
             } else { // the rows made within the turn, shown
                 QList<TableRow> rows;
                 const int column = f.sort.column;
@@ -371,19 +405,33 @@ private:
                     return (i - f.next) % kFillCheck != 0 || clock.nsecsElapsed() < kFillTurnNs / 2;
                 };
                 while (i < last && (i == f.next || timeLeft())) {
-                    const T& record = std::as_const(f.sorted)[i];
+                    const int at = (*f.shownOrder)[i];
+                    const T& record = std::as_const(f.records)[at];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
-                    row.position = f.order[i];
+                    row.position = at;
                     if (row.values.size() <= column)
                         row.values.resize(column + 1);
-                    row.values[column] = std::move(f.values[f.order[i]]);
+                    row.values[column] = std::move(f.values[at]);
                     if (column < TableRow::kLazyColumns)
                         row.pendingValues &= ~(quint64(1) << column);
                     rows.append(std::move(row));
                     ++i;
                 }
-                f.next = i;
                 const quint64 generation = f.generation;
+                if (!f.shown) {
+                    // The rows shown before go with the first slice, in the same turn; the rows
+                    // arrive in the fill's order, so row i is record i from here on, and the
+                    // model's storage is reserved once rather than grown slice by slice.
+                    f.shown = true;
+                    rowModel()->clearRows();
+                    releaseOffThread(std::exchange(m_records, f.records));
+                    m_order = f.shownOrder;
+                    rowModel()->reserveRows(n);
+                    this->applySort(); // the table takes the fill's order while it holds no row
+                    if (!m_fill || m_fill->generation != generation)
+                        return;
+                }
+                f.next = i;
                 this->appendRows(std::move(rows), f.seen);
                 if (!m_fill || m_fill->generation != generation)
                     return; // the rows' arrival started another list
@@ -404,9 +452,9 @@ private:
         if (!m_fill)
             return;
         std::unique_ptr<Fill> fill = std::move(m_fill);
+        this->displayModel()->setWaiting(false);
         fill->source.reset();
         releaseOffThread(std::move(fill->records));
-        releaseOffThread(std::move(fill->sorted));
         releaseOffThread(std::move(fill->values));
         releaseOffThread(std::move(fill->seen));
     }
@@ -476,7 +524,12 @@ private:
     bool m_readsFollowed = false;
     QSet<int> m_staleColumns; // columns whose read holders changed since the rows were made
     QList<T> m_records;
+    RecordOrder m_order; // the positions in m_records of the model's rows (none: the same)
     QList<T> m_pending;
+    // records() in the model's order, made when asked
+    mutable QList<T> m_inOrder;
+    mutable RecordOrder m_inOrderOf;
+    mutable QList<T> m_inOrderFrom;
     QList<T> m_given; // the list as the page gave it
     std::unique_ptr<Fill> m_fill;
     quint64 m_fillGeneration = 0;

@@ -151,6 +151,7 @@ void ListPageView::refreshData()
     const QList<ColumnShape> columns = columnShapes();
     m_columns = columns; // a fill starts from the sort they give
     QList<TableRow> rows = prepareRows();
+    const bool filling = fillSort().has_value();
     QStringList labels;
     QList<bool> widgetColumns;
     m_hasWidgetColumns = false;
@@ -161,7 +162,8 @@ void ListPageView::refreshData()
     }
     const int headerActions = headerActionCount();
     m_model->setColumns(labels, widgetColumns, headerActions > 0);
-    const QList<int> changed = m_model->setRows(std::move(rows));
+    // A fill brings its rows itself; until then the rows shown stay.
+    const QList<int> changed = filling ? QList<int>() : m_model->setRows(std::move(rows));
     commitRows();
     clearCellWidgets(changed);
     schedulePlacement();
@@ -259,7 +261,7 @@ void ListPageView::applySort()
     }
     m_markedColumn = sort.column;
     m_markedAscending = sort.ascending;
-    if (resort)
+    if (resort && !keepsShownOrder())
         m_proxy->sort(sort.column, order);
     auto* header = m_table->horizontalHeader();
     if (sort.column >= 0)

@@ -76,6 +76,8 @@ public:
     QWidget* detailPanel() const { return m_detail; }
     QPushButton* deleteButton() const { return m_delete; }
     double minimumWidth() const { return m_minimumWidth; }
+    // Whether a long list is still arriving in slices.
+    bool isFilling() const { return fillSort().has_value(); }
     // The source rows in the order the table shows them.
     QList<int> shownSourceRows() const;
 
@@ -115,6 +117,8 @@ protected:
     virtual std::optional<ChosenSort> fillSort() const { return std::nullopt; }
     // Whether the rows come by a fill in that sort rather than being sorted by the proxy at once.
     virtual bool fillsToSort(const ChosenSort&) const { return false; }
+    // Whether the rows shown keep their order until a fill under way replaces them.
+    virtual bool keepsShownOrder() const { return false; }
     virtual void restartFill() {}
 
     // The headings and cells are made again in the new language.

@@ -121,6 +121,13 @@ void NoDataModel::connectSource()
     connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
 }
 
+void NoDataModel::setWaiting(bool waiting)
+{
+    if (std::exchange(m_waiting, waiting) == waiting || m_source->rowCount() > 0 || columnCount() == 0)
+        return;
+    Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+}
+
 QModelIndex NoDataModel::toSource(const QModelIndex& index) const
 {
     if (!index.isValid() || isNoDataRow(index.row()))
@@ -152,7 +159,8 @@ QVariant NoDataModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (isNoDataRow(index.row())) {
-        if (index.column() == noDataColumn() && (role == Qt::DisplayRole || role == TableModelBase::kTextRole))
+        if (index.column() == noDataColumn() && !m_waiting &&
+            (role == Qt::DisplayRole || role == TableModelBase::kTextRole))
             return getTranslation(QStringLiteral("shared.no_data"));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));

@@ -52,6 +52,9 @@ public:
     explicit NoDataModel(QAbstractItemModel* source, QObject* parent = nullptr);
 
     bool isNoDataRow(int row) const { return row == 0 && m_source->rowCount() == 0; }
+    // While rows are still to come, the row in place of none stays blank.
+    void setWaiting(bool waiting);
+    bool isWaiting() const { return m_waiting; }
     int noDataColumn() const { return (columnCount() - 1) / 2; }
     QModelIndex toSource(const QModelIndex& index) const;
     QModelIndex fromSource(const QModelIndex& index) const;
@@ -69,6 +72,7 @@ private:
     bool m_fromEmpty = false;
     bool m_toEmpty = false;
     bool m_rowsBegun = false;
+    bool m_waiting = false;
     QModelIndexList m_layoutBefore;
     QList<QPersistentModelIndex> m_layoutSource;
 };

@@ -31,7 +31,7 @@ public:
     {
         QList<T> rows;
         for (int row : this->shownSourceRows())
-            rows.append(this->records()[row]);
+            rows.append(this->recordAt(row));
         return rows;
     }
 

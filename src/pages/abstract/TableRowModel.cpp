@@ -44,6 +44,13 @@ TableRowModel::TableRowModel(QObject* parent)
     setParent(parent);
 }
 
+TableRowModel::~TableRowModel()
+{
+    releaseOffThread(std::exchange(m_ids, {}));
+    releasePaintedParts(m_rows);
+    releaseOffThread(std::exchange(m_rows, {}));
+}
+
 void TableRowModel::setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions)
 {
     const int before = columnCount();
@@ -214,8 +221,14 @@ void TableRowModel::clearRows()
     QList<TableRow> rows = std::exchange(m_rows, {});
     releaseOffThread(std::exchange(m_ids, {}));
     endResetModel();
-    // The painted parts (pixmaps, icons, actions) and the sources go here; the keys and values
-    // on a worker thread.
+    releasePaintedParts(rows);
+    releaseOffThread(std::move(rows));
+}
+
+// The painted parts (pixmaps, icons, actions) and the sources go here, on the interface thread;
+// the keys and values may then go on a worker thread.
+void TableRowModel::releasePaintedParts(QList<TableRow>& rows)
+{
     for (TableRow& row : rows) {
         row.source.reset();
         if (!row.cells.isEmpty())
@@ -223,7 +236,6 @@ void TableRowModel::clearRows()
         if (!row.actions.isEmpty())
             row.actions.clear();
     }
-    releaseOffThread(std::move(rows));
 }
 
 void TableRowModel::reserveRows(qsizetype count)

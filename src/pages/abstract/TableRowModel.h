@@ -4,6 +4,7 @@
 #include "components/TableCell.h"
 #include "pages/abstract/TableColumn.h"
 #include "pages/abstract/TableModels.h"
+#include "utils/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -16,15 +17,7 @@
 
 namespace halix::ui {
 
-// Drops `held` on a worker thread once the interface thread is back in its event loop (by then
-// whoever shared it has let go), so that freeing a long list does not block the interface. Only
-// for plain data: no widget, pixmap or icon.
-template <class T> void releaseOffThread(T held)
-{
-    QTimer::singleShot(0, QCoreApplication::instance(), [held = std::move(held)]() mutable {
-        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held = T(); });
-    });
-}
+using halix::releaseOffThread;
 
 // Computes the parts of the rows of one list on demand, from the record at `record`: the
 // value of one column, and the painted cells and actions. Shared by the rows of that list.
@@ -74,6 +67,8 @@ class TableRowModel : public TableModelBase
 {
 public:
     explicit TableRowModel(QObject* parent = nullptr);
+    // The rows go on a worker thread, their painted parts here.
+    ~TableRowModel() override;
 
     // The headings; `widgetColumns` marks the columns whose cells are widgets of their own.
     void setColumns(const QStringList& labels, const QList<bool>& widgetColumns, bool withActions);
@@ -119,6 +114,7 @@ public:
 private:
     // Keys made unique by their occurrence, so repeated keys still diff one to one.
     static QStringList identities(const QList<TableRow>& rows);
+    static void releasePaintedParts(QList<TableRow>& rows);
     // Whether `next` shows what `shown` shows (computing both when it must compare them).
     static bool sameContent(const TableRow& shown, const TableRow& next);
     void emitRowChanged(int first, int last);
