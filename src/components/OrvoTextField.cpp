@@ -215,11 +215,14 @@ void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
     m_given = value;
     if (value != text()) {
         setRawText(value);
-        // A read-only text is read from its start; an editable one is typed on at its end.
-        const qsizetype fallback = m_line && m_line->isReadOnly() ? 0 : value.size();
+        // A text is read from its start; one given while it is being typed in goes on at its end.
+        const QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
+        const bool typing = editor->hasFocus() && !(m_line && m_line->isReadOnly());
+        const qsizetype fallback = typing ? value.size() : 0;
         const int position = int(std::clamp<qsizetype>(cursor.value_or(fallback), 0, value.size()));
         if (m_line) {
             m_line->setCursorPosition(position);
+            m_showsStart = position == 0 && !m_line->hasFocus();
         } else {
             QTextCursor c = m_multi->textCursor();
             c.setPosition(position);
@@ -255,6 +258,22 @@ bool OrvoFieldBase::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         m_frame->setFocused(event->type() == QEvent::FocusIn);
         updateFloating();
+        if (m_line && watched == m_line && !m_line->isReadOnly()) {
+            // Left, the field shows its text from the start; entered again, it is typed on at
+            // the end (a click or a tab places the cursor or selects as usual).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (event->type() == QEvent::FocusOut) {
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    m_line->setCursorPosition(0);
+                    m_showsStart = true;
+                }
+            } else {
+                if (m_showsStart && reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason &&
+                    reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+                    m_line->end(false);
+                m_showsStart = false;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -109,6 +109,8 @@ protected:
     int m_fieldWidth;
     bool m_touched = false;
     bool m_dirty = false;
+    // The one-line editor shows its start while the user is elsewhere; entering it goes to the end.
+    bool m_showsStart = false;
     bool m_settingText = false;
     std::optional<QString> m_errorKey;
     std::optional<QString> m_given; // the text the owner last put in the field

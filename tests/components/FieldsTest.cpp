@@ -131,6 +131,26 @@ TEST_F(TextFieldFixture, RefreshOfAFieldWithoutFocusShowsTheOwnersValue)
     EXPECT_EQ(field->text(), QStringLiteral("new"));
 }
 
+// A field shows a long text from its start, unless the text comes while the user is in it.
+TEST_F(TextFieldFixture, ALongTextGivenToAFieldShowsItsStartUnlessTheFieldHasFocus)
+{
+    const QString longText = QStringLiteral("Sales department of the northern region, second floor");
+    auto* field = makeField(QString());
+    field->setFixedWidth(120);
+    field->lineEdit()->clearFocus();
+    field->setValue(longText);
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 0) << "the start of the text is hidden";
+
+    field->lineEdit()->setFocus();
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), longText.size()) << "typing goes on at the end";
+    field->setValue(longText + QStringLiteral(" (annex)"));
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), longText.size() + 8);
+
+    QTest::keyClick(field->lineEdit(), Qt::Key_X);
+    field->lineEdit()->clearFocus();
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 0) << "a field left shows the start of its text";
+}
+
 TEST_F(TextFieldFixture, MaxLengthStopsTypingWithoutACounter)
 {
     OrvoTextField::Options options;
