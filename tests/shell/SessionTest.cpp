@@ -385,19 +385,32 @@ TEST_F(SignedInSiteTest, SignOutLeavesTheSignInFormWithoutThePassword)
     EXPECT_TRUE(login().get().isEmpty());
 }
 
-// Return, then a click while that sign-in still waits for its answer: one request.
-TEST_F(ShellTest, ReturnThenAClickSendsOneSignIn)
+// The sign-in form typed in by hand with the sample site's account, its sign-in held.
+class SignInFormTest : public ShellTest
 {
-    start();
+protected:
     const QString getToken = FakeOperator::apiPath(QStringLiteral("public/getToken"));
-    server.hold("POST", getToken);
-    auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
-    auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
-    auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
-    domain->clear();
-    QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
-    QTest::keyClicks(user, QString::fromLatin1(sample::kSiteUser));
-    QTest::keyClicks(password, QString::fromLatin1(sample::kSitePassword));
+
+    // Returns the password field.
+    QLineEdit* fillTheFormAndHoldItsSignIn()
+    {
+        start();
+        server.hold("POST", getToken);
+        auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
+        auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
+        auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
+        domain->clear();
+        QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
+        QTest::keyClicks(user, QString::fromLatin1(sample::kSiteUser));
+        QTest::keyClicks(password, QString::fromLatin1(sample::kSitePassword));
+        return password;
+    }
+};
+
+// Return, then a click while that sign-in still waits for its answer: one request.
+TEST_F(SignInFormTest, ReturnThenAClickSendsOneSignIn)
+{
+    QLineEdit* password = fillTheFormAndHoldItsSignIn();
     QTest::keyClick(password, Qt::Key_Return);
     ASSERT_TRUE(server.waitForRequests(getToken));
     QTest::mouseClick(find<QAbstractButton>(QStringLiteral("signInButton")), Qt::LeftButton);
@@ -423,23 +436,14 @@ std::ostream& operator<<(std::ostream& os, const ReturnInTheForm& c)
     return os << c.name;
 }
 
-class ReturnInTheSignInForm : public ShellTest, public testing::WithParamInterface<ReturnInTheForm>
+class ReturnInTheSignInForm : public SignInFormTest, public testing::WithParamInterface<ReturnInTheForm>
 {
 };
 
 TEST_P(ReturnInTheSignInForm, SignsInOncePerPress)
 {
     const ReturnInTheForm& c = GetParam();
-    start();
-    const QString getToken = FakeOperator::apiPath(QStringLiteral("public/getToken"));
-    server.hold("POST", getToken);
-    auto* domain = find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>();
-    auto* user = find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>();
-    auto* password = find<QWidget>(QStringLiteral("passwordField"))->findChild<QLineEdit*>();
-    domain->clear();
-    QTest::keyClicks(domain, QString::fromLatin1(sample::kDomain));
-    QTest::keyClicks(user, QString::fromLatin1(sample::kSiteUser));
-    QTest::keyClicks(password, QString::fromLatin1(sample::kSitePassword));
+    fillTheFormAndHoldItsSignIn();
     QWidget* target = find<QWidget>(QString::fromLatin1(c.widget));
     if (auto* edit = target->findChild<QLineEdit*>())
         target = edit;
