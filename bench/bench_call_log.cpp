@@ -388,10 +388,15 @@ constexpr int kSourceColumn = 5;
 // The call log query answered by `url`, read as the call log reads it, and set as the list.
 QCoro::Task<> answerQuery(QUrl url, state::Container* container, bool* done)
 {
-    const ApiResponse reply =
-        co_await ApiUtils::get(QStringLiteral("demo.local"), QStringLiteral("pbx/getCdr"),
-                               CallLogController::queryOptions(Headers{}).withUrl(std::move(url)));
-    QList<CallLog> read = co_await CallLogController::readRecords(reply.bytes());
+    QByteArray bytes;
+    {
+        const ApiResponse reply =
+            co_await ApiUtils::get(QStringLiteral("demo.local"), QStringLiteral("pbx/getCdr"),
+                                   CallLogController::queryOptions(Headers{}).withUrl(std::move(url)));
+        bytes = reply.bytes();
+    }
+    // As the controller does: the reader holds the only reference to the bytes.
+    QList<CallLog> read = co_await CallLogController::readRecords(std::move(bytes));
     container->get(callLogControllerProvider).setValue(std::move(read));
     *done = true;
 }

@@ -119,8 +119,8 @@ QString CallLog::getLabel(int level)
 int CallLog::compareTo(const CallLog& other) const
 {
     const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
-    if (const int c = QString::compare(callDate, other.callDate))
-        return sign(c);
+    if (const int c = callDate.compare(other.callDate))
+        return c;
     if (const int c = QString::compare(callerID, other.callerID))
         return sign(c);
     return sign(QString::compare(destinationID, other.destinationID));

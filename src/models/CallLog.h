@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/DateTimeText.h"
 #include "models/json/Record.h"
 
 #include <QColor>
@@ -9,14 +10,26 @@
 
 #include <optional>
 
+namespace halix::json {
+
+// A date-time text is a JSON string.
+template <> struct Codec<models::DateTimeText>
+{
+    static models::DateTimeText read(const Json& v) { return Codec<QString>::read(v); }
+    static Json write(const models::DateTimeText& d) { return Codec<QString>::write(d.text()); }
+    static void writeText(std::string& out, const models::DateTimeText& d) { text::writeString(out, d.text()); }
+};
+
+} // namespace halix::json
+
 namespace halix::models {
 
 // One call detail record of the signed-in site, as the call-log query returns it.
 struct CallLog
 {
-    QString callDate; // "YYYY-MM-DD HH:MM:SS" or with "T"; local time when no zone is given
-    std::optional<QString> answerDate;
-    std::optional<QString> hangupDate;
+    DateTimeText callDate; // "YYYY-MM-DD HH:MM:SS" or with "T"; local time when no zone is given
+    std::optional<DateTimeText> answerDate;
+    std::optional<DateTimeText> hangupDate;
     QString callerID;
     std::optional<QString> callerName;
     QString destinationID;

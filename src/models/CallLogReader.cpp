@@ -70,8 +70,6 @@ int fieldOf(std::string_view key)
 QString* textOf(CallLog& r, int field)
 {
     switch (field) {
-    case fCallDate:
-        return &r.callDate;
     case fCallerId:
         return &r.callerID;
     case fDestId:
@@ -84,10 +82,6 @@ QString* textOf(CallLog& r, int field)
 std::optional<QString>* optionalTextOf(CallLog& r, int field)
 {
     switch (field) {
-    case fAnswerDate:
-        return &r.answerDate;
-    case fHangupDate:
-        return &r.hangupDate;
     case fCallerName:
         return &r.callerName;
     case fDestName:
@@ -105,6 +99,11 @@ std::optional<QString>* optionalTextOf(CallLog& r, int field)
     default:
         return nullptr;
     }
+}
+
+std::optional<DateTimeText>* optionalDateOf(CallLog& r, int field)
+{
+    return field == fAnswerDate ? &r.answerDate : field == fHangupDate ? &r.hangupDate : nullptr;
 }
 
 qint64* integerOf(CallLog& r, int field)
@@ -268,6 +267,8 @@ private:
                 return fail(fieldError(QStringLiteral("null where a value is required")));
             if (auto* t = optionalTextOf(m_record, m_field))
                 t->reset();
+            else if (auto* date = optionalDateOf(m_record, m_field))
+                date->reset();
             else if (auto* d = realOf(m_record, m_field))
                 *d = 0;
             return true;
@@ -277,7 +278,17 @@ private:
         case Kind::optionalText: {
             if (value != Value::string)
                 return fail(typeError());
-            QString text = readText(*m_string, m_field);
+            if (m_field == fCallDate || m_field == fAnswerDate || m_field == fHangupDate) {
+                // The date-times differ from call to call: kept compact, not shared.
+                DateTimeText date =
+                    DateTimeText::fromUtf8(QByteArrayView(m_string->data(), static_cast<qsizetype>(m_string->size())));
+                if (m_field == fCallDate)
+                    m_record.callDate = std::move(date);
+                else
+                    *optionalDateOf(m_record, m_field) = std::move(date);
+                return true;
+            }
+            QString text = readText(*m_string);
             if (auto* t = textOf(m_record, m_field))
                 *t = std::move(text);
             else
@@ -313,11 +324,9 @@ private:
     }
 
     // The text of a field. A text that repeats across records (a name, a number called, a status)
-    // is read once and shared by them; the date-times differ from call to call and are not kept.
-    QString readText(const string_t& utf8, int field)
+    // is read once and shared by them.
+    QString readText(const string_t& utf8)
     {
-        if (field == fCallDate || field == fAnswerDate || field == fHangupDate)
-            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         const QByteArray key = QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size()));
         if (const auto known = m_texts.constFind(key); known != m_texts.cend())
             return *known;

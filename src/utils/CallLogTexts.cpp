@@ -53,6 +53,23 @@ Stamp readStamp(const QString& text)
     return s;
 }
 
+// The same from a date-time text, read from its digits when it has the usual form.
+Stamp readStamp(const models::DateTimeText& dateTime)
+{
+    qint64 d = dateTime.digits();
+    if (d < 0)
+        return readStamp(dateTime.text());
+    Stamp s;
+    s.second = int(d % 100), d /= 100;
+    s.minute = int(d % 100), d /= 100;
+    s.hour = int(d % 100), d /= 100;
+    s.day = int(d % 100), d /= 100;
+    s.month = int(d % 100), d /= 100;
+    s.year = int(d);
+    s.valid = QDate::isValid(s.year, s.month, s.day) && s.hour < 24 && s.minute < 60 && s.second < 60;
+    return s;
+}
+
 void appendTwo(QString& out, int n)
 {
     out.append(QChar(u'0' + n / 10 % 10));
@@ -99,25 +116,25 @@ QString CallLogTexts::partyText(const std::optional<QString>& name, const QStrin
     return out;
 }
 
-qint64 CallLogTexts::dateValueOf(const QString& dateTime)
+qint64 CallLogTexts::dateValueOf(const models::DateTimeText& dateTime)
 {
     const Stamp s = readStamp(dateTime);
     return s.valid ? s.key() : std::numeric_limits<qint64>::min();
 }
 
-QString CallLogTexts::dateTextOf(const QString& dateTime)
+QString CallLogTexts::dateTextOf(const models::DateTimeText& dateTime)
 {
     const Stamp s = readStamp(dateTime);
     return s.valid ? formatDate(s) : QString();
 }
 
-QString CallLogTexts::dateSearchTextOf(const QString& dateTime)
+QString CallLogTexts::dateSearchTextOf(const models::DateTimeText& dateTime)
 {
     const Stamp s = readStamp(dateTime);
     return s.valid ? formatDate(s) + QLatin1String(" - ") + formatTime(s) : QString();
 }
 
-QString CallLogTexts::timeTextOf(const std::optional<QString>& dateTime)
+QString CallLogTexts::timeTextOf(const std::optional<models::DateTimeText>& dateTime)
 {
     if (!dateTime || dateTime->isEmpty())
         return {};

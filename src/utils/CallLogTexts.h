@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/DateTimeText.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,12 +14,12 @@ namespace CallLogTexts {
 // `anonymous` (the translation of "shared.anonymous") for the number "0", else "name <number>".
 QString partyText(const std::optional<QString>& name, const QString& number, const QString& anonymous);
 // The local date and time as one ordered number; a date that does not read sorts first.
-qint64 dateValueOf(const QString& dateTime);
+qint64 dateValueOf(const models::DateTimeText& dateTime);
 // "DD/MM/YYYY", and "DD/MM/YYYY - HH:MM:SS"; empty when the date does not read.
-QString dateTextOf(const QString& dateTime);
-QString dateSearchTextOf(const QString& dateTime);
+QString dateTextOf(const models::DateTimeText& dateTime);
+QString dateSearchTextOf(const models::DateTimeText& dateTime);
 // "HH:MM:SS"; empty when missing or when it does not read.
-QString timeTextOf(const std::optional<QString>& dateTime);
+QString timeTextOf(const std::optional<models::DateTimeText>& dateTime);
 } // namespace CallLogTexts
 
 } // namespace halix

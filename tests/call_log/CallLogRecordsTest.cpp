@@ -227,6 +227,53 @@ TEST(CallLogTest, ComparesDateThenCallerThenDestination)
     }
 }
 
+// The date-times are held compactly when they have the usual form: every form reads and writes
+// back as it came, and orders as its text does, the usual forms among the others.
+TEST(CallLogTest, DateTimesOfEveryFormKeepTheirTextAndOrder)
+{
+    const QStringList texts = {
+        QStringLiteral("2026-03-17 10:00:00"),
+        QStringLiteral("2026-03-17T10:00:00"),
+        QStringLiteral("2026-03-17 09:59:59"),
+        QStringLiteral("2026-03-16T23:59:59"),
+        QStringLiteral("2026-03-17 10:00:00.250"),
+        QStringLiteral("2026-03-17T10:00:00Z"),
+        QStringLiteral("2026-03-17 9:00:00"),
+        QStringLiteral("2026-03-17 10:00:0é"),
+        QStringLiteral("0000-00-00 00:00:00"),
+        QStringLiteral("9999-99-99 99:99:99"),
+        QStringLiteral("2026-03-17/10:00:00"),
+        QStringLiteral("junk"),
+        QString(),
+    };
+    QList<CallLog> logs;
+    for (const QString& text : texts) {
+        json::Json record = parse(kMinimal);
+        record["datetime_call"] = text.toStdString();
+        record["phonehangup"] = text.toStdString();
+        const QByteArray bytes = json::dump(json::Json::array({record}));
+        const CallLog streamed = CallLogs::fromBytes(bytes).value(0);
+        EXPECT_EQ(streamed, CallLog::fromJson(record)) << text.toStdString();
+        EXPECT_EQ(streamed.callDate.text(), text);
+        EXPECT_EQ(streamed.hangupDate.value_or(models::DateTimeText()).text(), text);
+        const json::Json written = streamed.toJson();
+        EXPECT_EQ(written["datetime_call"], record["datetime_call"]) << text.toStdString();
+        EXPECT_EQ(written["phonehangup"], record["phonehangup"]) << text.toStdString();
+        EXPECT_EQ(json::parse(json::writeBytes(streamed))["datetime_call"], record["datetime_call"]);
+        logs.append(streamed);
+    }
+    for (qsizetype i = 0; i < logs.size(); ++i) {
+        for (qsizetype j = 0; j < logs.size(); ++j) {
+            const int byText = QString::compare(texts[i], texts[j]);
+            EXPECT_EQ(logs[i].compareTo(logs[j]), byText < 0   ? -1
+                                                  : byText > 0 ? 1
+                                                               : 0)
+                << texts[i].toStdString() << " / " << texts[j].toStdString();
+            EXPECT_EQ(logs[i] == logs[j], i == j) << texts[i].toStdString() << " / " << texts[j].toStdString();
+        }
+    }
+}
+
 TEST(CallLogSearchDataTest, DefaultRunsFromTheFirstOfTheMonthAtMidnight)
 {
     const QDateTime now(QDate(2026, 3, 17), QTime(15, 42, 7, 250));

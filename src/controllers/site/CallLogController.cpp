@@ -47,6 +47,7 @@ CallLogReadResult readCallLogReply(QByteArray bytes)
     } catch (const std::exception& e) {
         read.failure = QString::fromUtf8(e.what());
     }
+    bytes = QByteArray(); // gone before the records are handed over
     return read;
 }
 
@@ -91,11 +92,17 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
     const auto call = [path](QString domain, Headers sent, bool firstTry) {
         return ApiUtils::get(std::move(domain), path, queryOptions(std::move(sent)).withFirstTry(firstTry));
     };
-    auto querying = SessionApi::callWithRefresh(m_root, call, headers);
-    const ApiResponse answer = co_await std::move(querying);
+    QByteArray bytes;
+    {
+        auto querying = SessionApi::callWithRefresh(m_root, call, headers);
+        const ApiResponse answer = co_await std::move(querying);
+        bytes = answer.bytes();
+    }
     QString failure;
     try {
-        co_return co_await readRecords(answer.bytes());
+        // The reader holds the only reference to the bytes, and frees them before the records
+        // come back.
+        co_return co_await readRecords(std::move(bytes));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -42,7 +42,7 @@ QString CallLogPage::key(const models::CallLog& log)
 {
     QString key;
     key.reserve(log.callDate.size() + log.callerID.size() + log.destinationID.size() + 2);
-    key.append(log.callDate).append(QLatin1Char('\n')).append(log.callerID).append(QLatin1Char('\n'));
+    key.append(log.callDate.text()).append(QLatin1Char('\n')).append(log.callerID).append(QLatin1Char('\n'));
     key.append(log.destinationID);
     return key;
 }
