@@ -66,10 +66,7 @@ public:
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
 
-    bool operator==(const DateTimeText& other) const
-    {
-        return m_packed == other.m_packed && m_text == other.m_text;
-    }
+    bool operator==(const DateTimeText& other) const { return m_packed == other.m_packed && m_text == other.m_text; }
 
 private:
     static constexpr qsizetype kSize = 19;
