@@ -134,6 +134,21 @@ QString CallLogTexts::dateSearchTextOf(const models::DateTimeText& dateTime)
     return s.valid ? formatDate(s) + QLatin1String(" - ") + formatTime(s) : QString();
 }
 
+QString CallLogTexts::dateSearchTextOfValue(qint64 value)
+{
+    if (value < 0)
+        return {};
+    Stamp s;
+    s.millis = int(value % 1000), value /= 1000;
+    s.second = int(value % 100), value /= 100;
+    s.minute = int(value % 100), value /= 100;
+    s.hour = int(value % 100), value /= 100;
+    s.day = int(value % 100), value /= 100;
+    s.month = int(value % 100), value /= 100;
+    s.year = int(value);
+    return formatDate(s) + QLatin1String(" - ") + formatTime(s);
+}
+
 QString CallLogTexts::timeTextOf(const std::optional<models::DateTimeText>& dateTime)
 {
     if (!dateTime || dateTime->isEmpty())

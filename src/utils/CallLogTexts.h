@@ -18,6 +18,8 @@ qint64 dateValueOf(const models::DateTimeText& dateTime);
 // "DD/MM/YYYY", and "DD/MM/YYYY - HH:MM:SS"; empty when the date does not read.
 QString dateTextOf(const models::DateTimeText& dateTime);
 QString dateSearchTextOf(const models::DateTimeText& dateTime);
+// The search text of a date from its ordered number (dateValueOf's).
+QString dateSearchTextOfValue(qint64 value);
 // "HH:MM:SS"; empty when missing or when it does not read.
 QString timeTextOf(const std::optional<models::DateTimeText>& dateTime);
 } // namespace CallLogTexts

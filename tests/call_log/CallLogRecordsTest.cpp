@@ -357,6 +357,8 @@ TEST_P(CallLogDateTextTest, DateAndTimeTexts)
     const QString at = QString::fromLatin1(c.dateTime);
     EXPECT_EQ(CallLogTexts::dateTextOf(at), QString::fromLatin1(c.date));
     EXPECT_EQ(CallLogTexts::dateSearchTextOf(at), QString::fromLatin1(c.searchDate));
+    // The table's date value makes the same search text from its number alone.
+    EXPECT_EQ(CallLogTexts::dateSearchTextOfValue(CallLogTexts::dateValueOf(at)), QString::fromLatin1(c.searchDate));
     EXPECT_EQ(CallLogTexts::timeTextOf(at), QString::fromLatin1(c.time));
     // A date that does not read sorts first.
     EXPECT_EQ(CallLogTexts::dateValueOf(at) == std::numeric_limits<qint64>::min(), *c.date == '\0');

@@ -319,3 +319,29 @@ INSTANTIATE_TEST_SUITE_P(Table, TableTieOrderTest,
 
 } // namespace
 } // namespace halix::test
+
+namespace halix::test {
+namespace {
+
+QString bracketed(qint64 n)
+{
+    return QStringLiteral("[%1]").arg(n);
+}
+
+// A value whose text is made from its number on first use reads, compares and equals as the
+// value given that text from the start.
+TEST(TableValueTest, ATextMadeOnFirstUseActsAsTheTextGiven)
+{
+    const ui::TableValue made(qint64(7), &bracketed);
+    const ui::TableValue given(QVariant(qint64(7)), QStringLiteral("[7]"));
+    EXPECT_EQ(made, given);
+    EXPECT_EQ(made.text(), QStringLiteral("[7]"));
+    EXPECT_EQ(made.key(), QVariant(qint64(7)));
+    EXPECT_EQ(made.compare(ui::TableValue(qint64(8), &bracketed)), -1);
+    EXPECT_FALSE(ui::TableValue(qint64(7), &bracketed) == ui::TableValue(QVariant(qint64(7)), QStringLiteral("7")));
+    // Keys of different kinds order by their texts.
+    EXPECT_LT(ui::TableValue(qint64(7), &bracketed).compare(ui::TableValue(QStringLiteral("a"))), 0);
+}
+
+} // namespace
+} // namespace halix::test

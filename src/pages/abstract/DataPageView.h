@@ -409,8 +409,10 @@ private:
                     const T& record = std::as_const(f.records)[at];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
                     row.position = at;
-                    if (row.values.size() <= column)
+                    if (row.values.size() <= column) {
+                        row.values.reserve(column + 1); // no room to grow: one of these per row
                         row.values.resize(column + 1);
+                    }
                     row.values[column] = std::move(f.values[at]);
                     if (column < TableRow::kLazyColumns)
                         row.pendingValues &= ~(quint64(1) << column);

@@ -32,7 +32,7 @@ int TableValue::compare(const TableValue& other) const
         return 1;
     if (order == QPartialOrdering::Equivalent)
         return 0;
-    return m_text.compare(other.m_text); // keys of different kinds: by their texts
+    return text().compare(other.text()); // keys of different kinds: by their texts
 }
 
 } // namespace halix::ui

@@ -25,18 +25,27 @@ public:
     TableValue(bool flag) : m_key(flag), m_text(flag ? QStringLiteral("true") : QStringLiteral("false")) {}
     // A record: sorted by `key` (a text, a number or a list of them), searched in `text`.
     TableValue(QVariant key, QString text) : m_key(std::move(key)), m_text(std::move(text)) {}
+    // A number sorted as such, whose text `textOf` makes from it when first asked: long lists
+    // keep no text for the rows nobody searches.
+    TableValue(qint64 key, QString (*textOf)(qint64)) : m_key(key), m_textOf(textOf) {}
 
-    const QString& text() const { return m_text; }
+    const QString& text() const
+    {
+        if (m_textOf)
+            m_text = std::exchange(m_textOf, nullptr)(m_key.toLongLong());
+        return m_text;
+    }
     const QVariant& key() const { return m_key; }
 
     // Negative, zero or positive as this value orders before, with or after `other`.
     int compare(const TableValue& other) const;
 
-    bool operator==(const TableValue& other) const = default;
+    bool operator==(const TableValue& other) const { return m_key == other.m_key && text() == other.text(); }
 
 private:
     QVariant m_key;
-    QString m_text;
+    mutable QString m_text;
+    mutable QString (*m_textOf)(qint64) = nullptr;
 };
 
 // One column of a list page. A cell is the value's text (`textCell`), a cell painted by the

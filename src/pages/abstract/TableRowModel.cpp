@@ -12,8 +12,10 @@ const std::optional<TableValue>& TableRow::value(int column) const
     const quint64 bit = column < kLazyColumns ? quint64(1) << column : 0;
     if (pendingValues & bit) {
         pendingValues &= ~bit;
-        if (values.size() <= column)
+        if (values.size() <= column) {
+            values.reserve(column + 1);
             values.resize(column + 1);
+        }
         values[column] = source->value(record, column);
     }
     return column < values.size() ? values[column] : none;

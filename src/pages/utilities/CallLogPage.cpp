@@ -98,7 +98,7 @@ QList<LogColumn> CallLogPage::getColumns(const PageContext&) const
     LogColumn date = textColumn(QStringLiteral("shared.date"), 155,
                                 [](const CallLog& log) { return CallLogTexts::dateTextOf(log.callDate); });
     date.valueGetter = [](const CallLog& log) {
-        return TableValue(CallLogTexts::dateValueOf(log.callDate), CallLogTexts::dateSearchTextOf(log.callDate));
+        return TableValue(CallLogTexts::dateValueOf(log.callDate), &CallLogTexts::dateSearchTextOfValue);
     };
     // The cell shows the day only; the time belongs to the sort and search text.
     date.cellPainter = [](const CallLog& log) {
