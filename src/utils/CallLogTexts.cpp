@@ -53,12 +53,9 @@ Stamp readStamp(const QString& text)
     return s;
 }
 
-// The same from a date-time text, read from its digits when it has the usual form.
-Stamp readStamp(const models::DateTimeText& dateTime)
+// A stamp from its digits, YYYYMMDDhhmmss.
+Stamp stampOfDigits(qint64 d)
 {
-    qint64 d = dateTime.digits();
-    if (d < 0)
-        return readStamp(dateTime.text());
     Stamp s;
     s.second = int(d % 100), d /= 100;
     s.minute = int(d % 100), d /= 100;
@@ -66,6 +63,16 @@ Stamp readStamp(const models::DateTimeText& dateTime)
     s.day = int(d % 100), d /= 100;
     s.month = int(d % 100), d /= 100;
     s.year = int(d);
+    return s;
+}
+
+// The same from a date-time text, read from its digits when it has the usual form.
+Stamp readStamp(const models::DateTimeText& dateTime)
+{
+    const qint64 d = dateTime.digits();
+    if (d < 0)
+        return readStamp(dateTime.text());
+    Stamp s = stampOfDigits(d);
     s.valid = QDate::isValid(s.year, s.month, s.day) && s.hour < 24 && s.minute < 60 && s.second < 60;
     return s;
 }
@@ -138,14 +145,8 @@ QString CallLogTexts::dateSearchTextOfValue(qint64 value)
 {
     if (value < 0)
         return {};
-    Stamp s;
-    s.millis = int(value % 1000), value /= 1000;
-    s.second = int(value % 100), value /= 100;
-    s.minute = int(value % 100), value /= 100;
-    s.hour = int(value % 100), value /= 100;
-    s.day = int(value % 100), value /= 100;
-    s.month = int(value % 100), value /= 100;
-    s.year = int(value);
+    Stamp s = stampOfDigits(value / 1000);
+    s.millis = int(value % 1000);
     return formatDate(s) + QLatin1String(" - ") + formatTime(s);
 }
 
