@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -32,11 +33,17 @@ int main(int argc, char** argv)
                                      QStringLiteral("Answers every assistant request with the event stream in this "
                                                     "file (trials with large proposals)."),
                                      QStringLiteral("file"));
+    QCommandLineOption nowOption(QStringLiteral("now"),
+                                 QStringLiteral("Local date-time at which the service's clock starts "
+                                                "(2026-03-18T14:30:00), for trials that give the same answer "
+                                                "any day; the wall clock by default."),
+                                 QStringLiteral("date-time"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(failOption);
     parser.addOption(callsOption);
     parser.addOption(velmiraOption);
+    parser.addOption(nowOption);
     parser.process(app);
 
     struct Refusal
@@ -72,29 +79,41 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
-    // A trial against the console sees the sample calls of its own month.
-    server->setClock([] { return QDateTime::currentDateTime(); });
+    // A trial against the console sees the sample calls of its own month; one started at a
+    // given time sees the same calls whatever the day, and its tokens still age.
+    if (parser.isSet(nowOption)) {
+        const QDateTime start = QDateTime::fromString(parser.value(nowOption), Qt::ISODate);
+        if (!start.isValid()) {
+            std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
+                         qPrintable(parser.value(nowOption)));
+            return 2;
+        }
+        auto running = std::make_shared<QElapsedTimer>();
+        running->start();
+        server->setClock([start, running] { return start.addMSecs(running->elapsed()); });
+    } else {
+        server->setClock([] { return QDateTime::currentDateTime(); });
+    }
     for (const auto& refusal : refusals)
         server->respond(refusal.method, refusal.path,
                         halix::test::FakeResponse::error(refusal.status, QStringLiteral("Refused by --fail")));
-    if (parser.isSet(callsOption)) {
-        QFile calls(parser.value(callsOption));
-        if (!calls.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(calls.fileName()));
-            return 1;
+    // Answers every request of a route with a file's content.
+    const auto answerWithFile = [&](const QCommandLineOption& option, const QByteArray& method, const QString& route,
+                                    const QByteArray& contentType) {
+        if (!parser.isSet(option))
+            return true;
+        QFile file(parser.value(option));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(file.fileName()));
+            return false;
         }
-        server->respond("GET", halix::test::FakeOperator::apiPath(QStringLiteral("pbx/getCdr")),
-                        halix::test::FakeResponse::text(200, calls.readAll(), "application/json"));
-    }
-    if (parser.isSet(velmiraOption)) {
-        QFile events(parser.value(velmiraOption));
-        if (!events.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(events.fileName()));
-            return 1;
-        }
-        server->respond("POST", halix::test::FakeOperator::apiPath(QStringLiteral("velmira/createOrUpdateDialplan")),
-                        halix::test::FakeResponse::text(200, events.readAll(), "text/event-stream"));
-    }
+        server->respond(method, halix::test::FakeOperator::apiPath(route),
+                        halix::test::FakeResponse::text(200, file.readAll(), contentType));
+        return true;
+    };
+    if (!answerWithFile(callsOption, "GET", QStringLiteral("pbx/getCdr"), "application/json") ||
+        !answerWithFile(velmiraOption, "POST", QStringLiteral("velmira/createOrUpdateDialplan"), "text/event-stream"))
+        return 1;
     if (!server->listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "halix-fake-operator: cannot listen\n");
         return 1;
