@@ -517,7 +517,8 @@ void settleReleases()
 // The resident size the call log page of 200,000 calls adds to the process, in MB over the size
 // before it opens: once its answer has filled the table ("fill_mb"), after three more searches
 // answered the same ("searches_mb"), and once the page has closed ("closed_mb"); the largest
-// meanwhile ("peak_mb"), and the answer's size ("answer_mb").
+// meanwhile ("peak_mb"), the answer's size ("answer_mb"), and how many times the answer's size
+// the peak is ("peak_per_answer").
 void BM_CallLogResidentSize(benchmark::State& state)
 {
     app();
@@ -555,6 +556,7 @@ void BM_CallLogResidentSize(benchmark::State& state)
     state.counters["fill_mb"] = fill;
     state.counters["searches_mb"] = searches;
     state.counters["peak_mb"] = peak;
+    state.counters["peak_per_answer"] = peak / (answer.size() / 1e6);
     state.counters["closed_mb"] = closed;
 }
 BENCHMARK(BM_CallLogResidentSize)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

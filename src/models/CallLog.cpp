@@ -144,4 +144,9 @@ QList<CallLog> CallLogs::fromBytes(const QByteArray& bytes)
     return CallLogReader::read(bytes);
 }
 
+QList<CallLog> CallLogs::fromBytesFreed(QByteArray bytes)
+{
+    return CallLogReader::readAndFree(std::move(bytes));
+}
+
 } // namespace halix::models

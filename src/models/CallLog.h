@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/DateTimeText.h"
+#include "models/SharedText.h"
 #include "models/json/Record.h"
 
 #include <QColor>
@@ -20,21 +21,31 @@ template <> struct Codec<models::DateTimeText>
     static void writeText(std::string& out, const models::DateTimeText& d) { text::writeString(out, d.text()); }
 };
 
+// A shared text is a JSON string.
+template <> struct Codec<models::SharedText>
+{
+    static models::SharedText read(const Json& v) { return Codec<QString>::read(v); }
+    static Json write(const models::SharedText& t) { return Codec<QString>::write(t); }
+    static void writeText(std::string& out, const models::SharedText& t) { text::writeString(out, t.view()); }
+};
+
 } // namespace halix::json
 
 namespace halix::models {
 
-// One call detail record of the signed-in site, as the call-log query returns it.
+// One call detail record of the signed-in site, as the call-log query returns it. Kept
+// compact, as a query may return hundreds of thousands: texts that repeat from call to call
+// share their characters, and the date-times are numbers.
 struct CallLog
 {
     DateTimeText callDate; // "YYYY-MM-DD HH:MM:SS" or with "T"; local time when no zone is given
     std::optional<DateTimeText> answerDate;
     std::optional<DateTimeText> hangupDate;
-    QString callerID;
-    std::optional<QString> callerName;
-    QString destinationID;
-    std::optional<QString> destinationName;
-    std::optional<QString> status;
+    SharedText callerID;
+    OptionalText callerName;
+    SharedText destinationID;
+    OptionalText destinationName;
+    OptionalText status;
     qint64 callDuration = 0; // seconds
     qint64 billDuration = 0; // seconds
     double rxCount = 0;
@@ -44,10 +55,10 @@ struct CallLog
     double rlp = 0;
     double txJitter = 0; // seconds
     double maxRtt = 0;   // seconds
-    std::optional<QString> sipIp;
-    std::optional<QString> sipFrom;
-    std::optional<QString> sipTo;
-    std::optional<QString> sipTrunk;
+    OptionalText sipIp;
+    OptionalText sipFrom;
+    OptionalText sipTo;
+    OptionalText sipTrunk;
 
     static const json::Fields<CallLog>& jsonFields();
     // Throws json::ReadError naming the missing or mistyped key.
@@ -79,6 +90,8 @@ public:
     static QList<CallLog> fromJson(const json::Json& array);
     // The same from the reply's bytes.
     static QList<CallLog> fromBytes(const QByteArray& bytes);
+    // The same, freeing the bytes as they are read (see CallLogReader::readAndFree).
+    static QList<CallLog> fromBytesFreed(QByteArray bytes);
 };
 
 } // namespace halix::models

@@ -5,8 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace halix::models {
 
@@ -67,7 +74,7 @@ int fieldOf(std::string_view key)
     return fUnknown;
 }
 
-QString* textOf(CallLog& r, int field)
+SharedText* textOf(CallLog& r, int field)
 {
     switch (field) {
     case fCallerId:
@@ -79,7 +86,7 @@ QString* textOf(CallLog& r, int field)
     }
 }
 
-std::optional<QString>* optionalTextOf(CallLog& r, int field)
+OptionalText* optionalTextOf(CallLog& r, int field)
 {
     switch (field) {
     case fCallerName:
@@ -288,9 +295,9 @@ private:
                     *optionalDateOf(m_record, m_field) = std::move(date);
                 return true;
             }
-            QString text = readText(*m_string);
+            OptionalText text = readText(*m_string);
             if (auto* t = textOf(m_record, m_field))
-                *t = std::move(text);
+                *t = text.shared();
             else
                 *optionalTextOf(m_record, m_field) = std::move(text);
             return true;
@@ -325,19 +332,19 @@ private:
 
     // The text of a field. A text that repeats across records (a name, a number called, a status)
     // is read once and shared by them.
-    QString readText(const string_t& utf8)
+    OptionalText readText(const string_t& utf8)
     {
         const QByteArray key = QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size()));
         if (const auto known = m_texts.constFind(key); known != m_texts.cend())
             return *known;
-        QString text = QString::fromUtf8(key);
+        OptionalText text(QString::fromUtf8(key));
         if (m_texts.size() < kSharedTexts)
             m_texts.insert(QByteArray(key.constData(), key.size()), text);
         return text;
     }
 
     static constexpr qsizetype kSharedTexts = 65536; // past that, new texts are no longer shared
-    QHash<QByteArray, QString> m_texts;
+    QHash<QByteArray, OptionalText> m_texts;
     int m_depth = 0;
     int m_field = fUnknown;
     CallLog m_record;
@@ -347,23 +354,100 @@ private:
     string_t* m_string = nullptr;
 };
 
-} // namespace
+// Walks the bytes of an answer for the parser. Where it may (`release`), it gives the pages it
+// has walked past back to the system as it goes, so the answer and its records are not both
+// whole in memory: the pages read as zeros afterwards, and nobody reads them again.
+class AnswerCursor
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
 
-QList<CallLog> CallLogReader::read(const QByteArray& bytes)
+    struct Pages
+    {
+        char* released; // the first byte not given back
+        const char* nextRelease;
+    };
+
+    AnswerCursor() = default;
+    AnswerCursor(const char* at, Pages* pages) : m_at(at), m_pages(pages) {}
+
+    reference operator*() const { return *m_at; }
+    AnswerCursor& operator++()
+    {
+        if (++m_at == m_pages->nextRelease)
+            release();
+        return *this;
+    }
+    AnswerCursor operator++(int)
+    {
+        AnswerCursor before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const AnswerCursor& other) const { return m_at == other.m_at; }
+
+    static constexpr std::ptrdiff_t kReleaseStep = 1 << 20;
+
+private:
+    void release()
+    {
+#if defined(__linux__)
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        // Whole pages only, and only those wholly behind the parser.
+        const auto from = (std::uintptr_t(m_pages->released) + page - 1) & ~(page - 1);
+        const auto to = std::uintptr_t(m_at) & ~(page - 1);
+        if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0)
+            m_pages->released = reinterpret_cast<char*>(to);
+#endif
+        m_pages->nextRelease = m_at + kReleaseStep;
+    }
+
+    const char* m_at = nullptr;
+    Pages* m_pages = nullptr;
+};
+
+template <class Iterator> QList<CallLog> readRecords(Iterator first, Iterator last, std::string_view text)
 {
     Handler handler;
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     // Room for the records made once, rather than grown (and copied) as they come: one per
     // "datetime_call" key, and never more than the smallest readable record leaves room for.
     constexpr qsizetype kSmallestRecord = 64;
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
     handler.records.reserve(std::min(bytes.count("\"datetime_call\""), bytes.size() / kSmallestRecord));
-    const bool ok = Json::sax_parse(text.begin(), text.end(), &handler);
+    // Looked for before the parser passes: the pages it passes may be given back.
+    const std::size_t nul = text.find('\0');
+    const bool ok = Json::sax_parse(std::move(first), std::move(last), &handler);
     if (handler.error)
         throw *handler.error;
     if (!ok)
         throw ReadError({}, QStringLiteral("malformed JSON"));
-    json::refuseTextAfterNul(text);
+    if (nul != std::string_view::npos)
+        json::refuseTextAfterNul(text.substr(0, nul + 1));
     return std::move(handler.records);
+}
+
+} // namespace
+
+QList<CallLog> CallLogReader::read(const QByteArray& bytes)
+{
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return readRecords(text.begin(), text.end(), text);
+}
+
+QList<CallLog> CallLogReader::readAndFree(QByteArray bytes)
+{
+    if (!bytes.isDetached())
+        return read(bytes); // shared or not ours: left as it is
+    char* data = bytes.data();
+    const std::string_view text(data, static_cast<std::size_t>(bytes.size()));
+    AnswerCursor::Pages pages{data, data + AnswerCursor::kReleaseStep};
+    QList<CallLog> records = readRecords(AnswerCursor(data, &pages), AnswerCursor(data + text.size(), &pages), text);
+    bytes = QByteArray(); // the rest, before the records go
+    return records;
 }
 
 } // namespace halix::models

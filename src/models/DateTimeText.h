@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/SharedText.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -48,6 +50,9 @@ public:
     bool isEmpty() const { return size() == 0; }
     // The fourteen digits of the usual form as one number (YYYYMMDDHHMMSS), or -1 for another text.
     qint64 digits() const { return isPacked() ? m_packed >> 1 : -1; }
+    // The usual form as one number below 2^48 (its digits, and 'T' or blank between date and
+    // time), or -1 for another text.
+    qint64 code() const { return isPacked() ? m_packed : -1; }
 
     // Negative, zero or positive as the text orders before, with or after `other`'s (character codes).
     int compare(const DateTimeText& other) const
@@ -125,7 +130,7 @@ private:
     }
 
     qint64 m_packed = -1; // the digits times two, plus one for 'T'; -1: the text is in m_text
-    QString m_text;
+    SharedText m_text;
 };
 
 } // namespace halix::models

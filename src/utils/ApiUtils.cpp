@@ -111,6 +111,8 @@ FinishedReply finishedReply(QNetworkReply* reply, const ReplyWatch& watch)
             reply->header(QNetworkRequest::ContentTypeHeader).toString()};
 }
 
+constexpr qint64 kOffThreadReadBufferBytes = 1 << 20;
+
 // Receives the answer of a GET on a thread of its own, with a network manager of its own, so that
 // the interface thread neither reads nor copies its bytes; the same watch bounds it.
 QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, int timeoutMs, int deadlineMs)
@@ -131,6 +133,9 @@ QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, in
         [promise, request, maxBytes, timeoutMs, deadlineMs] {
             static QNetworkAccessManager* manager = new QNetworkAccessManager; // made on this thread
             QNetworkReply* reply = manager->get(request);
+            // The watch takes the bytes as they come: the reply need not hold more than a
+            // little of a long answer besides.
+            reply->setReadBufferSize(kOffThreadReadBufferBytes);
             auto* watch = new ReplyWatch(reply, maxBytes, timeoutMs, deadlineMs);
             watch->setParent(reply);
             QObject::connect(reply, &QNetworkReply::finished, reply, [promise, reply, watch] {

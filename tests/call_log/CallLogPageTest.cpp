@@ -322,6 +322,12 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         for (const models::CallLog& log : view->shownRows())
             shownKeys.append(ui::CallLogPage::key(log));
         EXPECT_EQ(shownKeys, expectedKeys);
+        // The rows read the sort column's values where the fill left them, each keeping no copy:
+        // only the rows painted hold values of their own.
+        qsizetype holding = 0;
+        for (int i = 0; i < view->rowModel()->rowCount(); ++i)
+            holding += view->rowModel()->storedRow(i).values().isEmpty() ? 0 : 1;
+        EXPECT_LT(holding, 200);
         EXPECT_EQ(view->rowModel()->selectedKey(), ui::CallLogPage::key(chosen));
         ASSERT_TRUE(view->detailPanel() && view->detailPanel()->findChild<ui::CallLogDetail*>());
         if (during != During::RowTapped) {
@@ -358,6 +364,65 @@ TEST(CallLogPageFillTest, ClosingThePageFreesTheRecordsAndGivesTheMemoryBack)
         shown.reset();
         EXPECT_TRUE(waitUntil([&] { return logs.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
     }
+}
+
+// Calls that compare equal share their key, and calls that differ in any of date, caller and
+// destination do not, whatever form their date has.
+TEST(CallLogPageKeyTest, EqualCallsShareAKeyAndOthersDoNot)
+{
+    auto call = [](const char* date, const char* caller, const char* dest) {
+        models::CallLog log;
+        log.callDate = QString::fromUtf8(date);
+        log.callerID = QString::fromUtf8(caller);
+        log.destinationID = QString::fromUtf8(dest);
+        return log;
+    };
+    const QList<models::CallLog> calls = {
+        call("2026-03-17 10:00:00", "0612", "201"),
+        call("2026-03-17T10:00:00", "0612", "201"),
+        call("2026-03-17 10:00:01", "0612", "201"),
+        call("2026-03-17 10:00:00", "0613", "201"),
+        call("2026-03-17 10:00:00", "0612", "202"),
+        call("2026-03-17 10:00:00.5", "0612", "201"),
+        call("junk", "0612", "201"),
+        call("", "0612", "201"),
+        call("9999-12-31 23:59:59", "0612", "201"),
+        call("0000-00-00 00:00:00", "0612", "201"),
+        call("2026-03-17 10:00:00", "0612\n201", ""),
+    };
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(ui::CallLogPage::key(calls[i]), ui::CallLogPage::key(models::CallLog(calls[i]))) << i;
+        for (qsizetype j = i + 1; j < calls.size(); ++j)
+            EXPECT_NE(ui::CallLogPage::key(calls[i]), ui::CallLogPage::key(calls[j])) << i << " / " << j;
+    }
+}
+
+// A long list replaced by the answer of another search lets go of the calls it showed once the
+// new list has filled the table, and the memory they held is given back.
+TEST(CallLogPageFillTest, AListReplacedByASearchIsFreedAndItsMemoryGivenBack)
+{
+    auto calls = [](int from) {
+        QList<models::CallLog> logs;
+        for (int i = 0; i < 30000; ++i) {
+            models::CallLog log;
+            log.callDate = QStringLiteral("2025-03-01 10:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'));
+            log.callerID = QString::number(from + i);
+            log.destinationID = QStringLiteral("201");
+            logs.append(log);
+        }
+        return logs;
+    };
+    QList<models::CallLog> first = calls(600000);
+    ShownCallLog shown(first);
+    auto* view = shown.view;
+    ASSERT_TRUE(view);
+    const auto filled = [&] { return !view->isFilling() && view->rowModel()->rowCount() == 30000; };
+    ASSERT_TRUE(waitUntil(filled, 30000));
+    const int givenBack = FreedMemory::givenBackCount();
+    shown.container.get(callLogControllerProvider).setValue(calls(700000));
+    ASSERT_TRUE(waitUntil(filled, 30000));
+    EXPECT_EQ(view->shownRows().value(0).callerID.view().left(1), u"7");
+    EXPECT_TRUE(waitUntil([&] { return first.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
 }
 
 TEST_F(CallLogPageTest, NewestCallFirstWithAnAnonymousSourceAndTappingItTwiceClosesTheDetail)

@@ -102,13 +102,24 @@ class ReadFaultTest : public testing::TestWithParam<ReadFault>
 {
 };
 
+// The two ways to read a reply: keeping its bytes, and freeing them as they are read.
+using ReplyRead = QList<CallLog> (*)(const QByteArray&);
+const std::pair<const char*, ReplyRead> kReplyReads[] = {
+    {"kept", &CallLogs::fromBytes},
+    {"freed",
+     [](const QByteArray& reply) { return CallLogs::fromBytesFreed(QByteArray(reply.constData(), reply.size())); }},
+};
+
 TEST_P(ReadFaultTest, OneBadElementFailsTheWholeReply)
 {
-    try {
-        CallLogs::fromBytes(GetParam().reply);
-        ADD_FAILURE() << "read";
-    } catch (const json::ReadError& e) {
-        EXPECT_EQ(e.path(), QString::fromLatin1(GetParam().path));
+    for (const auto& [how, read] : kReplyReads) {
+        SCOPED_TRACE(how);
+        try {
+            read(GetParam().reply);
+            ADD_FAILURE() << "read";
+        } catch (const json::ReadError& e) {
+            EXPECT_EQ(e.path(), QString::fromLatin1(GetParam().path));
+        }
     }
 }
 
@@ -144,18 +155,49 @@ TEST(CallLogTest, TextAfterTheReplyIsRefused)
         "[" + good + "] " + QByteArray(1, '\0'),
         "[] []",
     };
-    for (const QByteArray& reply : replies) {
-        try {
-            CallLogs::fromBytes(reply);
-            ADD_FAILURE() << "read " << reply.toStdString();
-        } catch (const json::ReadError& e) {
-            EXPECT_TRUE(e.path().isEmpty());
-            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
-            if (const qsizetype nul = reply.indexOf('\0'); nul >= 0) {
-                EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+    for (const auto& [how, read] : kReplyReads) {
+        for (const QByteArray& reply : replies) {
+            try {
+                read(reply);
+                ADD_FAILURE() << how << " read " << reply.toStdString();
+            } catch (const json::ReadError& e) {
+                EXPECT_TRUE(e.path().isEmpty());
+                EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON"))) << e.reason().toStdString();
+                if (const qsizetype nul = reply.indexOf('\0'); nul >= 0) {
+                    EXPECT_EQ(e.reason(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul))
+                        << how;
+                }
             }
         }
     }
+}
+
+// A reply read while its bytes are freed reads as the one kept, across many pages given back
+// on the way; bytes that someone else still holds are left as they were.
+TEST(CallLogTest, AReplyFreedAsItIsReadReadsAsTheOneKept)
+{
+    json::Json reply = json::Json::array();
+    for (int i = 0; i < 12000; ++i) {
+        json::Json c = parse(kMinimal);
+        c["callerid"] = QStringLiteral("06%1").arg(i * 7919 % 100000).toStdString();
+        c["callername"] =
+            i % 3 ? json::Json(QStringLiteral("Émile %1").arg(i % 50).toStdString()) : json::Json(nullptr);
+        c["destname"] = std::string(i % 7 == 0 ? 0 : 200, char('a' + i % 26)); // long texts across page ends
+        c["status"] = i % 2 ? "answered" : "busy";
+        reply.push_back(std::move(c));
+    }
+    const QByteArray bytes = json::dump(reply);
+    ASSERT_GT(bytes.size(), 3 << 20);
+    const QList<CallLog> kept = CallLogs::fromBytes(bytes);
+    ASSERT_EQ(kept.size(), 12000);
+    EXPECT_EQ(CallLogs::fromBytesFreed(QByteArray(bytes.constData(), bytes.size())), kept);
+
+    QByteArray shared = bytes;
+    shared.detach();
+    const QByteArray before(shared.constData(), shared.size());
+    const QByteArray other = shared; // a second holder: nothing may be given back
+    EXPECT_EQ(CallLogs::fromBytesFreed(shared), kept);
+    EXPECT_EQ(other, before);
 }
 
 #undef GOOD
@@ -184,6 +226,37 @@ TEST(CallLogTest, ReadsAndWritesTheTwentyOneKeysInOrder)
     EXPECT_EQ(json::dump(out["rxcount"]), "100.0");
     EXPECT_TRUE(out["destname"].is_null());
     EXPECT_EQ(CallLog::fromJson(out), log);
+}
+
+// An empty text and a missing one stay apart, in both readers and when written back; copies of
+// a record share their texts and compare equal to the texts they came from.
+TEST(CallLogTest, EmptyAndMissingTextsStayApart)
+{
+    const json::Json reply =
+        parse(R"([{"datetime_call":"2026-03-17 15:42:07","callerid":"","destid":"201","duration":1,"billsec":1,)"
+              R"("callername":"","destname":null,"status":"answered"}])");
+    const CallLog fromTable = CallLogs::fromJson(reply).value(0);
+    for (const CallLog& log : {fromTable, CallLogs::fromBytes(json::dump(reply)).value(0)}) {
+        EXPECT_TRUE(log.callerName.has_value());
+        EXPECT_EQ(log.callerName, QString());
+        EXPECT_EQ(log.callerName.toOptional(), std::optional<QString>(QString()));
+        EXPECT_FALSE(log.destinationName.has_value());
+        EXPECT_EQ(log.destinationName, std::nullopt);
+        EXPECT_EQ(log.destinationName.value_or(QStringLiteral("none")), QStringLiteral("none"));
+        EXPECT_FALSE(log.sipTrunk);
+        EXPECT_TRUE(log.callerID.isEmpty());
+        EXPECT_EQ(log.status, QStringLiteral("answered"));
+        EXPECT_FALSE(log.status == QStringLiteral("answere"));
+        EXPECT_EQ(log.destinationID, QStringLiteral("201"));
+        const json::Json out = log.toJson();
+        EXPECT_EQ(out["callername"], "");
+        EXPECT_TRUE(out["destname"].is_null());
+        EXPECT_EQ(log, fromTable);
+        CallLog changed = log;
+        changed.callerName = std::nullopt;
+        EXPECT_NE(changed, log);
+        EXPECT_TRUE(log.callerName.has_value()); // the copy changed alone
+    }
 }
 
 // The reply's streaming reader and the record's field table agree.

@@ -73,7 +73,7 @@ protected:
     int rowOf(const QString& name) const { return view->rowModel()->rowOfKey(name); }
     const ui::TableCell& cell(const QString& name, int column) const
     {
-        return view->rowModel()->row(rowOf(name)).cells[column];
+        return view->rowModel()->row(rowOf(name)).cells()[column];
     }
     ui::DeviceDetailPanel* panel() const
     {
@@ -147,16 +147,16 @@ TEST_F(DevicesPageTest, StatusTable)
 TEST_F(DevicesPageTest, SwitchingOffShowsTheRedIconAndARedPowerAction)
 {
     EXPECT_EQ(cell("Device3", 0).icon, Icon::delete_);
-    const auto& actions = view->rowModel()->row(rowOf("Device1")).actions;
+    const auto& actions = view->rowModel()->row(rowOf("Device1")).actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0].icon, Icon::power);
     EXPECT_EQ(actions[0].color, ui::color(kColorPrimary));
     actions[0].onTap();
     processEvents();
     EXPECT_EQ(cell("Device1", 0).icon, Icon::delete_);
-    EXPECT_EQ(view->rowModel()->row(rowOf("Device1")).actions[0].color, ui::color(kColorError));
+    EXPECT_EQ(view->rowModel()->row(rowOf("Device1")).actions()[0].color, ui::color(kColorError));
     EXPECT_FALSE(document().devices.allDevices[0].activated);
-    view->rowModel()->row(rowOf("Device1")).actions[0].onTap();
+    view->rowModel()->row(rowOf("Device1")).actions()[0].onTap();
     processEvents();
     EXPECT_EQ(cell("Device1", 0).icon, Icon::question_computer);
 }
@@ -172,8 +172,8 @@ TEST_F(DevicesPageTest, IdentifierNumberCommentAndDriverColumns)
     EXPECT_EQ(cell("Device3", 3).text, "None");
     EXPECT_EQ(cell("Device1", 4).text, "Device1 desk");
     EXPECT_EQ(cell("Device1", 5).text, "Driver not found");
-    EXPECT_FALSE(view->rowModel()->row(0).values[0].has_value());
-    EXPECT_FALSE(view->rowModel()->row(0).values[1].has_value());
+    EXPECT_FALSE(view->rowModel()->row(0).values()[0].has_value());
+    EXPECT_FALSE(view->rowModel()->row(0).values()[1].has_value());
 
     // A user edit changes the number column.
     auto users = document().users.allUsers;

@@ -17,8 +17,8 @@ QList<ui::TableRow> rowsOf(const QStringList& keys, const QString& suffix = {})
     for (const QString& key : keys) {
         ui::TableRow row;
         row.key = key;
-        row.values = {ui::TableValue(key + suffix)};
-        row.cells = {ui::TableCell{key + suffix}};
+        row.values() = {ui::TableValue(key + suffix)};
+        row.cells() = {ui::TableCell{key + suffix}};
         rows.append(row);
     }
     return rows;
@@ -78,6 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRowModelTest,
                                          DiffCase{"repeated_keys", {"a", "a", "b"}, {"b", "a", "a", "a"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row's values, cells and actions are shared by its copies until one of them changes; a row
+// given none holds none, and reading them makes none.
+TEST(TableRowParts, CopiesShareUntilOneChangesAndReadingMakesNothing)
+{
+    ui::TableRow row;
+    row.cells() = {ui::TableCell{QStringLiteral("a")}};
+    const ui::TableRow copy = row;
+    EXPECT_TRUE(copy.sharesPartsWith(row));
+    ui::TableRow changed = row;
+    changed.cells()[0].text = QStringLiteral("b");
+    EXPECT_FALSE(changed.sharesPartsWith(row));
+    EXPECT_EQ(copy.cells().value(0).text, QStringLiteral("a"));
+    EXPECT_EQ(row.cells().value(0).text, QStringLiteral("a"));
+    changed.dropPainted();
+    EXPECT_TRUE(changed.cells().isEmpty());
+    EXPECT_EQ(row.cells().size(), 1);
+
+    const ui::TableRow empty;
+    EXPECT_TRUE(empty.values().isEmpty() && empty.cells().isEmpty() && empty.actions().isEmpty());
+    EXPECT_FALSE(empty.value(0));
+    EXPECT_TRUE(empty.sharesPartsWith(ui::TableRow())); // neither holds any
+}
+
 TEST(TableRowModelChanges, OnlyChangedRowsAreReportedAndTheSelectionFollowsItsKey)
 {
     ui::TableRowModel model;
@@ -87,7 +110,7 @@ TEST(TableRowModelChanges, OnlyChangedRowsAreReportedAndTheSelectionFollowsItsKe
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
 
     QList<ui::TableRow> next = rowsOf({"a", "b", "c"});
-    next[1].cells[0].text = QStringLiteral("b edited");
+    next[1].cells()[0].text = QStringLiteral("b edited");
     EXPECT_EQ(model.setRows(next), QList<int>{1});
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 1);
@@ -175,8 +198,8 @@ TEST_F(LazyRowsTest, OnlyTheRowsAndColumnsAskedForAreComputedAndEachOnce)
 
     EXPECT_EQ(shown(2, 1), QStringLiteral("c:1"));
     EXPECT_EQ(shown(2, 0), QStringLiteral("c:0"));
-    EXPECT_EQ(model.row(3).cells.value(0).text, QStringLiteral("d:0"));
-    EXPECT_EQ(model.row(3).values.value(0), ui::TableValue(QStringLiteral("1")));
+    EXPECT_EQ(model.row(3).cells().value(0).text, QStringLiteral("d:0"));
+    EXPECT_EQ(model.row(3).values().value(0), ui::TableValue(QStringLiteral("1")));
     EXPECT_EQ(source->painted, QStringList({"c", "d"}));
 }
 
@@ -292,9 +315,9 @@ TEST_P(TableTieOrderTest, EqualValuesComeInTheListsOrder)
     for (int i = int(std::size(list)) - 1; i >= 0; --i) {
         ui::TableRow row;
         row.key = list[i].key;
-        row.values = {ui::TableValue(list[i].key), ui::TableValue(list[i].colour), ui::TableValue(list[i].size)};
-        row.cells = {ui::TableCell{list[i].key}, ui::TableCell{list[i].colour},
-                     ui::TableCell{QString::number(list[i].size)}};
+        row.values() = {ui::TableValue(list[i].key), ui::TableValue(list[i].colour), ui::TableValue(list[i].size)};
+        row.cells() = {ui::TableCell{list[i].key}, ui::TableCell{list[i].colour},
+                       ui::TableCell{QString::number(list[i].size)}};
         row.position = i;
         rows.append(row);
     }

@@ -123,7 +123,7 @@ TEST_F(ListPages, RowsFollowTheirHolders)
             view = found;
     ASSERT_NE(view, nullptr);
     const int destination = 4;
-    auto shown = [&] { return view->rowModel()->row(2).cells[destination].text; };
+    auto shown = [&] { return view->rowModel()->row(2).cells()[destination].text; };
     EXPECT_EQ(shown(), QStringLiteral("Start"));
     labelled[0].label = QStringLiteral("Main");
     dialplans.updateState(labelled);

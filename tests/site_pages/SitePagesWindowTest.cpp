@@ -98,7 +98,7 @@ TEST_F(SitePagesWindowTest, TheHotelDriverColumnFollowsTheCatalogueThatArrivesAf
     ASSERT_TRUE(view);
     const int driverColumn = 5;
     auto driverOf = [&](const char* sip) {
-        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells[driverColumn].text;
+        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells()[driverColumn].text;
     };
     const QString notFound = translate(QStringLiteral("devices.driver_not_found"));
     EXPECT_EQ(driverOf("SIP_demo_paris_h2"), notFound) << "the catalogue is on its way";
@@ -108,7 +108,7 @@ TEST_F(SitePagesWindowTest, TheHotelDriverColumnFollowsTheCatalogueThatArrivesAf
 
     // The status cell is the chip of the line's state: its icon in its colour, its text as tooltip.
     auto statusOf = [&](const char* sip) {
-        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells[0];
+        return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells()[0];
     };
     EXPECT_EQ(statusOf("SIP_demo_paris_h1").icon, Icon::question_computer);
     EXPECT_EQ(statusOf("SIP_demo_paris_h1").color, ui::DeviceStatusWidget::statusColor(models::DeviceStatus::Unknown));

@@ -175,10 +175,10 @@ TEST_F(UsersPageTest, NumbersSortAsTextAndPasswordColumnsAreMaskedWithoutValues)
     EXPECT_EQ(numbers, (QStringList{"100", "20", "3"}));
 
     const auto& row = view->rowModel()->row(0);
-    ASSERT_EQ(row.cells.size(), 8);
+    ASSERT_EQ(row.cells().size(), 8);
     for (int column : {4, 7}) {
         EXPECT_FALSE(row.value(column).has_value()) << column;
-        EXPECT_EQ(row.cells[column].text, QString(8, QChar(0x2022))) << column;
+        EXPECT_EQ(row.cells()[column].text, QString(8, QChar(0x2022))) << column;
     }
 
     SearchData search;

@@ -42,12 +42,12 @@ CallLogReadResult readCallLogReply(QByteArray bytes)
 {
     CallLogReadResult read;
     try {
-        // JSON is UTF-8; the records are read straight from the bytes.
-        read.records = CallLogs::fromBytes(bytes);
+        // JSON is UTF-8; the records are read straight from the bytes, which are freed as
+        // they are read and gone before the records are handed over.
+        read.records = CallLogs::fromBytesFreed(std::move(bytes));
     } catch (const std::exception& e) {
         read.failure = QString::fromUtf8(e.what());
     }
-    bytes = QByteArray(); // gone before the records are handed over
     return read;
 }
 
@@ -113,7 +113,10 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
 
 QCoro::Task<QList<CallLog>> CallLogController::readRecords(QByteArray reply)
 {
-    QFuture<CallLogReadResult> reading = QtConcurrent::run(readCallLogReply, std::move(reply));
+    // Captured rather than passed: the pool passes its arguments as copies, and the reader must
+    // hold the only reference to free the bytes as it reads them.
+    QFuture<CallLogReadResult> reading =
+        QtConcurrent::run([bytes = std::move(reply)]() mutable { return readCallLogReply(std::move(bytes)); });
     CallLogReadResult read = co_await reading;
     if (read.failure)
         throw std::runtime_error(read.failure->toStdString());

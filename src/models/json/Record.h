@@ -297,12 +297,18 @@ template <class R = void, class C, class M> FieldSpec<detail::Rec<R, C>> require
             [m](std::string& out, const Target& r) { writeValueText(out, r.*m); }};
 }
 
-// A key that may be absent or null: the field then has no value and is written as null.
-template <class R = void, class C, class M>
-FieldSpec<detail::Rec<R, C>> optional(const char* key, std::optional<M> C::*member)
+// A key that may be absent or null: the field then has no value and is written as null. The
+// field is a std::optional, or a type that reads like one (`value_type`, set from a value or
+// std::nullopt, tested as a bool, read with *).
+template <class R = void, class C, class O>
+FieldSpec<detail::Rec<R, C>> optional(const char* key, O C::*member) requires requires
+{
+    typename O::value_type;
+}
 {
     using Target = detail::Rec<R, C>;
-    std::optional<M> Target::*m = member;
+    using M = typename O::value_type;
+    O Target::*m = member;
     return {key,
             Presence::Optional,
             [key, m](Target& r, const Json* v) {

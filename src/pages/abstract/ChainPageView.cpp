@@ -160,13 +160,13 @@ void ChainPageView::refreshList()
     for (const TreeChild& item : items) {
         TableRow made;
         made.key = item.sandbox;
-        made.values.append(column.valueGetter ? std::optional<TableValue>(column.valueGetter(item)) : std::nullopt);
+        made.values().append(column.valueGetter ? std::optional<TableValue>(column.valueGetter(item)) : std::nullopt);
         TableCell cell;
         if (column.cellPainter)
             cell = column.cellPainter(item);
         else
             cell.text = item.label;
-        made.cells.append(cell);
+        made.cells().append(cell);
         rows.append(made);
     }
     m_model->setRows(rows);

@@ -30,7 +30,25 @@ public:
           m_page(std::move(page)),
           m_context(std::move(context))
     {}
-    ~RecordRowSource() override { releaseOffThread(std::move(m_records)); }
+    ~RecordRowSource() override
+    {
+        releaseOffThread(std::move(m_records));
+        releaseOffThread(std::move(m_kept));
+    }
+
+    // Holds the values of `column` already computed for every record (by position in the list),
+    // which the rows read rather than each keeping a copy.
+    void keep(int column, std::vector<std::optional<TableValue>> values)
+    {
+        m_keptColumn = column;
+        m_kept = std::move(values);
+    }
+    const std::optional<TableValue>* kept(qsizetype record, int column) const override
+    {
+        if (column != m_keptColumn)
+            return nullptr;
+        return &m_kept[std::size_t(m_order ? (*m_order)[record] : record)];
+    }
 
     int columnCount() const override { return int(m_columns.size()); }
     std::optional<TableValue> value(qsizetype record, int column) const override
@@ -72,6 +90,8 @@ private:
     QList<TableColumn<T>> m_columns;
     std::shared_ptr<const Page> m_page;
     PageContext m_context;
+    int m_keptColumn = -1;
+    std::vector<std::optional<TableValue>> m_kept;
 };
 
 // The record-typed part of a list page's widgets: the rows of T, their keys, cells and
@@ -391,13 +411,15 @@ private:
             } else if (f.phase == 3) { // the order kept; the records are not copied into it
                 f.shownOrder = std::make_shared<const std::vector<int>>(std::move(f.order));
                 std::vector<int>().swap(f.merged);
-                f.source = m_source =
+                auto source =
                     std::make_shared<RecordRowSource<T, Page>>(f.records, f.shownOrder, m_columns, m_page, context());
+                // The sort column's values stay with the source, which the rows read them from.
+                source->keep(f.sort.column, std::move(f.values));
+                f.source = m_source = std::move(source);
                 f.phase = 4, f.next = 0;
                 f.seen.reserve(n);
             } else { // the rows made within the turn, shown
                 QList<TableRow> rows;
-                const int column = f.sort.column;
                 const qsizetype last = std::min(n, f.next + kFillSlice);
                 qsizetype i = f.next;
                 // Showing the rows takes about as long as making them: half the turn for each.
@@ -409,13 +431,6 @@ private:
                     const T& record = std::as_const(f.records)[at];
                     TableRow row = makeRow(record, i, m_page->rowKey(record, i));
                     row.position = at;
-                    if (row.values.size() <= column) {
-                        row.values.reserve(column + 1); // no room to grow: one of these per row
-                        row.values.resize(column + 1);
-                    }
-                    row.values[column] = std::move(f.values[at]);
-                    if (column < TableRow::kLazyColumns)
-                        row.pendingValues &= ~(quint64(1) << column);
                     rows.append(std::move(row));
                     ++i;
                 }
@@ -427,6 +442,7 @@ private:
                     f.shown = true;
                     rowModel()->clearRows();
                     releaseOffThread(std::exchange(m_records, f.records));
+                    FreedMemory::giveBack(); // once the rows and list let go of are freed
                     m_order = f.shownOrder;
                     rowModel()->reserveRows(n);
                     this->applySort(); // the table takes the fill's order while it holds no row
@@ -440,6 +456,7 @@ private:
                 if (f.next == n) {
                     dropFill();
                     this->refreshSelection(); // a selected key whose row never came is dropped
+                    FreedMemory::giveBack();  // what the fill made for itself
                     return;
                 }
                 break; // the table shows the slice before the next
@@ -494,8 +511,8 @@ private:
             if (c < TableRow::kLazyColumns) {
                 if (m_columns[c].valueGetter)
                     row.pendingValues |= quint64(1) << c;
-            } else if (c < row.values.size() && m_columns[c].valueGetter) {
-                row.values[c] = m_columns[c].valueGetter(record);
+            } else if (c < std::as_const(row).values().size() && m_columns[c].valueGetter) {
+                row.values()[c] = m_columns[c].valueGetter(record);
             }
         }
     }
@@ -507,10 +524,10 @@ private:
         TableRow row;
         row.key = std::move(key);
         if (m_columns.size() > TableRow::kLazyColumns)
-            row.values.resize(m_columns.size());
+            row.values().resize(m_columns.size());
         for (int c = TableRow::kLazyColumns; c < m_columns.size(); ++c)
             if (m_columns[c].valueGetter)
-                row.values[c] = m_columns[c].valueGetter(record);
+                row.values()[c] = m_columns[c].valueGetter(record);
         row.source = m_source;
         row.record = position;
         row.painted = false;

@@ -11,14 +11,18 @@ const std::optional<TableValue>& TableRow::value(int column) const
         return none;
     const quint64 bit = column < kLazyColumns ? quint64(1) << column : 0;
     if (pendingValues & bit) {
+        if (const std::optional<TableValue>* kept = source->kept(record, column))
+            return *kept;
         pendingValues &= ~bit;
-        if (values.size() <= column) {
-            values.reserve(column + 1);
-            values.resize(column + 1);
+        QList<std::optional<TableValue>>& held = parts().values;
+        if (held.size() <= column) {
+            held.reserve(column + 1);
+            held.resize(column + 1);
         }
-        values[column] = source->value(record, column);
+        held[column] = source->value(record, column);
     }
-    return column < values.size() ? values[column] : none;
+    const QList<std::optional<TableValue>>& held = values();
+    return column < held.size() ? held[column] : none;
 }
 
 void TableRow::computeValues() const
@@ -26,8 +30,8 @@ void TableRow::computeValues() const
     if (pendingValues == 0)
         return;
     const int count = source->columnCount();
-    if (values.size() < count)
-        values.resize(count);
+    if (values().size() < count)
+        parts().values.resize(count);
     for (int column = 0; column < count; ++column)
         value(column);
 }
@@ -37,8 +41,20 @@ void TableRow::paint() const
     if (painted)
         return;
     painted = true;
-    cells = source->cells(record, [this](int column) -> const std::optional<TableValue>& { return value(column); });
-    actions = source->actions(record);
+    QList<TableCell> made =
+        source->cells(record, [this](int column) -> const std::optional<TableValue>& { return value(column); });
+    Parts& held = parts();
+    held.cells = std::move(made);
+    held.actions = source->actions(record);
+}
+
+void TableRow::dropPainted() const
+{
+    if (m_parts && (!m_parts->cells.isEmpty() || !m_parts->actions.isEmpty())) {
+        Parts& held = parts();
+        held.cells.clear();
+        held.actions.clear();
+    }
 }
 
 TableRowModel::TableRowModel(QObject* parent)
@@ -233,10 +249,7 @@ void TableRowModel::releasePaintedParts(QList<TableRow>& rows)
 {
     for (TableRow& row : rows) {
         row.source.reset();
-        if (!row.cells.isEmpty())
-            row.cells.clear();
-        if (!row.actions.isEmpty())
-            row.actions.clear();
+        row.dropPainted();
     }
 }
 
@@ -250,20 +263,19 @@ bool TableRowModel::sameContent(const TableRow& shown, const TableRow& next)
 {
     if (shown.source && shown.source == next.source && shown.record == next.record)
         return true; // the caller kept the row
-    if (!shown.source && !next.source && shown.values.isSharedWith(next.values) &&
-        shown.cells.isSharedWith(next.cells) && shown.actions.isSharedWith(next.actions) && shown.key == next.key)
+    if (!shown.source && !next.source && shown.sharesPartsWith(next) && shown.key == next.key)
         return true; // a copy of a row computed in full
     if (shown.key != next.key)
         return false;
     shown.computeValues();
     next.computeValues();
-    const qsizetype count = std::max(shown.values.size(), next.values.size());
+    const qsizetype count = std::max(shown.values().size(), next.values().size());
     for (int column = 0; column < count; ++column)
         if (shown.value(column) != next.value(column))
             return false;
     shown.paint();
     next.paint();
-    return shown.cells == next.cells && shown.actions == next.actions;
+    return shown.cells() == next.cells() && shown.actions() == next.actions();
 }
 
 void TableRowModel::rebindTo(const std::shared_ptr<const RowSource>& source)
@@ -292,11 +304,11 @@ void TableRowModel::setCell(int row, int column, TableCell cell)
     if (row < 0 || row >= m_rows.size() || column < 0)
         return;
     m_rows[row].paint();
-    if (column >= m_rows[row].cells.size())
+    if (column >= m_rows[row].cells().size())
         return;
-    if (m_rows[row].cells[column] == cell)
+    if (std::as_const(m_rows[row]).cells()[column] == cell)
         return;
-    m_rows[row].cells[column] = std::move(cell);
+    m_rows[row].cells()[column] = std::move(cell);
     const QModelIndex changed = index(row, column);
     Q_EMIT dataChanged(changed, changed);
 }
@@ -360,13 +372,13 @@ QVariant TableRowModel::data(const QModelIndex& index, int role) const
     const TableRow& row = m_rows[index.row()];
     row.paint();
     if (column >= m_labels.size()) {
-        if (role == TableCellDelegate::kActionsRole && !row.actions.isEmpty())
-            return QVariant::fromValue(row.actions);
+        if (role == TableCellDelegate::kActionsRole && !row.actions().isEmpty())
+            return QVariant::fromValue(row.actions());
         return {};
     }
-    if (column >= row.cells.size())
+    if (column >= row.cells().size())
         return {};
-    const TableCell& cell = row.cells[column];
+    const TableCell& cell = row.cells()[column];
     switch (role) {
     case Qt::DisplayRole:
         return isWidgetColumn(column) ? QVariant() : QVariant(cell.text);

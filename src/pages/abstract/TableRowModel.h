@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSharedData>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -31,6 +32,9 @@ public:
     virtual QList<TableCell> cells(qsizetype record,
                                    const std::function<const std::optional<TableValue>&(int)>& values) const = 0;
     virtual QList<RowAction> actions(qsizetype record) const = 0;
+    // The value of a column that the source holds for every record, computed once: the rows
+    // read it there rather than keeping a copy each. None: computed by `value`.
+    virtual const std::optional<TableValue>* kept(qsizetype, int) const { return nullptr; }
 };
 
 // One record of a list page as its table shows it: its key, the sort and search value of each
@@ -41,16 +45,26 @@ public:
 struct TableRow
 {
     QString key;
-    mutable QList<std::optional<TableValue>> values;
-    mutable QList<TableCell> cells;
-    mutable QList<RowAction> actions;
     std::shared_ptr<const RowSource> source;
     qsizetype record = 0;              // the record of `source` the row shows
     qsizetype position = -1;           // the record's place in the page's list (-1: the row's place)
-    mutable bool painted = true;       // false: cells and actions wait for the source
     mutable quint64 pendingValues = 0; // bit c: the value of column c waits for the source
+    mutable bool painted = true;       // false: cells and actions wait for the source
 
     static constexpr int kLazyColumns = 64;
+
+    // The values, cells and actions held: none until given or computed. A long list's rows
+    // mostly never compute theirs, and then hold nothing for them.
+    const QList<std::optional<TableValue>>& values() const { return m_parts ? m_parts->values : none().values; }
+    const QList<TableCell>& cells() const { return m_parts ? m_parts->cells : none().cells; }
+    const QList<RowAction>& actions() const { return m_parts ? m_parts->actions : none().actions; }
+    QList<std::optional<TableValue>>& values() { return parts().values; }
+    QList<TableCell>& cells() { return parts().cells; }
+    QList<RowAction>& actions() { return parts().actions; }
+    // Whether this row and `other` hold the same values, cells and actions (copies of one row).
+    bool sharesPartsWith(const TableRow& other) const { return m_parts == other.m_parts; }
+    // Lets go of the painted cells and actions (pixmaps, icons, callbacks).
+    void dropPainted() const;
 
     // The value of a column (none: the column has none), computed on first use.
     const std::optional<TableValue>& value(int column) const;
@@ -58,6 +72,28 @@ struct TableRow
     void computeValues() const;
     void paint() const;
     bool isComplete() const { return painted && pendingValues == 0; }
+
+private:
+    struct Parts : QSharedData
+    {
+        QList<std::optional<TableValue>> values;
+        QList<TableCell> cells;
+        QList<RowAction> actions;
+    };
+    static const Parts& none()
+    {
+        static const Parts empty;
+        return empty;
+    }
+    // The parts to change, made when there are none, and this row's own.
+    Parts& parts() const
+    {
+        if (!m_parts)
+            m_parts = new Parts;
+        return *m_parts; // non-const access: no longer shared with a copy
+    }
+
+    mutable QSharedDataPointer<Parts> m_parts;
 };
 
 // The rows of a list page, identified by key. A new list is applied as row removals,

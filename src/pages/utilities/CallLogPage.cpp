@@ -40,10 +40,20 @@ LogColumn durationColumn(const QString& labelKey, qint64 CallLog::*seconds)
 
 QString CallLogPage::key(const models::CallLog& log)
 {
+    // A date of the usual form as its number in three 16-bit characters rather than its 19:
+    // a long list keeps one key per call.
+    const qint64 code = log.callDate.code();
+    const qsizetype dateSize = code >= 0 ? 3 : log.callDate.size();
     QString key;
-    key.reserve(log.callDate.size() + log.callerID.size() + log.destinationID.size() + 2);
-    key.append(log.callDate.text()).append(QLatin1Char('\n')).append(log.callerID).append(QLatin1Char('\n'));
-    key.append(log.destinationID);
+    key.reserve(dateSize + log.callerID.size() + log.destinationID.size() + 2);
+    if (code >= 0) {
+        for (int shift = 32; shift >= 0; shift -= 16)
+            key.append(QChar(char16_t((code >> shift) & 0xffff)));
+    } else {
+        key.append(log.callDate.text());
+    }
+    key.append(QLatin1Char('\n')).append(log.callerID.view()).append(QLatin1Char('\n'));
+    key.append(log.destinationID.view());
     return key;
 }
 
