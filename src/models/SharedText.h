@@ -105,11 +105,11 @@ public:
     using value_type = QString;
 
     OptionalText() = default;
-    OptionalText(std::nullopt_t) {}                                                   // NOLINT(google-explicit-constructor)
-    OptionalText(QStringView text) : m_block(TextBlock::make(text, true)) {}          // NOLINT(google-explicit-constructor)
-    OptionalText(const QString& text) : OptionalText(QStringView(text)) {}            // NOLINT(google-explicit-constructor)
-    OptionalText(QLatin1StringView text) : OptionalText(QString(text)) {}             // NOLINT(google-explicit-constructor)
-    OptionalText(const std::optional<QString>& text)                                  // NOLINT(google-explicit-constructor)
+    OptionalText(std::nullopt_t) {}                                          // NOLINT(google-explicit-constructor)
+    OptionalText(QStringView text) : m_block(TextBlock::make(text, true)) {} // NOLINT(google-explicit-constructor)
+    OptionalText(const QString& text) : OptionalText(QStringView(text)) {}   // NOLINT(google-explicit-constructor)
+    OptionalText(QLatin1StringView text) : OptionalText(QString(text)) {}    // NOLINT(google-explicit-constructor)
+    OptionalText(const std::optional<QString>& text)                         // NOLINT(google-explicit-constructor)
         : m_block(text ? TextBlock::make(*text, true) : nullptr)
     {}
     OptionalText(const OptionalText& other) noexcept : m_block(other.m_block) { TextBlock::hold(m_block); }
@@ -145,7 +145,10 @@ public:
         return a.m_block == b.m_block || (a.has_value() == b.has_value() && a.view() == b.view());
     }
     friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.has_value(); }
-    friend bool operator==(const OptionalText& a, const QString& b) { return a.has_value() && a.view() == QStringView(b); }
+    friend bool operator==(const OptionalText& a, const QString& b)
+    {
+        return a.has_value() && a.view() == QStringView(b);
+    }
     friend bool operator==(const OptionalText& a, QLatin1StringView b) { return a.has_value() && a.view() == b; }
     friend bool operator==(const OptionalText& a, const std::optional<QString>& b)
     {
