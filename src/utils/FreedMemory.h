@@ -45,6 +45,11 @@ public:
         if (--s_pending == 0 && s_wanted.exchange(false))
             trimNow();
     }
+    // Whether a release is under way.
+    static bool releasing()
+    {
+        return s_pending > 0;
+    }
     // Gives the free memory back to the system on a worker thread, once the releases under way
     // have ended (at once when none is).
     static void giveBack()

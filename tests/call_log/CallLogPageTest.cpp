@@ -30,8 +30,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -262,15 +264,14 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         const QPointer<QWidget> panel = view->detailPanel();
         EXPECT_TRUE(panel && panel->findChild<ui::CallLogDetail*>());
 
-        int growths = 0;
-        int before = 0;
+        int growths = 0; // slices added, each in a turn of its own
+        QObject::connect(view->rowModel(), &QAbstractItemModel::rowsInserted, view->rowModel(),
+                         [&growths] { ++growths; });
         int noDataTurns = 0;
         // After each turn: whether the table holds `until` rows, and the fill is over when `whole`.
         auto grown = [&](int until, bool whole) {
             return [&, until, whole] {
                 const int now = view->rowModel()->rowCount();
-                growths += now > before ? 1 : 0;
-                before = now;
                 noDataTurns += showsNoData(*view) ? 1 : 0;
                 return now >= until && (!whole || !view->isFilling());
             };
@@ -302,7 +303,6 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
                 EXPECT_TRUE(view->isFilling());
                 EXPECT_EQ(view->rowModel()->rowCount(), kCalls);
                 EXPECT_FALSE(showsNoData(*view));
-                before = view->rowModel()->rowCount();
             }
         }
         ASSERT_TRUE(waitUntil(grown(int(expected.size()), true), 30000));
@@ -398,7 +398,9 @@ TEST(CallLogPageKeyTest, EqualCallsShareAKeyAndOthersDoNot)
 }
 
 // A long list replaced by the answer of another search lets go of the calls it showed once the
-// new list has filled the table, and the memory they held is given back.
+// new list has filled the table, and the memory they held is given back. Past its first slice,
+// the new list fills only once the rows and calls shown before are freed: while a release is
+// under way, it waits.
 TEST(CallLogPageFillTest, AListReplacedByASearchIsFreedAndItsMemoryGivenBack)
 {
     auto calls = [](int from) {
@@ -419,7 +421,17 @@ TEST(CallLogPageFillTest, AListReplacedByASearchIsFreedAndItsMemoryGivenBack)
     const auto filled = [&] { return !view->isFilling() && view->rowModel()->rowCount() == 30000; };
     ASSERT_TRUE(waitUntil(filled, 30000));
     const int givenBack = FreedMemory::givenBackCount();
+    FreedMemory::releaseStarted(); // one release that does not end until told
     shown.container.get(callLogControllerProvider).setValue(calls(700000));
+    const auto newRowsShown = [&] {
+        return view->rowModel()->rowCount() > 0 && view->shownRows().value(0).callerID.view().startsWith(u'7');
+    };
+    const bool firstSlice = waitUntil(newRowsShown, 30000);
+    QTest::qWait(300);
+    const int whileHeld = view->rowModel()->rowCount();
+    FreedMemory::releaseEnded();
+    ASSERT_TRUE(firstSlice);
+    EXPECT_LT(whileHeld, 30000) << "the new rows did not wait for the old ones to be freed";
     ASSERT_TRUE(waitUntil(filled, 30000));
     EXPECT_EQ(view->shownRows().value(0).callerID.view().left(1), u"7");
     EXPECT_TRUE(waitUntil([&] { return first.isDetached() && FreedMemory::givenBackCount() > givenBack; }));

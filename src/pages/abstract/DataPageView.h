@@ -419,6 +419,10 @@ private:
                 f.phase = 4, f.next = 0;
                 f.seen.reserve(n);
             } else { // the rows made within the turn, shown
+                // Once the first slice has let go of the rows and list shown before, the next
+                // slices wait until they are freed: the old rows and the new are never both whole.
+                if (f.shown && FreedMemory::releasing())
+                    break;
                 QList<TableRow> rows;
                 const qsizetype last = std::min(n, f.next + kFillSlice);
                 qsizetype i = f.next;
