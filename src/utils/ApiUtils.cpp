@@ -105,9 +105,10 @@ struct FinishedReply
     QString contentType;
 };
 
-FinishedReply finishedReply(QNetworkReply* reply, const ReplyWatch& watch)
+// What the reply gave; the watch lets go of the body, whose only holder the answer then is.
+FinishedReply finishedReply(QNetworkReply* reply, ReplyWatch& watch)
 {
-    return {watch.status(), watch.body(), watch.transportFailure(), reply->errorString(),
+    return {watch.status(), watch.takeBody(), watch.transportFailure(), reply->errorString(),
             reply->header(QNetworkRequest::ContentTypeHeader).toString()};
 }
 
@@ -260,7 +261,10 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         if (readOffThread && verb == QLatin1String("get")) {
             QFuture<FinishedReply> receiving =
                 getOffThread(request, maxBytes, transferTimeoutMs(), requestDeadlineMs());
-            finished = co_await receiving;
+            co_await receiving;
+            // Taken from the future, which the receiving thread shares until it has deleted the
+            // reply: the answer then holds the only reference to its body.
+            finished = receiving.takeResult();
         } else {
             finished = co_await receive(verb, request, body, hasBody, maxBytes);
         }

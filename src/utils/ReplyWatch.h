@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 class QNetworkReply;
 
@@ -25,6 +26,8 @@ public:
     void finish();
 
     const QByteArray& body() const { return m_body; }
+    // The body, which the watch no longer holds (once the reply finished).
+    QByteArray takeBody() { return std::exchange(m_body, {}); }
     // The HTTP status, when an answer head arrived.
     std::optional<int> status() const;
     // Why the transfer failed below HTTP (timeout, size, connection, truncation, refused
