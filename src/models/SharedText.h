@@ -56,6 +56,28 @@ private:
     int m_size;
 };
 
+// One holder of a block (or of none): copies hold it too, and the last to go frees it.
+class TextRef
+{
+public:
+    TextRef() = default;
+    explicit TextRef(TextBlock* made) : m_block(made) {} // takes the reference `made` came with
+    TextRef(const TextRef& other) noexcept : m_block(other.m_block) { TextBlock::hold(m_block); }
+    TextRef(TextRef&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    TextRef& operator=(TextRef other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~TextRef() { TextBlock::drop(m_block); }
+
+    const TextBlock* get() const { return m_block; }
+    QStringView view() const { return TextBlock::view(m_block); }
+
+private:
+    TextBlock* m_block = nullptr;
+};
+
 class OptionalText;
 
 // A text that many records hold at little cost: one pointer to a counted block of its UTF-16
@@ -64,19 +86,11 @@ class SharedText
 {
 public:
     SharedText() = default;
-    SharedText(QStringView text) : m_block(TextBlock::make(text, false)) {} // NOLINT(google-explicit-constructor)
-    SharedText(const QString& text) : SharedText(QStringView(text)) {}      // NOLINT(google-explicit-constructor)
-    SharedText(QLatin1StringView text) : SharedText(QString(text)) {}       // NOLINT(google-explicit-constructor)
-    SharedText(const SharedText& other) noexcept : m_block(other.m_block) { TextBlock::hold(m_block); }
-    SharedText(SharedText&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
-    SharedText& operator=(SharedText other) noexcept
-    {
-        std::swap(m_block, other.m_block);
-        return *this;
-    }
-    ~SharedText() { TextBlock::drop(m_block); }
+    SharedText(QStringView text) : m_ref(TextBlock::make(text, false)) {} // NOLINT(google-explicit-constructor)
+    SharedText(const QString& text) : SharedText(QStringView(text)) {}    // NOLINT(google-explicit-constructor)
+    SharedText(QLatin1StringView text) : SharedText(QString(text)) {}     // NOLINT(google-explicit-constructor)
 
-    QStringView view() const { return TextBlock::view(m_block); }
+    QStringView view() const { return m_ref.view(); }
     QString toString() const { return view().toString(); }
     operator QString() const { return toString(); } // NOLINT(google-explicit-constructor)
     qsizetype size() const { return view().size(); }
@@ -84,7 +98,7 @@ public:
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
-        return a.m_block == b.m_block || a.view() == b.view();
+        return a.m_ref.get() == b.m_ref.get() || a.view() == b.view();
     }
     friend bool operator==(const SharedText& a, const QString& b) { return a.view() == QStringView(b); }
     friend bool operator==(const SharedText& a, QLatin1StringView b) { return a.view() == b; }
@@ -92,9 +106,9 @@ public:
 
 private:
     friend class OptionalText;
-    explicit SharedText(TextBlock* held) : m_block(held) {}
+    explicit SharedText(TextRef ref) : m_ref(std::move(ref)) {}
 
-    TextBlock* m_block = nullptr;
+    TextRef m_ref;
 };
 
 // A text that may be missing, in one pointer: no block is no text; the empty text has a block.
@@ -105,44 +119,32 @@ public:
     using value_type = QString;
 
     OptionalText() = default;
-    OptionalText(std::nullopt_t) {}                                          // NOLINT(google-explicit-constructor)
-    OptionalText(QStringView text) : m_block(TextBlock::make(text, true)) {} // NOLINT(google-explicit-constructor)
-    OptionalText(const QString& text) : OptionalText(QStringView(text)) {}   // NOLINT(google-explicit-constructor)
-    OptionalText(QLatin1StringView text) : OptionalText(QString(text)) {}    // NOLINT(google-explicit-constructor)
-    OptionalText(const std::optional<QString>& text)                         // NOLINT(google-explicit-constructor)
-        : m_block(text ? TextBlock::make(*text, true) : nullptr)
+    OptionalText(std::nullopt_t) {}                                        // NOLINT(google-explicit-constructor)
+    OptionalText(QStringView text) : m_ref(TextBlock::make(text, true)) {} // NOLINT(google-explicit-constructor)
+    OptionalText(const QString& text) : OptionalText(QStringView(text)) {} // NOLINT(google-explicit-constructor)
+    OptionalText(QLatin1StringView text) : OptionalText(QString(text)) {}  // NOLINT(google-explicit-constructor)
+    OptionalText(const std::optional<QString>& text)                       // NOLINT(google-explicit-constructor)
+        : m_ref(text ? TextBlock::make(*text, true) : nullptr)
     {}
-    OptionalText(const OptionalText& other) noexcept : m_block(other.m_block) { TextBlock::hold(m_block); }
-    OptionalText(OptionalText&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
-    OptionalText& operator=(OptionalText other) noexcept
-    {
-        std::swap(m_block, other.m_block);
-        return *this;
-    }
-    ~OptionalText() { TextBlock::drop(m_block); }
 
-    bool has_value() const { return m_block != nullptr; }
+    bool has_value() const { return m_ref.get() != nullptr; }
     explicit operator bool() const { return has_value(); }
     void reset() { *this = OptionalText(); }
     // The text; empty when missing.
-    QStringView view() const { return TextBlock::view(m_block); }
+    QStringView view() const { return m_ref.view(); }
     QString operator*() const { return view().toString(); }
-    QString value_or(const QString& fallback) const { return m_block ? view().toString() : fallback; }
+    QString value_or(const QString& fallback) const { return has_value() ? view().toString() : fallback; }
     std::optional<QString> toOptional() const
     {
-        return m_block ? std::optional<QString>(view().toString()) : std::nullopt;
+        return has_value() ? std::optional<QString>(view().toString()) : std::nullopt;
     }
     operator std::optional<QString>() const { return toOptional(); } // NOLINT(google-explicit-constructor)
     // The text, sharing its block; empty when missing.
-    SharedText shared() const
-    {
-        TextBlock::hold(m_block);
-        return SharedText(m_block);
-    }
+    SharedText shared() const { return SharedText(m_ref); }
 
     friend bool operator==(const OptionalText& a, const OptionalText& b)
     {
-        return a.m_block == b.m_block || (a.has_value() == b.has_value() && a.view() == b.view());
+        return a.m_ref.get() == b.m_ref.get() || (a.has_value() == b.has_value() && a.view() == b.view());
     }
     friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.has_value(); }
     friend bool operator==(const OptionalText& a, const QString& b)
@@ -156,7 +158,7 @@ public:
     }
 
 private:
-    TextBlock* m_block = nullptr;
+    TextRef m_ref;
 };
 
 } // namespace halix::models
