@@ -35,8 +35,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("file"));
     QCommandLineOption nowOption(QStringLiteral("now"),
                                  QStringLiteral("Local date-time at which the service's clock starts "
-                                                "(2026-03-18T14:30:00), for trials that give the same answer "
-                                                "any day; the wall clock by default."),
+                                                "(2026-03-18T14:30:00); required, so that the caller chooses the "
+                                                "day (scripts/run gives its own)."),
                                  QStringLiteral("date-time"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
@@ -79,21 +79,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
-    // A trial against the console sees the sample calls of its own month; one started at a
-    // given time sees the same calls whatever the day, and its tokens still age.
-    if (parser.isSet(nowOption)) {
-        const QDateTime start = QDateTime::fromString(parser.value(nowOption), Qt::ISODate);
-        if (!start.isValid()) {
-            std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
-                         qPrintable(parser.value(nowOption)));
-            return 2;
-        }
-        auto running = std::make_shared<QElapsedTimer>();
-        running->start();
-        server->setClock([start, running] { return start.addMSecs(running->elapsed()); });
-    } else {
-        server->setClock([] { return QDateTime::currentDateTime(); });
+    // The service's clock starts where the caller says and runs on, so tokens age: a trial
+    // started at a given time sees the same calls whatever the day.
+    const QDateTime start = QDateTime::fromString(parser.value(nowOption), Qt::ISODate);
+    if (!parser.isSet(nowOption)) {
+        std::fprintf(stderr, "halix-fake-operator: --now is required (2026-03-18T14:30:00)\n");
+        return 2;
     }
+    if (!start.isValid()) {
+        std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
+                     qPrintable(parser.value(nowOption)));
+        return 2;
+    }
+    auto running = std::make_shared<QElapsedTimer>();
+    running->start();
+    server->setClock([start, running] { return start.addMSecs(running->elapsed()); });
     for (const auto& refusal : refusals)
         server->respond(refusal.method, refusal.path,
                         halix::test::FakeResponse::error(refusal.status, QStringLiteral("Refused by --fail")));
