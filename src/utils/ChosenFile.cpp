@@ -27,13 +27,13 @@ bool sameTime(const timespec& a, const timespec& b)
 
 FileStamp FileStamp::of(const struct stat& info)
 {
-    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, info.st_nlink};
 }
 
-bool FileStamp::operator==(const FileStamp& other) const
+bool FileStamp::differsFrom(const FileStamp& checked) const
 {
-    return device == other.device && inode == other.inode && size == other.size &&
-           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+    return device != checked.device || inode != checked.inode || size != checked.size ||
+           !sameTime(modified, checked.modified) || (links == checked.links && !sameTime(changed, checked.changed));
 }
 
 ChosenFileError::ChosenFileError(QString key, QStringList values, const QString& detail)
@@ -64,7 +64,7 @@ std::optional<ChosenFileError> ChosenFile::changeError() const
     if (::fstat(m_fd, &info) != 0)
         return fileError(QStringLiteral("notifications.error.file_unreadable"), m_path,
                          QString::fromLocal8Bit(std::strerror(errno)));
-    if (FileStamp::of(info) == m_stamp)
+    if (!FileStamp::of(info).differsFrom(m_stamp))
         return std::nullopt;
     const QString why =
         QStringLiteral("changed since it was checked (%1 bytes, now %2)").arg(m_stamp.size).arg(info.st_size);

@@ -12,11 +12,11 @@
 
 namespace halix {
 
-// What fstat(2) tells of a file that changes with its content: which file it is (device and
-// inode), its size and its modification and status-change times. The system sets the
-// status-change time on every write and on every change of the other times, and nobody can set
-// it back: a file rewritten at the same size with its modification time put back gets another
-// stamp.
+// What fstat(2) tells of a file that changes with its bytes: which file it is (device and
+// inode), its size, its modification and status-change times, and its link count. The system
+// sets the status-change time on every write and on every change of the other times, and nobody
+// can set it back: a file rewritten at the same size with its modification time put back still
+// shows the change.
 struct FileStamp
 {
     dev_t device = 0;
@@ -24,9 +24,13 @@ struct FileStamp
     qint64 size = 0;
     timespec modified = {};
     timespec changed = {};
+    nlink_t links = 0;
 
     static FileStamp of(const struct stat& info);
-    bool operator==(const FileStamp& other) const;
+    // Whether the file may hold other bytes than when `checked` was taken. Adding or removing a
+    // name (a file renamed over it, its removal) sets the status-change time and leaves the
+    // bytes: that time counts only while the link count stays as it was.
+    bool differsFrom(const FileStamp& checked) const;
 };
 
 // A chosen file refused before any work. what() is the console text (the path and why);

@@ -30,8 +30,7 @@ struct FileChange
 inline const FileChange kFileChangesAfterCheck[] = {
     {"grows_past_the_limit", [](const QString& path, qint64, qint64 limit) { resizeInPlace(path, limit + 1); },
      "notifications.error.file_too_large"},
-    {"grows_under_the_limit",
-     [](const QString& path, qint64 checked, qint64) { resizeInPlace(path, checked + 44); },
+    {"grows_under_the_limit", [](const QString& path, qint64 checked, qint64) { resizeInPlace(path, checked + 44); },
      "notifications.error.file_changed"},
     {"shrinks", [](const QString& path, qint64 checked, qint64) { resizeInPlace(path, checked / 2); },
      "notifications.error.file_changed"},
