@@ -125,10 +125,11 @@ void RoundedDialog::placeShadow()
         delete m_shadow.data();
     if (!behind || !isVisible())
         return;
-    // A panel of the dialog's shape under it, in the window behind, casts the shadow there.
-    const QRect under(behind->mapFromGlobal(geometry().topLeft()), size());
-    if (under.contains(behind->rect())) {
-        // Nothing of the window behind shows around the dialog.
+    // A panel of the dialog's shape under it, in the window behind, casts the shadow there; it
+    // keeps within that window, whose edges hide the rest of the shadow anyway.
+    const QRect under = QRect(behind->mapFromGlobal(geometry().topLeft()), size()) & behind->rect();
+    if (under.isEmpty() || (width() >= behind->width() && height() >= behind->height())) {
+        // Beside the window behind, or as large as it (the editor): none of it shows around.
         if (m_shadow)
             m_shadow->hide();
         return;

@@ -98,18 +98,34 @@ TEST(DialogShadow, AKitDialogCastsTheRaisedShadowOnTheWindowBehindWhileShown)
     // The window behind still takes no click where the dialog stands.
     EXPECT_EQ(window.childAt(under.center()), nullptr);
 
-    // A dialog that covers the whole window leaves nothing to shade: nothing is drawn for it.
+    // Where the dialog stands decides what casts its shadow: nothing when no edge of it lies
+    // over the window (as large as it, even a few pixels off, or beside it); else a panel
+    // under the part of it over the window.
     auto* caster = window.findChild<QWidget*>(QStringLiteral("dialogShadow"));
     ASSERT_TRUE(caster);
-    dialog->setFixedSize(window.size() + QSize(40, 40));
-    dialog->move(window.mapToGlobal(QPoint(-20, -20)));
-    QApplication::processEvents();
-    EXPECT_FALSE(caster->isVisible());
-    dialog->setFixedSize(under.size());
-    dialog->move(window.mapToGlobal(under.topLeft()));
-    QApplication::processEvents();
-    EXPECT_TRUE(caster->isVisible());
-    EXPECT_EQ(caster->geometry(), under);
+    const QSize whole = window.size();
+    const struct
+    {
+        const char* name;
+        QRect placed;
+        QRect cast;
+    } placements[] = {
+        {"over the whole window", QRect(QPoint(-20, -20), whole + QSize(40, 40)), QRect()},
+        {"as large, a frame's width off", QRect(QPoint(6, 24), whole), QRect()},
+        {"beside the window", QRect(QPoint(whole.width() + 10, 0), QSize(300, 200)), QRect()},
+        {"across the right edge", QRect(QPoint(whole.width() - 100, 50), QSize(300, 200)),
+         QRect(whole.width() - 100, 50, 100, 200)},
+        {"inside", under, under},
+    };
+    for (const auto& p : placements) {
+        dialog->setFixedSize(p.placed.size());
+        dialog->move(window.mapToGlobal(p.placed.topLeft()));
+        QApplication::processEvents();
+        EXPECT_EQ(caster->isVisible(), !p.cast.isNull()) << p.name;
+        if (!p.cast.isNull()) {
+            EXPECT_EQ(caster->geometry(), p.cast) << p.name;
+        }
+    }
 
     dialog->hide();
     QApplication::processEvents();
