@@ -20,6 +20,7 @@
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "components/dialplan/PageArrowButton.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
@@ -526,13 +527,7 @@ protected:
             choice.example = QStringLiteral("Where is my parcel?");
             menu->choices.append(choice);
         }
-        auto& selection = container.get(dialplansSelectionControllerProvider);
-        selection.addModule(menu);
-        auto& editor = container.get(dialplanEditorControllerProvider);
-        editor.resetStates();
-        editor.addState(std::make_shared<const ModuleDetailDES>(false, menu, 1));
-        processEvents(5);
-        auto* config = app->findChild<ui::ModuleConfigView*>();
+        ui::ModuleConfigView* config = showCard(menu, 1);
         ASSERT_TRUE(config);
         const auto emptyField = [&](const char* id) {
             auto* field = qobject_cast<ui::OrvoTextField*>(config->controlWidget(QString::fromLatin1(id)));
@@ -558,14 +553,28 @@ protected:
         };
         ASSERT_NO_FATAL_FAILURE(emptyField("companyName"));
         ASSERT_NO_FATAL_FAILURE(noteInEachLanguage(QStringLiteral("smart menu, company emptied")));
-        config->setCurrentPage(2);
+        auto* card = app->findChild<ui::ModuleView*>();
+        ASSERT_TRUE(card);
+        card->nextButton()->click();
         processEvents(5);
+        ASSERT_EQ(config->currentPage(), 2);
         ASSERT_NO_FATAL_FAILURE(emptyField("choices[0].name"));
         ASSERT_NO_FATAL_FAILURE(emptyField("choices[0].explain"));
         ASSERT_NO_FATAL_FAILURE(noteInEachLanguage(QStringLiteral("smart menu, output 0 emptied")));
-        editor.resetStates();
-        selection.removeModule(menu->name);
+        container.get(dialplanEditorControllerProvider).resetStates();
+        container.get(dialplansSelectionControllerProvider).removeModule(menu->name);
         processEvents(5);
+    }
+
+    // Adds `module` to the open dialplan and shows page `page` of its card in the editor.
+    ui::ModuleConfigView* showCard(const ModulePtr& module, int page)
+    {
+        container.get(dialplansSelectionControllerProvider).addModule(module);
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        editor.resetStates();
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, module, page));
+        processEvents(5);
+        return app->findChild<ui::ModuleConfigView*>();
     }
 
     // The assistant of the editor opened, then with a proposal, then with the proposal beside
@@ -637,12 +646,7 @@ protected:
         auto menu = std::make_shared<RAIModule>(QStringLiteral("CutTextTwelve"), 70, 60);
         for (int key = 0; key <= 9; ++key)
             menu->allChoices.append({QString(), QString::number(key), QString()});
-        container.get(dialplansSelectionControllerProvider).addModule(menu);
-        auto& editor = container.get(dialplanEditorControllerProvider);
-        editor.resetStates();
-        editor.addState(std::make_shared<const ModuleDetailDES>(false, menu, 1));
-        processEvents(5);
-        auto* config = app->findChild<ui::ModuleConfigView*>();
+        ui::ModuleConfigView* config = showCard(menu, 1);
         ASSERT_TRUE(config);
         for (int press = 0; press < 2; ++press) {
             auto* add = qobject_cast<ui::LabeledActionButton*>(config->controlWidget(QStringLiteral("add")));
@@ -660,7 +664,7 @@ protected:
             EXPECT_EQ(label->text(), QString::number(key)) << "the key box of " << key;
         }
         note(cuts, QStringLiteral("voice menu of twelve keys"));
-        editor.resetStates();
+        container.get(dialplanEditorControllerProvider).resetStates();
         container.get(dialplansSelectionControllerProvider).removeModule(menu->name);
         options.set(before);
         processEvents(5);

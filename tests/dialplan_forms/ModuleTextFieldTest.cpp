@@ -9,8 +9,6 @@
 #include "components/OutlinedField.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleControlWidget.h"
-#include "controllers/AccountConfigController.h"
-#include "controllers/selection/site/DialplansSelectionController.h"
 #include "models/dialplan/form/ModuleFormFields.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "models/dialplan/module/conditional/smart_rai/SmartRAIModule.h"
@@ -72,14 +70,7 @@ protected:
             choice.example = QStringLiteral("I want %1").arg(i);
             menu->choices.append(choice);
         }
-        Dialplan dialplan;
-        dialplan.name = QStringLiteral("main");
-        dialplan.modules = {menu};
-        auto document = std::make_shared<models::AccountConfig>();
-        document->dialplans.allDialPlans = {dialplan};
-        container.get(accountConfigControllerProvider).setValue(document);
-        selection = &container.get(dialplansSelectionControllerProvider);
-        selection->selectDialplan(dialplan);
+        selection = &selectOnlyDialplan(container, {menu});
         view = std::make_unique<ui::ModuleConfigView>(container, *selection, *selection, QStringLiteral("S"));
         view->resize(900, 600);
         view->show();
