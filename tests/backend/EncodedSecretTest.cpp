@@ -308,8 +308,9 @@ TEST_P(EncodedSecret, IsNeverPrinted)
         EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
         EXPECT_FALSE(shown.contains(form)) << shown.toStdString();
     }
-    // Masked where it stands when long enough, as it is or in a JSON body that a JSON reader
-    // decodes; otherwise withheld whole.
+    // Masked where it stands when long enough: as it is (also where its form keeps it whole, as
+    // form-encoding keeps letters and digits) or in a JSON body that a JSON reader decodes;
+    // otherwise withheld whole.
     const bool standsAsItIs = form.contains(secret.value);
     const bool unescapedByTheReader = readAsJson(container) && encoding.form == Form::escaped;
     const bool masked =
