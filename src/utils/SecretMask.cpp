@@ -536,7 +536,12 @@ QString SecretMask::body(const QByteArray& bytes) const
         // it would garble the rest) withholds the answer.
         text = QString::fromUtf8(json::dump(masked(std::move(*parsed))));
     } else {
-        text = maskedText(QString::fromUtf8(bytes));
+        // Only the head can be shown: it is masked with enough beyond it to hold a secret that
+        // starts within it. A UTF-8 byte gives one character at most, four bytes one at least.
+        qsizetype longest = 0;
+        for (const QString& secret : m_values)
+            longest = std::max(longest, secret.size());
+        text = maskedText(QString::fromUtf8(bytes.left(4 * (kMaxBodyText + kSecretReach + longest))));
     }
     // Only what is shown can reveal a secret: the head kept, and enough beyond it to hold a
     // secret that starts within it.

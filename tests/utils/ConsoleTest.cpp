@@ -194,5 +194,30 @@ TEST(SecretMask, MasksSecretKeysInQuotedJsonAndLongSecretsAnywhere)
         EXPECT_EQ(mask.maskedText(c.text), c.masked) << c.name;
 }
 
+// A long text body is shown to the cut in full, also when its characters take several bytes,
+// and a secret or a secret key's value that crosses the cut is masked whole.
+TEST(SecretMask, LongTextBodiesAreMaskedWhereTheyAreCut)
+{
+    const QString token = QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e");
+    const SecretMask mask(QStringList{token});
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80"); // two characters, four bytes
+    const QString head = wide.repeated(SecretMask::kMaxBodyText / 2 - 20);
+    const QString tail = wide.repeated(20000);
+    const QString keyed = QStringLiteral(R"("password":")");
+    const std::pair<QString, QString> cases[] = {
+        {head + token + tail, head + SecretMask::kMask},
+        {head + keyed + QStringLiteral("hunter2-").repeated(8) + QStringLiteral("\"") + tail,
+         head + keyed + SecretMask::kMask + QStringLiteral("\"")},
+    };
+    for (const auto& [text, shownStart] : cases) {
+        const QByteArray bytes = text.toUtf8();
+        const QString shown = mask.body(bytes);
+        EXPECT_TRUE(shown.startsWith(shownStart)) << shown.right(80).toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("hunter2")));
+        EXPECT_FALSE(shown.contains(token.left(10)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("… <%1 bytes>").arg(bytes.size()))) << shown.right(80).toStdString();
+    }
+}
+
 } // namespace
 } // namespace halix
