@@ -1,7 +1,8 @@
 // The look for secrets in an answer body a console line may show (SecretMask::body) on large
 // hostile bodies that repeat no secret: Base64 text in one run, JSON with an escape every few
-// characters, and backslashes nested eight levels deep. The time must grow with the size of the
-// body, not faster ("BigO" of each family).
+// characters, backslashes nested eight levels deep, and text in the other forms a secret is
+// looked for in (hex and Base32 in one run, percent-encoding, HTML character references). The
+// time must grow with the size of the body, not faster ("BigO" of each family).
 #include "utils/SecretMask.h"
 
 #include <QByteArray>
@@ -58,6 +59,34 @@ QByteArray nestedBackslashes(qsizetype size)
     return text;
 }
 
+// `unit` over and over, `size` bytes.
+QByteArray repeated(const QByteArray& unit, qsizetype size)
+{
+    return unit.repeated(size / unit.size() + 1).left(size);
+}
+
+// The units below hold none of the mask's secrets in any form, at any alignment, so every form
+// is searched to the end.
+QByteArray hexText(qsizetype size)
+{
+    return repeated("73697465207472756e6b20686f6c64", size);
+}
+
+QByteArray base32Text(qsizetype size)
+{
+    return repeated("ONUXIZJAORZHK3TLEBUG63DE", size);
+}
+
+QByteArray percentText(qsizetype size)
+{
+    return repeated("name%3Dcaf%C3%A9+cr%C3%A8me%26", size);
+}
+
+QByteArray htmlReferencesText(qsizetype size)
+{
+    return repeated("caf&#233; cr&#232;me &#x20AC; ", size);
+}
+
 void run(benchmark::State& state, QByteArray (*make)(qsizetype))
 {
     const QByteArray body = make(state.range(0));
@@ -80,11 +109,50 @@ void BM_NestedBackslashes(benchmark::State& state)
     run(state, nestedBackslashes);
 }
 
+// A body that repeats no secret, searched in every form.
+void runShown(benchmark::State& state, QByteArray (*make)(qsizetype))
+{
+    if (mask().body(make(64 << 10)).contains(QLatin1String("withheld"))) {
+        state.SkipWithError("the body repeats a secret: its search ends early");
+        return;
+    }
+    run(state, make);
+}
+
+void BM_HexRun(benchmark::State& state)
+{
+    runShown(state, hexText);
+}
+void BM_Base32Run(benchmark::State& state)
+{
+    runShown(state, base32Text);
+}
+void BM_PercentEncoded(benchmark::State& state)
+{
+    runShown(state, percentText);
+}
+void BM_HtmlReferences(benchmark::State& state)
+{
+    runShown(state, htmlReferencesText);
+}
+
 } // namespace
 
 BENCHMARK(BM_Base64Run)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_EscapedJson)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_NestedBackslashes)
+    ->RangeMultiplier(4)
+    ->Range(256 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_HexRun)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Base32Run)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PercentEncoded)
+    ->RangeMultiplier(4)
+    ->Range(256 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_HtmlReferences)
     ->RangeMultiplier(4)
     ->Range(256 << 10, 16 << 20)
     ->Unit(benchmark::kMillisecond)

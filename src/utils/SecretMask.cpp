@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 
 namespace halix {
 
@@ -108,164 +109,306 @@ QString maskKeyedValues(const QString& text)
 // quoted in a message, and so on.
 constexpr int kMaxEscapeLevels = 8;
 
-int hexValue(char16_t c)
+int hexValue(char c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-// `text` with one level of JSON escapes decoded: \uXXXX (hex digits in either case; a pair
-// of escaped surrogates gives its character) and \" \\ \/ \b \f \n \r \t. A backslash that
-// starts none of these stays. A null text when `text` holds no escape.
-QString decodedEscapes(const QString& text)
+int decimalValue(char c)
 {
-    qsizetype at = text.indexOf(QLatin1Char('\\'));
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+// The UTF-8 of one code point; a surrogate or a value past the last code point gives U+FFFD.
+void appendUtf8(QByteArray& out, char32_t code)
+{
+    if ((code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
+        code = 0xfffd;
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xc0 | (code >> 6));
+        out += char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += char(0xe0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3f));
+        out += char(0x80 | (code & 0x3f));
+    } else {
+        out += char(0xf0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3f));
+        out += char(0x80 | ((code >> 6) & 0x3f));
+        out += char(0x80 | (code & 0x3f));
+    }
+}
+
+// The code unit of a \uXXXX escape at `at`, or -1.
+int escapedUnit(const QByteArray& text, qsizetype at)
+{
+    if (at + 6 > text.size() || text.at(at) != '\\' || text.at(at + 1) != 'u')
+        return -1;
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6 && unit >= 0; ++i)
+        unit = hexValue(text.at(i)) >= 0 ? unit * 16 + hexValue(text.at(i)) : -1;
+    return unit;
+}
+
+// `text` (UTF-8) with one level of JSON escapes decoded: \uXXXX (hex digits in either case; a
+// pair of escaped surrogates gives its character) and \" \\ \/ \b \f \n \r \t. A backslash
+// that starts none of these stays. Null when `text` holds no escape.
+QByteArray jsonUnescaped(const QByteArray& text, qsizetype)
+{
+    qsizetype at = text.indexOf('\\');
     if (at < 0)
         return {};
-    QString out;
+    QByteArray out;
     out.reserve(text.size());
     qsizetype copied = 0;
     bool decoded = false;
     const qsizetype n = text.size();
     while (at >= 0 && at + 1 < n) {
-        out += QStringView(text).mid(copied, at - copied);
-        const char16_t e = text.at(at + 1).unicode();
+        out.append(text.constData() + copied, at - copied);
         qsizetype used = 2;
-        switch (e) {
-        case u'"':
-        case u'\\':
-        case u'/':
-            out += QChar(e);
+        switch (text.at(at + 1)) {
+        case '"':
+        case '\\':
+        case '/':
+            out += text.at(at + 1);
             break;
-        case u'b':
-            out += QLatin1Char('\b');
+        case 'b':
+            out += '\b';
             break;
-        case u'f':
-            out += QLatin1Char('\f');
+        case 'f':
+            out += '\f';
             break;
-        case u'n':
-            out += QLatin1Char('\n');
+        case 'n':
+            out += '\n';
             break;
-        case u'r':
-            out += QLatin1Char('\r');
+        case 'r':
+            out += '\r';
             break;
-        case u't':
-            out += QLatin1Char('\t');
+        case 't':
+            out += '\t';
             break;
-        case u'u': {
-            int code = 0;
-            for (qsizetype i = at + 2; i < at + 6 && code >= 0; ++i)
-                code = i < n && hexValue(text.at(i).unicode()) >= 0 ? code * 16 + hexValue(text.at(i).unicode()) : -1;
-            if (code >= 0) {
-                out += QChar(char16_t(code));
+        case 'u': {
+            const int unit = escapedUnit(text, at);
+            const int low = unit >= 0xd800 && unit < 0xdc00 ? escapedUnit(text, at + 6) : -1;
+            if (low >= 0xdc00 && low < 0xe000) {
+                appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xd800) << 10) + (char32_t(low) - 0xdc00));
+                used = 12;
+            } else if (unit >= 0) {
+                appendUtf8(out, char32_t(unit));
                 used = 6;
             } else {
-                out += QLatin1Char('\\');
+                out += '\\';
                 used = 1;
             }
             break;
         }
         default:
-            out += QLatin1Char('\\');
+            out += '\\';
             used = 1;
         }
         decoded = decoded || used > 1;
         copied = at + used;
-        at = text.indexOf(QLatin1Char('\\'), copied);
+        at = text.indexOf('\\', copied);
     }
     if (!decoded)
         return {};
-    out += QStringView(text).mid(copied);
+    out.append(text.constData() + copied, n - copied);
     return out;
 }
 
-// The values of the Base64 characters of the standard and the url-safe alphabets; -1 for others.
-constexpr std::array<qint8, 128> kBase64Values = [] {
-    std::array<qint8, 128> values{};
-    values.fill(-1);
-    for (int i = 0; i < 26; ++i) {
-        values[size_t('A' + i)] = qint8(i);
-        values[size_t('a' + i)] = qint8(26 + i);
-    }
-    for (int i = 0; i < 10; ++i)
-        values[size_t('0' + i)] = qint8(52 + i);
-    values['+'] = values['-'] = 62;
-    values['/'] = values['_'] = 63;
-    return values;
-}();
-
-int base64Value(char16_t c)
+// `text` with each %XX (hex digits in either case) turned into its byte, and in a form-encoded
+// text each '+' into a space. Null when it holds none of these.
+QByteArray percentDecoded(const QByteArray& text, bool formEncoded)
 {
-    return c < kBase64Values.size() ? kBase64Values[c] : -1;
+    if (!text.contains('%') && !(formEncoded && text.contains('+')))
+        return {};
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char* written = out.data();
+    bool decoded = false;
+    for (qsizetype at = 0; at < n; ++at) {
+        const char c = text.at(at);
+        if (c == '%' && at + 2 < n && hexValue(text.at(at + 1)) >= 0 && hexValue(text.at(at + 2)) >= 0) {
+            *written++ = char(hexValue(text.at(at + 1)) * 16 + hexValue(text.at(at + 2)));
+            at += 2;
+            decoded = true;
+        } else if (c == '+' && formEncoded) {
+            *written++ = ' ';
+            decoded = true;
+        } else {
+            *written++ = c;
+        }
+    }
+    if (!decoded)
+        return {};
+    out.truncate(written - out.constData());
+    return out;
 }
 
-// Whether a run of Base64 characters in `text` decodes to bytes that hold one of `secrets`.
-// Each run is decoded from each of its first four characters, so that an encoding that starts
-// inside the run is read in step whatever stands before it; the bytes decoded hold the secret
-// at whichever of the three alignments it was encoded. The runs decoded from the same offset
-// are searched together, a zero byte between two runs.
-bool base64Holds(QStringView text, const QList<QByteArray>& secrets)
+// `text` with each HTML numeric character reference (&#112; or &#x70;, the closing ';' left
+// out or not) turned into the UTF-8 of its code point. Null when it holds none.
+QByteArray htmlEntitiesDecoded(const QByteArray& text, qsizetype)
 {
-    constexpr qsizetype kSearchedBytes = 64 * 1024;
-    qsizetype shortest = std::numeric_limits<qsizetype>::max();
-    for (const QByteArray& secret : secrets)
-        shortest = std::min(shortest, secret.size());
-    std::array<QByteArray, 4> decoded;
-    for (QByteArray& bytes : decoded)
-        bytes.reserve(2 * kSearchedBytes);
-    const auto searched = [&] {
-        bool found = false;
-        for (QByteArray& bytes : decoded) {
-            for (const QByteArray& secret : secrets)
-                found = found || bytes.contains(secret);
-            bytes.resize(0);
-        }
-        return found;
-    };
-    const char16_t* chars = text.utf16();
+    qsizetype at = text.indexOf("&#");
+    if (at < 0)
+        return {};
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
     const qsizetype n = text.size();
-    qsizetype at = 0;
-    while (at < n) {
-        if (base64Value(chars[at]) < 0) {
-            ++at;
-            continue;
+    while (at >= 0) {
+        qsizetype end = at + 2;
+        const bool hex = end < n && (text.at(end) == 'x' || text.at(end) == 'X');
+        if (hex)
+            ++end;
+        const qsizetype digits = end;
+        char32_t code = 0;
+        for (; end < n; ++end) {
+            const int value = hex ? hexValue(text.at(end)) : decimalValue(text.at(end));
+            if (value < 0)
+                break;
+            // held just past the last code point, so that many digits cannot overflow
+            code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(value), 0x110000);
         }
-        const qsizetype start = at;
-        while (at < n && base64Value(chars[at]) >= 0)
-            ++at;
-        const qsizetype length = at - start;
-        // A run decodes to three bytes for four characters at most.
-        if (length * 3 / 4 < shortest)
-            continue;
-        for (qsizetype offset = 0; offset < 4; ++offset) {
-            QByteArray& bytes = decoded[size_t(offset)];
-            const qsizetype before = bytes.size();
-            bytes.resize(before + length + 1);
-            char* out = bytes.data() + before;
+        if (end > digits && code < 0x110000) {
+            out.append(text.constData() + copied, at - copied);
+            appendUtf8(out, code);
+            if (end < n && text.at(end) == ';')
+                ++end;
+            copied = end;
+        }
+        at = text.indexOf("&#", end);
+    }
+    if (copied == 0)
+        return {};
+    out.append(text.constData() + copied, n - copied);
+    return out;
+}
+
+// An encoding that packs `bits` bits into each of its characters: the value of each ASCII
+// character, -1 for those outside its alphabet.
+struct Alphabet
+{
+    std::array<qint8, 128> values;
+    int bits;
+};
+
+constexpr Alphabet makeAlphabet(std::string_view letters, int bits)
+{
+    Alphabet a{{}, bits};
+    a.values.fill(-1);
+    for (size_t i = 0; i < letters.size(); ++i)
+        a.values[size_t(uchar(letters[i]))] = qint8(i);
+    return a;
+}
+
+// Base64 of the standard and the url-safe alphabets together.
+constexpr Alphabet kBase64 = [] {
+    Alphabet a = makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", 6);
+    a.values['-'] = 62;
+    a.values['_'] = 63;
+    return a;
+}();
+
+// Base32 (RFC 4648), its letters in either case.
+constexpr Alphabet kBase32 = [] {
+    Alphabet a = makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567", 5);
+    for (char c = 'a'; c <= 'z'; ++c)
+        a.values[size_t(c)] = a.values[size_t(c - 'a' + 'A')];
+    return a;
+}();
+
+// Hex digits in either case.
+constexpr Alphabet kHex = [] {
+    Alphabet a = makeAlphabet("0123456789abcdef", 4);
+    for (char c = 'A'; c <= 'F'; ++c)
+        a.values[size_t(c)] = a.values[size_t(c - 'A' + 'a')];
+    return a;
+}();
+
+// The bytes of each run of `alphabet`'s characters in `text`. Each run is decoded from each of
+// its first characters up to a whole number of bytes (two for hex, four for Base64, eight for
+// Base32), so that an encoding that starts inside the run is read in step whatever stands
+// before it; the bytes decoded hold a secret at whichever alignment it was encoded. The runs
+// follow each other, offset by offset, a zero byte after each; a run too short to hold
+// `shortest` bytes is left out. Null when no run is long enough.
+QByteArray runsDecoded(const QByteArray& text, qsizetype shortest, const Alphabet& alphabet)
+{
+    const auto value = [&](char c) { return uchar(c) < alphabet.values.size() ? alphabet.values[uchar(c)] : -1; };
+    const int offsets = std::lcm(alphabet.bits, 8) / alphabet.bits;
+    const char* chars = text.constData();
+    const qsizetype n = text.size();
+    QByteArray decoded;
+    for (int offset = 0; offset < offsets; ++offset) {
+        qsizetype at = 0;
+        while (at < n) {
+            if (value(chars[at]) < 0) {
+                ++at;
+                continue;
+            }
+            const qsizetype start = at;
+            while (at < n && value(chars[at]) >= 0)
+                ++at;
+            const qsizetype length = at - start;
+            if (length * alphabet.bits / 8 < shortest)
+                continue;
+            const qsizetype before = decoded.size();
+            decoded.resize(before + length + 1);
+            char* out = decoded.data() + before;
             qsizetype written = 0;
             quint32 bits = 0;
             int held = 0;
             for (qsizetype i = start + offset; i < at; ++i) {
-                bits = (bits << 6) | quint32(base64Value(chars[i]));
-                held += 6;
+                bits = (bits << alphabet.bits) | quint32(value(chars[i]));
+                held += alphabet.bits;
                 if (held >= 8) {
                     held -= 8;
                     out[written++] = char((bits >> held) & 0xff);
                 }
             }
             out[written++] = '\0';
-            bytes.resize(before + written);
+            decoded.resize(before + written);
         }
-        if (decoded[0].size() >= kSearchedBytes && searched())
-            return true;
     }
-    return searched();
+    return decoded;
 }
+
+// A form a secret may be written in: how a reader turns a text back into what it says. The
+// decoder gives the bytes (UTF-8) the text reads as, or null when the text holds nothing in that
+// form; `shortest` is the length in bytes of the shortest secret sought.
+struct SecretForm
+{
+    QByteArray (*decode)(const QByteArray& text, qsizetype shortest);
+    // Removes one level of quoting: what it gives is searched again, in every form.
+    bool unquotes;
+};
+
+const SecretForm kSecretForms[] = {
+    // as it stands
+    {[](const QByteArray& text, qsizetype) { return text; }, false},
+    // JSON escapes, some characters escaped or all
+    {jsonUnescaped, true},
+    // Base64, standard or url-safe alphabet
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase64); }, false},
+    // Base32
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase32); }, false},
+    // hex
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kHex); }, false},
+    // percent-encoding
+    {[](const QByteArray& text, qsizetype) { return percentDecoded(text, false); }, false},
+    // form-encoding: percent-encoding with '+' for a space
+    {[](const QByteArray& text, qsizetype) { return percentDecoded(text, true); }, false},
+    // HTML numeric character references, decimal or hex
+    {htmlEntitiesDecoded, false},
+};
 
 QString withheld(qsizetype bytes)
 {
@@ -393,7 +536,12 @@ QString SecretMask::body(const QByteArray& bytes) const
         // it would garble the rest) withholds the answer.
         text = QString::fromUtf8(json::dump(masked(std::move(*parsed))));
     } else {
-        text = maskedText(QString::fromUtf8(bytes));
+        // Only the head can be shown: it is masked with enough beyond it to hold a secret that
+        // starts within it. A UTF-8 byte gives one character at most, four bytes one at least.
+        qsizetype longest = 0;
+        for (const QString& secret : m_values)
+            longest = std::max(longest, secret.size());
+        text = maskedText(QString::fromUtf8(bytes.left(4 * (kMaxBodyText + kSecretReach + longest))));
     }
     // Only what is shown can reveal a secret: the head kept, and enough beyond it to hold a
     // secret that starts within it.
@@ -417,23 +565,26 @@ QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
 
 bool SecretMask::reveals(const QString& text, qsizetype minChars) const
 {
-    const QStringList secrets = atLeast(m_values, minChars);
-    if (secrets.isEmpty())
+    QList<QByteArray> sought;
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    for (const QString& secret : atLeast(m_values, minChars)) {
+        sought.append(secret.toUtf8());
+        shortest = std::min(shortest, sought.last().size());
+    }
+    if (sought.isEmpty())
         return false;
-    QList<QByteArray> secretBytes;
-    for (const QString& secret : secrets)
-        secretBytes.append(secret.toUtf8());
-    QString level = text;
-    for (int depth = 0; depth < kMaxEscapeLevels; ++depth) {
-        for (const QString& secret : secrets)
-            if (level.contains(secret))
-                return true;
-        if (base64Holds(level, secretBytes))
-            return true;
-        QString decoded = decodedEscapes(level);
-        if (decoded.isNull())
-            break;
-        level = std::move(decoded);
+    QByteArray level = text.toUtf8();
+    for (int depth = 0; depth < kMaxEscapeLevels && !level.isNull(); ++depth) {
+        QByteArray unquoted;
+        for (const SecretForm& form : kSecretForms) {
+            QByteArray read = form.decode(level, shortest);
+            for (const QByteArray& secret : sought)
+                if (read.contains(secret))
+                    return true;
+            if (form.unquotes)
+                unquoted = std::move(read);
+        }
+        level = std::move(unquoted);
     }
     return false;
 }

@@ -59,9 +59,12 @@ public:
     // `shownChars` (the console's cut), only that head and kSecretReach beyond it are examined.
     QString shownText(const QString& text, qsizetype shownChars) const;
     // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a
-    // form a reader can turn back into it: as it is, behind JSON escapes (\u with hex digits in
-    // either case, some characters escaped or all, at any depth of quoting), or in Base64 (the
-    // standard or the url-safe alphabet, alone or inside a longer encoding). Linear in the text.
+    // form a reader can turn back into it, at any depth of JSON quoting: as it is, behind JSON
+    // escapes (\u with hex digits in either case, some characters escaped or all), in Base64 (the
+    // standard or the url-safe alphabet), Base32 or hex (alone or inside a longer encoding, at
+    // any alignment), percent- or form-encoded, or as HTML numeric character references. The
+    // encodings are read over the UTF-8 bytes, the references over code points. Linear in the
+    // text.
     bool reveals(const QString& text, qsizetype minChars = 1) const;
 
 private:

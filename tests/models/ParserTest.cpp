@@ -233,6 +233,29 @@ TEST(Parser, RefusesNestingPastTheLimitAtItsPath)
     }
 }
 
+// The library quotes the last token read in its words, a value of megabytes whole; the reason
+// keeps the start of its words only.
+TEST(Parser, RefusesALongValueInAFewWords)
+{
+    const std::string mb(1 << 20, '7');
+    const std::pair<const char*, std::string> cases[] = {
+        {"string_then_text", "{\"a\": \"" + mb + "\"} trailing"},
+        {"unclosed_string", "[\"" + mb},
+        {"number_overflow", "[" + mb + "]"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            const Json read = json::parse(std::string_view(text));
+            ADD_FAILURE() << "read " << read.dump().size() << " bytes";
+        } catch (const json::ReadError& e) {
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("malformed JSON: [json.exception.")))
+                << e.reason().left(200).toStdString();
+            EXPECT_LT(e.reason().size(), 1100);
+        }
+    }
+}
+
 TEST(Parser, ReadsATextPastTheSharedParsersSizeAsTheLibraryParserDoes)
 {
     std::string text = "[";

@@ -113,7 +113,7 @@ TEST(Console, LinesAreShortAndMaskTheValuesOfSecretKeys)
     }
 }
 
-// A live session secret long enough to mask, repeated escaped or in Base64, withholds the line,
+// A live session secret long enough to mask, repeated escaped or encoded, withholds the line,
 // also where it straddles the cut; a short one (it would withhold nearly every line) does not.
 TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
 {
@@ -122,6 +122,13 @@ TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
     for (const QChar c : token)
         escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     const QString base64 = QString::fromLatin1(token.toUtf8().toBase64());
+    QString percent;
+    QString html;
+    for (const QChar c : token) {
+        percent += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        html += QStringLiteral("&#%1;").arg(c.unicode());
+    }
+    const QString hex = QString::fromLatin1(token.toUtf8().toHex());
     const int owner = 0;
     SessionSecrets::set(&owner, {token, QStringLiteral("e")});
     struct Case
@@ -135,6 +142,10 @@ TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
         {"escaped", QStringLiteral("token ") + escaped, true},
         {"base64", QStringLiteral("token ") + base64, true},
         {"base64_across_the_cut", QString(max - 20, QLatin1Char('a')) + QLatin1Char(' ') + base64, true},
+        {"percent", QStringLiteral("token=") + percent, true},
+        {"hex", QStringLiteral("token 0x") + hex, true},
+        {"html_references", QStringLiteral("<b>") + html + QStringLiteral("</b>"), true},
+        {"encoded_text_without_a_secret", QStringLiteral("GET /a%20b?h=deadbeef&t=&#65;&k=MFRGG=== 200"), false},
         {"short_secret", QStringLiteral("every e stays"), false},
     };
     for (const Case& c : cases) {
@@ -181,6 +192,31 @@ TEST(SecretMask, MasksSecretKeysInQuotedJsonAndLongSecretsAnywhere)
     };
     for (const Case& c : cases)
         EXPECT_EQ(mask.maskedText(c.text), c.masked) << c.name;
+}
+
+// A long text body is shown to the cut in full, also when its characters take several bytes,
+// and a secret or a secret key's value that crosses the cut is masked whole.
+TEST(SecretMask, LongTextBodiesAreMaskedWhereTheyAreCut)
+{
+    const QString token = QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e");
+    const SecretMask mask(QStringList{token});
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80"); // two characters, four bytes
+    const QString head = wide.repeated(SecretMask::kMaxBodyText / 2 - 20);
+    const QString tail = wide.repeated(20000);
+    const QString keyed = QStringLiteral(R"("password":")");
+    const std::pair<QString, QString> cases[] = {
+        {head + token + tail, head + SecretMask::kMask},
+        {head + keyed + QStringLiteral("hunter2-").repeated(8) + QStringLiteral("\"") + tail,
+         head + keyed + SecretMask::kMask + QStringLiteral("\"")},
+    };
+    for (const auto& [text, shownStart] : cases) {
+        const QByteArray bytes = text.toUtf8();
+        const QString shown = mask.body(bytes);
+        EXPECT_TRUE(shown.startsWith(shownStart)) << shown.right(80).toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("hunter2")));
+        EXPECT_FALSE(shown.contains(token.left(10)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("… <%1 bytes>").arg(bytes.size()))) << shown.right(80).toStdString();
+    }
 }
 
 } // namespace

@@ -20,6 +20,20 @@ QString describe(const QString& path, const QString& reason)
     return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason;
 }
 
+// The library's words for a read error. Their "last read" part may quote a whole long token
+// (megabytes of a string value), so only their start is kept.
+QString errorWords(const char* what)
+{
+    constexpr qsizetype kMaxBytes = 1024;
+    const QByteArrayView words(what);
+    if (words.size() <= kMaxBytes)
+        return QString::fromUtf8(words);
+    qsizetype cut = kMaxBytes;
+    while (cut > 0 && (uchar(words.at(cut)) & 0xc0) == 0x80)
+        --cut;
+    return QString::fromUtf8(words.first(cut)) + QStringLiteral("…");
+}
+
 // Builds the tree from the parser's events. Unlike the library's own builder it refuses
 // documents nested deeper than kMaxDepth (naming the path) and finds duplicate keys of large
 // objects through an index, so a read stays linear in the number of keys.
@@ -56,7 +70,7 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex)
     {
-        QString text = QStringLiteral("malformed JSON: ") + QString::fromUtf8(ex.what());
+        QString text = QStringLiteral("malformed JSON: ") + errorWords(ex.what());
         if (ex.id < 100 || ex.id >= 200) // not a parse_error: its text names no position
             text += QStringLiteral(" at byte %1").arg(position);
         m_error = ReadError(QString(), text);
@@ -197,7 +211,7 @@ Json parseExactly(std::string_view text)
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const Json::exception& e) {
-        throw ReadError(QString(), QStringLiteral("malformed JSON: %1").arg(QString::fromUtf8(e.what())));
+        throw ReadError(QString(), QStringLiteral("malformed JSON: %1").arg(errorWords(e.what())));
     }
     if (!ok) {
         if (builder.error())
