@@ -443,7 +443,7 @@ void DialplanCanvas::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         const ModulePtr module = moduleOfHit(hit);
         if (module && module->moduleType() != QLatin1String("Start"))
-            showContextMenu(module);
+            showContextMenu(m_layout.modules()[hit.index]);
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -543,15 +543,10 @@ void DialplanCanvas::wheelEvent(QWheelEvent* event)
     setViewTransform(QTransform(s, 0, 0, s, at.x() - canvasAt.x() * s, at.y() - canvasAt.y() * s));
 }
 
-void DialplanCanvas::showContextMenu(const ModulePtr& module)
+void DialplanCanvas::showContextMenu(const DialplanEditorLayout::ModuleItem& item)
 {
-    for (const auto& item : m_layout.modules()) {
-        if (item.module->name == module->name) {
-            const QRectF tile(toWidget(item.tile.topLeft()), toWidget(item.tile.bottomRight()));
-            buildContextMenu(module)->popup(this, tile, QPoint(128, 0));
-            return;
-        }
-    }
+    const QRectF tile(toWidget(item.tile.topLeft()), toWidget(item.tile.bottomRight()));
+    buildContextMenu(item.module)->popup(this, tile, QPoint(128, 0));
 }
 
 ActionMenu* DialplanCanvas::buildContextMenu(const ModulePtr& module)

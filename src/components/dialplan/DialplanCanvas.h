@@ -92,7 +92,8 @@ private:
     void hoverAt(QPointF canvasPoint);
     void clickAt(const Hit& hit);
     void dragModuleTo(QPointF widgetPoint);
-    void showContextMenu(const ModulePtr& module);
+    // Opens the context menu of a module beside its tile.
+    void showContextMenu(const DialplanEditorLayout::ModuleItem& item);
     ModulePtr moduleOfHit(const Hit& hit) const;
     DialplanPathCell pathCellOf(int index) const;
     std::optional<Dialplan> dialplan() const { return m_selection.selectedDialplan(); }
