@@ -15,13 +15,14 @@ struct ProgramCase
 {
     const char* name;
     QStringList arguments;
-    const char* clock;  // the start it prints; empty: this machine's time at start
-    int exitCode = 0;   // a refusal's exit code, 0 when it starts
+    const char* clock;      // the start it prints; empty: this machine's time at start
+    int exitCode = 0;       // a refusal's exit code, 0 when it starts
     const char* error = ""; // part of a refusal's message
 };
 
 class FakeOperatorProgram : public ::testing::TestWithParam<ProgramCase>
-{};
+{
+};
 
 TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
 {
@@ -63,12 +64,12 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FakeOperatorProgram,
-    ::testing::Values(ProgramCase{"port_alone_starts_at_this_machines_time", {"--port", "0"}, ""},
-                      ProgramCase{"now_fixes_the_start", {"--port", "0", "--now", "2026-03-18T14:30:00"},
-                                  "2026-03-18T14:30:00"},
-                      ProgramCase{"now_that_is_no_date_is_refused", {"--now", "tomorrow"}, "", 2,
-                                  "--now tomorrow is not a date-time"},
-                      ProgramCase{"fail_without_path_is_refused", {"--fail", "GET"}, "", 2, "--fail expects"}),
+    ::testing::Values(
+        ProgramCase{"port_alone_starts_at_this_machines_time", {"--port", "0"}, ""},
+        ProgramCase{"now_fixes_the_start", {"--port", "0", "--now", "2026-03-18T14:30:00"}, "2026-03-18T14:30:00"},
+        ProgramCase{
+            "now_that_is_no_date_is_refused", {"--now", "tomorrow"}, "", 2, "--now tomorrow is not a date-time"},
+        ProgramCase{"fail_without_path_is_refused", {"--fail", "GET"}, "", 2, "--fail expects"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
