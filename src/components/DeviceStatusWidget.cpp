@@ -100,6 +100,7 @@ TableCell DeviceStatusWidget::statusCell(DeviceStatus status)
     cell.icon = statusIcon(status);
     cell.color = statusColor(status);
     cell.tooltip = getDeviceStatusTranslation(status);
+    cell.tooltipAbove = true;
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/Kit.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,6 +19,21 @@ MultiDateCalendar::MultiDateCalendar(QDate first, QDate last, QWidget* parent) :
         if (date >= minimumDate() && date <= maximumDate())
             Q_EMIT toggled(date);
     });
+    // The wheel scrolls the form that holds the calendar; the arrows turn the months.
+    if (auto* view = findChild<QAbstractItemView*>()) {
+        m_days = view->viewport();
+        m_days->installEventFilter(this);
+    }
+}
+
+bool MultiDateCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && m_days && watched == m_days) {
+        // Ignored, the wheel goes on to the widgets that hold the calendar.
+        event->ignore();
+        return true;
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void MultiDateCalendar::setMarkedDates(const QList<QDate>& dates)

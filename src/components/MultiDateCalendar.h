@@ -2,13 +2,15 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
 #include <QSet>
 
 namespace halix::ui {
 
 // A month view that marks a set of dates and offers the days of a range. A click on an
 // offered day reports it as `toggled`; the caller decides what the set becomes and hands it
-// back with setMarkedDates.
+// back with setMarkedDates. The month changes with the arrows only: a wheel over the days
+// scrolls what holds the calendar.
 class MultiDateCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -28,10 +30,12 @@ Q_SIGNALS:
     void toggled(QDate date);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
 
 private:
     QSet<QDate> m_marked;
+    QPointer<QWidget> m_days; // the viewport of the days
 };
 
 } // namespace halix::ui

@@ -20,13 +20,15 @@ struct TableCell
     QColor color; // icon tint or chip colour; invalid: the text colour
     QPixmap picture;
     bool chip = false;
-    QString tooltip; // already translated
+    QString tooltip;           // already translated
+    bool tooltipAbove = false; // centred above the icon rather than under the pointer
     std::function<void()> onTap;
 
     bool operator==(const TableCell& other) const
     {
         return text == other.text && icon == other.icon && color == other.color &&
-               picture.cacheKey() == other.picture.cacheKey() && chip == other.chip && tooltip == other.tooltip;
+               picture.cacheKey() == other.picture.cacheKey() && chip == other.chip && tooltip == other.tooltip &&
+               tooltipAbove == other.tooltipAbove;
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolTip>
 
 namespace halix::ui {
@@ -18,6 +19,24 @@ namespace {
 template <class X> const X* held(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<X>() ? static_cast<const X*>(value.constData()) : nullptr;
+}
+
+// Shows `text` as the tooltip of `area` of `widget`, centred above `anchor` (Qt would put it
+// under the pointer), or below it where the screen has no room above.
+void showAbove(const QString& text, QWidget* widget, const QRect& area, const QRect& anchor)
+{
+    QToolTip::showText(widget->mapToGlobal(anchor.center()), text, widget, area);
+    for (QWidget* tip : QApplication::topLevelWidgets()) {
+        if (tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible())
+            continue;
+        constexpr int kGap = 4;
+        const QPoint top = widget->mapToGlobal(QPoint(anchor.center().x(), anchor.top()));
+        QPoint at(top.x() - tip->width() / 2, top.y() - kGap - tip->height());
+        const QScreen* screen = widget->screen();
+        if (screen && at.y() < screen->availableGeometry().top())
+            at.setY(widget->mapToGlobal(QPoint(0, anchor.bottom())).y() + kGap);
+        tip->move(at);
+    }
 }
 
 } // namespace
@@ -34,6 +53,14 @@ QList<QRect> TableCellDelegate::actionRects(const QRect& cell, qsizetype count)
         right -= kActionBox + kActionSpacing;
     }
     return rects;
+}
+
+QRect TableCellDelegate::iconRect(const QRect& cellRect, const TableCell& cell)
+{
+    // An icon alone (a status) stands in the middle of its cell, one before a text at its left.
+    const bool alone = cell.text.isEmpty() && cell.picture.isNull();
+    const int left = alone ? cellRect.left() + (cellRect.width() - kIconSize) / 2 : cellRect.left() + kMargin;
+    return {left, cellRect.top() + (cellRect.height() - kIconSize) / 2, kIconSize, kIconSize};
 }
 
 void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -77,10 +104,7 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
         const QColor textColor = option.palette.color(QPalette::Text);
         if (cell->icon) {
-            // An icon alone (a status) stands in the middle of its cell, one before a text at its left.
-            const bool alone = cell->text.isEmpty() && cell->picture.isNull();
-            const int left = alone ? option.rect.left() + (option.rect.width() - kIconSize) / 2 : area.left();
-            const QRect icon(left, area.top() + (area.height() - kIconSize) / 2, kIconSize, kIconSize);
+            const QRect icon = iconRect(option.rect, *cell);
             painter->drawPixmap(
                 icon, iconPixmap(*cell->icon, cell->color.isValid() ? cell->color : textColor, icon.size(), dpr));
             area.setLeft(icon.right() + 9);
@@ -164,6 +188,10 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         }
         const QVariant cellData = index.data(kCellRole);
         if (const auto* cell = held<TableCell>(cellData)) {
+            if (!cell->tooltip.isEmpty() && cell->tooltipAbove) {
+                showAbove(cell->tooltip, view->viewport(), option.rect, iconRect(option.rect, *cell));
+                return true;
+            }
             if (!cell->tooltip.isEmpty()) {
                 QToolTip::showText(event->globalPos(), cell->tooltip, view, option.rect);
                 return true;

@@ -31,6 +31,8 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // Where a cell's icon is drawn in its rectangle.
+    static QRect iconRect(const QRect& cellRect, const TableCell& cell);
     // The boxes of `count` actions at the end of a cell.
     static QList<QRect> actionRects(const QRect& cell, qsizetype count);
     // The width of a cell that holds `count` actions with its margins.

@@ -1,6 +1,6 @@
 // The time picker answers the time shown when validated and nothing when dismissed; the
-// multi-date calendar offers its range only, reports the day clicked and marks a day with a disc
-// that holds two digits.
+// multi-date calendar offers its range only, reports the day clicked, marks a day with a disc
+// that holds two digits, and lets the wheel scroll the form that holds it.
 
 #include "WidgetTestSupport.h"
 
@@ -10,10 +10,16 @@
 #include "components/OrvoTimePicker.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cmath>
 
@@ -167,6 +173,43 @@ TEST(MultiDateCalendar, ASmallCalendarDrawsTheDiscAroundBothDigits)
                       std::abs(qBlue(pixel) - qBlue(disc)),
                   30)
             << "at x " << x << " of a cell " << cell.left() << ".." << cell.right();
+    }
+}
+
+// In a scrolling form, a wheel over the days scrolls the form, both ways, and leaves the month
+// shown as it was: the wheel is delivered as the system delivers it, to the widget under the
+// pointer and then up its parents until one takes it.
+TEST(MultiDateCalendar, TheWheelScrollsTheFormAndKeepsTheMonth)
+{
+    QScrollArea form;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addSpacing(600);
+    auto* calendar = new MultiDateCalendar(QDate(1970, 1, 1), QDate(2076, 1, 1));
+    calendar->setFixedSize(400, 300);
+    column->addWidget(calendar);
+    column->addSpacing(600);
+    form.setWidget(content);
+    form.resize(450, 400);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    calendar->setCurrentPage(2027, 5);
+    QScrollBar* bar = form.verticalScrollBar();
+    bar->setValue(450);
+    QWidget* days = calendar->findChild<QTableView*>()->viewport();
+    const QPoint at = days->rect().center();
+    ASSERT_EQ(form.window()->childAt(days->mapTo(form.window(), at)), days) << "the pointer is over the days";
+
+    for (const int angle : {-120, 120}) {
+        const int before = bar->value();
+        QWheelEvent wheel(at, days->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(days, &wheel);
+        EXPECT_EQ(bar->value() > before, angle < 0) << "angle " << angle << ": " << before << " -> " << bar->value();
+        EXPECT_NE(bar->value(), before) << "angle " << angle;
+        EXPECT_EQ(calendar->yearShown(), 2027);
+        EXPECT_EQ(calendar->monthShown(), 5) << "angle " << angle;
     }
 }
 

@@ -12,11 +12,15 @@
 #include "pages/devices/DeviceDriverFields.h"
 #include "pages/devices/DevicesPage.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 namespace halix::test {
 namespace {
@@ -141,6 +145,44 @@ TEST_F(DevicesPageTest, StatusTable)
         supervision().handleMessage(QStringLiteral(R"({"device": "SIP_CTX_1", "status": %1})").arg(c.status));
         processEvents();
         EXPECT_EQ(cell("Device1", 0).icon, c.icon) << c.status;
+    }
+}
+
+// The chip's tooltip stands above the chip, centred on it, wherever the pointer rests in the
+// cell (Qt's own place is under the pointer, over the row below).
+TEST_F(DevicesPageTest, TheStatusTooltipStandsAboveTheChip)
+{
+    supervision().handleMessage(R"({"device": "SIP_CTX_2", "status": 6})");
+    processEvents();
+    QTableView* table = view->table();
+    QModelIndex index;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex candidate = table->model()->index(row, ui::DevicesPage::kStatusColumn);
+        const QVariant data = candidate.data(ui::TableCellDelegate::kCellRole);
+        if (data.canConvert<ui::TableCell>() && data.value<ui::TableCell>().tooltip == QStringLiteral("Ringing"))
+            index = candidate;
+    }
+    ASSERT_TRUE(index.isValid());
+    const QRect cellRect = table->visualRect(index);
+    const ui::TableCell shown = index.data(ui::TableCellDelegate::kCellRole).value<ui::TableCell>();
+    const QRect chip = ui::TableCellDelegate::iconRect(cellRect, shown);
+    const QRect chipOnScreen(table->viewport()->mapToGlobal(chip.topLeft()), chip.size());
+
+    for (const QPoint pointer : {chip.center(), cellRect.bottomRight() - QPoint(4, 4)}) {
+        QHelpEvent help(QEvent::ToolTip, pointer, table->viewport()->mapToGlobal(pointer));
+        QApplication::sendEvent(table->viewport(), &help);
+        QLabel* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("qtooltip_label") && w->isVisible())
+                tip = qobject_cast<QLabel*>(w);
+        ASSERT_TRUE(tip) << "a tooltip shows";
+        EXPECT_EQ(tip->text(), QStringLiteral("Ringing"));
+        const QRect placed = tip->geometry();
+        EXPECT_LT(placed.bottom(), chipOnScreen.top()) << "above the chip";
+        EXPECT_GT(placed.bottom(), chipOnScreen.top() - 16) << "close to it";
+        EXPECT_LE(std::abs(placed.center().x() - chipOnScreen.center().x()), 1) << "centred on it";
+        QToolTip::hideText();
+        processEvents();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFavIcon.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -537,20 +537,24 @@ TEST(ModuleView, TheOutputMenuDisplaysRelinksOrDeletes)
     f.openModule("Module1");
     ui::ModuleView* view = f.view();
     const ModuleOutput output = view->outputViews()[0]->output();
-    QMenu* menu = view->openModuleStarMenu(output, f.module("Module2"));
-    const auto actions = menu->actions();
-    ASSERT_EQ(actions.size(), 3);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Show the module"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("Change the link"));
-    EXPECT_EQ(actions[2]->text(), QStringLiteral("Delete the link"));
-
-    actions[1]->trigger();
+    const auto choose = [&](int entry) {
+        ui::ActionMenu* menu = view->openModuleStarMenu(output, f.module("Module2"));
+        const auto entries = menu->entries();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0]->text(), QStringLiteral("Show the module"));
+        EXPECT_EQ(entries[1]->text(), QStringLiteral("Change the link"));
+        EXPECT_EQ(entries[2]->text(), QStringLiteral("Delete the link"));
+        entries[entry]->click();
+        delete menu;
+    };
+    choose(1);
     EXPECT_EQ(f.states(), QStringLiteral("Module(Module1,click,0) Bound(Module1,next)"));
     f.openModule("Module1");
-    actions[0]->trigger();
+    choose(0);
     EXPECT_EQ(f.states(), QStringLiteral("Module(Module2,click,0)"));
 
-    actions[2]->trigger();
+    f.openModule("Module1");
+    choose(2);
     ui::ConfirmationDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<ui::ConfirmationDialog*>(w); d && d->isVisible())
@@ -558,7 +562,6 @@ TEST(ModuleView, TheOutputMenuDisplaysRelinksOrDeletes)
     ASSERT_TRUE(dialog);
     dialog->findChild<ui::LabeledActionButton*>()->click();
     EXPECT_EQ(linksText(f.module("Module1")), QString());
-    delete menu;
 }
 
 TEST(DetailsPanel, TheStarTogglesTheSharedFlag)

@@ -1,6 +1,7 @@
 #include "EditorStatesText.h"
 #include "components/Buttons.h"
 #include "components/OrvoDialog.h"
+#include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditor.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -616,9 +616,9 @@ TEST(CanvasMenu, FavouritesTwiceRestoresTheFlag)
 {
     CanvasFixture f;
     const auto triggerFavourite = [&] {
-        QMenu* menu = f.canvas().buildContextMenu(f.current().modules[3]);
-        ASSERT_EQ(menu->actions().size(), 3);
-        menu->actions()[2]->trigger();
+        ui::ActionMenu* menu = f.canvas().buildContextMenu(f.current().modules[3]);
+        ASSERT_EQ(menu->entries().size(), 3);
+        menu->entries()[2]->click();
         delete menu;
     };
     triggerFavourite();

@@ -1,9 +1,12 @@
 // The editor in its own window at 1280 x 800, clicked and scrolled through that window: the
 // outputs of the module card in the details panel, the card's scroll when another module opens,
 // the module's context menu and the version banner.
+#include "EditorStatesText.h"
 #include "EditorTestModules.h"
 
+#include "components/Buttons.h"
 #include "components/OrvoDialog.h"
+#include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditor.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
@@ -28,7 +31,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -451,36 +454,110 @@ QRgb iconColour(const QIcon& icon)
     return best;
 }
 
-TEST(ModuleMenu, ASecondaryClickOnATileOffersItsEntriesWithTheirIconsAndColours)
+// The editor's two pop-up menus, opened by a secondary click where the window shows the tile or
+// the output: labelled buttons in their colours on a panel whose centre stands 128 to the
+// right of what was clicked, over a backdrop that dims the whole window and closes the menu.
+struct MenuCase
 {
-    EditorWindow w("en", {startAt(60, 1, "Module1"), wait("Module1", 60, 4)});
-    w.click(w.tileCentre(QStringLiteral("Module1")), Qt::RightButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu) << "a menu opens";
-    EXPECT_EQ(menu->objectName(), QStringLiteral("moduleMenu"));
-    struct Entry
-    {
-        const char* key;
-        QRgb colour;
-    };
-    const QColor postal = kColorPostalDark;
-    const Entry expected[] = {
-        {"shared.details", kColorPrimary}, {"shared.delete", kDeleteLinkColor}, {"favourites", postal.rgb()}};
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(actions[i]->text(), getTranslation(QString::fromLatin1(expected[i].key)));
-        ASSERT_FALSE(actions[i]->icon().isNull()) << expected[i].key;
-        const QColor drawn = QColor::fromRgb(iconColour(actions[i]->icon()));
-        const QColor wanted = QColor::fromRgba(expected[i].colour);
+    const char* name;
+    const char* objectName;
+    // Opens what the menu belongs to and gives its rectangle in the window.
+    std::function<QRect(EditorWindow&)> anchor;
+    std::vector<std::pair<const char*, QColor>> entries;
+    const char* statesAfterFirst; // the editor states once the first entry is chosen
+};
+
+class EditorMenus : public ::testing::TestWithParam<MenuCase>
+{
+};
+
+TEST_P(EditorMenus, ASecondaryClickOpensLabelledButtonsBesideWhatWasClicked)
+{
+    const MenuCase& c = GetParam();
+    EditorWindow w("en", {startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module2"), hangup("Module2", 60, 8)});
+    const QRect anchor = c.anchor(w);
+    w.click(anchor.center(), Qt::RightButton);
+    auto* menu = w.editor.findChild<ui::ActionMenu*>(QString::fromLatin1(c.objectName));
+    ASSERT_TRUE(menu && menu->isVisible()) << "a menu opens";
+    EXPECT_EQ(menu->geometry(), w.editor.rect()) << "the backdrop covers the window";
+
+    const QRect panel = menu->panelRect();
+    EXPECT_NEAR(panel.center().x(), anchor.center().x() + 128, 1);
+    EXPECT_NEAR(panel.center().y(), anchor.center().y(), 1);
+    const QList<ui::LabeledActionButton*> entries = menu->entries();
+    ASSERT_EQ(entries.size(), qsizetype(c.entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& [key, wanted] = c.entries[size_t(i)];
+        EXPECT_EQ(entries[i]->text(), getTranslation(QString::fromLatin1(key)));
+        EXPECT_TRUE(entries[i]->isEnabled()) << key;
+        const QColor drawn = QColor::fromRgb(iconColour(entries[i]->icon()));
         EXPECT_LT(std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green()) +
                       std::abs(drawn.blue() - wanted.blue()),
                   30)
-            << expected[i].key << " drawn in " << qPrintable(drawn.name());
+            << key << " drawn in " << qPrintable(drawn.name());
+        const QPoint centre = entries[i]->mapTo(&w.editor, entries[i]->rect().center());
+        EXPECT_EQ(w.editor.childAt(centre), entries[i]) << key << " takes its clicks";
     }
-    menu->close();
-    processEvents();
+    if (!entries.isEmpty()) {
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i]->y() - entries[i - 1]->geometry().bottom() - 1, 8) << "8 between the entries";
+    }
+
+    // The backdrop dims the window by dark slate at 0.1 and takes the clicks beside the panel.
+    const QPoint beside(std::max(10, panel.left() - 200), 20);
+    EXPECT_EQ(w.editor.childAt(beside), menu);
+    const QColor dimmed = w.editor.grab().toImage().pixelColor(beside);
+
+    // Choosing an entry closes the menu and does what it says.
+    QPointer<ui::ActionMenu> alive(menu);
+    w.click(entries[0]->mapTo(&w.editor, entries[0]->rect().center()));
+    EXPECT_TRUE(!alive) << "a chosen entry closes and disposes of the menu";
+    EXPECT_EQ(statesText(w.states.get()), QString::fromLatin1(c.statesAfterFirst));
+
+    // A click on the backdrop closes it and does nothing else.
+    w.click(c.anchor(w).center(), Qt::RightButton);
+    alive = w.editor.findChild<ui::ActionMenu*>(QString::fromLatin1(c.objectName));
+    ASSERT_TRUE(alive);
+    const QString states = statesText(w.states.get());
+    w.click(beside);
+    EXPECT_TRUE(!alive);
+    EXPECT_EQ(statesText(w.states.get()), states);
+
+    const QColor bare = w.editor.grab().toImage().pixelColor(beside);
+    const QColor slate = QColor::fromRgba(kMenuBackdrop);
+    const auto over = [&](int below, int above) { return below + (above - below) * slate.alphaF(); };
+    EXPECT_NEAR(dimmed.red(), over(bare.red(), slate.red()), 2);
+    EXPECT_NEAR(dimmed.green(), over(bare.green(), slate.green()), 2);
+    EXPECT_NEAR(dimmed.blue(), over(bare.blue(), slate.blue()), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditorMenus,
+    ::testing::Values(MenuCase{"ModuleTile",
+                               "moduleMenu",
+                               [](EditorWindow& w) {
+                                   const QPoint centre = w.tileCentre(QStringLiteral("Module1"));
+                                   const int side = int(kDialplanCellSize * w.canvas().viewTransform().m11());
+                                   return QRect(centre - QPoint(side / 2, side / 2), QSize(side, side));
+                               },
+                               {{"shared.details", QColor::fromRgba(kColorPrimary)},
+                                {"shared.delete", QColor::fromRgba(kDeleteLinkColor)},
+                                {"favourites", kColorPostalDark}},
+                               "Module(Module1,click,0)"},
+                      MenuCase{"LinkedOutput",
+                               "outputMenu",
+                               [](EditorWindow& w) {
+                                   if (!w.card() || !w.card()->isVisible() ||
+                                       w.card()->moduleName() != QStringLiteral("Module1"))
+                                       w.click(w.tileCentre(QStringLiteral("Module1")));
+                                   const ui::ModuleOutputView* view = w.card()->outputViews().value(0);
+                                   return view ? QRect(view->mapTo(&w.editor, QPoint(0, 0)), view->size()) : QRect();
+                               },
+                               {{"dialplans.editor.display_module", QColor::fromRgba(kColorPrimary)},
+                                {"dialplans.editor.change_link", kColorPostalDark},
+                                {"dialplans.editor.delete_link", QColor::fromRgba(kDeleteLinkColor)}},
+                               "Module(Module2,click,0)"}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 // The editor's dialog shows the version banner in its bottom-right corner, above the editor.
 TEST(EditorDialog, ShowsTheVersionBanner)

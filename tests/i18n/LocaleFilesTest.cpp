@@ -101,5 +101,36 @@ TEST(LocaleFiles, EveryKeyUsedInTheCodeIsInEveryTable)
     }
 }
 
+// A language names a dialplan with one word wherever it appears: every text whose English
+// says "dialplan" holds a word that starts with that language's (its plural, a compound).
+TEST(LocaleFiles, EachLanguageNamesTheDialplanWithOneWord)
+{
+    struct Word
+    {
+        const char* code;
+        const char* pattern;
+    };
+    const Word words[] = {{"en", "dialplan"}, {"fr", "plan"},     {"de", "wählpl(an|än)"},
+                          {"es", "plan"},     {"it", "pian[oi]"}, {"nl", "kiesplan"}};
+    const auto english = readTable(QStringLiteral("en"));
+    QStringList keys;
+    for (auto it = english.begin(); it != english.end(); ++it)
+        if (QString::fromStdString(it.value().get<std::string>())
+                .contains(QLatin1String("dialplan"), Qt::CaseInsensitive))
+            keys.append(QString::fromStdString(it.key()));
+    ASSERT_GE(keys.size(), 10) << "the English texts that name a dialplan";
+    for (const Word& word : words) {
+        const auto table = readTable(QString::fromLatin1(word.code));
+        const QRegularExpression pattern(QStringLiteral("\\b(%1)").arg(QString::fromUtf8(word.pattern)),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        for (const QString& key : keys) {
+            const QString text = QString::fromStdString(table.value(key.toStdString(), std::string()));
+            EXPECT_TRUE(pattern.match(text).hasMatch())
+                << word.code << ": " << key.toStdString() << " reads \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
 } // namespace
 } // namespace halix

@@ -35,8 +35,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("file"));
     QCommandLineOption nowOption(QStringLiteral("now"),
                                  QStringLiteral("Local date-time at which the service's clock starts "
-                                                "(2026-03-18T14:30:00); required, so that the caller chooses the "
-                                                "day (scripts/run gives its own)."),
+                                                "(2026-03-18T14:30:00), for trials that give the same answer "
+                                                "any day; this machine's time by default."),
                                  QStringLiteral("date-time"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
@@ -79,13 +79,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
-    // The service's clock starts where the caller says and runs on, so tokens age: a trial
-    // started at a given time sees the same calls whatever the day.
-    const QDateTime start = QDateTime::fromString(parser.value(nowOption), Qt::ISODate);
-    if (!parser.isSet(nowOption)) {
-        std::fprintf(stderr, "halix-fake-operator: --now is required (2026-03-18T14:30:00)\n");
-        return 2;
-    }
+    // The service's clock starts where the caller says, else at this machine's time, and runs
+    // on, so tokens age: a trial started at a given time sees the same calls whatever the day.
+    const QDateTime start = parser.isSet(nowOption) ? QDateTime::fromString(parser.value(nowOption), Qt::ISODate)
+                                                    : QDateTime::currentDateTime();
     if (!start.isValid()) {
         std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
                      qPrintable(parser.value(nowOption)));
@@ -121,6 +118,7 @@ int main(int argc, char** argv)
     std::printf("halix-fake-operator listening on %s\n", qPrintable(server->baseUrl().toString()));
     std::printf("  REST API:     %s\n", qPrintable(server->apiUrl().toString()));
     std::printf("  provisioning: %s\n", qPrintable(server->provisioningUrl().toString()));
+    std::printf("  clock starts: %s\n", qPrintable(start.toString(Qt::ISODate)));
     std::printf("  sign in with domain \"%s\": site user \"%s\", company user \"%s\"\n", halix::test::sample::kDomain,
                 halix::test::sample::kSiteUser, halix::test::sample::kCompanyUser);
     for (const auto& refusal : refusals)

@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanCanvas.h"
 
-#include "components/IconPainter.h"
+#include "components/Buttons.h"
+#include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
 #include "constants/DialplanEditorTheme.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -443,7 +443,7 @@ void DialplanCanvas::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         const ModulePtr module = moduleOfHit(hit);
         if (module && module->moduleType() != QLatin1String("Start"))
-            showContextMenu(module, event->globalPosition().toPoint());
+            showContextMenu(m_layout.modules()[hit.index]);
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -543,35 +543,34 @@ void DialplanCanvas::wheelEvent(QWheelEvent* event)
     setViewTransform(QTransform(s, 0, 0, s, at.x() - canvasAt.x() * s, at.y() - canvasAt.y() * s));
 }
 
-void DialplanCanvas::showContextMenu(const ModulePtr& module, QPoint globalPos)
+void DialplanCanvas::showContextMenu(const DialplanEditorLayout::ModuleItem& item)
 {
-    buildContextMenu(module)->popup(globalPos + QPoint(128, 0));
+    const QRectF tile(toWidget(item.tile.topLeft()), toWidget(item.tile.bottomRight()));
+    buildContextMenu(item.module)->popup(this, tile, QPoint(128, 0));
 }
 
-QMenu* DialplanCanvas::buildContextMenu(const ModulePtr& module)
+ActionMenu* DialplanCanvas::buildContextMenu(const ModulePtr& module)
 {
-    auto* menu = new QMenu(this);
+    auto* menu = new ActionMenu(window());
     menu->setObjectName(QStringLiteral("moduleMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString name = module->name;
-    const auto icon = [](SVGIcon icon, const QColor& color) { return QIcon(iconPixmap(icon, color, QSize(24, 24))); };
-    menu->addAction(icon(SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary)),
-                    getTranslation(QStringLiteral("shared.details")), this, [this, name] {
-                        DialplanValueRef ref(dialplan());
-                        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
-                            apply(R::tapModule(states(), dialplan(), m));
-                    });
-    menu->addAction(icon(SVGIcon::trash, QColor::fromRgba(kDeleteLinkColor)),
-                    getTranslation(QStringLiteral("shared.delete")), this, [this, name] {
-                        DialplanValueRef ref(dialplan());
-                        if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
-                            Q_EMIT deleteRequested(m);
-                    });
-    menu->addAction(icon(SVGIcon::star, kColorPostalDark), getTranslation(QStringLiteral("favourites")), this,
-                    [this, name] {
-                        apply(R::toggleFavourite(states(), dialplan(), name));
-                        m_refresh.toggle();
-                    });
+    connect(menu->addEntry(QStringLiteral("shared.details"), SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary)),
+            &LabeledActionButton::tapped, this, [this, name] {
+                DialplanValueRef ref(dialplan());
+                if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+                    apply(R::tapModule(states(), dialplan(), m));
+            });
+    connect(menu->addEntry(QStringLiteral("shared.delete"), SVGIcon::trash, QColor::fromRgba(kDeleteLinkColor)),
+            &LabeledActionButton::tapped, this, [this, name] {
+                DialplanValueRef ref(dialplan());
+                if (const ModulePtr m = DialplanModuleUtils::findExistingModule(ref, name))
+                    Q_EMIT deleteRequested(m);
+            });
+    connect(menu->addEntry(QStringLiteral("favourites"), SVGIcon::star, kColorPostalDark), &LabeledActionButton::tapped,
+            this, [this, name] {
+                apply(R::toggleFavourite(states(), dialplan(), name));
+                m_refresh.toggle();
+            });
     return menu;
 }
 

@@ -16,9 +16,9 @@
 
 #include <optional>
 
-class QMenu;
-
 namespace halix::ui {
+
+class ActionMenu;
 
 class DialplanCanvas : public QWidget, public PaintedCaptions
 {
@@ -55,7 +55,7 @@ public:
 
     bool isDragging() const { return m_dragging; }
     // The context menu of a module (not shown).
-    QMenu* buildContextMenu(const ModulePtr& module);
+    ActionMenu* buildContextMenu(const ModulePtr& module);
     const std::optional<DialplanCell>& lastCell() const { return m_lastCell; }
 
     // The label plates' texts, and the start badges painted above them.
@@ -92,7 +92,8 @@ private:
     void hoverAt(QPointF canvasPoint);
     void clickAt(const Hit& hit);
     void dragModuleTo(QPointF widgetPoint);
-    void showContextMenu(const ModulePtr& module, QPoint globalPos);
+    // Opens the context menu of a module beside its tile.
+    void showContextMenu(const DialplanEditorLayout::ModuleItem& item);
     ModulePtr moduleOfHit(const Hit& hit) const;
     DialplanPathCell pathCellOf(int index) const;
     std::optional<Dialplan> dialplan() const { return m_selection.selectedDialplan(); }

@@ -1,10 +1,12 @@
 #include "components/dialplan/ModuleView.h"
 
+#include "components/Buttons.h"
 #include "components/CanvasPanel.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
 #include "components/RaisedShadow.h"
+#include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleInputView.h"
@@ -22,7 +24,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -436,7 +437,7 @@ void ModuleView::rebuildOutputs()
             view->setRoom(std::clamp(view->captionWidth(), ModuleOutputView::kBox + ModuleOutputView::kGap,
                                      int(kWidth / outputs.size())));
         connect(view, &ModuleOutputView::tapped, this, [this, view] { outputTapped(view->output()); });
-        connect(view, &ModuleOutputView::menuRequested, this, [this, view] { outputMenu(view->output()); });
+        connect(view, &ModuleOutputView::menuRequested, this, [this, view] { outputMenu(view); });
         layout->addWidget(view);
         if (!m_scroller)
             layout->addStretch(1);
@@ -472,41 +473,36 @@ void ModuleView::outputTapped(const ModuleOutput& output)
         apply(R::tapModule(m_editor.get(), m_ref.selectedDialplan(), target));
 }
 
-void ModuleView::outputMenu(const ModuleOutput& output)
+void ModuleView::outputMenu(const ModuleOutputView* view)
 {
+    const ModuleOutput& output = view->output();
     if (!m_module || output.isNoOutput() || output.exit.isNoExit())
         return;
     const ModulePtr target = DialplanModuleUtils::findModule(m_ref, output.exit.moduleName.value_or(QString()));
-    QMenu* menu = openModuleStarMenu(output, target);
-    for (ModuleOutputView* view : std::as_const(m_outputs)) {
-        if (view->output().key() == output.key()) {
-            menu->popup(view->mapToGlobal(QPoint(view->width() / 2 + 128, view->height() / 2)));
-            return;
-        }
-    }
-    menu->popup(QCursor::pos());
+    openModuleStarMenu(output, target)->popup(view, view->rect(), QPoint(128, 0));
 }
 
-QMenu* ModuleView::openModuleStarMenu(const ModuleOutput& output, const ModulePtr& target)
+ActionMenu* ModuleView::openModuleStarMenu(const ModuleOutput& output, const ModulePtr& target)
 {
-    auto* menu = new QMenu(this);
+    auto* menu = new ActionMenu(window());
     menu->setObjectName(QStringLiteral("outputMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString source = m_module ? m_module->name : QString();
     const QString targetName = target ? target->name : QString();
     const QString key = output.condition.key;
-    menu->addAction(QIcon(iconPixmap(SVGIcon::tablet_writing, QColor::fromRgba(kColorPrimary), QSize(24, 24))),
-                    getTranslation(QStringLiteral("dialplans.editor.display_module")), this, [this, targetName] {
-                        if (const ModulePtr t = DialplanModuleUtils::findExistingModule(m_ref, targetName))
-                            apply(R::tapModule(m_editor.get(), m_ref.selectedDialplan(), t));
-                    });
-    menu->addAction(QIcon(iconPixmap(SVGIcon::pencil, kColorPostalDark, QSize(24, 24))),
-                    getTranslation(QStringLiteral("dialplans.editor.change_link")), this,
-                    [this, source, key] { apply(R::startLink(m_editor.get(), source, key)); });
-    menu->addAction(QIcon(iconPixmap(SVGIcon::broken_link, QColor::fromRgba(kDeleteLinkColor), QSize(24, 24))),
-                    getTranslation(QStringLiteral("dialplans.editor.delete_link")), this, [this, source, targetName] {
-                        DialplanEditorDialogs::removeLinkConfirmation(m_container, source, targetName, window());
-                    });
+    connect(menu->addEntry(QStringLiteral("dialplans.editor.display_module"), SVGIcon::tablet_writing,
+                           QColor::fromRgba(kColorPrimary)),
+            &LabeledActionButton::tapped, this, [this, targetName] {
+                if (const ModulePtr t = DialplanModuleUtils::findExistingModule(m_ref, targetName))
+                    apply(R::tapModule(m_editor.get(), m_ref.selectedDialplan(), t));
+            });
+    connect(menu->addEntry(QStringLiteral("dialplans.editor.change_link"), SVGIcon::pencil, kColorPostalDark),
+            &LabeledActionButton::tapped, this,
+            [this, source, key] { apply(R::startLink(m_editor.get(), source, key)); });
+    connect(menu->addEntry(QStringLiteral("dialplans.editor.delete_link"), SVGIcon::broken_link,
+                           QColor::fromRgba(kDeleteLinkColor)),
+            &LabeledActionButton::tapped, this, [this, source, targetName] {
+                DialplanEditorDialogs::removeLinkConfirmation(m_container, source, targetName, window());
+            });
     return menu;
 }
 

@@ -8,7 +8,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class QMenu;
 class QScrollArea;
 
 namespace halix {
@@ -21,6 +20,7 @@ class ModuleOutput;
 
 namespace halix::ui {
 
+class ActionMenu;
 class ElidedLabel;
 class ModuleFormSlot;
 class ModuleInputView;
@@ -62,7 +62,7 @@ public:
     QScrollArea* outputScroller() const { return m_scroller; }
 
     // The output menu of a linked output: display, change link, delete link.
-    QMenu* openModuleStarMenu(const ModuleOutput& output, const ModulePtr& target);
+    ActionMenu* openModuleStarMenu(const ModuleOutput& output, const ModulePtr& target);
 
     void refresh();
 
@@ -74,7 +74,7 @@ private:
     void rebuildOutputs();
     void layoutParts();
     void outputTapped(const ModuleOutput& output);
-    void outputMenu(const ModuleOutput& output);
+    void outputMenu(const ModuleOutputView* view);
     void turnPage(int delta);
 
     state::Container& m_container;
