@@ -613,8 +613,16 @@ std::shared_ptr<const models::AccountConfig> siteWithPhones()
     return doc;
 }
 
-// A socket set up as the supervision sets its own, feeding the supervision's handler.
-void measureSupervision(benchmark::State& state, const ChildServer::Script& script)
+// An event of one of the site's phones.
+QByteArray siteDeviceEvent(int i)
+{
+    return QStringLiteral(R"({"device": "SIP_SITE_%1", "status": %2})").arg(i % 50).arg(1 + i % 8).toUtf8();
+}
+
+// A socket set up as the supervision sets its own, feeding the supervision's handler, with the
+// given number of busy loops beside: "longest_turn_ms" is the longest turn of the interface
+// thread (StallMeter) until the connection closed and every message was handled.
+void measureSupervision(benchmark::State& state, const ChildServer::Script& script, int busyLoops = 0)
 {
     app();
     for (auto _ : state) {
@@ -624,20 +632,21 @@ void measureSupervision(benchmark::State& state, const ChildServer::Script& scri
         ConsoleCount console;
         auto& supervision = container.get(devicesSupervisionControllerProvider);
         auto keep = supervision.listen([] {});
+        BusyLoops busy(busyLoops);
         PeakMemory memory;
         LoopWatch loop;
+        StallMeter meter;
         QWebSocket socket;
-        socket.setMaxAllowedIncomingFrameSize(DevicesSupervisionController::kMaxMessageBytes);
-        socket.setMaxAllowedIncomingMessageSize(DevicesSupervisionController::kMaxMessageBytes);
+        DevicesSupervisionController::setUpSocket(socket);
         bool closed = false;
         qint64 messages = 0;
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
             ++messages;
-            supervision.handleMessage(message);
+            supervision.receive(message);
         });
         QObject::connect(&socket, &QWebSocket::disconnected, [&] { closed = true; });
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(server.port())));
-        runUntil([&] { return closed; });
+        state.counters["longest_turn_ms"] = meter.runUntil([&] { return closed && supervision.pendingCount() == 0; });
         state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
         state.counters["longest_block_ms"] = double(loop.longestMs());
         state.counters["messages"] = double(messages);
@@ -649,18 +658,27 @@ void measureSupervision(benchmark::State& state, const ChildServer::Script& scri
     }
 }
 
+// Sends `count` text messages made by `message` in frames, then a normal close.
+void sendMessages(Writer& out, int count, const std::function<QByteArray(int)>& message)
+{
+    if (!acceptWebSocket(out))
+        return;
+    QByteArray batch;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray text = message(i);
+        batch += frameHead(0x81, text.size()) + text;
+        if ((batch.size() >= 64 * 1024 || i + 1 == count) && !out.write(std::exchange(batch, {})))
+            return;
+    }
+    out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+}
+
 // 100,000 events for devices the site does not have, then a normal close.
 void BM_SupervisionUnknownDevices(benchmark::State& state)
 {
     measureSupervision(state, [](Writer& out) {
-        if (!acceptWebSocket(out))
-            return;
-        for (int i = 0; i < 100000; ++i) {
-            const QByteArray event = QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i).toUtf8();
-            if (!out.write(frameHead(0x81, event.size()) + event))
-                return;
-        }
-        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+        sendMessages(out, 100000,
+                     [](int i) { return QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i).toUtf8(); });
     });
 }
 BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -668,19 +686,29 @@ BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iteratio
 // 100,000 events for the site's own phones, then a normal close.
 void BM_SupervisionSiteDevices(benchmark::State& state)
 {
-    measureSupervision(state, [](Writer& out) {
-        if (!acceptWebSocket(out))
-            return;
-        for (int i = 0; i < 100000; ++i) {
-            const QByteArray event =
-                QStringLiteral(R"({"device": "SIP_SITE_%1", "status": %2})").arg(i % 50).arg(1 + i % 8).toUtf8();
-            if (!out.write(frameHead(0x81, event.size()) + event))
-                return;
-        }
-        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
-    });
+    measureSupervision(state, [](Writer& out) { sendMessages(out, 100000, siteDeviceEvent); });
 }
 BENCHMARK(BM_SupervisionSiteDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A flood of messages of one kind (0: not JSON, 1: events of the site's phones, 2: events without
+// a device key), with busy loops beside or not.
+void BM_SupervisionFlood(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::function<QByteArray(int)> kinds[] = {
+        [](int i) { return QStringLiteral("not json %1").arg(i).toUtf8(); },
+        siteDeviceEvent,
+        [](int i) { return QStringLiteral(R"({"event": "x", "status": %1})").arg(i % 9).toUtf8(); },
+    };
+    const std::function<QByteArray(int)> message = kinds[state.range(1)];
+    measureSupervision(
+        state, [count, message](Writer& out) { sendMessages(out, count, message); }, int(state.range(2)));
+}
+BENCHMARK(BM_SupervisionFlood)
+    ->ArgsProduct({{100000, 300000}, {0, 1, 2}, {0, 6}})
+    ->ArgNames({"messages", "kind", "busy"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A text message of 64 MB, in frames of the given size (one frame: 64 MB).
 void BM_SupervisionHugeMessage(benchmark::State& state)
