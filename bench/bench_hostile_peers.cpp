@@ -12,12 +12,15 @@
 #include "models/dialplan/Dialplan.h"
 #include "state/Container.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/SSEClient.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -42,6 +45,7 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 QCoreApplication& app()
 {
+    FreedMemory::setUp(); // as the console does
     static int argc = 1;
     static char name[] = "bench_hostile_peers";
     static char* argv[] = {name, nullptr};
@@ -499,6 +503,44 @@ QByteArray proposalEvent(qint64 bytes)
     return line + "\n\n";
 }
 
+// The assistant of an editor open on "DialPlan1", a dialplan of one start module.
+class AssistantDesk
+{
+public:
+    AssistantDesk()
+    {
+        auto document = std::make_shared<models::AccountConfig>();
+        Dialplan current;
+        current.name = QStringLiteral("DialPlan1");
+        current.label = QStringLiteral("Current");
+        current.modules = {std::make_shared<StartModule>(bench::nameOf(0), 60, 1)};
+        document->dialplans.allDialPlans = {current};
+        container.get(accountConfigControllerProvider).setValue(document);
+        m_keepSelection = selection().listen([] {});
+        m_keepVelmira = container.get(velmiraControllerProvider).listen([] {});
+        selection().selectDialplan(current);
+    }
+    DialplansSelectionController& selection() { return container.get(dialplansSelectionControllerProvider); }
+    // The stream of a proposal request answered by `server`, with the assistant listening;
+    // `ended` is set when it finishes or fails.
+    std::unique_ptr<SSESubscription> ask(const ChildServer& server, bool& ended)
+    {
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
+                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
+        AIController::watchStream(container, *subscription, QStringLiteral("DialPlan1"));
+        QObject::connect(subscription.get(), &SSESubscription::failed, [&ended] { ended = true; });
+        QObject::connect(subscription.get(), &SSESubscription::finished, [&ended] { ended = true; });
+        return subscription;
+    }
+
+    state::Container container;
+
+private:
+    state::Subscription m_keepSelection;
+    state::Subscription m_keepVelmira;
+};
+
 // A proposal of the given size in MiB on one "data" line, read and applied with the assistant
 // listening, with the given number of busy loops beside it: the longest turn of the interface
 // thread (StallMeter) from the subscription until 100 ms after the stream ended, and the growth
@@ -511,30 +553,15 @@ void BM_AssistantLargeProposal(benchmark::State& state)
     double peakGrowth = 0;
     for (auto _ : state) {
         ChildServer server([&event](Writer& out) { out.write(kHead + event); });
-        state::Container container;
+        AssistantDesk desk;
         ConsoleCount console;
-        auto document = std::make_shared<models::AccountConfig>();
-        Dialplan current;
-        current.name = QStringLiteral("DialPlan1");
-        current.label = QStringLiteral("Current");
-        current.modules = {std::make_shared<StartModule>(bench::nameOf(0), 60, 1)};
-        document->dialplans.allDialPlans = {current};
-        container.get(accountConfigControllerProvider).setValue(document);
-        auto& selection = container.get(dialplansSelectionControllerProvider);
-        const state::Subscription keepSelection = selection.listen([] {});
-        const state::Subscription keepVelmira = container.get(velmiraControllerProvider).listen([] {});
-        selection.selectDialplan(current);
+        DialplansSelectionController& selection = desk.selection();
 
         BusyLoops busy(int(state.range(1)));
         PeakMemory memory;
         StallMeter meter;
-        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
-                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
-                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
-        AIController::watchStream(container, *subscription, QStringLiteral("DialPlan1"));
         bool ended = false;
-        QObject::connect(subscription.get(), &SSESubscription::failed, [&] { ended = true; });
-        QObject::connect(subscription.get(), &SSESubscription::finished, [&] { ended = true; });
+        auto subscription = desk.ask(server, ended);
         longest = std::max(longest, meter.runUntil([&] { return ended; }, 100));
         peakGrowth = std::max(peakGrowth, memory.growthMiB());
         const auto applied = selection.selectedDialplan();
@@ -552,6 +579,60 @@ BENCHMARK(BM_AssistantLargeProposal)
     ->ArgNames({"MiB", "busy"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Starts every thread of the global pool, as the console's start-up does: the pool hands its
+// tasks to its idle threads in turn, so that successive readings run on different threads.
+void startEveryPoolThread()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    QSemaphore ended;
+    for (int i = 0; i < threads; ++i)
+        pool->start([&] {
+            started.release();
+            release.acquire();
+            ended.release();
+        });
+    started.acquire(threads);
+    release.release(threads);
+    ended.acquire(threads); // the threads stay, idle
+}
+
+// Ten proposals of 7 MiB, each applied and then cancelled as in the editor: the resident size
+// after the first and after the tenth, once the memory let go of could be given back.
+void BM_AssistantCancelledProposals(benchmark::State& state)
+{
+    app();
+    startEveryPoolThread();
+    const QByteArray event = proposalEvent(7 * kMiB - 64);
+    for (auto _ : state) {
+        AssistantDesk desk;
+        ConsoleCount console;
+        VelmiraController& velmira = desk.container.get(velmiraControllerProvider);
+        double first = 0;
+        int applied = 0;
+        for (int i = 1; i <= 10; ++i) {
+            ChildServer server([&event](Writer& out) { out.write(kHead + event); });
+            bool ended = false;
+            auto subscription = desk.ask(server, ended);
+            runUntil([&] { return ended; });
+            applied += velmira.get().dialplanPropositionMode ? 1 : 0;
+            velmira.cancelDialplan();
+            subscription.reset();
+            runUntil([] { return false; }, 500);
+            if (i == 1)
+                first = double(statusKb("VmRSS:")) / 1024.0;
+        }
+        const double tenth = double(statusKb("VmRSS:")) / 1024.0;
+        state.counters["applied"] = applied;
+        state.counters["rss_after_1_MiB"] = first;
+        state.counters["rss_after_10_MiB"] = tenth;
+        state.counters["tenth_over_first"] = tenth / first;
+    }
+}
+BENCHMARK(BM_AssistantCancelledProposals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A line of 15 million characters written to the console.
 void BM_ConsoleHugeLine(benchmark::State& state)

@@ -387,12 +387,13 @@ std::unique_ptr<simdjson::dom::parser> newParser()
 // Texts up to this size share one parser per thread, whose buffers (about eight times the
 // text) stay allocated between documents; a larger text gets a parser of its own.
 constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
+thread_local std::unique_ptr<simdjson::dom::parser> t_keptParser;
 
 std::optional<Json> parseFast(std::string_view text)
 {
     if (mayHoldNegativeZero(text))
         return std::nullopt;
-    thread_local std::unique_ptr<simdjson::dom::parser> kept;
+    std::unique_ptr<simdjson::dom::parser>& kept = t_keptParser;
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = nullptr;
     if (text.size() <= kKeptCapacity) {
@@ -432,6 +433,11 @@ Json parse(std::string_view text)
     if (!value)
         throw std::move(*error);
     return std::move(*value);
+}
+
+void releaseKeptParser()
+{
+    t_keptParser.reset();
 }
 
 Json parse(const QByteArray& bytes)
