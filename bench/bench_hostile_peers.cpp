@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,23 +84,40 @@ private:
     qint64 m_start = 0;
 };
 
-// The longest time between two turns of the event loop while it lives, in milliseconds.
+// The thread's own processor time, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest time between two turns of the event loop while it lives, in milliseconds; and the
+// most processor time the thread spent between two turns, which other processes do not lengthen.
 class LoopWatch
 {
 public:
     LoopWatch()
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+            const qint64 cpu = threadCpuNs();
+            m_longestCpu = std::max(m_longestCpu, cpu - std::exchange(m_cpu, cpu));
+        });
         m_clock.start();
+        m_cpu = threadCpuNs();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_cpu = 0;
+    qint64 m_longestCpu = 0;
 };
 
 // The console lines written while it lives: their count, the longest, and all characters.
@@ -728,6 +746,7 @@ void measureSupervision(benchmark::State& state, const ChildServer::Script& scri
         QObject::connect(&socket, &QWebSocket::disconnected, [&] { closed = true; });
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(server.port())));
         state.counters["longest_turn_ms"] = meter.runUntil([&] { return closed && supervision.pendingCount() == 0; });
+        state.counters["longest_turn_cpu_ms"] = loop.longestCpuMs();
         state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
         state.counters["longest_block_ms"] = double(loop.longestMs());
         state.counters["messages"] = double(messages);
