@@ -12,12 +12,15 @@
 #include "models/dialplan/Dialplan.h"
 #include "state/Container.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/SSEClient.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -31,6 +34,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +46,7 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 QCoreApplication& app()
 {
+    FreedMemory::setUp(); // as the console does
     static int argc = 1;
     static char name[] = "bench_hostile_peers";
     static char* argv[] = {name, nullptr};
@@ -79,23 +84,40 @@ private:
     qint64 m_start = 0;
 };
 
-// The longest time between two turns of the event loop while it lives, in milliseconds.
+// The thread's own processor time, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest time between two turns of the event loop while it lives, in milliseconds; and the
+// most processor time the thread spent between two turns, which other processes do not lengthen.
 class LoopWatch
 {
 public:
     LoopWatch()
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+            const qint64 cpu = threadCpuNs();
+            m_longestCpu = std::max(m_longestCpu, cpu - std::exchange(m_cpu, cpu));
+        });
         m_clock.start();
+        m_cpu = threadCpuNs();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_cpu = 0;
+    qint64 m_longestCpu = 0;
 };
 
 // The console lines written while it lives: their count, the longest, and all characters.
@@ -499,6 +521,44 @@ QByteArray proposalEvent(qint64 bytes)
     return line + "\n\n";
 }
 
+// The assistant of an editor open on "DialPlan1", a dialplan of one start module.
+class AssistantDesk
+{
+public:
+    AssistantDesk()
+    {
+        auto document = std::make_shared<models::AccountConfig>();
+        Dialplan current;
+        current.name = QStringLiteral("DialPlan1");
+        current.label = QStringLiteral("Current");
+        current.modules = {std::make_shared<StartModule>(bench::nameOf(0), 60, 1)};
+        document->dialplans.allDialPlans = {current};
+        container.get(accountConfigControllerProvider).setValue(document);
+        m_keepSelection = selection().listen([] {});
+        m_keepVelmira = container.get(velmiraControllerProvider).listen([] {});
+        selection().selectDialplan(current);
+    }
+    DialplansSelectionController& selection() { return container.get(dialplansSelectionControllerProvider); }
+    // The stream of a proposal request answered by `server`, with the assistant listening;
+    // `ended` is set when it finishes or fails.
+    std::unique_ptr<SSESubscription> ask(const ChildServer& server, bool& ended)
+    {
+        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
+                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
+        AIController::watchStream(container, *subscription, QStringLiteral("DialPlan1"));
+        QObject::connect(subscription.get(), &SSESubscription::failed, [&ended] { ended = true; });
+        QObject::connect(subscription.get(), &SSESubscription::finished, [&ended] { ended = true; });
+        return subscription;
+    }
+
+    state::Container container;
+
+private:
+    state::Subscription m_keepSelection;
+    state::Subscription m_keepVelmira;
+};
+
 // A proposal of the given size in MiB on one "data" line, read and applied with the assistant
 // listening, with the given number of busy loops beside it: the longest turn of the interface
 // thread (StallMeter) from the subscription until 100 ms after the stream ended, and the growth
@@ -511,30 +571,15 @@ void BM_AssistantLargeProposal(benchmark::State& state)
     double peakGrowth = 0;
     for (auto _ : state) {
         ChildServer server([&event](Writer& out) { out.write(kHead + event); });
-        state::Container container;
+        AssistantDesk desk;
         ConsoleCount console;
-        auto document = std::make_shared<models::AccountConfig>();
-        Dialplan current;
-        current.name = QStringLiteral("DialPlan1");
-        current.label = QStringLiteral("Current");
-        current.modules = {std::make_shared<StartModule>(bench::nameOf(0), 60, 1)};
-        document->dialplans.allDialPlans = {current};
-        container.get(accountConfigControllerProvider).setValue(document);
-        auto& selection = container.get(dialplansSelectionControllerProvider);
-        const state::Subscription keepSelection = selection.listen([] {});
-        const state::Subscription keepVelmira = container.get(velmiraControllerProvider).listen([] {});
-        selection.selectDialplan(current);
+        DialplansSelectionController& selection = desk.selection();
 
         BusyLoops busy(int(state.range(1)));
         PeakMemory memory;
         StallMeter meter;
-        auto subscription = SSEClient::subscribeToSSE(json::Json::object(),
-                                                      {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
-                                                      QStringLiteral("http://127.0.0.1:%1/stream").arg(server.port()));
-        AIController::watchStream(container, *subscription, QStringLiteral("DialPlan1"));
         bool ended = false;
-        QObject::connect(subscription.get(), &SSESubscription::failed, [&] { ended = true; });
-        QObject::connect(subscription.get(), &SSESubscription::finished, [&] { ended = true; });
+        auto subscription = desk.ask(server, ended);
         longest = std::max(longest, meter.runUntil([&] { return ended; }, 100));
         peakGrowth = std::max(peakGrowth, memory.growthMiB());
         const auto applied = selection.selectedDialplan();
@@ -552,6 +597,60 @@ BENCHMARK(BM_AssistantLargeProposal)
     ->ArgNames({"MiB", "busy"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Starts every thread of the global pool, as the console's start-up does: the pool hands its
+// tasks to its idle threads in turn, so that successive readings run on different threads.
+void startEveryPoolThread()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    QSemaphore ended;
+    for (int i = 0; i < threads; ++i)
+        pool->start([&] {
+            started.release();
+            release.acquire();
+            ended.release();
+        });
+    started.acquire(threads);
+    release.release(threads);
+    ended.acquire(threads); // the threads stay, idle
+}
+
+// Ten proposals of 7 MiB, each applied and then cancelled as in the editor: the resident size
+// after the first and after the tenth, once the memory let go of could be given back.
+void BM_AssistantCancelledProposals(benchmark::State& state)
+{
+    app();
+    startEveryPoolThread();
+    const QByteArray event = proposalEvent(7 * kMiB - 64);
+    for (auto _ : state) {
+        AssistantDesk desk;
+        ConsoleCount console;
+        VelmiraController& velmira = desk.container.get(velmiraControllerProvider);
+        double first = 0;
+        int applied = 0;
+        for (int i = 1; i <= 10; ++i) {
+            ChildServer server([&event](Writer& out) { out.write(kHead + event); });
+            bool ended = false;
+            auto subscription = desk.ask(server, ended);
+            runUntil([&] { return ended; });
+            applied += velmira.get().dialplanPropositionMode ? 1 : 0;
+            velmira.cancelDialplan();
+            subscription.reset();
+            runUntil([] { return false; }, 500);
+            if (i == 1)
+                first = double(statusKb("VmRSS:")) / 1024.0;
+        }
+        const double tenth = double(statusKb("VmRSS:")) / 1024.0;
+        state.counters["applied"] = applied;
+        state.counters["rss_after_1_MiB"] = first;
+        state.counters["rss_after_10_MiB"] = tenth;
+        state.counters["tenth_over_first"] = tenth / first;
+    }
+}
+BENCHMARK(BM_AssistantCancelledProposals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A line of 15 million characters written to the console.
 void BM_ConsoleHugeLine(benchmark::State& state)
@@ -613,8 +712,16 @@ std::shared_ptr<const models::AccountConfig> siteWithPhones()
     return doc;
 }
 
-// A socket set up as the supervision sets its own, feeding the supervision's handler.
-void measureSupervision(benchmark::State& state, const ChildServer::Script& script)
+// An event of one of the site's phones.
+QByteArray siteDeviceEvent(int i)
+{
+    return QStringLiteral(R"({"device": "SIP_SITE_%1", "status": %2})").arg(i % 50).arg(1 + i % 8).toUtf8();
+}
+
+// A socket set up as the supervision sets its own, feeding the supervision's handler, with the
+// given number of busy loops beside: "longest_turn_ms" is the longest turn of the interface
+// thread (StallMeter) until the connection closed and every message was handled.
+void measureSupervision(benchmark::State& state, const ChildServer::Script& script, int busyLoops = 0)
 {
     app();
     for (auto _ : state) {
@@ -624,20 +731,22 @@ void measureSupervision(benchmark::State& state, const ChildServer::Script& scri
         ConsoleCount console;
         auto& supervision = container.get(devicesSupervisionControllerProvider);
         auto keep = supervision.listen([] {});
+        BusyLoops busy(busyLoops);
         PeakMemory memory;
         LoopWatch loop;
+        StallMeter meter;
         QWebSocket socket;
-        socket.setMaxAllowedIncomingFrameSize(DevicesSupervisionController::kMaxMessageBytes);
-        socket.setMaxAllowedIncomingMessageSize(DevicesSupervisionController::kMaxMessageBytes);
+        DevicesSupervisionController::setUpSocket(socket);
         bool closed = false;
         qint64 messages = 0;
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
             ++messages;
-            supervision.handleMessage(message);
+            supervision.receive(message);
         });
         QObject::connect(&socket, &QWebSocket::disconnected, [&] { closed = true; });
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(server.port())));
-        runUntil([&] { return closed; });
+        state.counters["longest_turn_ms"] = meter.runUntil([&] { return closed && supervision.pendingCount() == 0; });
+        state.counters["longest_turn_cpu_ms"] = loop.longestCpuMs();
         state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
         state.counters["longest_block_ms"] = double(loop.longestMs());
         state.counters["messages"] = double(messages);
@@ -649,18 +758,27 @@ void measureSupervision(benchmark::State& state, const ChildServer::Script& scri
     }
 }
 
+// Sends `count` text messages made by `message` in frames, then a normal close.
+void sendMessages(Writer& out, int count, const std::function<QByteArray(int)>& message)
+{
+    if (!acceptWebSocket(out))
+        return;
+    QByteArray batch;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray text = message(i);
+        batch += frameHead(0x81, text.size()) + text;
+        if ((batch.size() >= 64 * 1024 || i + 1 == count) && !out.write(std::exchange(batch, {})))
+            return;
+    }
+    out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+}
+
 // 100,000 events for devices the site does not have, then a normal close.
 void BM_SupervisionUnknownDevices(benchmark::State& state)
 {
     measureSupervision(state, [](Writer& out) {
-        if (!acceptWebSocket(out))
-            return;
-        for (int i = 0; i < 100000; ++i) {
-            const QByteArray event = QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i).toUtf8();
-            if (!out.write(frameHead(0x81, event.size()) + event))
-                return;
-        }
-        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
+        sendMessages(out, 100000,
+                     [](int i) { return QStringLiteral(R"({"device": "GHOST_%1", "status": 1})").arg(i).toUtf8(); });
     });
 }
 BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -668,19 +786,29 @@ BENCHMARK(BM_SupervisionUnknownDevices)->Unit(benchmark::kMillisecond)->Iteratio
 // 100,000 events for the site's own phones, then a normal close.
 void BM_SupervisionSiteDevices(benchmark::State& state)
 {
-    measureSupervision(state, [](Writer& out) {
-        if (!acceptWebSocket(out))
-            return;
-        for (int i = 0; i < 100000; ++i) {
-            const QByteArray event =
-                QStringLiteral(R"({"device": "SIP_SITE_%1", "status": %2})").arg(i % 50).arg(1 + i % 8).toUtf8();
-            if (!out.write(frameHead(0x81, event.size()) + event))
-                return;
-        }
-        out.write(frameHead(0x88, 2) + QByteArray("\x03\xe8", 2));
-    });
+    measureSupervision(state, [](Writer& out) { sendMessages(out, 100000, siteDeviceEvent); });
 }
 BENCHMARK(BM_SupervisionSiteDevices)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A flood of messages of one kind (0: not JSON, 1: events of the site's phones, 2: events without
+// a device key), with busy loops beside or not.
+void BM_SupervisionFlood(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::function<QByteArray(int)> kinds[] = {
+        [](int i) { return QStringLiteral("not json %1").arg(i).toUtf8(); },
+        siteDeviceEvent,
+        [](int i) { return QStringLiteral(R"({"event": "x", "status": %1})").arg(i % 9).toUtf8(); },
+    };
+    const std::function<QByteArray(int)> message = kinds[state.range(1)];
+    measureSupervision(
+        state, [count, message](Writer& out) { sendMessages(out, count, message); }, int(state.range(2)));
+}
+BENCHMARK(BM_SupervisionFlood)
+    ->ArgsProduct({{100000, 300000}, {0, 1, 2}, {0, 6}})
+    ->ArgNames({"messages", "kind", "busy"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A text message of 64 MB, in frames of the given size (one frame: 64 MB).
 void BM_SupervisionHugeMessage(benchmark::State& state)

@@ -14,17 +14,36 @@ const Fields<DeviceSupervision>& DeviceSupervision::jsonFields()
     return f;
 }
 
-DeviceSupervision DeviceSupervision::fromText(const QString& text)
+namespace {
+
+// Why a key's value cannot be read into its field, or a null text: "status" is a number, the
+// other keys are texts, and null is no value.
+QString misfit(const std::string& key, const Json& value)
 {
-    Json value;
-    try {
-        value = parse(text.toUtf8());
-    } catch (const std::exception& e) {
-        throw ReadError(QString(), QStringLiteral("not JSON: ") + QString::fromUtf8(e.what()));
-    }
-    if (!value.is_object())
-        throw ReadError(QString(), QStringLiteral("not a JSON object"));
-    return read<DeviceSupervision>(value);
+    if (value.is_null() || DeviceSupervision::jsonFields().indexOf(key) < 0)
+        return {};
+    const bool number = key == "status";
+    if (number ? value.is_number() : value.is_string())
+        return {};
+    return toQString(key) + (number ? QStringLiteral(": expected a number") : QStringLiteral(": expected a string"));
+}
+
+} // namespace
+
+DeviceSupervision::Reading DeviceSupervision::fromText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::optional<ReadError> error;
+    const std::optional<Json> value =
+        tryParse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+    if (!value)
+        return {std::nullopt, QStringLiteral("not JSON: ") + QString::fromUtf8(error->what())};
+    if (!value->is_object())
+        return {std::nullopt, QStringLiteral("not a JSON object")};
+    for (const auto& [key, field] : value->get_ref<const Json::object_t&>())
+        if (QString refusal = misfit(key, field); !refusal.isNull())
+            return {std::nullopt, refusal};
+    return {read<DeviceSupervision>(*value), {}};
 }
 
 } // namespace halix::models

@@ -20,14 +20,22 @@ struct DeviceSupervision
 
     static const json::Fields<DeviceSupervision>& jsonFields();
 
-    // Reads one message; throws json::ReadError when it is not a JSON object or a key has the
-    // wrong type.
-    static DeviceSupervision fromText(const QString& text);
+    struct Reading;
+    // Reads one message. A message that is not a JSON object, or whose key has the wrong type,
+    // is refused without an exception, so that a flood of them costs little.
+    static Reading fromText(const QString& text);
 
     // The state the event shows: Unknown without a status.
     DeviceStatus deviceStatus() const { return status ? deviceStatusFromNumber(*status) : DeviceStatus::Unknown; }
 
     bool operator==(const DeviceSupervision&) const = default;
+};
+
+// One message read: the event, or why the message is none.
+struct DeviceSupervision::Reading
+{
+    std::optional<DeviceSupervision> event;
+    QString refusal;
 };
 
 } // namespace halix::models

@@ -5,7 +5,10 @@
 
 #include "i18n/Translation.h"
 #include "support/EnglishTable.h"
+#include "utils/FreedMemory.h"
 #include "utils/Tasks.h"
+
+#include <QThreadPool>
 
 namespace halix::test {
 namespace {
@@ -107,6 +110,34 @@ TEST_F(LargeEventStreamTest, ResultAfterTheStreamEndedChangesNothing)
         EXPECT_FALSE(status().dialplanPropositionMode) << c.name;
         stream.reset();
     }
+}
+
+// The memory a large proposal held goes back to the system whether the proposal is dropped
+// (its stream ended while it was read), applied, or applied and then cancelled.
+TEST_F(LargeEventStreamTest, MemoryIsGivenBackAfterALargeProposal)
+{
+    const auto givenBackAfter = [](const std::function<void()>& act) {
+        // What earlier tests let go of is given back first.
+        processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        const int before = FreedMemory::givenBackCount();
+        act();
+        return waitUntil([&] { return FreedMemory::givenBackCount() > before; });
+    };
+    EXPECT_TRUE(givenBackAfter([this] {
+        open([this] { stream->cancel(); });
+        ASSERT_TRUE(waitUntil([&] { return delivered == 1 && detachedTasksRunning() == 0; }));
+        EXPECT_FALSE(status().dialplanPropositionMode);
+    })) << "dropped";
+    stream.reset();
+    EXPECT_TRUE(givenBackAfter([this] {
+        open([] {});
+        ASSERT_TRUE(waitUntil([&] { return status().dialplanPropositionMode; }));
+    })) << "applied";
+    EXPECT_TRUE(givenBackAfter([this] { velmira().cancelDialplan(); })) << "cancelled";
+    EXPECT_NE(selection().selectedDialplan()->label, QStringLiteral("Proposition"));
 }
 
 } // namespace

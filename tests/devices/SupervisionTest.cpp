@@ -1,6 +1,7 @@
 #include "controllers/site/devices/DevicesRefreshController.h"
 #include "controllers/site/devices/DevicesSupervisionController.h"
 #include "devices/DevicesFixture.h"
+#include "devices/ThrowCount.h"
 #include "support/FakeOperatorDevices.h"
 #include "utils/Console.h"
 
@@ -140,6 +141,118 @@ TEST_F(DevicesStoreTest, SiteDeviceMessagesAreSummedUp)
     // The failed opening (no domain), the first message and the summary.
     EXPECT_LE(console.lines().size(), 5) << console.all().toStdString();
 }
+
+// A flood of one kind of message. Queued as the socket hands them over, the messages are handled
+// over several turns of the event loop and end as they do when each is handled at once: the
+// same map, refresh flips, ignored count and console lines. No message is refused by a throw.
+struct FloodCase
+{
+    const char* name;
+    std::function<QString(int)> message;
+    QString refusal; // the reason written for the first message, or "" when it is kept
+};
+
+class SupervisionFloodTest : public DevicesStoreTest, public testing::WithParamInterface<FloodCase>
+{
+protected:
+    static constexpr int kMessages = 2 * DevicesSupervisionController::kMaxHandledPerTurn;
+
+    struct Outcome
+    {
+        QHash<QString, DeviceSupervision> events;
+        int flips = 0;
+        qint64 ignored = 0;
+        QStringList lines; // the supervision's own, the summaries written when it goes included
+        int throws = 0;
+        int turns = 0;
+        qsizetype pendingBeforeTheLoop = 0;
+    };
+
+    Outcome run(bool queued)
+    {
+        Outcome out;
+        ConsoleCapture console;
+        {
+            auto& supervision = container.get(devicesSupervisionControllerProvider);
+            auto keep = supervision.listen([] {});
+            processEvents(); // the opening fails without a domain: it is not part of the count
+            auto flips = container.get(devicesRefreshControllerProvider).listen([&] { ++out.flips; });
+            ThrowCount throws;
+            for (int i = 0; i < kMessages; ++i) {
+                if (queued)
+                    supervision.receive(GetParam().message(i));
+                else
+                    supervision.handleMessage(GetParam().message(i));
+            }
+            out.pendingBeforeTheLoop = supervision.pendingCount();
+            for (; supervision.pendingCount() > 0 && out.turns < kMessages; ++out.turns)
+                QCoreApplication::processEvents();
+            out.throws = throws.count();
+            out.events = supervision.events();
+            out.ignored = supervision.ignoredCount();
+        }
+        processEvents();
+        EXPECT_FALSE(container.exists(devicesSupervisionControllerProvider));
+        const QRegularExpression own(QStringLiteral("^(data: |DevicesSupervisionController )"));
+        out.lines = console.lines().filter(own);
+        return out;
+    }
+};
+
+TEST_P(SupervisionFloodTest, QueuedEndsAsHandledAtOnce)
+{
+    const FloodCase& c = GetParam();
+    models::AccountConfig doc;
+    for (const char* sip : {"A", "B", "C"})
+        doc.devices.allDevices.append(makeDevice(QStringLiteral("phone ") + sip, QString::fromLatin1(sip)));
+    setDocument(doc);
+
+    const Outcome atOnce = run(false);
+    const Outcome queued = run(true);
+    EXPECT_EQ(queued.pendingBeforeTheLoop, kMessages) << "nothing is handled before the event loop turns";
+    EXPECT_GT(queued.turns, 1) << "the flood is handled over several turns";
+    EXPECT_EQ(queued.events, atOnce.events);
+    EXPECT_EQ(queued.flips, atOnce.flips);
+    EXPECT_EQ(queued.ignored, atOnce.ignored);
+    EXPECT_EQ(queued.lines, atOnce.lines);
+    EXPECT_EQ(queued.throws, 0);
+    EXPECT_EQ(atOnce.throws, 0);
+
+    // The first message is written, with the reason of its refusal; the others are summed up.
+    ASSERT_EQ(atOnce.lines.size(), 2) << atOnce.lines.join(QLatin1Char('\n')).toStdString();
+    if (c.refusal.isEmpty()) {
+        EXPECT_EQ(atOnce.lines[0], QStringLiteral("data: ") + c.message(0));
+        EXPECT_EQ(atOnce.lines[1],
+                  QStringLiteral("DevicesSupervisionController : %1 more messages for the site's devices not written")
+                      .arg(kMessages - 1));
+    } else {
+        EXPECT_TRUE(atOnce.lines[0].startsWith(QStringLiteral("DevicesSupervisionController error : ") + c.refusal))
+            << atOnce.lines[0].toStdString();
+        EXPECT_TRUE(atOnce.lines[0].endsWith(QStringLiteral(" : ") + c.message(0)));
+        EXPECT_TRUE(atOnce.lines[1].startsWith(
+            QStringLiteral("DevicesSupervisionController error : %1 more messages ignored (").arg(kMessages - 1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SupervisionFloodTest,
+    testing::Values(
+        FloodCase{"not_json", [](int i) { return QStringLiteral("not json %1").arg(i); },
+                  QStringLiteral("not JSON: malformed JSON: ")},
+        FloodCase{
+            "valid",
+            [](int i) {
+                return QStringLiteral(R"({"device": "%1", "status": %2})").arg(QChar(u'A' + i % 3)).arg(1 + i % 8);
+            },
+            QString()},
+        FloodCase{"no_device_key", [](int i) { return QStringLiteral(R"({"event": "x", "status": %1})").arg(i % 9); },
+                  QStringLiteral("no device key")},
+        FloodCase{"not_an_object", [](int i) { return QStringLiteral("[%1]").arg(i); },
+                  QStringLiteral("not a JSON object")},
+        FloodCase{"device_of_the_wrong_type",
+                  [](int i) { return QStringLiteral(R"({"device": %1, "status": 1})").arg(i); },
+                  QStringLiteral("device: expected a string")}),
+    [](const testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
 TEST(SupervisionAddress, FollowsTheApiSettingOutsideTheApiPath)
 {

@@ -113,8 +113,11 @@ void registerDeviceRoutes(FakeOperator& server)
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                              [&self, socket, sandbox](const QString& message) {
                                  supervisionOf(self).received.append(message);
-                                 if (message.contains(QLatin1String("phoneswatch")) && self.hasSite(sandbox))
-                                     answerWatch(self.site(sandbox), socket);
+                                 if (!message.contains(QLatin1String("phoneswatch")) || !self.hasSite(sandbox))
+                                     return;
+                                 answerWatch(self.site(sandbox), socket);
+                                 for (const QString& flooding : supervisionOf(self).flood)
+                                     socket->sendTextMessage(flooding);
                              });
         });
 }

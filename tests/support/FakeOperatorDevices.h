@@ -13,6 +13,8 @@ struct FakeSupervision
 {
     QList<QPointer<QWebSocket>> sockets;
     QStringList received;
+    // Sent on each socket after the answer to its watch message.
+    QStringList flood;
     // Sends `message` on every open socket.
     void push(const QString& message);
     // Closes every open socket.

@@ -1,5 +1,6 @@
 // The local operator service as a program, for scripts/run and manual trials.
 #include "support/FakeOperator.h"
+#include "support/FakeOperatorDevices.h"
 #include "support/FakeOperatorSample.h"
 
 #include <QCommandLineParser>
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
                                      QStringLiteral("Answers every assistant request with the event stream in this "
                                                     "file (trials with large proposals)."),
                                      QStringLiteral("file"));
+    QCommandLineOption supervisionOption(QStringLiteral("supervision"),
+                                         QStringLiteral("Sends each line of this file as a message on every "
+                                                        "supervision socket after the watch answer (trials with "
+                                                        "floods)."),
+                                         QStringLiteral("file"));
     QCommandLineOption nowOption(QStringLiteral("now"),
                                  QStringLiteral("Local date-time at which the service's clock starts "
                                                 "(2026-03-18T14:30:00), for trials that give the same answer "
@@ -43,6 +49,7 @@ int main(int argc, char** argv)
     parser.addOption(failOption);
     parser.addOption(callsOption);
     parser.addOption(velmiraOption);
+    parser.addOption(supervisionOption);
     parser.addOption(nowOption);
     parser.process(app);
 
@@ -111,6 +118,16 @@ int main(int argc, char** argv)
     if (!answerWithFile(callsOption, "GET", QStringLiteral("pbx/getCdr"), "application/json") ||
         !answerWithFile(velmiraOption, "POST", QStringLiteral("velmira/createOrUpdateDialplan"), "text/event-stream"))
         return 1;
+    if (parser.isSet(supervisionOption)) {
+        QFile file(parser.value(supervisionOption));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "halix-fake-operator: cannot read %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                halix::test::supervisionOf(*server).flood.append(QString::fromUtf8(line));
+    }
     if (!server->listen(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "halix-fake-operator: cannot listen\n");
         return 1;

@@ -12,6 +12,7 @@
 #include "models/velmira/VelmiraDialplanResponseType.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/SecretMask.h"
 #include "utils/SessionSecrets.h"
 #include "utils/Tasks.h"
@@ -19,7 +20,6 @@
 #include <QCoroSignal>
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
@@ -135,6 +135,15 @@ void actOn(state::Container& root, SSESubscription& live, const QString& data, c
         live.failWith(end);
 }
 
+// Runs on a worker thread: the parser's buffers, sized for this large event, do not stay with
+// the thread.
+AIController::ReadEvent readEventOnWorker(const QString& data, const QString& dialplanName)
+{
+    AIController::ReadEvent read = AIController::readEvent(data, dialplanName);
+    json::releaseKeptParser();
+    return read;
+}
+
 // Reads a large event on a worker thread while its stream is held, then, on a later turn, acts
 // on it, unless the stream was cancelled or ended meanwhile, and lets the stream go on.
 QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, QString data, QString dialplanName,
@@ -142,7 +151,7 @@ QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> liv
 {
     // A watcher reports from the event loop even a reading that ended at once.
     QFutureWatcher<AIController::ReadEvent> reading;
-    reading.setFuture(QtConcurrent::run(&AIController::readEvent, data, dialplanName));
+    reading.setFuture(QtConcurrent::run(&readEventOnWorker, data, dialplanName));
     co_await qCoro(&reading, &QFutureWatcher<AIController::ReadEvent>::finished);
     AIController::ReadEvent read = reading.future().takeResult();
     if (live && live->isActive()) { // else a late result changes nothing
@@ -150,8 +159,10 @@ QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> liv
         if (live)
             live->resume();
     }
-    // The event's megabytes go back on a worker thread too.
-    QThreadPool::globalInstance()->start([data = std::move(data), read = std::move(read)] {});
+    // The event's megabytes are freed on a worker thread too, and the memory is given back to the
+    // system, whether the proposal was applied or dropped.
+    releaseOffThread(std::pair(std::move(data), std::move(read)));
+    FreedMemory::giveBack();
 }
 
 QString encoded(const QString& value)

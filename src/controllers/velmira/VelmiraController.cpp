@@ -8,6 +8,7 @@
 #include "models/dialplan/StartModule.h"
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
 #include "utils/dialplan/DialplanUtils.h"
@@ -349,6 +350,8 @@ void VelmiraController::cancelDialplan()
     VelmiraStatus s = get();
     s.dialplanPropositionMode = false;
     updateState(std::move(s));
+    // The proposal's memory, once the views have let go of it on the next turn.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { FreedMemory::giveBack(); });
 }
 
 } // namespace halix

@@ -173,10 +173,21 @@ ReadError::ReadError(QString path, QString reason)
     : std::runtime_error(describe(path, reason).toStdString()), m_path(std::move(path)), m_reason(std::move(reason))
 {}
 
-void refuseTextAfterNul(std::string_view text)
+namespace {
+
+std::optional<ReadError> textAfterNul(std::string_view text)
 {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        throw ReadError(QString(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+        return ReadError(QString(), QStringLiteral("malformed JSON: text after the value at byte %1").arg(nul));
+    return std::nullopt;
+}
+
+} // namespace
+
+void refuseTextAfterNul(std::string_view text)
+{
+    if (auto error = textAfterNul(text))
+        throw std::move(*error);
 }
 
 ReadError ReadError::under(const QString& key) const
@@ -203,7 +214,8 @@ namespace {
 // the path of the value that goes too deep. Repeated keys keep the first place and the last
 // value. The fast reader below takes every document it can; this one decides the rest and
 // words every error.
-Json parseExactly(std::string_view text)
+// A malformed text is reported to the builder, not thrown, and comes back in `error`.
+std::optional<Json> parseExactly(std::string_view text, std::optional<ReadError>& error)
 {
     Json root;
     TreeBuilder builder(root);
@@ -211,14 +223,15 @@ Json parseExactly(std::string_view text)
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const Json::exception& e) {
-        throw ReadError(QString(), QStringLiteral("malformed JSON: %1").arg(errorWords(e.what())));
+        error = ReadError(QString(), QStringLiteral("malformed JSON: %1").arg(errorWords(e.what())));
+        return std::nullopt;
     }
     if (!ok) {
-        if (builder.error())
-            throw *builder.error();
-        throw ReadError(QString(), QStringLiteral("malformed JSON"));
+        error = builder.error() ? *builder.error() : ReadError(QString(), QStringLiteral("malformed JSON"));
+        return std::nullopt;
     }
-    refuseTextAfterNul(text);
+    if ((error = textAfterNul(text)))
+        return std::nullopt;
     return root;
 }
 
@@ -388,12 +401,13 @@ std::unique_ptr<simdjson::dom::parser> newParser()
 // Texts up to this size share one parser per thread, whose buffers (about eight times the
 // text) stay allocated between documents; a larger text gets a parser of its own.
 constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
+thread_local std::unique_ptr<simdjson::dom::parser> t_keptParser;
 
 std::optional<Json> parseFast(std::string_view text)
 {
     if (mayHoldNegativeZero(text))
         return std::nullopt;
-    thread_local std::unique_ptr<simdjson::dom::parser> kept;
+    std::unique_ptr<simdjson::dom::parser>& kept = t_keptParser;
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = nullptr;
     if (text.size() <= kKeptCapacity) {
@@ -418,11 +432,26 @@ std::optional<Json> parseFast(std::string_view text)
 
 // Valid documents are read by simdjson; a document it refuses (or one the exact reader would
 // read differently) is read again by parseExactly, which words the error.
+std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error)
+{
+    error.reset();
+    if (std::optional<Json> fast = parseFast(text))
+        return fast;
+    return parseExactly(text, error);
+}
+
 Json parse(std::string_view text)
 {
-    if (std::optional<Json> fast = parseFast(text))
-        return std::move(*fast);
-    return parseExactly(text);
+    std::optional<ReadError> error;
+    std::optional<Json> value = tryParse(text, error);
+    if (!value)
+        throw std::move(*error);
+    return std::move(*value);
+}
+
+void releaseKeptParser()
+{
+    t_keptParser.reset();
 }
 
 Json parse(const QByteArray& bytes)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace halix::json {
@@ -33,6 +34,11 @@ private:
 // Parses bytes; a syntax error becomes a ReadError at the root.
 Json parse(const QByteArray& bytes);
 Json parse(std::string_view text);
+// The same without throwing: the value, or none with the error parse() throws in `error`.
+std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error);
+// Each thread keeps its parser's buffers between texts, up to eight times the largest text read;
+// a worker thread that read a large text frees them with this once done.
+void releaseKeptParser();
 
 // The library's reader takes a NUL byte for the end of the text, so a document it accepted
 // may hide more text behind one; JSON has no such end. Throws the ReadError "malformed JSON:

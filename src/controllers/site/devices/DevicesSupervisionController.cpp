@@ -9,6 +9,7 @@
 #include "utils/Console.h"
 #include "utils/Tasks.h"
 
+#include <QElapsedTimer>
 #include <QWebSocket>
 
 #include <utility>
@@ -30,6 +31,12 @@ QString redacted(QString text, const QString& token)
     return text;
 }
 
+// The memory a queued message holds, about.
+qsizetype pendingBytesOf(const QString& message)
+{
+    return message.size() * qsizetype(sizeof(QChar)) + 64;
+}
+
 } // namespace
 
 DevicesSupervisionController::DevicesSupervisionController(state::Container& container) : m_root(container)
@@ -37,6 +44,9 @@ DevicesSupervisionController::DevicesSupervisionController(state::Container& con
     m_summaryTimer.setSingleShot(true);
     m_summaryTimer.setInterval(kIgnoredSummaryMs);
     QObject::connect(&m_summaryTimer, &QTimer::timeout, [this] { writeSummaries(); });
+    m_pendingTimer.setSingleShot(true);
+    m_pendingTimer.setInterval(0);
+    QObject::connect(&m_pendingTimer, &QTimer::timeout, [this] { handlePending(); });
     startDetached(open());
 }
 
@@ -142,15 +152,55 @@ void DevicesSupervisionController::writeSummaries()
     m_kept = m_ignored = 0;
 }
 
+void DevicesSupervisionController::setUpSocket(QWebSocket& socket)
+{
+    socket.setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket.setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    socket.setReadBufferSize(kReadBufferBytes);
+}
+
+void DevicesSupervisionController::receive(const QString& message)
+{
+    // A peer that sends faster than the queue is handled waits on its connection.
+    if (m_pendingBytes >= kMaxPendingBytes)
+        handleOldest();
+    m_pendingBytes += pendingBytesOf(message);
+    m_pending.push_back(message);
+    if (!m_pendingTimer.isActive())
+        m_pendingTimer.start();
+}
+
+void DevicesSupervisionController::handleOldest()
+{
+    const QString message = std::move(m_pending.front());
+    m_pending.pop_front();
+    m_pendingBytes -= pendingBytesOf(message);
+    handleMessage(message);
+}
+
+void DevicesSupervisionController::handlePending()
+{
+    QElapsedTimer turn;
+    turn.start();
+    for (int handled = 0; !m_pending.empty(); ++handled) {
+        if (handled == kMaxHandledPerTurn || turn.elapsed() >= kHandleTurnMs) {
+            m_pendingTimer.start();
+            return;
+        }
+        handleOldest();
+    }
+    if (std::exchange(m_closedWhilePending, false))
+        closed();
+}
+
 void DevicesSupervisionController::handleMessage(const QString& message)
 {
-    DeviceSupervision event;
-    try {
-        event = DeviceSupervision::fromText(message);
-    } catch (const std::exception& e) {
-        ignore(message, QString::fromUtf8(e.what()));
+    const DeviceSupervision::Reading reading = DeviceSupervision::fromText(message);
+    if (!reading.event) {
+        ignore(message, reading.refusal);
         return;
     }
+    const DeviceSupervision& event = *reading.event;
     if (!event.device) {
         ignore(message, QStringLiteral("no device key"));
         return;
@@ -192,10 +242,9 @@ QCoro::Task<> DevicesSupervisionController::open()
 
     m_socket = std::make_unique<QWebSocket>();
     QWebSocket* socket = m_socket.get();
-    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    setUpSocket(*socket);
     QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-                     [this](const QString& message) { handleMessage(message); });
+                     [this](const QString& message) { receive(message); });
     QObject::connect(socket, &QWebSocket::connected, socket,
                      [socket] { socket->sendTextMessage(QString::fromLatin1(kWatchMessage)); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
@@ -203,20 +252,28 @@ QCoro::Task<> DevicesSupervisionController::open()
                          Console::write(QStringLiteral("DevicesSupervisionController error : ") +
                                         redacted(socket->errorString(), m_token));
                      });
-    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
-        const auto code = socket->closeCode();
-        if (code == QWebSocketProtocol::CloseCodeTooMuchData)
-            Console::write(QStringLiteral("DevicesSupervisionController error : a message or frame larger than %1 "
-                                          "bytes closed the connection")
-                               .arg(kMaxMessageBytes));
-        else if (code != QWebSocketProtocol::CloseCodeNormal && !socket->closeReason().isEmpty())
-            Console::write(QStringLiteral("DevicesSupervisionController error : ") +
-                           redacted(socket->closeReason(), m_token) + QStringLiteral(" (%1)").arg(int(code)));
-        writeSummaries();
-        Console::write(QStringLiteral("Supervision déconnectée"));
-        clear();
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this] {
+        if (m_pending.empty())
+            closed();
+        else
+            m_closedWhilePending = true; // after the messages received before
     });
     socket->open(url);
+}
+
+void DevicesSupervisionController::closed()
+{
+    const auto code = m_socket->closeCode();
+    if (code == QWebSocketProtocol::CloseCodeTooMuchData)
+        Console::write(QStringLiteral("DevicesSupervisionController error : a message or frame larger than %1 "
+                                      "bytes closed the connection")
+                           .arg(kMaxMessageBytes));
+    else if (code != QWebSocketProtocol::CloseCodeNormal && !m_socket->closeReason().isEmpty())
+        Console::write(QStringLiteral("DevicesSupervisionController error : ") +
+                       redacted(m_socket->closeReason(), m_token) + QStringLiteral(" (%1)").arg(int(code)));
+    writeSummaries();
+    Console::write(QStringLiteral("Supervision déconnectée"));
+    clear();
 }
 
 } // namespace halix

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <deque>
 #include <memory>
 
 class QWebSocket;
@@ -29,6 +30,12 @@ namespace halix {
 // without one, or a message that is not a JSON object, is ignored. Of the events kept and of
 // those ignored, the first of a while is written to the console, the others are counted in one
 // summary line. A message or frame larger than kMaxMessageBytes closes the connection.
+//
+// The socket's messages are queued and handled in order, for at most kHandleTurnMs (and
+// kMaxHandledPerTurn messages) per turn of the event loop, so that a flood never holds the
+// interface. The socket reads at most kReadBufferBytes per turn; once kMaxPendingBytes wait, the
+// oldest message is handled for each one read. A closed connection is cleared once the messages
+// received before its close are handled.
 class DevicesSupervisionController : public state::Holder<quint64>
 {
 public:
@@ -41,6 +48,15 @@ public:
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
     // How long messages are counted before their summary lines are written.
     static constexpr int kIgnoredSummaryMs = 10 * 1000;
+    // How long one turn of the event loop handles queued messages, and how many at most; the rest
+    // wait for the next.
+    static constexpr int kHandleTurnMs = 8;
+    static constexpr int kMaxHandledPerTurn = 10000;
+    // The most the socket reads from the connection at once: the largest frame taken and its head
+    // (a frame is handed over whole).
+    static constexpr qint64 kReadBufferBytes = kMaxMessageBytes + 16;
+    // The memory of the queued messages past which each message read has the oldest handled.
+    static constexpr qsizetype kMaxPendingBytes = 8 * 1024 * 1024;
 
     // wss://api.<domain>/wss/pbx/<token>; under HALIX_API_URL its host and port, with ws for
     // http. Throws std::invalid_argument for a bad domain or setting.
@@ -56,7 +72,13 @@ public:
 
     bool isConnected() const;
 
-    // Handles one incoming text message (also used by tests without a socket).
+    // Sets a socket up as the supervision's own: its message and frame limits and read buffer.
+    static void setUpSocket(QWebSocket& socket);
+    // Queues one incoming text message; the queue is handled on the next turns of the event loop.
+    void receive(const QString& message);
+    // The messages received and not handled yet.
+    qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
+    // Handles one incoming text message at once (also used by tests without a socket).
     void handleMessage(const QString& message);
 
     // The messages ignored since the last line about them.
@@ -71,6 +93,11 @@ private:
     // Counts a message in `count`; true when it is the first since the summary, to be written.
     bool firstOfAWhile(qint64& count);
     void writeSummaries();
+    // Handles queued messages until the queue is empty or the turn's time is spent.
+    void handlePending();
+    void handleOldest();
+    // The connection closed: its lines, then the map cleared.
+    void closed();
 
     state::Container& m_root;
     std::unique_ptr<QWebSocket> m_socket;
@@ -83,6 +110,10 @@ private:
     qint64 m_ignored = 0;
     qint64 m_kept = 0; // the events kept since their summary
     QTimer m_summaryTimer;
+    std::deque<QString> m_pending;
+    qsizetype m_pendingBytes = 0;
+    QTimer m_pendingTimer;
+    bool m_closedWhilePending = false;
     state::LifetimeGuard m_alive;
 };
 
