@@ -2,7 +2,8 @@
 // form (2,301 destinations) and the group form (its members page: 2,000 users to choose from,
 // 200 members), and one change through a widget (apply, rebuild, view update) in
 // the voicemail and user call forms, in the agents choice of a queue with 200 agents and in a
-// check box of a 200-member group.
+// check box of a 200-member group. Opening a form whose note is long (up to 2.4 MB): one word,
+// words or lines, in a field of three lines and in a field of one.
 
 #include "BenchApplication.h"
 #include "components/OrvoCombobox.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 using namespace halix;
 
@@ -45,7 +47,7 @@ struct Site
     state::Container container;
     DialplansSelectionController* selection = nullptr;
 
-    Site()
+    explicit Site(const std::vector<json::Json>& extraModules = {})
     {
         application();
         auto document = std::make_shared<models::AccountConfig>();
@@ -66,6 +68,8 @@ struct Site
         dialplan.name = QStringLiteral("main");
         dialplan.label = QStringLiteral("Main");
         for (const auto& object : json::parse(QByteArray::fromStdString(modulesJson())))
+            dialplan.modules.append(DialplanModule::fromJson(object));
+        for (const auto& object : extraModules)
             dialplan.modules.append(DialplanModule::fromJson(object));
         document->dialplans.allDialPlans = {dialplan};
         container.get(accountConfigControllerProvider).setValue(document);
@@ -95,6 +99,48 @@ void BM_ViewOpen(benchmark::State& state, const char* module)
 }
 BENCHMARK_CAPTURE(BM_ViewOpen, Voicemail, "V")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ViewOpen, Group, "G")->Unit(benchmark::kMillisecond);
+
+enum class NoteForm { OneWord, Words, Lines };
+
+// A note of `size` characters.
+std::string note(NoteForm form, std::size_t size)
+{
+    const std::string piece = form == NoteForm::Words ? "word " : "a line of the note\n";
+    std::string text;
+    text.reserve(size + piece.size());
+    if (form == NoteForm::OneWord)
+        text.assign(size, 'x');
+    while (text.size() < size)
+        text += piece;
+    text.resize(size);
+    return text;
+}
+
+constexpr const char* kWait = R"({"ModuleType":"Wait","name":"N","WaitTime":"60"})";
+constexpr const char* kSetVar = R"({"ModuleType":"SetVar","name":"N"})";
+
+// Opens the form of `module` (a wait module: note of three lines; a variable module: note of one
+// line) with a note of range(0) characters.
+void BM_ViewOpenLongNote(benchmark::State& state, const char* moduleJson, NoteForm form)
+{
+    json::Json module = json::parse(std::string_view(moduleJson));
+    module["note"] = note(form, std::size_t(state.range(0)));
+    Site site(std::vector<json::Json>{module});
+    for (auto _ : state) {
+        auto view = site.open("N");
+        benchmark::DoNotOptimize(view.get());
+    }
+}
+void noteSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10'000)->Arg(50'000)->Arg(200'000)->Arg(2'400'000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, OneWordThreeLines, kWait, NoteForm::OneWord)->Apply(noteSizes);
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, WordsThreeLines, kWait, NoteForm::Words)->Apply(noteSizes);
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, LinesThreeLines, kWait, NoteForm::Lines)->Apply(noteSizes);
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, OneWordOneLine, kSetVar, NoteForm::OneWord)->Apply(noteSizes);
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, WordsOneLine, kSetVar, NoteForm::Words)->Apply(noteSizes);
+BENCHMARK_CAPTURE(BM_ViewOpenLongNote, LinesOneLine, kSetVar, NoteForm::Lines)->Apply(noteSizes);
 
 // Chooses entries a and b of a choice in turn, each followed by the rebuild.
 void chooseInTurn(benchmark::State& state, const char* module, int page, const char* id, int a, int b)

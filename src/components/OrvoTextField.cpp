@@ -20,6 +20,15 @@ namespace halix::ui {
 namespace {
 const QString kEditorStyle =
     QStringLiteral("QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; font-size: 16px; }");
+
+// The first characters of a text too long to edit, a character pair kept whole, and "…".
+QString startOf(const QString& text)
+{
+    qsizetype size = OrvoFieldBase::kShownLength;
+    if (text.at(size - 1).isHighSurrogate())
+        --size;
+    return text.first(size) + QChar(0x2026);
+}
 } // namespace
 
 OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
@@ -33,7 +42,8 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
       m_minLines(std::max(1, s.minLines)),
       m_maxLines(std::max(std::max(1, s.minLines), s.maxLines)),
       m_alwaysValidate(s.alwaysValidate),
-      m_fieldWidth(s.width)
+      m_fieldWidth(s.width),
+      m_readOnly(s.readOnly)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +123,8 @@ QSize OrvoFieldBase::sizeHint() const
 
 QString OrvoFieldBase::text() const
 {
+    if (m_whole)
+        return *m_whole;
     return m_line ? m_line->text() : m_multi->toPlainText();
 }
 
@@ -138,7 +150,12 @@ void OrvoFieldBase::revalidate()
     else
         m_errorKey.reset();
     m_frame->setError(m_errorKey ? ui::translate(*m_errorKey) : QString());
-    m_frame->setHelper(helperText());
+    updateHelper();
+}
+
+void OrvoFieldBase::updateHelper()
+{
+    m_frame->setHelper(m_whole ? ui::translate(QStringLiteral("field.text.too_long")) : helperText());
 }
 
 void OrvoFieldBase::onEdited(const QString& value)
@@ -183,11 +200,17 @@ void OrvoFieldBase::fire()
 
 void OrvoFieldBase::setRawText(const QString& value)
 {
+    const bool tooLong = value.size() > kEditableLength;
+    m_whole = tooLong ? std::optional<QString>(value) : std::nullopt;
+    const QString shown = tooLong ? startOf(value) : value;
     m_settingText = true;
-    if (m_line)
-        m_line->setText(value);
-    else
-        m_multi->setPlainText(value);
+    if (m_line) {
+        m_line->setReadOnly(m_readOnly || tooLong);
+        m_line->setText(shown);
+    } else {
+        m_multi->setReadOnly(m_readOnly || tooLong);
+        m_multi->setPlainText(shown);
+    }
     m_settingText = false;
 }
 
@@ -210,8 +233,9 @@ void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
         // A text is read from its start; one given while it is being typed in goes on at its end.
         const QWidget* editor = m_line ? static_cast<QWidget*>(m_line) : m_multi;
         const bool typing = editor->hasFocus() && !(m_line && m_line->isReadOnly());
-        const qsizetype fallback = typing ? value.size() : 0;
-        const int position = int(std::clamp<qsizetype>(cursor.value_or(fallback), 0, value.size()));
+        const qsizetype editable = m_whole ? 0 : value.size();
+        const qsizetype fallback = typing ? editable : 0;
+        const int position = int(std::clamp<qsizetype>(cursor.value_or(fallback), 0, editable));
         if (m_line) {
             m_line->setCursorPosition(position);
             m_showsStart = position == 0 && !m_line->hasFocus();
@@ -285,7 +309,7 @@ void OrvoFieldBase::changeEvent(QEvent* event)
         if (m_reveal)
             m_reveal->setToolTip(ui::translate(QStringLiteral("shared.show_password")));
         m_frame->setError(m_errorKey ? ui::translate(*m_errorKey) : QString());
-        m_frame->setHelper(helperText());
+        updateHelper();
     }
     QWidget::changeEvent(event);
 }

@@ -37,14 +37,22 @@ struct OrvoTextFieldOptions
 // (`submitted`). Its owner gives it the value at every refresh; a field that has focus and an
 // edit not yet reported keeps its text, and so does an unreported edit while the owner's value
 // stays the one it replaced. Edits are debounced only while `changed` is connected.
+// The editors lay out their whole text, an unbroken word wrapped in lines in quadratic time: a
+// text longer than `kEditableLength` shows its first `kShownLength` characters, read-only, with a
+// helper line, while the field keeps the whole text as its value.
 class OrvoFieldBase : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int kDebounceMs = Debouncer::kDelayMs;
+    static constexpr qsizetype kEditableLength = 10000;
+    static constexpr qsizetype kShownLength = 1000;
 
+    // The whole text, also while the editor shows only its start.
     QString text() const;
+    // Whether the editor shows only the start of a text too long to edit.
+    bool showsStartOnly() const { return m_whole.has_value(); }
     // The displayed error (translated), or empty when the text is valid or not yet checked.
     QString errorText() const;
     QString messageText() const;
@@ -91,6 +99,7 @@ protected:
     void updateFloating();
     void setRawText(const QString& text);
     void adjustLines();
+    void updateHelper();
 
     OutlinedField* m_frame;
     QLineEdit* m_line = nullptr;
@@ -107,6 +116,7 @@ protected:
     int m_maxLines;
     bool m_alwaysValidate;
     int m_fieldWidth;
+    bool m_readOnly;
     bool m_touched = false;
     bool m_dirty = false;
     // The one-line editor shows its start while the user is elsewhere; entering it goes to the end.
@@ -114,6 +124,7 @@ protected:
     bool m_settingText = false;
     std::optional<QString> m_errorKey;
     std::optional<QString> m_given; // the text the owner last put in the field
+    std::optional<QString> m_whole; // the text whose start alone the editor shows
 };
 
 // The text field.

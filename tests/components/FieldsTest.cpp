@@ -9,12 +9,14 @@
 #include "components/PaintedCaptions.h"
 #include "support/ConsoleCapture.h"
 #include "support/ManualTimer.h"
+#include "support/QtPrinters.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -44,8 +46,22 @@ struct TextFieldFixture : ::testing::Test
         QObject::connect(field, &OrvoTextField::submitted, field,
                          [this](const QString& text) { submitted.append(text); });
         test::showActive(&window);
-        field->lineEdit()->setFocus();
+        editor(field)->setFocus();
         return field;
+    }
+
+    static QWidget* editor(const OrvoFieldBase* field)
+    {
+        return field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
+    }
+    // What the editor holds, and whether the user can change it.
+    static QString shown(const OrvoFieldBase* field)
+    {
+        return field->lineEdit() ? field->lineEdit()->text() : field->textEdit()->toPlainText();
+    }
+    static bool editable(const OrvoFieldBase* field)
+    {
+        return field->lineEdit() ? !field->lineEdit()->isReadOnly() : !field->textEdit()->isReadOnly();
     }
 };
 
@@ -149,6 +165,115 @@ TEST_F(TextFieldFixture, ALongTextGivenToAFieldShowsItsStartUnlessTheFieldHasFoc
     QTest::keyClick(field->lineEdit(), Qt::Key_X);
     field->lineEdit()->clearFocus();
     EXPECT_EQ(field->lineEdit()->cursorPosition(), 0) << "a field left shows the start of its text";
+}
+
+enum class TextForm { OneWord, Words, Lines };
+
+QString longText(TextForm form, qsizetype size)
+{
+    if (form == TextForm::OneWord)
+        return QString(size, QLatin1Char('x'));
+    const QString piece = form == TextForm::Words ? QStringLiteral("word ") : QStringLiteral("a line of text\n");
+    QString text;
+    while (text.size() < size)
+        text += piece;
+    text.truncate(size);
+    return text;
+}
+
+struct LongTextCase
+{
+    const char* name;
+    TextForm form;
+    int lines;
+};
+
+struct LongTextField : TextFieldFixture, ::testing::WithParamInterface<LongTextCase>
+{
+    OrvoTextField* makeField(const QString& value)
+    {
+        OrvoTextField::Options options;
+        options.minLines = options.maxLines = GetParam().lines;
+        return TextFieldFixture::makeField(value, options);
+    }
+};
+
+// Longer than a line editor holds by itself (32,767 characters).
+constexpr qsizetype kLong = 40'000;
+
+// A text too long to edit shows its start, read-only, with a helper line; the field's value
+// stays the whole text, and typing changes and reports nothing.
+TEST_P(LongTextField, ShowsItsStartReadOnlyAndKeepsTheWholeText)
+{
+    const QString value = longText(GetParam().form, kLong);
+    auto* field = makeField(value);
+    EXPECT_TRUE(field->text() == value) << "value cut to " << field->text().size() << " characters";
+    EXPECT_TRUE(field->showsStartOnly());
+    EXPECT_EQ(shown(field), value.first(OrvoFieldBase::kShownLength) + QChar(0x2026));
+    EXPECT_FALSE(editable(field));
+    EXPECT_EQ(field->messageText(), getTranslation(QStringLiteral("field.text.too_long")));
+
+    QTest::keyClick(editor(field), Qt::Key_End);
+    QTest::keyClicks(editor(field), QStringLiteral("ab"));
+    QTest::keyClick(editor(field), Qt::Key_Backspace);
+    EXPECT_FALSE(timer->pending());
+    EXPECT_TRUE(field->text() == value);
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+// The owner's next value is shown as any other: a short one whole and editable again, another
+// long one kept whole in its turn.
+TEST_P(LongTextField, TheOwnersNextValueReplacesTheLongText)
+{
+    auto* field = makeField(longText(GetParam().form, kLong));
+    field->setValue(QStringLiteral("short"));
+    EXPECT_EQ(shown(field), QStringLiteral("short"));
+    EXPECT_TRUE(editable(field));
+    EXPECT_FALSE(field->showsStartOnly());
+    EXPECT_TRUE(field->messageText().isEmpty());
+    QTest::keyClick(editor(field), Qt::Key_End);
+    QTest::keyClick(editor(field), Qt::Key_X);
+    ASSERT_TRUE(timer->elapse());
+    EXPECT_EQ(changed, QStringList{QStringLiteral("shortx")});
+
+    const QString other = QStringLiteral("new ") + longText(GetParam().form, kLong);
+    field->setValue(other);
+    EXPECT_TRUE(field->text() == other);
+    EXPECT_TRUE(shown(field).startsWith(QStringLiteral("new ")));
+    EXPECT_FALSE(editable(field));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LongTextField,
+                         ::testing::Values(LongTextCase{"OneWordOneLine", TextForm::OneWord, 1},
+                                           LongTextCase{"WordsOneLine", TextForm::Words, 1},
+                                           LongTextCase{"LinesOneLine", TextForm::Lines, 1},
+                                           LongTextCase{"OneWordThreeLines", TextForm::OneWord, 3},
+                                           LongTextCase{"WordsThreeLines", TextForm::Words, 3},
+                                           LongTextCase{"LinesThreeLines", TextForm::Lines, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Up to the editable length a text is edited as usual; a read-only field stays read-only after
+// a long text; the cut keeps a character of two halves whole.
+TEST_F(TextFieldFixture, TheEditableLengthTheReadOnlyOptionAndCharacterPairsHold)
+{
+    for (const int lines : {1, 3}) {
+        OrvoTextField::Options options;
+        options.minLines = options.maxLines = lines;
+        auto* field = makeField(longText(TextForm::OneWord, OrvoFieldBase::kEditableLength), options);
+        EXPECT_TRUE(editable(field)) << lines;
+        EXPECT_EQ(shown(field).size(), OrvoFieldBase::kEditableLength) << lines;
+
+        options.readOnly = true;
+        auto* readOnly = makeField(longText(TextForm::OneWord, kLong), options);
+        readOnly->setValue(QStringLiteral("short"));
+        EXPECT_FALSE(editable(readOnly)) << lines;
+
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two halves
+        const QString split = QString(OrvoFieldBase::kShownLength - 1, QLatin1Char('a')) + pair.repeated(kLong);
+        readOnly->setValue(split);
+        EXPECT_TRUE(readOnly->text() == split) << lines;
+        EXPECT_EQ(shown(readOnly), split.first(OrvoFieldBase::kShownLength - 1) + QChar(0x2026)) << lines;
+    }
 }
 
 TEST_F(TextFieldFixture, MaxLengthStopsTypingWithoutACounter)

@@ -14,6 +14,8 @@
 #include "models/dialplan/module/classic/group/GroupModule.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "models/dialplan/module/conditional/holidays/HolidaysModule.h"
+#include "models/json/Json.h"
+#include "models/json/Record.h"
 #include "state/Clock.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
@@ -306,6 +308,63 @@ TEST_F(ModuleConfigViewTest, AButtonThatAsksFirstWritesOnlyWhenConfirmed)
         EXPECT_EQ(asHolidays(current("H")).allDays.isEmpty(), confirm);
     }
 }
+
+// A module card over a note of 2.4 MB in one word, in a note field of three lines or of one.
+struct NoteCard
+{
+    const char* name;
+    const char* module; // the module without its note
+};
+
+struct LongNoteCard : ModuleConfigViewTest, ::testing::WithParamInterface<NoteCard>
+{
+    const json::Json& sentModule(const json::Json& document) const
+    {
+        for (const json::Json& module : document["dialPlans"]["AllDialPlans"][0]["modules"])
+            if (module["name"] == "N")
+                return module;
+        ADD_FAILURE() << "module N not in the document";
+        return document;
+    }
+};
+
+// The card shows the note's start; the document as a save sends it keeps the note byte for byte,
+// also after another field of the card was edited. The note's letters take one, two and four
+// bytes, with no break between them.
+TEST_P(LongNoteCard, TheSavedDocumentKeepsTheNoteByteForByte)
+{
+    std::string note;
+    while (note.size() < 2'400'000)
+        note += "ab\xC3\xA9\xF0\x9D\x90\x80";
+    json::Json module = json::parse(std::string_view(GetParam().module));
+    module["note"] = note;
+    selection->addModule(DialplanModule::fromJson(module));
+    auto view = open("N");
+    auto* noteField = dynamic_cast<ui::OrvoTextField*>(view->controlWidget(QStringLiteral("note")));
+    ASSERT_TRUE(noteField);
+    EXPECT_TRUE(noteField->text().toStdString() == note);
+    EXPECT_TRUE(noteField->showsStartOnly());
+
+    auto* label = static_cast<ui::OrvoTextField*>(view->controlWidget(QStringLiteral("label")));
+    label->lineEdit()->setFocus();
+    QTest::keyClicks(label->lineEdit(), QStringLiteral("Lobby"));
+    view->flushPendingReports();
+    view->rebuildNow();
+    EXPECT_EQ(view->controlWidget(QStringLiteral("note")), noteField);
+    EXPECT_TRUE(noteField->text().toStdString() == note);
+
+    const json::Json sent = json::write(*container.get(accountConfigControllerProvider).value());
+    const json::Json& written = sentModule(sent);
+    EXPECT_EQ(written.value("label", std::string()), "Lobby");
+    const std::string kept = written.value("note", std::string());
+    EXPECT_TRUE(kept == note) << "note of " << kept.size() << " bytes sent, " << note.size() << " given";
+}
+
+INSTANTIATE_TEST_SUITE_P(NoteFields, LongNoteCard,
+                         ::testing::Values(NoteCard{"ThreeLines",
+                                                    R"({"ModuleType":"Wait","name":"N","WaitTime":"60"})"},
+                                           NoteCard{"OneLine", R"({"ModuleType":"SetVar","name":"N"})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test
