@@ -1,23 +1,27 @@
 #include "components/AppTheme.h"
 
+#include "components/CheckMark.h"
 #include "components/Kit.h"
 #include "i18n/Translation.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTableView>
 #include <QWidget>
 
 namespace halix::ui {
 
 namespace {
-constexpr QRgb kSurface = 0xFFF8F9FF;
 constexpr QRgb kSurfaceContainer = 0xFFECEEF4;
 
 QString hex(QRgb argb)
@@ -25,6 +29,30 @@ QString hex(QRgb argb)
     const QColor c = QColor::fromRgba(argb);
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
+
+// Fusion, with the check boxes of the console: the mark of the multiple choice's lines.
+class ThemeStyle : public QProxyStyle
+{
+public:
+    ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QCheckBox*>(widget)) {
+            CheckMark::paint(*painter, QRectF(option->rect), option->state.testFlag(State_On));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if ((metric == PM_IndicatorWidth || metric == PM_IndicatorHeight) && qobject_cast<const QCheckBox*>(widget))
+            return CheckMark::kSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 void loadFont()
 {
@@ -41,7 +69,7 @@ void loadFont()
 QPalette themePalette()
 {
     QPalette p;
-    const QColor surface = color(kSurface);
+    const QColor surface = color(colors::canvas);
     const QColor onSurface = color(colors::darkSlate);
     p.setColor(QPalette::Window, surface);
     p.setColor(QPalette::WindowText, onSurface);
@@ -77,10 +105,8 @@ QString themeStyleSheet()
                " margin: 4px 8px 4px 8px; }"
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
-               "QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid %3; border-radius: 2px; }"
-               "QCheckBox::indicator:checked { background: %4; border-color: %4; }"
-               "QRadioButton::indicator { width: 14px; height: 14px; border: 2px solid %5; border-radius: 9px; }"
-               "QRadioButton::indicator:checked { background: %4; border-color: %4; }"
+               "QRadioButton::indicator { width: 14px; height: 14px; border: 2px solid %4; border-radius: 9px; }"
+               "QRadioButton::indicator:checked { background: %3; border-color: %3; }"
                "QHeaderView::section { color: %1; background: %2; font-size: 18px; font-weight: bold;"
                " border: none; padding: 8px; }"
                "QTableView { border-radius: 10px; }"
@@ -92,8 +118,8 @@ QString themeStyleSheet()
                "QTableView[roundedHeading=\"true\"] QHeaderView::section:last { border-top-right-radius: 9px; }"
                "QTableView[roundedHeading=\"true\"] QHeaderView::section:only-one"
                " { border-top-left-radius: 9px; border-top-right-radius: 9px; }"
-               "QAbstractItemView::item:hover { background: %6; }")
-               .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::midGrey), hex(colors::primary),
+               "QAbstractItemView::item:hover { background: %5; }")
+               .arg(hex(colors::lightGrey), hex(colors::darkSlate), hex(colors::primary),
                     hex(colors::translucentMidGrey), hex(hover.rgba())) +
            // Parts of the console found by object name.
            QStringLiteral(
@@ -157,7 +183,7 @@ void roundHeadingCorners(QTableView& table)
 
 void applyTheme(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ThemeStyle);
     loadFont();
     QFont base(kFontFamily);
     base.setPixelSize(14);

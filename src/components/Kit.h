@@ -21,6 +21,7 @@ QString translate(const QString& key, const QStringList& values = {});
 // Colours of the console, by role.
 namespace colors {
 inline constexpr QRgb primary = kColorPrimary;
+inline constexpr QRgb canvas = kColorCanvas;
 inline constexpr QRgb darkSlate = kColorDarkSlate;
 inline constexpr QRgb lightGrey = kColorLightGrey;
 inline constexpr QRgb midGrey = kColorMidGrey;

@@ -1,5 +1,6 @@
 #include "components/OrvoCombobox.h"
 
+#include "components/CheckMark.h"
 #include "components/ElidedLabel.h"
 #include "components/FieldWidth.h"
 #include "components/IconPainter.h"
@@ -182,38 +183,6 @@ void ComboboxField::changeEvent(QEvent* event)
         m_popup->retranslate();
     }
     QWidget::changeEvent(event);
-}
-
-CheckMark::CheckMark(bool ticked, QWidget* parent) : QWidget(parent), m_ticked(ticked)
-{
-    setObjectName(QStringLiteral("checkMark"));
-    setFixedSize(18, 18);
-}
-
-void CheckMark::setTicked(bool ticked)
-{
-    m_ticked = ticked;
-    update();
-}
-
-void CheckMark::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (m_ticked) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color(colors::primary));
-        painter.drawRoundedRect(box, 2, 2);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPolygonF tick{QPointF(box.left() + 3.5, box.center().y()), QPointF(box.left() + 7, box.bottom() - 4),
-                             QPointF(box.right() - 3, box.top() + 4)};
-        painter.drawPolyline(tick);
-    } else {
-        painter.setPen(QPen(color(colors::midGrey), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, 2, 2);
-    }
 }
 
 QWidget* checkLineWidget(bool ticked, QWidget* view)

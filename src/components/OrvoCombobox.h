@@ -268,23 +268,6 @@ private:
     QList<T> m_selected;
 };
 
-// The check mark of a multiple-choice line.
-class CheckMark : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit CheckMark(bool ticked, QWidget* parent = nullptr);
-    void setTicked(bool ticked);
-    bool isTicked() const { return m_ticked; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool m_ticked;
-};
-
 QWidget* checkLineWidget(bool ticked, QWidget* view);
 void setCheckLineTicked(QWidget* line, bool ticked);
 

@@ -1,8 +1,10 @@
 #include "components/OrvoDialog.h"
 
 #include "components/Buttons.h"
+#include "components/CanvasPanel.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
+#include "components/RaisedShadow.h"
 #include "components/RoundedMask.h"
 
 #include <QHBoxLayout>
@@ -112,6 +114,38 @@ RoundedDialog::RoundedDialog(int radius, QWidget* parent) : QDialog(parent), m_r
     setModal(true);
 }
 
+RoundedDialog::~RoundedDialog()
+{
+    delete m_shadow.data();
+}
+
+void RoundedDialog::placeShadow()
+{
+    QWidget* behind = parentWidget() ? parentWidget()->window() : nullptr;
+    if (m_shadow && m_shadow->parentWidget() != behind)
+        delete m_shadow.data();
+    if (!behind || !isVisible())
+        return;
+    // A panel of the dialog's shape under it, in the window behind, casts the shadow there; it
+    // keeps within that window, whose edges hide the rest of the shadow anyway.
+    const QRect under = QRect(behind->mapFromGlobal(geometry().topLeft()), size()) & behind->rect();
+    if (under.isEmpty() || (width() >= behind->width() && height() >= behind->height())) {
+        // Beside the window behind, or as large as it (the editor): none of it shows around.
+        if (m_shadow)
+            m_shadow->hide();
+        return;
+    }
+    if (!m_shadow) {
+        m_shadow = new CanvasPanel(m_radius, behind);
+        m_shadow->setObjectName(QStringLiteral("dialogShadow"));
+        m_shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        giveRaisedShadow(*m_shadow);
+    }
+    m_shadow->setGeometry(under);
+    m_shadow->show();
+    m_shadow->raise();
+}
+
 void RoundedDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -129,12 +163,27 @@ void RoundedDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     applyMask();
+    placeShadow();
+}
+
+void RoundedDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    placeShadow();
 }
 
 void RoundedDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     applyMask();
+    placeShadow();
+}
+
+void RoundedDialog::hideEvent(QHideEvent* event)
+{
+    if (m_shadow)
+        m_shadow->hide();
+    QDialog::hideEvent(event);
 }
 
 void RoundedDialog::applyMask()

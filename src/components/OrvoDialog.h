@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
 
 class QHBoxLayout;
 class QLabel;
@@ -38,22 +39,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Frameless dialog with its own rounded shape; subclasses lay out the inside.
+// Frameless dialog with its own rounded shape; subclasses lay out the inside. While it is
+// shown, it casts the shadow of the theme's raised surfaces on the window behind it (its
+// parent's), where that window shows around it.
 class RoundedDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit RoundedDialog(int radius, QWidget* parent = nullptr);
+    ~RoundedDialog() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     int m_radius;
 
 private:
     void applyMask();
+    void placeShadow();
+
+    QPointer<QWidget> m_shadow;
 };
 
 // A dialog with a title bar (icon, title, close button) above its content. The title is

@@ -128,15 +128,7 @@ QString OrvoFieldBase::messageText() const
 
 std::optional<QString> OrvoFieldBase::validate(const QString& value) const
 {
-    if (m_mandatory) {
-        if (auto key = mandatoryValidator()(value))
-            return key;
-    }
-    for (const Validator& validator : m_validators) {
-        if (auto key = validator(value))
-            return key;
-    }
-    return std::nullopt;
+    return firstFault(value, m_mandatory, m_validators);
 }
 
 void OrvoFieldBase::revalidate()

@@ -2,11 +2,12 @@
 
 // Colours and sizes of the dialplan editor canvas.
 
+#include "constants/Theme.h"
+
 #include <QtGui/qrgb.h>
 
 namespace halix {
 
-inline constexpr QRgb kColorCanvas = 0xFFF8F9FF;              // the theme's canvas colour (surface)
 inline constexpr QRgb kDialplanCanvasColor = 0xC8DFE6E9;      // editor canvas background
 inline constexpr QRgb kDialplanTileBorder = 0xFFDFE6E9;       // tile borders, label text, path band
 inline constexpr QRgb kDialplanAddTileColor = 0xC8636E72;     // "+" tile
@@ -38,7 +39,6 @@ inline constexpr int kDetailsPanelHeight = 704;
 inline constexpr int kModuleViewWidth = 384;
 inline constexpr QRgb kDetailsPanelTint = 0xFF2D3436; // at opacity 0.6, 0.4 by hover
 inline constexpr QRgb kDetailsEmptyTint = 0xFF636E72; // at opacity 0.1
-inline constexpr QRgb kModuleBodyShadow = 0xC8636E72;
 inline constexpr QRgb kStarIdleColor = 0xFFDFE6E9;
 inline constexpr QRgb kMenuBackdrop = 0x1A2D3436; // 0xFF2D3436 at opacity 0.1
 inline constexpr QRgb kDeleteLinkColor = 0xC8D63031;

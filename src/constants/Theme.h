@@ -7,6 +7,7 @@ namespace halix {
 
 // Palette by role (ARGB; the 0xC8 alpha is part of several colours).
 inline constexpr QRgb kColorPrimary = 0xFF0984E3;              // primary blue
+inline constexpr QRgb kColorCanvas = 0xFFF8F9FF;               // the theme's canvas colour (surface)
 inline constexpr QRgb kColorDarkSlate = 0xFF2D3436;            // on-surface text, drawer, title gradient start
 inline constexpr QRgb kColorLightGrey = 0xFFDFE6E9;            // icons, text on blue or dark bars
 inline constexpr QRgb kColorMidGrey = 0xFF636E72;              // checkbox border, gauge labels
@@ -26,6 +27,11 @@ inline constexpr QRgb kColorOnBubble = 0xFFFFFFFF;             // text on the as
 QColor postalDarkColor();
 inline const QColor kColorPostalDark = postalDarkColor();
 inline const QColor kWarningColor = kColorPostalDark;
+
+// Shadow of the raised surfaces (a module's card, the dialogs): colour, offset down, blur.
+inline constexpr QRgb kRaisedShadowColor = kColorMidGreyTranslucent;
+inline constexpr int kRaisedShadowOffset = 2;
+inline constexpr int kRaisedShadowBlur = 10;
 
 // Hover and focus colour: primary blue at alpha 25 of 255.
 inline constexpr int kHoverAlpha = 25;

@@ -41,6 +41,19 @@ Validator mandatoryValidator()
     };
 }
 
+std::optional<QString> firstFault(const QString& text, bool mandatory, const QList<Validator>& validators)
+{
+    if (mandatory) {
+        if (auto key = mandatoryValidator()(text))
+            return key;
+    }
+    for (const Validator& validator : validators) {
+        if (auto key = validator(text))
+            return key;
+    }
+    return std::nullopt;
+}
+
 Validator integerValidator(std::optional<qint64> minValue, std::optional<qint64> maxValue)
 {
     return [minValue, maxValue](const QString& text) -> std::optional<QString> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,9 @@ namespace halix {
 using Validator = std::function<std::optional<QString>(const QString& text)>;
 
 Validator mandatoryValidator();
+// The first fault of `text`: the mandatory rule's when `mandatory` is set, then each of
+// `validators` in order; nothing when the text is acceptable.
+std::optional<QString> firstFault(const QString& text, bool mandatory, const QList<Validator>& validators);
 Validator integerValidator(std::optional<qint64> minValue = std::nullopt,
                            std::optional<qint64> maxValue = std::nullopt);
 Validator emailValidator();

@@ -18,14 +18,30 @@ ChosenFileError fileError(const QString& key, const QString& path, const QString
     return ChosenFileError(key, std::move(values), path + QStringLiteral(": ") + why);
 }
 
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
+
+FileStamp FileStamp::of(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, info.st_nlink};
+}
+
+bool FileStamp::differsFrom(const FileStamp& checked) const
+{
+    return device != checked.device || inode != checked.inode || size != checked.size ||
+           !sameTime(modified, checked.modified) || (links == checked.links && !sameTime(changed, checked.changed));
+}
 
 ChosenFileError::ChosenFileError(QString key, QStringList values, const QString& detail)
     : std::runtime_error(detail.toStdString()), m_key(std::move(key)), m_values(std::move(values))
 {}
 
-ChosenFile::ChosenFile(int fd, QString path, qint64 size, timespec modified, qint64 maxBytes)
-    : m_fd(fd), m_path(std::move(path)), m_size(size), m_modified(modified), m_maxBytes(maxBytes)
+ChosenFile::ChosenFile(int fd, QString path, FileStamp stamp, qint64 maxBytes)
+    : m_fd(fd), m_path(std::move(path)), m_stamp(stamp), m_maxBytes(maxBytes)
 {
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -37,7 +53,7 @@ ChosenFile::~ChosenFile()
 
 bool ChosenFile::seek(qint64 pos)
 {
-    if (pos < 0 || pos > m_size)
+    if (pos < 0 || pos > m_stamp.size)
         return false;
     return QIODevice::seek(pos);
 }
@@ -48,10 +64,10 @@ std::optional<ChosenFileError> ChosenFile::changeError() const
     if (::fstat(m_fd, &info) != 0)
         return fileError(QStringLiteral("notifications.error.file_unreadable"), m_path,
                          QString::fromLocal8Bit(std::strerror(errno)));
-    if (info.st_size == m_size && info.st_mtim.tv_sec == m_modified.tv_sec &&
-        info.st_mtim.tv_nsec == m_modified.tv_nsec)
+    if (!FileStamp::of(info).differsFrom(m_stamp))
         return std::nullopt;
-    const QString why = QStringLiteral("changed since it was checked (%1 bytes, now %2)").arg(m_size).arg(info.st_size);
+    const QString why =
+        QStringLiteral("changed since it was checked (%1 bytes, now %2)").arg(m_stamp.size).arg(info.st_size);
     if (info.st_size > m_maxBytes)
         return fileError(QStringLiteral("notifications.error.file_too_large"), m_path,
                          why + QStringLiteral(", more than %1").arg(m_maxBytes),
@@ -77,7 +93,7 @@ qint64 ChosenFile::readData(char* data, qint64 maxSize)
     if (m_refusal)
         return -1;
     const qint64 at = pos();
-    const qint64 wanted = std::min(maxSize, m_size - at);
+    const qint64 wanted = std::min(maxSize, m_stamp.size - at);
     qint64 done = 0;
     while (done < wanted) {
         const ssize_t read = ::pread(m_fd, data + done, static_cast<size_t>(wanted - done), at + done);
@@ -95,7 +111,7 @@ qint64 ChosenFile::readData(char* data, qint64 maxSize)
         return refuse(std::move(*error));
     if (done < wanted)
         return refuse(fileError(QStringLiteral("notifications.error.file_changed"), m_path,
-                                QStringLiteral("ended after %1 of %2 bytes").arg(at + done).arg(m_size)));
+                                QStringLiteral("ended after %1 of %2 bytes").arg(at + done).arg(m_stamp.size)));
     return done;
 }
 

@@ -8,7 +8,30 @@
 #include <optional>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace halix {
+
+// What fstat(2) tells of a file that changes with its bytes: which file it is (device and
+// inode), its size, its modification and status-change times, and its link count. The system
+// sets the status-change time on every write and on every change of the other times, and nobody
+// can set it back: a file rewritten at the same size with its modification time put back still
+// shows the change.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    timespec modified = {};
+    timespec changed = {};
+    nlink_t links = 0;
+
+    static FileStamp of(const struct stat& info);
+    // Whether the file may hold other bytes than when `checked` was taken. Adding or removing a
+    // name (a file renamed over it, its removal) sets the status-change time and leaves the
+    // bytes: that time counts only while the link count stays as it was.
+    bool differsFrom(const FileStamp& checked) const;
+};
 
 // A chosen file refused before any work. what() is the console text (the path and why);
 // key() and values() the error notification.
@@ -26,19 +49,20 @@ private:
 
 // A chosen file opened and checked (ChosenFileUtils::open). It reads as the file was when
 // checked, that many bytes and no more, and stops once the file changed since (grew, shrank,
-// was truncated or written again): the read fails, and refusal() then tells why.
+// was truncated or written again: its stamp differs): the read fails, and refusal() then tells
+// why.
 class ChosenFile : public QIODevice
 {
 public:
-    // Takes `fd`, open for reading, whose fstat(2) gave `size` and `modified`; `maxBytes` is the
-    // largest size its purpose allows.
-    ChosenFile(int fd, QString path, qint64 size, timespec modified, qint64 maxBytes);
+    // Takes `fd`, open for reading, whose fstat(2) gave `stamp`; `maxBytes` is the largest size
+    // its purpose allows.
+    ChosenFile(int fd, QString path, FileStamp stamp, qint64 maxBytes);
     ~ChosenFile() override;
     ChosenFile(const ChosenFile&) = delete;
     ChosenFile& operator=(const ChosenFile&) = delete;
 
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_size; }
+    qint64 size() const override { return m_stamp.size; }
     bool seek(qint64 pos) override;
 
     const QString& path() const { return m_path; }
@@ -57,8 +81,7 @@ private:
 
     int m_fd;
     QString m_path;
-    qint64 m_size;
-    timespec m_modified;
+    FileStamp m_stamp;
     qint64 m_maxBytes;
     std::optional<ChosenFileError> m_refusal;
 };

@@ -147,7 +147,7 @@ std::shared_ptr<ChosenFile> ChosenFileUtils::openRegular(const QString& path, qi
         refuseFile(kFileTooLarge, path, QStringLiteral("%1 bytes, more than %2").arg(info.st_size).arg(maxBytes),
                    {megabytesText(maxBytes)});
     }
-    return std::make_shared<ChosenFile>(fd, path, info.st_size, info.st_mtim, maxBytes);
+    return std::make_shared<ChosenFile>(fd, path, FileStamp::of(info), maxBytes);
 }
 
 QCoro::Task<ChosenFileUtils::Contents> ChosenFileUtils::read(QString path, ChosenFilePurpose purpose)

@@ -35,4 +35,9 @@ int requestDeadlineMs()
     return positiveSetting("HALIX_REQUEST_DEADLINE_MS", kRequestDeadlineMs);
 }
 
+QString answerTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+}
+
 } // namespace halix

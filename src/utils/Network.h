@@ -28,9 +28,12 @@ int transferTimeoutMs();
 inline constexpr int kRequestDeadlineMs = 15 * 60 * 1000;
 int requestDeadlineMs();
 
-// Largest answers read: JSON and text answers, and the bytes of an error answer that are
-// kept for its console line.
+// Largest answers read: JSON and text answers (the configuration document among them), and the
+// bytes of an error answer that are kept for its console line.
 inline constexpr qint64 kMaxJsonAnswerBytes = 64ll * 1024 * 1024;
 inline constexpr qint64 kMaxErrorBodyBytes = 64ll * 1024;
+
+// Why an answer is refused that is, or says it is, larger than `maxBytes`.
+QString answerTooLarge(qint64 maxBytes);
 
 } // namespace halix

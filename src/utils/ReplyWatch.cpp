@@ -44,6 +44,7 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int
     });
     connect(reply, &QNetworkReply::uploadProgress, this, moved);
     connect(reply, &QNetworkReply::metaDataChanged, this, moved);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::checkAnnouncedSize);
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
     connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
     moved();
@@ -59,12 +60,29 @@ std::optional<int> ReplyWatch::status() const
     return value.toInt();
 }
 
+bool ReplyWatch::isErrorAnswer() const
+{
+    const auto code = status();
+    return code && *code >= 400;
+}
+
+void ReplyWatch::checkAnnouncedSize()
+{
+    if (!m_reply || m_tooLarge || isErrorAnswer())
+        return;
+    bool known = false;
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known || announced <= m_maxBytes)
+        return;
+    m_tooLarge = true;
+    abortSoon();
+}
+
 void ReplyWatch::take()
 {
     if (!m_reply || m_tooLarge || m_clipped || !m_reply->isOpen())
         return;
-    const auto code = status();
-    const bool errorAnswer = code && *code >= 400;
+    const bool errorAnswer = isErrorAnswer();
     const qint64 cap = errorAnswer ? std::min(m_maxBytes, kMaxErrorBodyBytes) : m_maxBytes;
     const qint64 room = cap - m_body.size();
     m_body += m_reply->read(std::max<qint64>(room + 1, 0));
@@ -107,7 +125,7 @@ std::optional<QString> ReplyWatch::transportFailure() const
     if (m_pastDeadline)
         return QStringLiteral("the request did not end within %1 ms: the transfer timed out").arg(m_deadlineMs);
     if (m_tooLarge)
-        return QStringLiteral("the answer is larger than %1 bytes").arg(m_maxBytes);
+        return answerTooLarge(m_maxBytes);
     if (m_clipped || !m_reply)
         return std::nullopt;
     const auto error = m_reply->error();

@@ -15,8 +15,9 @@ namespace halix {
 
 // Watches one reply until it finishes: reads its body as it arrives, aborts it when no byte
 // moved for the transfer timeout (before the answer head: when no whole head came within it),
-// when the whole request outlasts its deadline or when the body passes its cap (an error answer
-// keeps its first kMaxErrorBodyBytes), and afterwards tells what went wrong, if anything.
+// when the whole request outlasts its deadline or when the body passes its cap, or its head
+// announces a longer one (an error answer keeps its first kMaxErrorBodyBytes), and afterwards
+// tells what went wrong, if anything.
 class ReplyWatch : public QObject
 {
 public:
@@ -35,6 +36,9 @@ public:
     std::optional<QString> transportFailure() const;
 
 private:
+    bool isErrorAnswer() const;
+    // Refuses an answer whose Content-Length passes the cap, before any byte of it is read.
+    void checkAnnouncedSize();
     void take();
     void abortSoon();
 

@@ -250,6 +250,27 @@ const std::vector<Row>& rows()
          {},
          {},
          nullptr},
+        {"answer_announced_over_its_bound",
+         [](Env& e) {
+             // The head announces one byte more than a JSON answer may hold; the body stalls.
+             e.kept.push_back(std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", "5000"));
+             auto raw = std::make_shared<RawAnswerServer>("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                                          "Content-Length: " +
+                                                              QByteArray::number(kMaxJsonAnswerBytes + 1) +
+                                                              "\r\n\r\n{\"context\":",
+                                                          false);
+             e.kept.push_back(raw);
+             e.kept.push_back(std::make_shared<QUrl>(raw->url("announced")));
+         },
+         [](Env& e) -> QCoro::Task<> {
+             const QUrl address = *std::static_pointer_cast<QUrl>(e.kept.back());
+             co_await ApiUtils::get("", "announced", GetOptions().withUrl(address));
+         },
+         "APIUtils (announced): the answer is larger than 67108864 bytes",
+         false,
+         {"APIUtils (announced): the answer is larger than 67108864 bytes"},
+         {},
+         nullptr},
         {"header_with_a_line_break",
          nullptr,
          [](Env& e) { return getParams(e, true, ApiUtils::getAuthorizationHeader("t\r\nX-Injected: 1")); },

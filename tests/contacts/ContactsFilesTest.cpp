@@ -169,7 +169,7 @@ TEST_P(ImportOfAChangedFile, IsRefusedAndSendsNothing)
     server.hold("POST", refreshPath);
     QCoro::Task<bool> importing = contacts.csvImport();
     ASSERT_TRUE(server.waitForRequests(refreshPath));
-    resizeInPlace(chosen, change.newSize(bytes.size(), ChosenFileUtils::kMaxContactsCsvBytes));
+    change.apply(chosen, bytes.size(), ChosenFileUtils::kMaxContactsCsvBytes);
     server.releaseHeld();
     try {
         runTask(std::move(importing));

@@ -20,6 +20,7 @@
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "components/dialplan/PageArrowButton.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
@@ -39,6 +40,7 @@
 #include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
 #include "models/dialplan/module/conditional/outbound_api/OutboundAPIModule.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
+#include "models/dialplan/module/conditional/smart_rai/SmartRAIModule.h"
 #include "pages/abstract/ChainPageView.h"
 #include "pages/abstract/TablePage.h"
 #include "pages/company/AddCompanyDialog.h"
@@ -125,6 +127,8 @@ const QList<Screen> kScreens = {
     {"call_log", Screen::Kind::Site, "call_log"},
     {"preferences", Screen::Kind::Site, nullptr},
     {"extended_queue_form", Screen::Kind::Site, nullptr},
+    // A smart voice menu's card with mandatory fields emptied, their messages shown.
+    {"smart_menu_emptied", Screen::Kind::Site, nullptr},
     // The unsaved-changes prompt, as signing out and closing the window show it.
     {"unsaved_prompt_sign_out", Screen::Kind::Site, nullptr},
     {"unsaved_prompt_quit", Screen::Kind::Site, nullptr},
@@ -150,6 +154,18 @@ QStringList treeChain(const QString& screen)
 bool isCards(const QString& screen)
 {
     return screen.startsWith(QLatin1String("cards_"));
+}
+
+bool isSmartMenu(const QString& screen)
+{
+    return screen == QLatin1String("smart_menu_emptied");
+}
+
+// Screens in the editor's window, which covers the preferences: the language is switched as the
+// preferences switch it, by the screen's own check.
+bool switchesInEditor(const QString& screen)
+{
+    return isCards(screen) || isSmartMenu(screen);
 }
 
 bool isUnsavedPrompt(const QString& screen)
@@ -372,7 +388,7 @@ protected:
                 for (const ModulePtr& module : dialplan.modules)
                     m_stale.remove(DialplanEditorLayout::labelText(*module));
             }
-        if (isCards(screen())) {
+        if (switchesInEditor(screen())) {
             container.get(languageControllerProvider).setLanguage(language);
             m_language = language;
             processEvents(5);
@@ -426,7 +442,7 @@ protected:
             ASSERT_EQ(m_queueView->form()->pageCount(), 9);
         } else if (isUnsavedPrompt(screen())) {
             ASSERT_NO_FATAL_FAILURE(showUnsavedPrompt());
-        } else if (screen() == QLatin1String("editor") || isCards(screen())) {
+        } else if (screen() == QLatin1String("editor") || switchesInEditor(screen())) {
             auto& dialplans = container.get(dialplansControllerProvider);
             ASSERT_TRUE(waitUntil([&] { return !dialplans.list().isEmpty(); }));
             ASSERT_TRUE(openEditorFromDialplansPage(dialplans.list().first().label));
@@ -525,6 +541,71 @@ protected:
         EXPECT_GT(types, 0);
     }
 
+    // A smart voice menu's card: the company emptied on its configuration page, then the label and
+    // explanation of its first output. In a switched case the language changes in place to each
+    // other language after each state.
+    void checkSmartMenuEmptied(QList<Cut>& cuts)
+    {
+        auto menu =
+            std::make_shared<SmartRAIModule>(QStringLiteral("Atelier Martin"), QStringLiteral("CutTextSmart"), 80, 80);
+        for (int i = 0; i < 2; ++i) {
+            SmartRAIChoice choice;
+            choice.key = QString::number(i);
+            choice.name = QStringLiteral("Customer service");
+            choice.explain = QStringLiteral("The caller has a question about an order");
+            choice.example = QStringLiteral("Where is my parcel?");
+            menu->choices.append(choice);
+        }
+        ui::ModuleConfigView* config = showCard(menu, 1);
+        ASSERT_TRUE(config);
+        const auto emptyField = [&](const char* id) {
+            auto* field = qobject_cast<ui::OrvoTextField*>(config->controlWidget(QString::fromLatin1(id)));
+            ASSERT_TRUE(field) << id;
+            QWidget* typing = field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
+            typing->setFocus();
+            QTest::keySequence(typing, QKeySequence::SelectAll);
+            QTest::keyClick(typing, Qt::Key_Backspace);
+            typing->clearFocus();
+            processEvents(5);
+            ASSERT_FALSE(field->errorText().isEmpty()) << id;
+        };
+        const auto noteInEachLanguage = [&](const QString& state) {
+            note(cuts, state);
+            if (!GetParam().switched)
+                return;
+            for (Language language : interfaceLanguages()) {
+                if (language == m_language)
+                    continue;
+                ASSERT_NO_FATAL_FAILURE(switchLanguage(language));
+                note(cuts, state);
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(emptyField("companyName"));
+        ASSERT_NO_FATAL_FAILURE(noteInEachLanguage(QStringLiteral("smart menu, company emptied")));
+        auto* card = app->findChild<ui::ModuleView*>();
+        ASSERT_TRUE(card);
+        card->nextButton()->click();
+        processEvents(5);
+        ASSERT_EQ(config->currentPage(), 2);
+        ASSERT_NO_FATAL_FAILURE(emptyField("choices[0].name"));
+        ASSERT_NO_FATAL_FAILURE(emptyField("choices[0].explain"));
+        ASSERT_NO_FATAL_FAILURE(noteInEachLanguage(QStringLiteral("smart menu, output 0 emptied")));
+        container.get(dialplanEditorControllerProvider).resetStates();
+        container.get(dialplansSelectionControllerProvider).removeModule(menu->name);
+        processEvents(5);
+    }
+
+    // Adds `module` to the open dialplan and shows page `page` of its card in the editor.
+    ui::ModuleConfigView* showCard(const ModulePtr& module, int page)
+    {
+        container.get(dialplansSelectionControllerProvider).addModule(module);
+        auto& editor = container.get(dialplanEditorControllerProvider);
+        editor.resetStates();
+        editor.addState(std::make_shared<const ModuleDetailDES>(false, module, page));
+        processEvents(5);
+        return app->findChild<ui::ModuleConfigView*>();
+    }
+
     // The assistant of the editor opened, then with a proposal, then with the proposal beside
     // a module's card; the proposal is cancelled after.
     void checkAssistant(QList<Cut>& cuts)
@@ -594,12 +675,7 @@ protected:
         auto menu = std::make_shared<RAIModule>(QStringLiteral("CutTextTwelve"), 70, 60);
         for (int key = 0; key <= 9; ++key)
             menu->allChoices.append({QString(), QString::number(key), QString()});
-        container.get(dialplansSelectionControllerProvider).addModule(menu);
-        auto& editor = container.get(dialplanEditorControllerProvider);
-        editor.resetStates();
-        editor.addState(std::make_shared<const ModuleDetailDES>(false, menu, 1));
-        processEvents(5);
-        auto* config = app->findChild<ui::ModuleConfigView*>();
+        ui::ModuleConfigView* config = showCard(menu, 1);
         ASSERT_TRUE(config);
         for (int press = 0; press < 2; ++press) {
             auto* add = qobject_cast<ui::LabeledActionButton*>(config->controlWidget(QStringLiteral("add")));
@@ -617,7 +693,7 @@ protected:
             EXPECT_EQ(label->text(), QString::number(key)) << "the key box of " << key;
         }
         note(cuts, QStringLiteral("voice menu of twelve keys"));
-        editor.resetStates();
+        container.get(dialplanEditorControllerProvider).resetStates();
         container.get(dialplansSelectionControllerProvider).removeModule(menu->name);
         options.set(before);
         processEvents(5);
@@ -702,6 +778,8 @@ protected:
                 EXPECT_TRUE(elided.isEmpty()) << "page " << page + 1 << " [" << language().toStdString() << "]\n"
                                               << elided.join(QLatin1Char('\n')).toStdString();
             }
+        } else if (isSmartMenu(screen())) {
+            ASSERT_NO_FATAL_FAILURE(checkSmartMenuEmptied(cuts));
         } else if (screen() == QLatin1String("editor")) {
             note(cuts, QStringLiteral("editor"));
             ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
@@ -732,7 +810,7 @@ TEST_P(CutTexts, NoTextIsCutWithoutAnEllipsis)
         for (const Cut& cut : cuts)
             failures.append(cut.describe(language()));
     };
-    if (!GetParam().switched || isCards(screen())) {
+    if (!GetParam().switched || switchesInEditor(screen())) {
         ASSERT_NO_FATAL_FAILURE(check());
     } else {
         for (Language language : interfaceLanguages()) {

@@ -3,6 +3,8 @@
 // The site lists and modules of tests/fixtures/dialplan_forms, and helpers to build and
 // change forms over them.
 
+#include "controllers/AccountConfigController.h"
+#include "controllers/selection/site/DialplansSelectionController.h"
 #include "models/dialplan/Dialplan.h"
 #include "models/dialplan/form/ModuleFormChange.h"
 #include "models/dialplan/form/ModuleFormContext.h"
@@ -85,6 +87,20 @@ inline Dialplan dialplanOf(QList<ModulePtr> modules)
     dialplan.label = QStringLiteral("Edited");
     dialplan.modules = std::move(modules);
     return dialplan;
+}
+
+// Puts in `container` a document whose one dialplan, "main", holds `modules`, and selects it.
+inline DialplansSelectionController& selectOnlyDialplan(state::Container& container, QList<ModulePtr> modules)
+{
+    Dialplan dialplan;
+    dialplan.name = QStringLiteral("main");
+    dialplan.modules = std::move(modules);
+    auto document = std::make_shared<models::AccountConfig>();
+    document->dialplans.allDialPlans = {dialplan};
+    container.get(accountConfigControllerProvider).setValue(document);
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    selection.selectDialplan(dialplan);
+    return selection;
 }
 
 // Replaces the module of the same name.

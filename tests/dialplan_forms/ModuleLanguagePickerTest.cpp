@@ -1,11 +1,11 @@
 // The language control of a module form, offscreen through the form view: the smart voice
 // menu picks its language with the compact picker, flags only.
 
+#include "FormFixture.h"
+
 #include "components/ComboboxPopup.h"
 #include "components/LanguagePicker.h"
 #include "components/dialplan/ModuleConfigView.h"
-#include "controllers/AccountConfigController.h"
-#include "controllers/selection/site/DialplansSelectionController.h"
 #include "models/dialplan/module/conditional/smart_rai/SmartRAIModule.h"
 #include "support/EnglishTable.h"
 
@@ -22,14 +22,7 @@ TEST(ModuleLanguagePicker, TheSmartMenuShowsFlagsOnlyAndStoresTheChosenCode)
     state::Container container;
     auto menu = std::make_shared<SmartRAIModule>(QStringLiteral("Acme"), QStringLiteral("S"), 1, 1);
     menu->language = QStringLiteral("de");
-    Dialplan dialplan;
-    dialplan.name = QStringLiteral("main");
-    dialplan.modules = {menu};
-    auto document = std::make_shared<models::AccountConfig>();
-    document->dialplans.allDialPlans = {dialplan};
-    container.get(accountConfigControllerProvider).setValue(document);
-    auto& selection = container.get(dialplansSelectionControllerProvider);
-    selection.selectDialplan(dialplan);
+    auto& selection = selectOnlyDialplan(container, {menu});
 
     ui::ModuleConfigView view(container, selection, selection, QStringLiteral("S"));
     view.resize(900, 600);

@@ -182,8 +182,7 @@ TEST_P(UploadOfAChangedFile, IsRefusedAndSendsNothing)
     dialogs->pickedFile = path;
     // The check and the request follow the pick at once; the change comes on the next turn.
     dialogs->onPick = [&] {
-        QTimer::singleShot(0,
-                           [&] { resizeInPlace(path, change.newSize(bytes.size(), ChosenFileUtils::kMaxMusicBytes)); });
+        QTimer::singleShot(0, [&] { change.apply(path, bytes.size(), ChosenFileUtils::kMaxMusicBytes); });
     };
     runTask(musics.addMusic(dialogs));
     processEvents();

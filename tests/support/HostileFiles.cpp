@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +17,36 @@ namespace halix::test {
 void resizeInPlace(const QString& path, qint64 size)
 {
     EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+}
+
+void rewriteWithTimePutBack(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    struct stat before = {};
+    ASSERT_EQ(::fstat(file.handle(), &before), 0);
+    QByteArray bytes = file.readAll();
+    ASSERT_FALSE(bytes.isEmpty());
+    for (char& byte : bytes)
+        byte = char(~byte);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(file.flush());
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    struct stat after = {};
+    // Where file times move in coarse ticks, the rewrite can fall in the tick of the file's last
+    // change: put the time back again until the status-change time has moved on, as it has for
+    // any rewrite made later.
+    for (;;) {
+        ASSERT_EQ(::futimens(file.handle(), times), 0);
+        ASSERT_EQ(::fstat(file.handle(), &after), 0);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 QString HostileFiles::withBytes(const QString& name, const QByteArray& bytes)

@@ -12,29 +12,38 @@
 
 namespace halix::test {
 
-// What happens to a chosen file between its check and its upload, in place (the same file;
-// grown with zeros that take no room), and the refusal it then gets.
+// Sets the size of the file at `path` in place (truncate(2)).
+void resizeInPlace(const QString& path, qint64 size);
+// Writes other bytes over the whole file at `path`, in place and at the same size, and puts its
+// modification time back as it was.
+void rewriteWithTimePutBack(const QString& path);
+
+// What happens to a chosen file of `checked` bytes at `path` between its check and its upload,
+// in place (the same file; grown with zeros that take no room), and the refusal it then gets.
 struct FileChange
 {
     const char* name;
-    qint64 (*newSize)(qint64 checked, qint64 limit);
+    void (*apply)(const QString& path, qint64 checked, qint64 limit);
     const char* key;
 };
 
 inline const FileChange kFileChangesAfterCheck[] = {
-    {"grows_past_the_limit", [](qint64, qint64 limit) { return limit + 1; }, "notifications.error.file_too_large"},
-    {"grows_under_the_limit", [](qint64 checked, qint64) { return checked + 44; }, "notifications.error.file_changed"},
-    {"shrinks", [](qint64 checked, qint64) { return checked / 2; }, "notifications.error.file_changed"},
-    {"truncated_to_nothing", [](qint64, qint64) { return qint64(0); }, "notifications.error.file_changed"},
+    {"grows_past_the_limit", [](const QString& path, qint64, qint64 limit) { resizeInPlace(path, limit + 1); },
+     "notifications.error.file_too_large"},
+    {"grows_under_the_limit", [](const QString& path, qint64 checked, qint64) { resizeInPlace(path, checked + 44); },
+     "notifications.error.file_changed"},
+    {"shrinks", [](const QString& path, qint64 checked, qint64) { resizeInPlace(path, checked / 2); },
+     "notifications.error.file_changed"},
+    {"truncated_to_nothing", [](const QString& path, qint64, qint64) { resizeInPlace(path, 0); },
+     "notifications.error.file_changed"},
+    {"same_size_time_restored", [](const QString& path, qint64, qint64) { rewriteWithTimePutBack(path); },
+     "notifications.error.file_changed"},
 };
 
 inline std::ostream& operator<<(std::ostream& os, const FileChange& change)
 {
     return os << change.name;
 }
-
-// Sets the size of the file at `path` in place (truncate(2)).
-void resizeInPlace(const QString& path, qint64 size);
 
 class HostileFiles
 {

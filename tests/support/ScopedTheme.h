@@ -28,7 +28,9 @@ public:
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
-        QApplication::setStyle(QStyleFactory::create(m_style));
+        // The console's own style has no name: it stays when it was in effect before.
+        if (QStyle* style = QStyleFactory::create(m_style))
+            QApplication::setStyle(style);
     }
     ScopedTheme(const ScopedTheme&) = delete;
     ScopedTheme& operator=(const ScopedTheme&) = delete;

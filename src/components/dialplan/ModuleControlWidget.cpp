@@ -71,15 +71,59 @@ QStringList entrySignature(const QList<ControlEntry>& entries)
     return out;
 }
 
+// The kit field's options for a text control: every option the control sets reaches the
+// field here. Enabled and visible follow the control at each update instead.
+OrvoTextField::Options textFieldOptions(const ModuleControl& control)
+{
+    OrvoTextField::Options options;
+    options.label = control.label;
+    options.translateLabel = control.translateLabel;
+    options.width = fieldWidth(control);
+    options.obscureText = control.secret;
+    options.mandatory = control.mandatory;
+    options.validators = control.validators;
+    if (control.maxLength > 0)
+        options.maxLength = control.maxLength;
+    options.minLines = control.lines;
+    options.maxLines = control.lines;
+    return options;
+}
+
+// The options a text field was made with, as far as they compare; a control whose options
+// differ gets a new field. Checks compare by count: a control keeps its checks.
+struct TextShape
+{
+    QString label;
+    bool translateLabel;
+    int width;
+    bool readOnly;
+    bool obscureText;
+    bool mandatory;
+    qsizetype validators;
+    std::optional<int> maxLength;
+    int minLines;
+    int maxLines;
+
+    explicit TextShape(const OrvoTextField::Options& o)
+        : label(o.label),
+          translateLabel(o.translateLabel),
+          width(o.width),
+          readOnly(o.readOnly),
+          obscureText(o.obscureText),
+          mandatory(o.mandatory),
+          validators(o.validators.size()),
+          maxLength(o.maxLength),
+          minLines(o.minLines),
+          maxLines(o.maxLines)
+    {}
+    friend bool operator==(const TextShape&, const TextShape&) = default;
+};
+
 class TextControl : public ModuleControlWidget
 {
 public:
     TextControl(const ModuleControl& control, QWidget* parent)
-        : ModuleControlWidget(control, makeField(control, parent)),
-          m_lines(control.lines),
-          m_maxLength(control.maxLength),
-          m_secret(control.secret),
-          m_look(control.look)
+        : ModuleControlWidget(control, makeField(control, parent)), m_shape(textFieldOptions(control))
     {
         connect(field(), &OrvoFieldBase::changed, this,
                 [this](const QString& text) { emit changed(m_id, ControlValue(text)); });
@@ -89,31 +133,19 @@ protected:
     void show(const ModuleControl& control) override { field()->setValue(control.value); }
     bool sameShape(const ModuleControl& control) const override
     {
-        return control.lines == m_lines && control.maxLength == m_maxLength && control.secret == m_secret &&
-               control.look == m_look;
+        return TextShape(textFieldOptions(control)) == m_shape;
     }
 
 private:
     static OrvoTextField* makeField(const ModuleControl& control, QWidget* parent)
     {
-        OrvoTextField::Options options;
-        options.translateLabel = control.translateLabel;
-        if (control.maxLength > 0)
-            options.maxLength = control.maxLength;
-        options.minLines = control.lines;
-        options.maxLines = control.lines;
-        options.obscureText = control.secret;
-        options.width = fieldWidth(control);
-        auto* field = OrvoTextField::Standard(control.value, control.label, options, parent);
+        auto* field = new OrvoTextField(control.value, textFieldOptions(control), parent);
         keepNarrow(field, control);
         return field;
     }
     OrvoTextField* field() const { return static_cast<OrvoTextField*>(m_widget.data()); }
 
-    int m_lines;
-    int m_maxLength;
-    bool m_secret;
-    ControlLook m_look;
+    TextShape m_shape;
 };
 
 class ChoiceControl : public ModuleControlWidget

@@ -1,9 +1,10 @@
 #include "components/dialplan/ModuleView.h"
 
+#include "components/CanvasPanel.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
-#include "components/dialplan/CanvasPanel.h"
+#include "components/RaisedShadow.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleInputView.h"
@@ -19,7 +20,6 @@
 #include "models/dialplan/DialplanValueRef.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -179,11 +179,7 @@ ModuleView::ModuleView(state::Container& container, DialplanSelectionRef& ref, Q
     // The body of the tablet.
     m_body = new CanvasPanel(20, this);
     m_body->setObjectName(QStringLiteral("moduleBody"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_body);
-    shadow->setColor(QColor::fromRgba(kModuleBodyShadow));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(10);
-    m_body->setGraphicsEffect(shadow);
+    giveRaisedShadow(*m_body);
     // The lips above and below the body, drawn over its shadow.
     auto* upperLip = new ModuleLip(ModuleLip::Rounded::Top, this);
     upperLip->setObjectName(QStringLiteral("upperLip"));

@@ -1,9 +1,9 @@
 #include "components/dialplan/PathLinkView.h"
 
 #include "components/Buttons.h"
+#include "components/CanvasPanel.h"
 #include "components/IconPainter.h"
 #include "components/TranslatedLabel.h"
-#include "components/dialplan/CanvasPanel.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/DialplanEnlargedCell.h"
 #include "components/dialplan/DialplanTilePainter.h"

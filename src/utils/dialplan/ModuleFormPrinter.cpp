@@ -104,6 +104,8 @@ void printControl(QString& out, const ModuleControl& control, const QString& ind
     }
     if (control.mandatory)
         out += QStringLiteral(" mandatory");
+    if (!control.validators.isEmpty())
+        out += QStringLiteral(" validators %1").arg(control.validators.size());
     printLook(out, control.look);
     if (control.action)
         printAction(out, *control.action);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/Validators.h"
 #include "models/dialplan/DialplanModule.h"
 #include "models/dialplan/form/ControlLook.h"
 #include "models/dialplan/form/FormText.h"
@@ -74,8 +75,10 @@ struct ModuleControl
     QList<ModuleControl> children;
     ModuleWrite write;
 
-    // Text: an empty text is refused and shows "validators.mandatory_field".
+    // Text: an empty text is refused ("validators.mandatory_field"), then each of `validators`
+    // may refuse it; the field shows the first refusal's message and the text is not stored.
     bool mandatory = false;
+    QList<Validator> validators;
     // Calendar: the first and last day offered; `selected` holds the dates it shows
     // ("d/m/yyyy"), and a click reports the clicked date's text.
     QDate firstDate;

@@ -13,7 +13,7 @@ bool fits(const ModuleControl& control, const ControlValue& value)
     case ControlKind::Text: {
         const QString* text = std::get_if<QString>(&value);
         return text && (control.maxLength <= 0 || text->size() <= control.maxLength) &&
-               !(control.mandatory && text->isEmpty());
+               !firstFault(*text, control.mandatory, control.validators);
     }
     case ControlKind::Choice:
     case ControlKind::Music:

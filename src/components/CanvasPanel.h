@@ -4,7 +4,8 @@
 
 namespace halix::ui {
 
-// A panel of the editor's side views: the canvas colour, every corner rounded to `radius`.
+// A panel in the canvas colour, every corner rounded to `radius`: the editor's side views, and
+// what casts a dialog's shadow on the window behind it.
 class CanvasPanel : public QWidget
 {
 public:

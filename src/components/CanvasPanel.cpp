@@ -1,6 +1,6 @@
-#include "components/dialplan/CanvasPanel.h"
+#include "components/CanvasPanel.h"
 
-#include "constants/DialplanEditorTheme.h"
+#include "constants/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,0 +1,74 @@
+// The document check tool, run as the program it is.
+#include "ConfigFixtures.h"
+
+#include "support/HostileFiles.h"
+#include "utils/Network.h"
+
+#include <QProcess>
+
+namespace halix::test {
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runConfigCheck(const QString& path)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(HALIX_CONFIG_CHECK), {path});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+TEST(ConfigCheckTool, WritesAValidDocumentBack)
+{
+    HostileFiles files;
+    const QByteArray document = fixtureBytes(QStringLiteral("account_config.json"));
+    const ToolRun run = runConfigCheck(files.withBytes(QStringLiteral("site.json"), document));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(json::parse(run.out), json::parse(document));
+}
+
+struct SizeCase
+{
+    const char* name;
+    qint64 bytes;
+    const char* error; // the start of standard error
+};
+
+std::ostream& operator<<(std::ostream& os, const SizeCase& c)
+{
+    return os << c.name;
+}
+
+class ConfigCheckToolOnSize : public testing::TestWithParam<SizeCase>
+{
+};
+
+// Files of zeros that take no room on the disk. A file past the console's limit is refused by
+// its size, with the console's reason, before a byte of it is read (the largest could not be
+// read at all); one at the limit reaches the reader.
+TEST_P(ConfigCheckToolOnSize, IsRefusedByItsSizeBeforeItIsRead)
+{
+    HostileFiles files;
+    const ToolRun run = runConfigCheck(files.sparse(QStringLiteral("site.json"), GetParam().bytes));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(GetParam().error)) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfigCheckToolOnSize,
+                         testing::Values(SizeCase{"at_the_limit", kMaxJsonAnswerBytes, "(document): malformed JSON"},
+                                         SizeCase{"one_byte_past_the_limit", kMaxJsonAnswerBytes + 1,
+                                                  "(document): the answer is larger than 67108864 bytes\n"},
+                                         SizeCase{"a_terabyte", 1ll << 40,
+                                                  "(document): the answer is larger than 67108864 bytes\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace halix::test
