@@ -5,6 +5,7 @@
 #include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/OrvoAppBar.h"
+#include "components/PendingReports.h"
 #include "components/PreferencesManager.h"
 #include "components/UnsavedChangesPrompt.h"
 #include "components/VerticalMenu.h"
@@ -109,6 +110,9 @@ MyApp::~MyApp()
 
 void MyApp::closeEvent(QCloseEvent* event)
 {
+    // An edit still in its quiet period counts among the unsaved ones.
+    if (!m_closeConfirmed)
+        flushAllPendingReports();
     if (m_closeConfirmed || !m_ref.get(accountConfigControllerProvider).hasUnsavedChanges()) {
         QWidget::closeEvent(event);
         return;

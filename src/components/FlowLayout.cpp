@@ -149,6 +149,8 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
         } else if (m_spread == Spread::SpaceEvenly) {
             between = free / (n + 1);
             gapBefore = between;
+        } else if (m_spread == Spread::End) {
+            gapBefore = free;
         }
         double x = area.left() + gapBefore;
         for (const Placed& placed : row.items) {

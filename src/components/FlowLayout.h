@@ -16,8 +16,9 @@ class FlowLayout : public QLayout
 
 public:
     // How the free space of a row is shared: around each item, evenly between and beside the
-    // items, or all of it after them (items from the start of the row).
-    enum class Spread { SpaceAround, SpaceEvenly, Start };
+    // items, all of it after them (items from the start of the row) or all of it before them
+    // (items at the end of the row).
+    enum class Spread { SpaceAround, SpaceEvenly, Start, End };
 
     explicit FlowLayout(QWidget* parent = nullptr, Spread spread = Spread::SpaceAround, int horizontalPadding = 16,
                         int verticalPadding = 8);

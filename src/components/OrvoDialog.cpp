@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/CanvasPanel.h"
+#include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/RaisedShadow.h"
 #include "components/RoundedMask.h"
@@ -252,14 +253,16 @@ ConfirmationDialog::ConfirmationDialog(QWidget* icon, const QString& title, QWid
     bodyLayout->addWidget(message);
     layout->addWidget(body);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 16, 16, 16);
-    row->addStretch(1);
+    // The actions stand at the end of their row; one that does not fit beside the others with
+    // the whole width of its text goes to a row below.
+    auto* row = new FlowLayout(nullptr, FlowLayout::Spread::End, 0, kActionPadding / 2);
+    row->setContentsMargins(kActionPadding, kActionPadding / 2, kActionPadding, kActionPadding / 2);
+    row->setGap(kActionPadding);
+    layout->addLayout(row);
     for (QWidget* action : actions) {
         action->setParent(this);
         row->addWidget(action);
     }
-    layout->addLayout(row);
     setFixedWidth(450);
 }
 

@@ -91,6 +91,9 @@ class ConfirmationDialog : public RoundedDialog
     Q_OBJECT
 
 public:
+    // Around the actions, and between two actions side by side.
+    static constexpr int kActionPadding = 16;
+
     ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message, const QList<QWidget*>& actions,
                        const QColor& color = ui::color(colors::primary), QWidget* parent = nullptr);
 

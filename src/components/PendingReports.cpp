@@ -2,6 +2,7 @@
 
 #include "components/OrvoTextField.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace halix::ui {
@@ -19,6 +20,16 @@ void flushPendingReports(QWidget* root)
     for (const QPointer<OrvoFieldBase>& field : fields)
         if (field)
             field->flushPendingReport();
+}
+
+void flushAllPendingReports()
+{
+    // A report may close a window too.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        flushPendingReports(window);
 }
 
 } // namespace halix::ui

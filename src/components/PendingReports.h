@@ -8,4 +8,8 @@ namespace halix::ui {
 // period; called before a view shows another record or closes.
 void flushPendingReports(QWidget* root);
 
+// The same for the fields of every window. Every action that sends the document or a record,
+// or leaves the document, calls it first, so that it works on what the screen shows.
+void flushAllPendingReports();
+
 } // namespace halix::ui

@@ -4,6 +4,7 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/PendingReports.h"
 #include "i18n/Translation.h"
 
 namespace halix::ui {
@@ -35,7 +36,10 @@ QCoro::Task<UnsavedChoice> UnsavedChangesPrompt::ask()
     dialog->setObjectName(QStringLiteral("unsavedChangesDialog"));
     QObject::connect(stay, &LabeledActionButton::tapped, dialog, &QDialog::reject);
     QObject::connect(discard, &LabeledActionButton::tapped, dialog, [dialog] { dialog->done(kDiscardResult); });
-    QObject::connect(save, &LabeledActionButton::tapped, dialog, [dialog] { dialog->done(kSaveResult); });
+    QObject::connect(save, &LabeledActionButton::tapped, dialog, [dialog] {
+        flushAllPendingReports();
+        dialog->done(kSaveResult);
+    });
     const auto read = [](ConfirmationDialog& shown) -> std::optional<UnsavedChoice> {
         switch (shown.result()) {
         case kSaveResult:

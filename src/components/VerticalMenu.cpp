@@ -6,6 +6,7 @@
 #include "components/IconButton.h"
 #include "components/IconPainter.h"
 #include "components/OrvoDialog.h"
+#include "components/PendingReports.h"
 #include "components/PlainScrollArea.h"
 #include "components/RunWhileDisabled.h"
 #include "components/SaveFeedbackManager.h"
@@ -347,6 +348,7 @@ QWidget* VerticalMenu::makeCompanyFooter()
 
 QCoro::Task<> VerticalMenu::save()
 {
+    flushAllPendingReports();
     state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_ref;
     try {
@@ -388,6 +390,7 @@ void VerticalMenu::saveAndApply()
 
 QCoro::Task<> VerticalMenu::confirmedSaveAndApply(QWidget* dialogWidget)
 {
+    flushAllPendingReports();
     QPointer<QWidget> dialog(dialogWidget);
     state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_ref;
@@ -437,6 +440,8 @@ QCoro::Task<> logoutAfterGuard(QPointer<VerticalMenu> menu, state::Container* re
 
 void VerticalMenu::logout()
 {
+    // An edit still in its quiet period counts among the unsaved ones.
+    flushAllPendingReports();
     startDetached(logoutAfterGuard(QPointer<VerticalMenu>(this), &m_ref), this);
 }
 

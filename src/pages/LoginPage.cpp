@@ -177,7 +177,7 @@ private:
         if (m_ref.get(loginControllerProvider).isSigningInByHand())
             return;
         // A click right after typing signs in with what was typed.
-        flushPendingReports(this);
+        flushAllPendingReports();
         const LoginData data = m_ref.get(loginPageControllerProvider).get();
         if (!data.user || !data.password) {
             NotificationUtils::displayError(m_ref, QStringLiteral("validators.mandatory_fields"));

@@ -234,6 +234,24 @@ TEST(Form, NeighboursStandAtLeastTheGapApart)
     }
 }
 
+// Items spread to the end stand against the row's right edge, the gap apart; a row below
+// holds what does not fit, at its end too.
+TEST(Form, EndSpreadPutsEachRowAtItsEnd)
+{
+    QWidget host;
+    auto* flow = new FlowLayout(&host, FlowLayout::Spread::End, 0, 0);
+    flow->setGap(8);
+    QWidget* a = box(100, 20);
+    QWidget* b = box(100, 20);
+    QWidget* c = box(100, 20);
+    for (QWidget* item : {a, b, c})
+        flow->addWidget(item);
+    flow->setGeometry(QRect(0, 0, 250, 100));
+    EXPECT_EQ(a->geometry(), QRect(42, 0, 100, 20));
+    EXPECT_EQ(b->geometry(), QRect(150, 0, 100, 20));
+    EXPECT_EQ(c->geometry(), QRect(150, 20, 100, 20));
+}
+
 TEST(ConfirmationDialog, TitleBarIsPrimaryBlueUnlessAColourIsGiven)
 {
     std::unique_ptr<ConfirmationDialog> plain(

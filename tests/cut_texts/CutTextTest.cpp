@@ -129,6 +129,9 @@ const QList<Screen> kScreens = {
     {"extended_queue_form", Screen::Kind::Site, nullptr},
     // A smart voice menu's card with mandatory fields emptied, their messages shown.
     {"smart_menu_emptied", Screen::Kind::Site, nullptr},
+    // The unsaved-changes prompt, as signing out and closing the window show it.
+    {"unsaved_prompt_sign_out", Screen::Kind::Site, nullptr},
+    {"unsaved_prompt_quit", Screen::Kind::Site, nullptr},
     {"company_home", Screen::Kind::Company, nullptr},
     {"tree", Screen::Kind::Company, "shared.company"},
     // Each tab of a node of each level of the company tree.
@@ -163,6 +166,11 @@ bool isSmartMenu(const QString& screen)
 bool switchesInEditor(const QString& screen)
 {
     return isCards(screen) || isSmartMenu(screen);
+}
+
+bool isUnsavedPrompt(const QString& screen)
+{
+    return screen.startsWith(QLatin1String("unsaved_prompt_"));
 }
 
 // The translation table of an interface language, read once.
@@ -432,6 +440,8 @@ protected:
         } else if (screen() == QLatin1String("extended_queue_form")) {
             ASSERT_NO_FATAL_FAILURE(openQueueForm());
             ASSERT_EQ(m_queueView->form()->pageCount(), 9);
+        } else if (isUnsavedPrompt(screen())) {
+            ASSERT_NO_FATAL_FAILURE(showUnsavedPrompt());
         } else if (screen() == QLatin1String("editor") || switchesInEditor(screen())) {
             auto& dialplans = container.get(dialplansControllerProvider);
             ASSERT_TRUE(waitUntil([&] { return !dialplans.list().isEmpty(); }));
@@ -442,6 +452,25 @@ protected:
             for (const QString& label : treeChain(screen()))
                 ASSERT_NO_FATAL_FAILURE(openTreeRow(label));
         }
+    }
+
+    // Edits the document, then signs out or closes the window: the prompt asks what to do.
+    void showUnsavedPrompt()
+    {
+        auto& store = container.get(accountConfigControllerProvider);
+        auto edited = std::make_shared<models::AccountConfig>(*store.value());
+        edited->context = QStringLiteral("edited");
+        store.setValue(edited);
+        processEvents();
+        if (screen() == QLatin1String("unsaved_prompt_sign_out"))
+            menu()->logout();
+        else
+            app->close();
+        ASSERT_TRUE(waitUntil([] {
+            const QWidget* shown = QApplication::activeModalWidget();
+            return shown && shown->objectName() == QLatin1String("unsavedChangesDialog");
+        }));
+        processEvents(5);
     }
 
     // Notes the cut texts of the visible windows, their paths prefixed with `state`.
@@ -800,11 +829,12 @@ std::vector<CutTextCase> allCases()
     for (Language language : interfaceLanguages())
         for (const Screen& screen : kScreens)
             cases.push_back({language, screen});
-    // The sign-in page has no preferences, and the editor's window covers them (its cards
-    // switch as the preferences do).
+    // The sign-in page has no preferences, the editor's window covers them (its cards switch as
+    // the preferences do), and the unsaved-changes prompt keeps them closed while it asks.
     for (const Screen& screen : kScreens)
         if (screen.kind != Screen::Kind::Login && QLatin1String(screen.name) != QLatin1String("editor") &&
-            QLatin1String(screen.name) != QLatin1String("login_after_sign_out"))
+            QLatin1String(screen.name) != QLatin1String("login_after_sign_out") &&
+            !isUnsavedPrompt(QLatin1String(screen.name)))
             cases.push_back({Language::en, screen, true});
     return cases;
 }

@@ -169,3 +169,40 @@ TEST_F(ShellTest, TheDialogsButtonsGiveTheThreeAnswers)
         processEvents();
     }
 }
+
+// In every language the prompt gives each button the room of its text inside the dialog, and
+// buttons side by side stand the actions' padding apart.
+TEST_F(ShellTest, ThePromptsButtonsStandWholeAndApartInEveryLanguage)
+{
+    start();
+    for (Language language : interfaceLanguages()) {
+        setLanguage(language);
+        const std::string shown = languageName(language).toStdString();
+        const auto prompt = container.get(unsavedChangesControllerProvider).get();
+        ASSERT_TRUE(prompt);
+        auto outcome = std::make_shared<test::detail::TaskOutcome<UnsavedChoice>>();
+        test::detail::capture(prompt->ask(), outcome);
+        ui::ConfirmationDialog* dialog = waitForModal<ui::ConfirmationDialog>();
+        ASSERT_TRUE(dialog) << shown;
+        processEvents();
+        QList<QRect> buttons;
+        for (const char* name : {"unsavedStay", "unsavedDiscard", "unsavedSave"}) {
+            auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << shown << " " << name;
+            const QRect placed(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(placed)) << shown << " " << name;
+            buttons.append(placed);
+        }
+        for (qsizetype i = 1; i < buttons.size(); ++i) {
+            const QRect& left = buttons[i - 1];
+            const QRect& right = buttons[i];
+            if (right.top() > left.bottom())
+                continue; // on the next row
+            EXPECT_GE(right.left() - left.right() - 1, ui::ConfirmationDialog::kActionPadding) << shown << " " << i;
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return outcome->done; })) << shown;
+        processEvents();
+    }
+}

@@ -5,6 +5,7 @@
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
 #include "components/OverlayMask.h"
+#include "components/PendingReports.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraRecorderWaves.h"
 #include "constants/DialplanEditorTheme.h"
@@ -295,8 +296,9 @@ void VelmiraContainer::pressMicrophone()
 
 void VelmiraContainer::pressSend()
 {
-    // The field's edit not yet reported becomes the request first.
-    m_field->flushPendingReport();
+    // The field's edit not yet reported becomes the request first, and the other fields' edits
+    // reach the document sent with it.
+    flushAllPendingReports();
     const VelmiraStatus& s = m_velmira.get();
     if (s.dialplanPropositionMode || s.isWaiting || s.talkingMode || s.userRequest.isEmpty())
         return;

@@ -149,7 +149,7 @@ void AddCompanyDialog::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     // What was just typed counts, quiet period or not.
-    flushPendingReports(this);
+    flushAllPendingReports();
     QWidget* focused = focusWidget();
     const auto inside = [focused](QWidget* field) { return field && focused && field->isAncestorOf(focused); };
     if (inside(m_label) || inside(m_users))
@@ -162,6 +162,7 @@ void AddCompanyDialog::keyPressEvent(QKeyEvent* event)
 
 void AddCompanyDialog::validate()
 {
+    flushAllPendingReports();
     if (!m_form->canValidate())
         return;
     run(m_form->label(), m_form->createsSite(), m_form->salesModel(), m_form->limit());

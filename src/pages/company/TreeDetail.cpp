@@ -3,6 +3,7 @@
 #include "components/Buttons.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
+#include "components/PendingReports.h"
 #include "pages/company/TreeDataEdit.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
@@ -112,7 +113,10 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     state::Container* root = context.ref;
     m_save =
         new LabeledActionButton(QStringLiteral("shared.save"), true, Icon::floppy_disk, color(colors::success), footer);
-    connect(m_save, &LabeledActionButton::tapped, this, [root] { startDetached(footerSave(root)); });
+    connect(m_save, &LabeledActionButton::tapped, this, [root] {
+        flushAllPendingReports();
+        startDetached(footerSave(root));
+    });
     m_save->setObjectName(QStringLiteral("treeSaveButton"));
     const TreeChild shown = node;
     m_delete =

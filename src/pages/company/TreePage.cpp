@@ -235,8 +235,7 @@ QCoro::Task<> TreePage::reselect(PageContext context, QPointer<QWidget> view, QS
 void TreePage::handleChangesBeforeLeave(const PageContext& context, std::function<void()> action) const
 {
     // Text typed within the fields' quiet period is an edit too: it reaches the data first.
-    if (context.window)
-        flushPendingReports(context.window);
+    flushAllPendingReports();
     const auto& data = context.container().get(treeDataControllerProvider).get();
     if (!data || !data->hasChanged) {
         action();
@@ -261,6 +260,7 @@ void TreePage::handleChangesBeforeLeave(const PageContext& context, std::functio
     });
     state::Container* ref = context.ref;
     QObject::connect(save, &LabeledActionButton::tapped, save, [guard, action, ref] {
+        flushAllPendingReports();
         if (guard)
             guard->close();
         startDetached(saveThen(ref, action));

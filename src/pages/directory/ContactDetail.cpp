@@ -299,7 +299,7 @@ void ContactDetail::refresh()
 QCoro::Task<> ContactDetail::validate()
 {
     // Edits still waiting for their quiet period belong to what is sent.
-    flushPendingReports(this);
+    flushAllPendingReports();
     state::Container* root = m_context.ref;
     co_await validateSelection(root);
 }

@@ -64,7 +64,7 @@ CallLogSearchForm::CallLogSearchForm(state::Container& ref, QWidget* parent) : Q
                                        color(colors::primary), this);
     connect(m_search, &LabeledActionButton::tapped, this, [this] {
         // A filter typed just before the press belongs to the query.
-        flushPendingReports(this);
+        flushAllPendingReports();
         m_ref.get(callLogSearchControllerProvider).search();
     });
     m_search->setObjectName(QStringLiteral("callLogSearchButton"));

@@ -4,6 +4,7 @@
 #include "components/IconPainter.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
+#include "components/PendingReports.h"
 #include "components/PlainScrollArea.h"
 #include "components/WidgetUtils.h"
 #include "components/dialogs/ConfirmDialog.h"
@@ -104,10 +105,14 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     box->addRow({m_from, m_to});
 
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
-    connect(m_add, &LabeledActionButton::tapped, this, [this] { startDetached(addRange(), this); });
+    connect(m_add, &LabeledActionButton::tapped, this, [this] {
+        flushAllPendingReports();
+        startDetached(addRange(), this);
+    });
     m_add->setObjectName(QStringLiteral("sdaAddButton"));
     m_delete = new LabeledActionButton(QStringLiteral("shared.delete"), true, Icon::trash, color(colors::error));
     connect(m_delete, &LabeledActionButton::tapped, this, [this] {
+        flushAllPendingReports();
         const std::optional<TreeChildData> held = TreeDataEdit::current(m_context.container(), m_sandbox);
         if (!held)
             return;
