@@ -1,6 +1,7 @@
 // The local operator service as a program: which arguments start it, with which clock, and
 // which it refuses.
 #include "support/ConsoleCapture.h"
+#include "support/FakeOperator.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -28,8 +29,6 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
 {
     const ProgramCase& c = GetParam();
     QProcess program;
-    QDateTime before = QDateTime::currentDateTime();
-    before = before.addMSecs(-before.time().msec()); // it prints whole seconds
     program.start(QStringLiteral(HALIX_FAKE_OPERATOR_PROGRAM), c.arguments);
     ASSERT_TRUE(program.waitForStarted(10000));
     static const QRegularExpression clockLine(QStringLiteral("clock starts: (\\S+)"));
@@ -42,7 +41,6 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
             return clock.hasMatch() || program.state() == QProcess::NotRunning;
         },
         20000);
-    const QDateTime after = QDateTime::currentDateTime();
     if (c.exitCode != 0) {
         ASSERT_EQ(program.state(), QProcess::NotRunning) << "it starts: " << output.toStdString();
         EXPECT_EQ(program.exitCode(), c.exitCode);
@@ -52,14 +50,23 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
     ASSERT_TRUE(clock.hasMatch()) << "it does not start: " << program.readAllStandardError().toStdString();
     EXPECT_TRUE(output.contains("listening on http://127.0.0.1:")) << output.toStdString();
     const QDateTime start = QDateTime::fromString(clock.captured(1), Qt::ISODate);
+    // Without --now it is this machine's time, which clockStart's own test covers.
+    EXPECT_TRUE(start.isValid()) << clock.captured(1).toStdString();
     if (*c.clock) {
         EXPECT_EQ(start, QDateTime::fromString(QString::fromLatin1(c.clock), Qt::ISODate));
-    } else {
-        EXPECT_GE(start, before);
-        EXPECT_LE(start, after);
     }
     program.kill();
     program.waitForFinished(10000);
+}
+
+// The clock starts where it is told, else at the machine's time that the program passes in.
+TEST(FakeOperatorClock, StartsWhereGivenElseAtTheMachinesTime)
+{
+    const QDateTime machineNow(QDate(2027, 1, 9), QTime(7, 5, 3));
+    EXPECT_EQ(FakeOperator::clockStart(QString(), machineNow), machineNow);
+    EXPECT_EQ(FakeOperator::clockStart(QStringLiteral("2026-03-18T14:30:00"), machineNow),
+              QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
+    EXPECT_FALSE(FakeOperator::clockStart(QStringLiteral("tomorrow"), machineNow).isValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(

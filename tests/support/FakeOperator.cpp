@@ -523,6 +523,11 @@ private:
     qint64 m_repeated = 0;
 };
 
+QDateTime FakeOperator::clockStart(const QString& given, const QDateTime& machineNow)
+{
+    return given.isEmpty() ? machineNow : QDateTime::fromString(given, Qt::ISODate);
+}
+
 QDateTime FakeOperator::fixedNow()
 {
     return QDateTime(QDate(2026, 3, 18), QTime(14, 30));

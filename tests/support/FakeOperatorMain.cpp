@@ -88,8 +88,8 @@ int main(int argc, char** argv)
     }
     // The service's clock starts where the caller says, else at this machine's time, and runs
     // on, so tokens age: a trial started at a given time sees the same calls whatever the day.
-    const QDateTime start = parser.isSet(nowOption) ? QDateTime::fromString(parser.value(nowOption), Qt::ISODate)
-                                                    : QDateTime::currentDateTime();
+    const QDateTime start =
+        halix::test::FakeOperator::clockStart(parser.value(nowOption), QDateTime::currentDateTime());
     if (!start.isValid()) {
         std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
                      qPrintable(parser.value(nowOption)));
