@@ -632,7 +632,7 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
                 at += length;
             }
         }
-        if (at - start >= shortest && at > start) {
+        if (at - start >= shortest) {
             out.append(bytes + start, at - start);
             out += '\0';
         }
