@@ -258,17 +258,18 @@ QByteArray nestedArraysInAnObject()
 QCoro::Task<> fetchSite(QUrl address, QString* failure, bool* done)
 {
     try {
-        co_await ApiUtils::get(QString(), QStringLiteral("pbx/getPbxConfig/0"), GetOptions().withUrl(address));
+        co_await ApiUtils::get(QString(), QStringLiteral("pbx/getPbxConfig/0"),
+                               GetOptions().withUrl(address).withAnswerReadOffThread());
     } catch (const ApiError& e) {
         *failure = e.text();
     }
     *done = true;
 }
 
-// The nested answer served as the site document, by a server in a process of its own: whether
-// it was refused ("refused"), the growth of the console's peak resident size over the answer's
-// size ("peak_per_answer", from the start of the request, the received body included), and the
-// longest the interface thread went without turning its event loop ("longest_block_ms").
+// The nested answer served as the site document (received and read as the console does), by a server in a process of
+// its own: whether it was refused ("refused"), the growth of the console's peak resident size over the answer's size
+// ("peak_per_answer", from the start of the request, the received body included), and the longest the interface thread
+// went without turning its event loop ("longest_block_ms").
 void BM_NestedSiteAnswer(benchmark::State& state)
 {
     FreedMemory::setUp();
