@@ -191,8 +191,9 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
     const QPointer<state::Container> root = &m_root;
     QString failure;
     try {
-        const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"),
-                                                            ApiUtils::getAuthorizationHeader(token));
+        // The document runs to megabytes: it is received and read off the interface thread.
+        const GetOptions options = GetOptions(ApiUtils::getAuthorizationHeader(token)).withAnswerReadOffThread();
+        const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"), options);
         co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -26,6 +26,9 @@ const Fields<AccountConfig>& AccountConfig::jsonFields()
 
 AccountConfig AccountConfig::fromBytes(const QByteArray& bytes)
 {
+    // A text that is no object is refused at its first byte, before it is read.
+    if (!opensWith(std::string_view(bytes.constData(), std::size_t(bytes.size())), '{'))
+        throw ReadError({}, QStringLiteral("expected an object"));
     return read<AccountConfig>(parse(bytes));
 }
 

@@ -5,6 +5,7 @@
 #include "utils/Console.h"
 #include "utils/Network.h"
 #include "utils/ReplyWatch.h"
+#include "utils/RunOnWorker.h"
 #include "utils/SecretMask.h"
 
 #include <QCoroFuture>
@@ -63,29 +64,28 @@ bool isHeaderText(const QString& text)
     return true;
 }
 
-json::Json parseJson(const QByteArray& utf8)
+// An answer of a route that expects an object or an array: one that opens with anything else
+// is refused at its first byte, before it is read.
+json::Json readJson(std::string_view text, char open, const char* refusal)
 {
-    return json::parse(utf8);
+    if (!json::opensWith(text, open))
+        throw std::runtime_error(refusal);
+    return json::parse(text);
 }
 
 ApiResponse decode(const QByteArray& body, const QString& contentType, APIResponseType type)
 {
     switch (type) {
     case APIResponseType::map: {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder(body);
-        if (decoder.hasError())
+        if (!QByteArrayView(body).isValidUtf8())
             throw std::runtime_error("the answer is not valid UTF-8");
-        json::Json value = parseJson(text.toUtf8());
-        if (!value.is_object())
-            throw std::runtime_error("the answer is not a JSON object");
-        return ApiResponse(std::move(value));
+        return ApiResponse(readJson(std::string_view(body.constData(), std::size_t(body.size())), '{',
+                                    "the answer is not a JSON object"));
     }
     case APIResponseType::list: {
-        json::Json value = parseJson(decodeWithCharset(body, contentType).toUtf8());
-        if (!value.is_array())
-            throw std::runtime_error("the answer is not a JSON array");
-        return ApiResponse(std::move(value));
+        const QByteArray text = decodeWithCharset(body, contentType).toUtf8();
+        return ApiResponse(readJson(std::string_view(text.constData(), std::size_t(text.size())), '[',
+                                    "the answer is not a JSON array"));
     }
     case APIResponseType::raw:
         return ApiResponse(decodeWithCharset(body, contentType));
@@ -93,6 +93,22 @@ ApiResponse decode(const QByteArray& body, const QString& contentType, APIRespon
         return ApiResponse(body);
     }
     return {};
+}
+
+// Answers larger than this are decoded on a worker thread.
+constexpr qsizetype kDecodeOnWorkerFrom = 1 << 20;
+
+QCoro::Task<ApiResponse> decodeAnswer(QByteArray body, QString contentType, APIResponseType type)
+{
+    if (body.size() <= kDecodeOnWorkerFrom || type == APIResponseType::bytes)
+        co_return decode(body, contentType, type);
+    // The worker holds the last reference to the body: it is freed there too.
+    auto decoding = [body = std::move(body), contentType = std::move(contentType), type]() mutable {
+        ApiResponse response = decode(body, contentType, type);
+        body = QByteArray();
+        return response;
+    };
+    co_return co_await runOnWorker(std::move(decoding));
 }
 
 // What a finished reply gave, taken from it on the thread it lives on.
@@ -275,7 +291,7 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
             throw ApiError(finished.errorString);
         if (*status >= 400)
             handleResponse(*status, secrets.body(finished.body), firstTry);
-        co_return decode(finished.body, finished.contentType, responseType);
+        co_return co_await decodeAnswer(std::move(finished.body), std::move(finished.contentType), responseType);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

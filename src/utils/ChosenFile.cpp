@@ -33,7 +33,7 @@ FileStamp FileStamp::of(const struct stat& info)
 bool FileStamp::differsFrom(const FileStamp& checked) const
 {
     return device != checked.device || inode != checked.inode || size != checked.size ||
-           !sameTime(modified, checked.modified) || (links == checked.links && !sameTime(changed, checked.changed));
+           !sameTime(modified, checked.modified) || !sameTime(changed, checked.changed) || links != checked.links;
 }
 
 ChosenFileError::ChosenFileError(QString key, QStringList values, const QString& detail)

@@ -27,9 +27,9 @@ struct FileStamp
     nlink_t links = 0;
 
     static FileStamp of(const struct stat& info);
-    // Whether the file may hold other bytes than when `checked` was taken. Adding or removing a
-    // name (a file renamed over it, its removal) sets the status-change time and leaves the
-    // bytes: that time counts only while the link count stays as it was.
+    // Whether the file may hold other bytes than when `checked` was taken: any field differs. A
+    // name added or removed meanwhile counts too: the status-change time it sets would hide a
+    // write made with it.
     bool differsFrom(const FileStamp& checked) const;
 };
 

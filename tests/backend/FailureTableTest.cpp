@@ -58,6 +58,36 @@ QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
     co_await SessionApi::callWithRefresh(env.container, call, headers);
 }
 
+// The fuzzer's find: 505,101 arrays nested 33 deep, each holding an empty object (35 MB).
+const QByteArray& nestedArrays()
+{
+    static const QByteArray text = [] {
+        const QByteArray one = QByteArray(33, '[') + "{}" + QByteArray(33, ']');
+        QByteArray all;
+        all.reserve(505101 * (one.size() + 1) + 2);
+        all += '[';
+        for (int i = 0; i < 505101; ++i) {
+            if (i > 0)
+                all += ',';
+            all += one;
+        }
+        all += ']';
+        return all;
+    }();
+    return text;
+}
+
+QByteArray nestedArraysInAnObject()
+{
+    return "{\"context\":" + nestedArrays() + "}";
+}
+
+// The refusal of a text whose tree passes 16 times its size in memory.
+QString tooLargeToHold(qint64 textBytes)
+{
+    return QStringLiteral("the document takes more than %1 bytes to hold, 16 times its size").arg(16 * textBytes);
+}
+
 struct Row
 {
     const char* name;
@@ -283,6 +313,46 @@ const std::vector<Row>& rows()
          [](Env& e) { e.server.respond("POST", api("custom/thing"), FakeResponse::json(json::Json::array())); },
          [](Env& e) -> QCoro::Task<> { co_await ApiUtils::post(e.domain, "custom/thing", Headers()); },
          "APIUtils (custom/thing): the answer is not a JSON object",
+         false,
+         {},
+         {},
+         nullptr},
+        {"nested_arrays_at_the_top_of_the_site_document",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxConfig/0"),
+                              FakeResponse::text(200, nestedArrays(), "application/json"));
+         },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
+         {},
+         false,
+         {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): the answer is not a JSON object"},
+         "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(e.container.get(accountConfigControllerProvider).hasValue());
+         }},
+        {"nested_arrays_in_the_site_document",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxConfig/0"),
+                              FakeResponse::text(200, nestedArraysInAnObject(), "application/json"));
+         },
+         [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
+         {},
+         false,
+         {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): " +
+          tooLargeToHold(nestedArraysInAnObject().size())},
+         "notifications.error.authentication",
+         [](Env& e, const ConsoleCapture& console) {
+             noSession(e, console);
+             EXPECT_FALSE(e.container.get(accountConfigControllerProvider).hasValue());
+         }},
+        {"spaces_up_to_the_limit",
+         [](Env& e) {
+             e.server.respond("GET", api("pbx/getPbxParams"),
+                              FakeResponse::text(200, QByteArray(kMaxJsonAnswerBytes, ' '), "application/json"));
+         },
+         [](Env& e) { return getParams(e, true); },
+         "APIUtils (pbx/getPbxParams): the answer is not a JSON object",
          false,
          {},
          {},

@@ -62,13 +62,66 @@ TEST_P(ConfigCheckToolOnSize, IsRefusedByItsSizeBeforeItIsRead)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ConfigCheckToolOnSize,
-                         testing::Values(SizeCase{"at_the_limit", kMaxJsonAnswerBytes, "(document): malformed JSON"},
-                                         SizeCase{"one_byte_past_the_limit", kMaxJsonAnswerBytes + 1,
-                                                  "(document): the answer is larger than 67108864 bytes\n"},
-                                         SizeCase{"a_terabyte", 1ll << 40,
-                                                  "(document): the answer is larger than 67108864 bytes\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigCheckToolOnSize,
+    testing::Values(SizeCase{"at_the_limit", kMaxJsonAnswerBytes, "(document): expected an object\n"},
+                    SizeCase{"one_byte_past_the_limit", kMaxJsonAnswerBytes + 1,
+                             "(document): the answer is larger than 67108864 bytes\n"},
+                    SizeCase{"a_terabyte", 1ll << 40, "(document): the answer is larger than 67108864 bytes\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase
+{
+    const char* name;
+    QByteArray (*text)();
+    QByteArray error; // the whole of standard error
+};
+
+std::ostream& operator<<(std::ostream& os, const ShapeCase& c)
+{
+    return os << c.name;
+}
+
+// The fuzzer's find: 505,101 arrays nested 33 deep, each holding an empty object (35 MB).
+QByteArray nestedArrays()
+{
+    const QByteArray one = QByteArray(33, '[') + "{}" + QByteArray(33, ']');
+    QByteArray all = "[";
+    for (int i = 0; i < 505101; ++i)
+        all += (i > 0 ? "," : "") + one;
+    return all + "]";
+}
+
+QByteArray nestedArraysInAnObject()
+{
+    return "{\"context\":" + nestedArrays() + "}";
+}
+
+class ConfigCheckToolOnShape : public testing::TestWithParam<ShapeCase>
+{
+};
+
+// A document that is no object is refused at its first byte; one whose tree would take more than
+// 16 times its size is refused once the reader holds that much.
+TEST_P(ConfigCheckToolOnShape, IsRefusedWithinItsMemoryBudget)
+{
+    HostileFiles files;
+    const ToolRun run = runConfigCheck(files.withBytes(QStringLiteral("site.json"), GetParam().text()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, GetParam().error);
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigCheckToolOnShape,
+    testing::Values(ShapeCase{"nested_arrays_at_the_top", &nestedArrays, "(document): expected an object\n"},
+                    ShapeCase{"nested_arrays_in_an_object", &nestedArraysInAnObject,
+                              "(document): the document takes more than " +
+                                  QByteArray::number(16 * nestedArraysInAnObject().size()) +
+                                  " bytes to hold, 16 times its size\n"},
+                    ShapeCase{"spaces_up_to_the_limit", [] { return QByteArray(kMaxJsonAnswerBytes, ' '); },
+                              "(document): expected an object\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test

@@ -1,6 +1,6 @@
-// The suite runs in a home of its own (scripts/test makes it), so that what the tests store never
-// reaches the files of the user who runs them: Qt's settings and file dialog history, caches,
-// and the secret service's keyrings.
+// The suite runs in a home of its own (CTest makes it, see tests/CMakeLists.txt), so that what the
+// tests store never reaches the files of the user who runs them: Qt's settings and file dialog
+// history, caches, and the secret service's keyrings.
 #include "SecretServiceProbe.h"
 
 #include <QDir>

@@ -49,6 +49,13 @@ void rewriteWithTimePutBack(const QString& path)
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
+void linkThenRewriteWithTimePutBack(const QString& path)
+{
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".link")).constData()), 0);
+    rewriteWithTimePutBack(path);
+}
+
 QString HostileFiles::withBytes(const QString& name, const QByteArray& bytes)
 {
     const QString path = m_dir.filePath(name);

@@ -17,6 +17,8 @@ void resizeInPlace(const QString& path, qint64 size);
 // Writes other bytes over the whole file at `path`, in place and at the same size, and puts its
 // modification time back as it was.
 void rewriteWithTimePutBack(const QString& path);
+// Gives the file at `path` a second name (a hard link beside it), then rewrites it as above.
+void linkThenRewriteWithTimePutBack(const QString& path);
 
 // What happens to a chosen file of `checked` bytes at `path` between its check and its upload,
 // in place (the same file; grown with zeros that take no room), and the refusal it then gets.
@@ -37,6 +39,8 @@ inline const FileChange kFileChangesAfterCheck[] = {
     {"truncated_to_nothing", [](const QString& path, qint64, qint64) { resizeInPlace(path, 0); },
      "notifications.error.file_changed"},
     {"same_size_time_restored", [](const QString& path, qint64, qint64) { rewriteWithTimePutBack(path); },
+     "notifications.error.file_changed"},
+    {"hard_link_then_same_size", [](const QString& path, qint64, qint64) { linkThenRewriteWithTimePutBack(path); },
      "notifications.error.file_changed"},
 };
 

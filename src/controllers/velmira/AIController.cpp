@@ -13,14 +13,13 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/FreedMemory.h"
+#include "utils/RunOnWorker.h"
 #include "utils/SecretMask.h"
 #include "utils/SessionSecrets.h"
 #include "utils/Tasks.h"
 
 #include <QCoroSignal>
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
 #include <stdexcept>
@@ -135,25 +134,13 @@ void actOn(state::Container& root, SSESubscription& live, const QString& data, c
         live.failWith(end);
 }
 
-// Runs on a worker thread: the parser's buffers, sized for this large event, do not stay with
-// the thread.
-AIController::ReadEvent readEventOnWorker(const QString& data, const QString& dialplanName)
-{
-    AIController::ReadEvent read = AIController::readEvent(data, dialplanName);
-    json::releaseKeptParser();
-    return read;
-}
-
 // Reads a large event on a worker thread while its stream is held, then, on a later turn, acts
 // on it, unless the stream was cancelled or ended meanwhile, and lets the stream go on.
 QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, QString data, QString dialplanName,
                            std::shared_ptr<StreamLog> log)
 {
-    // A watcher reports from the event loop even a reading that ended at once.
-    QFutureWatcher<AIController::ReadEvent> reading;
-    reading.setFuture(QtConcurrent::run(&readEventOnWorker, data, dialplanName));
-    co_await qCoro(&reading, &QFutureWatcher<AIController::ReadEvent>::finished);
-    AIController::ReadEvent read = reading.future().takeResult();
+    auto reading = [data, dialplanName] { return AIController::readEvent(data, dialplanName); };
+    AIController::ReadEvent read = co_await runOnWorker(std::move(reading));
     if (live && live->isActive()) { // else a late result changes nothing
         actOn(*root, *live, data, read, dialplanName, *log);
         if (live)

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -37,13 +38,74 @@ QString errorWords(const char* what)
     return QString::fromUtf8(words.first(cut)) + QStringLiteral("…");
 }
 
+// The memory a read takes: its text and the tree built so far, counted as the allocator hands it
+// out (a block of at least 32 bytes, its header and rounding included), against the budget of
+// the text's size.
+class BuiltBytes
+{
+public:
+    explicit BuiltBytes(std::size_t textBytes)
+        : m_budget(builtBudget(textBytes)), m_built(textBytes + sizeof(Json)) // the text and the root
+    {}
+
+    static std::size_t block(std::size_t bytes)
+    {
+        return bytes == 0 ? 0 : std::max<std::size_t>(32, (bytes + 8 + 15) & ~std::size_t(15));
+    }
+
+    // The memory a value holds besides its slot (a new array or object is empty).
+    static std::size_t heldBy(const Json& value)
+    {
+        switch (value.type()) {
+        case Json::value_t::string:
+            return block(sizeof(Json::string_t)) + textOf(value.get_ref<const Json::string_t&>());
+        case Json::value_t::array:
+            return block(sizeof(Json::array_t)) + slotBytes<Json>(value.get_ref<const Json::array_t&>().capacity());
+        case Json::value_t::object:
+            return block(sizeof(Json::object_t)) +
+                   slotBytes<Json::object_t::value_type>(value.get_ref<const Json::object_t&>().capacity());
+        default:
+            return 0;
+        }
+    }
+
+    // The characters of a string kept outside of it (longer than its own room).
+    static std::size_t textOf(const std::string& s) { return s.capacity() > 15 ? block(s.capacity() + 1) : 0; }
+
+    template <class T> static std::size_t slotBytes(std::size_t capacity) { return block(capacity * sizeof(T)); }
+
+    // Counts `bytes` more; false once the count passes the budget.
+    bool add(std::size_t bytes)
+    {
+        m_built += bytes;
+        return m_built <= m_budget;
+    }
+    // A container whose slots went from `before` to `after`.
+    template <class T> bool grown(std::size_t before, std::size_t after)
+    {
+        return before == after || add(slotBytes<T>(after) - slotBytes<T>(before));
+    }
+
+    ReadError refusal() const
+    {
+        return ReadError(QString(), QStringLiteral("the document takes more than %1 bytes to hold, %2 times its size")
+                                        .arg(m_budget)
+                                        .arg(kMaxBuiltPerTextByte));
+    }
+
+private:
+    std::size_t m_budget;
+    std::size_t m_built;
+};
+
 // Builds the tree from the parser's events. Unlike the library's own builder it refuses
 // documents nested deeper than kMaxDepth (naming the path) and finds duplicate keys of large
-// objects through an index, so a read stays linear in the number of keys.
+// objects through an index, so a read stays linear in the number of keys, and stops once the tree
+// passes its memory budget.
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(Json& root) : m_root(root) {}
+    TreeBuilder(Json& root, std::size_t textBytes) : m_root(root), m_built(textBytes) {}
 
     bool null() { return put(Json(nullptr)) != nullptr; }
     bool boolean(bool b) { return put(Json(b)) != nullptr; }
@@ -105,6 +167,8 @@ private:
         }
         QString name = m_frames.empty() ? QString() : childName();
         Json* slot = put(std::move(value));
+        if (!slot)
+            return false;
         m_frames.push_back({slot, std::move(name), {}, nullptr});
         return true;
     }
@@ -128,6 +192,8 @@ private:
 
     Json* put(Json value)
     {
+        if (!m_built.add(BuiltBytes::heldBy(value)))
+            return overBudget();
         if (m_frames.empty()) {
             m_root = std::move(value);
             return &m_root;
@@ -135,7 +201,10 @@ private:
         Frame& top = m_frames.back();
         if (top.value->is_array()) {
             auto& array = top.value->get_ref<Json::array_t&>();
+            const std::size_t before = array.capacity();
             array.push_back(std::move(value));
+            if (!m_built.grown<Json>(before, array.capacity()))
+                return overBudget();
             return &array.back();
         }
         auto& object = top.value->get_ref<Json::object_t&>();
@@ -153,19 +222,40 @@ private:
                     return &entry.second;
                 }
         }
+        const std::size_t before = object.capacity();
         object.emplace_back(std::move(top.key), std::move(value));
+        const std::string& key = object.back().first;
+        if (!m_built.grown<Json::object_t::value_type>(before, object.capacity()) ||
+            !m_built.add(BuiltBytes::textOf(key)))
+            return overBudget();
         if (top.index) {
-            top.index->emplace(object.back().first, object.size() - 1);
+            top.index->emplace(key, object.size() - 1);
+            if (!m_built.add(kIndexEntryBytes + BuiltBytes::textOf(key)))
+                return overBudget();
         } else if (object.size() >= kIndexFrom) {
             top.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
             top.index->reserve(object.size() * 2);
-            for (std::size_t i = 0; i < object.size(); ++i)
-                top.index->emplace((object.begin() + std::ptrdiff_t(i))->first, i);
+            for (std::size_t i = 0; i < object.size(); ++i) {
+                const std::string& known = (object.begin() + std::ptrdiff_t(i))->first;
+                top.index->emplace(known, i);
+                if (!m_built.add(kIndexEntryBytes + BuiltBytes::textOf(known)))
+                    return overBudget();
+            }
         }
         return &object.back().second;
     }
 
+    Json* overBudget()
+    {
+        m_error = m_built.refusal();
+        return nullptr;
+    }
+
+    // A node of the key index and its share of the buckets.
+    static constexpr std::size_t kIndexEntryBytes = 64 + 16;
+
     Json& m_root;
+    BuiltBytes m_built;
     std::vector<Frame> m_frames;
     std::optional<ReadError> m_error;
 };
@@ -221,7 +311,7 @@ namespace {
 std::optional<Json> parseExactly(std::string_view text, std::optional<ReadError>& error)
 {
     Json root;
-    TreeBuilder builder(root);
+    TreeBuilder builder(root, text.size());
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
@@ -254,10 +344,12 @@ bool mayHoldNegativeZero(std::string_view text)
 }
 
 // Builds the tree from a simdjson document. Returns false for anything it leaves to
-// parseExactly (nesting past the limit).
+// parseExactly (nesting past the limit), or once the tree passes its budget (overBudget()).
 class FastBuilder
 {
 public:
+    explicit FastBuilder(std::size_t textBytes) : m_built(textBytes) {}
+
     bool build(simdjson::dom::element element, Json& slot, std::size_t depth)
     {
         switch (element.type()) {
@@ -267,7 +359,7 @@ public:
             return buildArray(element.get_array().value_unsafe(), slot, depth + 1);
         case simdjson::dom::element_type::STRING:
             slot = Json::string_t(element.get_string().value_unsafe());
-            return true;
+            return count(BuiltBytes::heldBy(slot));
         case simdjson::dom::element_type::INT64: {
             // Text without a minus sign is an unsigned integer in the tree (-0 never gets here).
             const std::int64_t i = element.get_int64().value_unsafe();
@@ -301,6 +393,8 @@ private:
         slot = Json::array();
         auto& out = slot.get_ref<Json::array_t&>();
         out.reserve(array.size());
+        if (!count(BuiltBytes::heldBy(slot)))
+            return false;
         for (simdjson::dom::element element : array) {
             out.emplace_back();
             if (!build(element, out.back(), depth))
@@ -317,19 +411,29 @@ private:
         auto& out = slot.get_ref<Json::object_t&>();
         if (!repeatsAKey(object)) {
             out.reserve(object.size());
+            if (!count(BuiltBytes::heldBy(slot)))
+                return false;
             for (const simdjson::dom::key_value_pair field : object) {
                 out.emplace_back(std::string(field.key), Json());
-                if (!build(field.value, out.back().second, depth))
+                if (!count(BuiltBytes::textOf(out.back().first)) || !build(field.value, out.back().second, depth))
                     return false;
             }
             return true;
         }
+        // Counted as the keys come: a repeated key takes no new slot.
+        if (!count(BuiltBytes::heldBy(slot)))
+            return false;
         // A repeated key keeps its first place and takes the last value.
         std::unordered_map<std::string_view, std::size_t> places;
         for (const simdjson::dom::key_value_pair field : object) {
             const auto [it, added] = places.emplace(field.key, out.size());
-            if (added)
+            if (added) {
+                const std::size_t before = out.capacity();
                 out.emplace_back(std::string(field.key), Json());
+                if (!m_built.grown<Json::object_t::value_type>(before, out.capacity()) ||
+                    !count(BuiltBytes::textOf(out.back().first)))
+                    return overBudgetNow();
+            }
             Json& value = (out.begin() + std::ptrdiff_t(it->second))->second;
             value = Json();
             if (!build(field.value, value, depth))
@@ -388,6 +492,20 @@ private:
         return false;
     }
 
+    bool count(std::size_t bytes) { return m_built.add(bytes) || overBudgetNow(); }
+    bool overBudgetNow()
+    {
+        m_overBudget = true;
+        return false;
+    }
+
+public:
+    bool overBudget() const { return m_overBudget; }
+    ReadError refusal() const { return m_built.refusal(); }
+
+private:
+    BuiltBytes m_built;
+    bool m_overBudget = false;
     std::vector<std::string_view> m_keys;
     std::vector<std::uint32_t> m_slots; // 1 + the index in m_keys of the key in each slot
 };
@@ -401,45 +519,57 @@ std::unique_ptr<simdjson::dom::parser> newParser()
     return parser;
 }
 
-// Texts up to this size share one parser per thread, whose buffers (about eight times the
-// text) stay allocated between documents; a larger text gets a parser of its own.
+// Texts up to this size are read by simdjson, with one parser per thread whose buffers (up to
+// about fourteen times the text) stay allocated between documents. A larger text is read by
+// parseExactly, which holds little besides the tree it builds, so that its budget bounds what
+// the read takes.
 constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
 thread_local std::unique_ptr<simdjson::dom::parser> t_keptParser;
 
-std::optional<Json> parseFast(std::string_view text)
+// The tree, or none with no error (left to parseExactly), or none with the budget's refusal.
+std::optional<Json> parseFast(std::string_view text, std::optional<ReadError>& error)
 {
-    if (mayHoldNegativeZero(text))
+    if (text.size() > kKeptCapacity || mayHoldNegativeZero(text))
         return std::nullopt;
     std::unique_ptr<simdjson::dom::parser>& kept = t_keptParser;
-    std::unique_ptr<simdjson::dom::parser> own;
-    simdjson::dom::parser* parser = nullptr;
-    if (text.size() <= kKeptCapacity) {
-        if (!kept)
-            kept = newParser();
-        parser = kept.get();
-    } else {
-        own = newParser();
-        parser = own.get();
-    }
+    if (!kept)
+        kept = newParser();
     simdjson::dom::element root;
-    if (!parser || parser->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
+    if (!kept || kept->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json out;
-    FastBuilder builder;
-    if (!builder.build(root, out, 0))
-        return std::nullopt;
-    return out;
+    FastBuilder builder(text.size());
+    if (builder.build(root, out, 0))
+        return out;
+    if (builder.overBudget())
+        error = builder.refusal();
+    return std::nullopt;
 }
 
 } // namespace
+
+std::size_t builtBudget(std::size_t textBytes)
+{
+    return std::max(kMaxBuiltPerTextByte * textBytes, kMinBuiltBudget);
+}
+
+bool opensWith(std::string_view text, char open)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\n\r");
+    return first != std::string_view::npos && text[first] == open;
+}
 
 // Valid documents are read by simdjson; a document it refuses (or one the exact reader would
 // read differently) is read again by parseExactly, which words the error.
 std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error)
 {
     error.reset();
-    if (std::optional<Json> fast = parseFast(text))
+    if (std::optional<Json> fast = parseFast(text, error))
         return fast;
+    if (error)
+        return std::nullopt;
     return parseExactly(text, error);
 }
 

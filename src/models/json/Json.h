@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace halix::json {
 
@@ -31,7 +33,14 @@ private:
     QString m_reason;
 };
 
-// Parses bytes; a syntax error becomes a ReadError at the root.
+// What reading a text may take in memory (the text and the tree built), in bytes per byte of the
+// text, with a floor for short texts: a reader refuses a document once it holds more.
+inline constexpr std::size_t kMaxBuiltPerTextByte = 16;
+inline constexpr std::size_t kMinBuiltBudget = 1 << 20;
+std::size_t builtBudget(std::size_t textBytes);
+
+// Parses bytes; a syntax error becomes a ReadError at the root, and so does a document that
+// would take more than builtBudget() of its size to hold.
 Json parse(const QByteArray& bytes);
 Json parse(std::string_view text);
 // The same without throwing: the value, or none with the error parse() throws in `error`.
@@ -44,6 +53,10 @@ void releaseKeptParser();
 // may hide more text behind one; JSON has no such end. Throws the ReadError "malformed JSON:
 // text after the value at byte N" when `text` holds a NUL byte.
 void refuseTextAfterNul(std::string_view text);
+
+// Whether the first byte of `text` past white space (and a UTF-8 byte order mark) is `open`:
+// a document that must be an object ('{') or an array ('[') is refused before it is read.
+bool opensWith(std::string_view text, char open);
 
 // Writes compactly, as the server receives it.
 QByteArray dump(const Json& value);
