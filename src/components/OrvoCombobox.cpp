@@ -1,6 +1,7 @@
 #include "components/OrvoCombobox.h"
 
 #include "components/CheckMark.h"
+#include "components/DiscardWidget.h"
 #include "components/ElidedLabel.h"
 #include "components/FieldWidth.h"
 #include "components/IconPainter.h"
@@ -95,7 +96,7 @@ void ComboboxField::rebuildPopup()
 void ComboboxField::setShown(QWidget* view, const QString& text)
 {
     while (QLayoutItem* item = m_slotLayout->takeAt(0)) {
-        delete item->widget();
+        discardWidget(item->widget());
         delete item;
     }
     m_shownText = text;

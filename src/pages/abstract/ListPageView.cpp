@@ -1,6 +1,7 @@
 #include "pages/abstract/ListPageView.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/FlowLayout.h"
 #include "components/OrvoCombobox.h"
 #include "components/PendingReports.h"
@@ -294,7 +295,7 @@ void ListPageView::refreshSearch()
             QPointer<QWidget> bar = m_searchBar;
             m_searchBar = nullptr;
             flushPendingReports(bar);
-            delete bar;
+            discardWidget(bar);
         }
         if (show && !m_searchBar) {
             m_searchBar = new SearchBar(makeSearchWidgets(), this);
@@ -332,7 +333,7 @@ void ListPageView::refreshSelection()
         m_detail = nullptr;
         m_detailKey.reset();
         flushPendingReports(old);
-        delete old;
+        discardWidget(old);
         if (m_detail)
             return;
         key = selectedKey();
