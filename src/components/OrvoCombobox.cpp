@@ -1,7 +1,6 @@
 #include "components/OrvoCombobox.h"
 
 #include "components/CheckMark.h"
-#include "components/DiscardWidget.h"
 #include "components/ElidedLabel.h"
 #include "components/FieldWidth.h"
 #include "components/IconPainter.h"
@@ -96,7 +95,7 @@ void ComboboxField::rebuildPopup()
 void ComboboxField::setShown(QWidget* view, const QString& text)
 {
     while (QLayoutItem* item = m_slotLayout->takeAt(0)) {
-        discardWidget(item->widget());
+        delete item->widget();
         delete item;
     }
     m_shownText = text;

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -414,7 +413,7 @@ int fieldHeight()
 }
 
 // A framed box (a plain frame that draws its outline, a list's or a group's) is at least as
-// high as a one-line field, and as wide as a field where its parent's layout gives that room:
+// high as a one-line field, and as wide as the widest widget beside it (up to a field's width):
 // an empty one must not pass for a check box.
 void checkFramedBox(const QFrame* frame, QList<Cut>& cuts)
 {
@@ -425,11 +424,11 @@ void checkFramedBox(const QFrame* frame, QList<Cut>& cuts)
         cuts.append(faultOf(frame, Cut::Kind::SmallBox, field, frame->height(), true));
         return;
     }
-    const QWidget* parent = frame->parentWidget();
-    int room = parent->width();
-    if (const QLayout* layout = parent->layout())
-        room = layout->contentsRect().width();
-    if (const int wanted = std::min(kFieldWidth, room); frame->width() < wanted - 1)
+    int beside = 0;
+    for (const QWidget* sibling : frame->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sibling != frame && sibling->isVisible() && !sibling->isWindow())
+            beside = std::max(beside, sibling->width());
+    if (const int wanted = std::min(kFieldWidth, beside); frame->width() < wanted - 1)
         cuts.append(faultOf(frame, Cut::Kind::SmallBox, wanted, frame->width(), false));
 }
 

@@ -20,12 +20,12 @@ namespace halix::test {
 struct Cut
 {
     enum class Kind {
-        Text,         // a text that does not fit
-        PastEdge,     // a widget that runs past what its container shows
-        Picture,      // a picture larger than what its widget shows
-        FieldEnd,     // a read-only field that shows the end of its text, its start hidden
+        Text,          // a text that does not fit
+        PastEdge,      // a widget that runs past what its container shows
+        Picture,       // a picture larger than what its widget shows
+        FieldEnd,      // a read-only field that shows the end of its text, its start hidden
         StaleLanguage, // a text of the previous language
-        SmallBox      // a framed box smaller than a field where a field would have room
+        SmallBox       // a framed box lower than a field, or narrower than what stands beside it
     };
     QString widgetClass;
     QString path;

@@ -18,8 +18,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -236,8 +236,8 @@ TEST(CutTextCheck, AWidgetPastTheEdgeOfAFixedContainerIsCut)
                              "needs 40 px, has 20 px"));
 }
 
-// A framed box is told when it is lower than a one-line field, or narrower than a field where
-// its parent's layout has that room; with a field's size it is not.
+// A framed box is told when it is lower than a one-line field, or narrower than the field
+// beside it; with a field's size it is not.
 TEST(CutTextCheck, AFramedBoxSmallerThanAFieldIsTold)
 {
     ui::OrvoTextField probe{QString()};
@@ -261,6 +261,9 @@ TEST(CutTextCheck, AFramedBoxSmallerThanAFieldIsTold)
         box->setFrameShape(QFrame::StyledPanel);
         box->setFixedSize(c.box);
         column->addWidget(box, 0, Qt::AlignLeft);
+        auto* beside = new ui::OrvoTextField(QString());
+        beside->setFixedWidth(kFieldWidth);
+        column->addWidget(beside, 0, Qt::AlignLeft);
         column->addStretch(1);
         window.show();
         QCoreApplication::processEvents();

@@ -299,6 +299,9 @@ TEST(ModuleView, TheFormKeepsItsWidgetsUntilThePageChanges)
     EXPECT_EQ(form->view()->controlWidget(QStringLiteral("label")), label.data());
     f.view()->nextButton()->click();
     EXPECT_EQ(form->shownPage(), 1);
+    // The first page's field is hidden at once and goes once its events are done with.
+    ASSERT_TRUE(label.isNull() || !label->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(label.isNull());
 }
 

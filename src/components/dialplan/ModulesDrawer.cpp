@@ -1,6 +1,5 @@
 #include "components/dialplan/ModulesDrawer.h"
 
-#include "components/DiscardWidget.h"
 #include "components/IconPainter.h"
 #include "components/OrvoTextField.h"
 #include "components/PlainScrollArea.h"
@@ -110,8 +109,10 @@ void ModulesDrawer::setFilter(const QString& filter)
 
 void ModulesDrawer::rebuild()
 {
-    for (ModulesDrawerLine* line : std::as_const(m_lines))
-        discardWidget(line);
+    for (ModulesDrawerLine* line : std::as_const(m_lines)) {
+        line->hide();
+        line->deleteLater();
+    }
     m_lines.clear();
     for (const ModuleCategory& category : ModuleCategory::filtered(categories(), m_filter)) {
         m_lines.append(new ModulesDrawerLine(nullptr, true, translate(category.title), this, m_list));
