@@ -218,7 +218,7 @@ void ChainPageView::refreshSearchBar()
         QPointer<QWidget> bar = m_searchBar;
         m_searchBar = nullptr;
         flushPendingReports(bar);
-        discardWidget(bar);
+        delete bar;
         return;
     }
     auto* bar = new QWidget;
@@ -252,7 +252,7 @@ void ChainPageView::refreshDetail()
         m_detail = nullptr;
         m_detailKey.reset();
         flushPendingReports(old);
-        discardWidget(old);
+        delete old;
     }
     m_detailKey = key;
     m_detail = m_page->getDetailImpl(m_context);

@@ -1,7 +1,6 @@
 #include "pages/abstract/ListPageView.h"
 
 #include "components/Buttons.h"
-#include "components/DiscardWidget.h"
 #include "components/FlowLayout.h"
 #include "components/OrvoCombobox.h"
 #include "components/PendingReports.h"
@@ -295,7 +294,7 @@ void ListPageView::refreshSearch()
             QPointer<QWidget> bar = m_searchBar;
             m_searchBar = nullptr;
             flushPendingReports(bar);
-            discardWidget(bar);
+            delete bar;
         }
         if (show && !m_searchBar) {
             m_searchBar = new SearchBar(makeSearchWidgets(), this);
@@ -333,7 +332,7 @@ void ListPageView::refreshSelection()
         m_detail = nullptr;
         m_detailKey.reset();
         flushPendingReports(old);
-        discardWidget(old);
+        delete old;
         if (m_detail)
             return;
         key = selectedKey();
