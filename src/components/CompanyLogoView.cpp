@@ -1,5 +1,6 @@
 #include "components/CompanyLogoView.h"
 
+#include "components/DiscardWidget.h"
 #include "components/GradientIcon.h"
 #include "controllers/LogoController.h"
 #include "state/Container.h"
@@ -62,7 +63,7 @@ void CompanyLogoView::paintEvent(QPaintEvent*)
 
 void CompanyLogoView::refresh()
 {
-    delete m_content;
+    discardWidget(m_content);
     m_content = nullptr;
     m_image = QPixmap();
     const auto& state = m_ref.get(logoControllerProvider).get();

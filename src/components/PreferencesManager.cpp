@@ -1,6 +1,7 @@
 #include "components/PreferencesManager.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/IconPainter.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoContainer.h"
@@ -132,7 +133,7 @@ void PreferencesManager::refreshLogo()
 {
     QLayout* slotLayout = m_logoSlot->layout();
     while (QLayoutItem* item = slotLayout->takeAt(0)) {
-        delete item->widget();
+        discardWidget(item->widget());
         delete item;
     }
     const auto& state = m_container.get(logoControllerProvider).get();

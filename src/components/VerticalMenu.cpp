@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/CompanyLogoView.h"
+#include "components/DiscardWidget.h"
 #include "components/ElidedLabel.h"
 #include "components/IconButton.h"
 #include "components/IconPainter.h"
@@ -241,8 +242,10 @@ void VerticalMenu::setEntries(PagePtr home, QList<MenuCategory> categories)
         m_linesLayout->addSpacing(16);
     }
     m_linesLayout->addStretch(1);
-    qDeleteAll(spare);
-    qDeleteAll(spareHeadings);
+    for (MenuPageLine* line : std::as_const(spare))
+        discardWidget(line);
+    for (TranslatedLabel* heading : std::as_const(spareHeadings))
+        discardWidget(heading);
     refresh();
 }
 

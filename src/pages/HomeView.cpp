@@ -1,5 +1,6 @@
 #include "pages/HomeView.h"
 
+#include "components/DiscardWidget.h"
 #include "components/WrappingLabel.h"
 
 #include "components/IconPainter.h"
@@ -59,7 +60,8 @@ void HomeView::showLine(LineWidgets& widgets, const HomeSummary::Line& line)
         // The row's icons changed: lay the row out again around the same text label.
         while (QLayoutItem* item = widgets.row->takeAt(0))
             delete item;
-        qDeleteAll(widgets.icons);
+        for (IconLabel* icon : std::as_const(widgets.icons))
+            discardWidget(icon);
         widgets.icons.clear();
         for (SVGIcon icon : line.icons) {
             auto* label = new IconLabel(icon, color(colors::primary), QSize(24, 24), widgets.line);
@@ -91,7 +93,7 @@ void HomeView::refresh()
 
     const QList<HomeSummary::Line> lines = next.shown ? next.lines : QList<HomeSummary::Line>{};
     while (m_lines.size() > lines.size())
-        delete m_lines.takeLast().line;
+        discardWidget(m_lines.takeLast().line);
     while (m_lines.size() < lines.size())
         m_lines.append(makeLine());
     for (qsizetype i = 0; i < lines.size(); ++i)

@@ -1,12 +1,15 @@
 #include "CutTextCheck.h"
 
+#include "components/OrvoTextField.h"
 #include "components/PaintedCaptions.h"
+#include "constants/Theme.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +49,9 @@ QString Cut::describe(const QString& language) const
         break;
     case Kind::StaleLanguage:
         what = QStringLiteral("left in the previous language");
+        break;
+    case Kind::SmallBox:
+        what = QStringLiteral("framed box smaller than a field: ") + sizes;
         break;
     }
     const QString shown = text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text);
@@ -398,8 +404,38 @@ void checkPastEdge(const QWidget* widget, QList<Cut>& cuts)
         cuts.append(faultOf(widget, Cut::Kind::PastEdge, widget->height(), std::max(0, seen.height()), true));
 }
 
+// The height of a one-line field of the kit.
+int fieldHeight()
+{
+    ui::OrvoTextField probe(QString(), ui::OrvoTextField::Options{});
+    probe.ensurePolished();
+    return probe.sizeHint().height();
+}
+
+// A framed box (a plain frame that draws its outline, a list's or a group's) is at least as
+// high as a one-line field, and as wide as the widest widget beside it (up to a field's width):
+// an empty one must not pass for a check box.
+void checkFramedBox(const QFrame* frame, QList<Cut>& cuts)
+{
+    if (frame->metaObject() != &QFrame::staticMetaObject || frame->frameShape() == QFrame::NoFrame ||
+        frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+        return;
+    if (const int field = fieldHeight(); frame->height() < field) {
+        cuts.append(faultOf(frame, Cut::Kind::SmallBox, field, frame->height(), true));
+        return;
+    }
+    int beside = 0;
+    for (const QWidget* sibling : frame->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sibling != frame && sibling->isVisible() && !sibling->isWindow())
+            beside = std::max(beside, sibling->width());
+    if (const int wanted = std::min(kFieldWidth, beside); frame->width() < wanted - 1)
+        cuts.append(faultOf(frame, Cut::Kind::SmallBox, wanted, frame->width(), false));
+}
+
 void checkContent(QWidget* widget, QList<Cut>& cuts)
 {
+    if (auto* frame = qobject_cast<QFrame*>(widget))
+        checkFramedBox(frame, cuts);
     if (auto* painted = dynamic_cast<const ui::PaintedCaptions*>(widget)) {
         checkCaptions(widget, *painted, cuts);
         for (const QRectF& picture : painted->paintedPictures())

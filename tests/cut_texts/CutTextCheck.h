@@ -4,7 +4,7 @@
 // that its ancestors show, in width or in height, or painted under a cover; widgets that run past
 // a container that does not scroll that way; pictures larger than the part of their widget that
 // is shown; read-only fields that show the end of a text too long for them; texts left in the
-// previous language after a language switch.
+// previous language after a language switch; framed boxes smaller than a one-line field.
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -20,11 +20,12 @@ namespace halix::test {
 struct Cut
 {
     enum class Kind {
-        Text,         // a text that does not fit
-        PastEdge,     // a widget that runs past what its container shows
-        Picture,      // a picture larger than what its widget shows
-        FieldEnd,     // a read-only field that shows the end of its text, its start hidden
-        StaleLanguage // a text of the previous language
+        Text,          // a text that does not fit
+        PastEdge,      // a widget that runs past what its container shows
+        Picture,       // a picture larger than what its widget shows
+        FieldEnd,      // a read-only field that shows the end of its text, its start hidden
+        StaleLanguage, // a text of the previous language
+        SmallBox       // a framed box lower than a field, or narrower than what stands beside it
     };
     QString widgetClass;
     QString path;

@@ -4,10 +4,13 @@
 
 #include "components/AppTheme.h"
 #include "components/Kit.h"
+#include "components/OrvoTextField.h"
 #include "components/PaintedCaptions.h"
+#include "constants/Theme.h"
 #include "i18n/Translation.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +234,49 @@ TEST(CutTextCheck, AWidgetPastTheEdgeOfAFixedContainerIsCut)
     EXPECT_EQ(cuts[0].describe(QStringLiteral("nl")),
               QStringLiteral("QWidget card/toggle/QWidget [nl]: runs past the edge of what its container shows: "
                              "needs 40 px, has 20 px"));
+}
+
+// A framed box is told when it is lower than a one-line field, or narrower than the field
+// beside it; with a field's size it is not.
+TEST(CutTextCheck, AFramedBoxSmallerThanAFieldIsTold)
+{
+    ui::OrvoTextField probe{QString()};
+    probe.ensurePolished();
+    const int field = probe.sizeHint().height();
+    struct Case
+    {
+        const char* name;
+        QSize box;
+        bool told;
+        bool high;
+    };
+    for (const Case& c : {Case{"empty", {16, 16}, true, true}, Case{"one row high, narrow", {120, field}, true, false},
+                          Case{"a field's size", {kFieldWidth, field}, false, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(600, 300);
+        auto* column = new QVBoxLayout(&window);
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("box"));
+        box->setFrameShape(QFrame::StyledPanel);
+        box->setFixedSize(c.box);
+        column->addWidget(box, 0, Qt::AlignLeft);
+        auto* beside = new ui::OrvoTextField(QString());
+        beside->setFixedWidth(kFieldWidth);
+        column->addWidget(beside, 0, Qt::AlignLeft);
+        column->addStretch(1);
+        window.show();
+        QCoreApplication::processEvents();
+        const QList<Cut> cuts = cutTextsBelow(&window);
+        if (!c.told) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1) << described(cuts).toStdString();
+        EXPECT_EQ(cuts[0].kind, Cut::Kind::SmallBox);
+        EXPECT_EQ(cuts[0].height, c.high);
+        EXPECT_EQ(cuts[0].given, c.high ? c.box.height() : c.box.width());
+    }
 }
 
 QPixmap picture(int width, int height)

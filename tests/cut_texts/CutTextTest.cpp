@@ -39,6 +39,7 @@
 #include "models/Language.h"
 #include "models/dialplan/ModuleTypeTable.h"
 #include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
+#include "models/dialplan/module/classic/group/GroupModule.h"
 #include "models/dialplan/module/conditional/advanced_rai/AdvancedRAIModule.h"
 #include "models/dialplan/module/conditional/office_hours/OfficeHoursModule.h"
 #include "models/dialplan/module/conditional/outbound_api/OutboundAPIModule.h"
@@ -200,7 +201,8 @@ const QHash<QString, QString>& tableOf(Language language)
 }
 
 // A module of the type with its list empty and, where the type has a list, one with entries:
-// voice-menu keys, advanced-menu entries, office-hours slots, outbound API rows, queue agents.
+// voice-menu keys, advanced-menu entries, office-hours slots, outbound API rows, queue agents,
+// group members.
 QList<std::pair<QString, ModulePtr>> cardModules(const ModuleTypeEntry& type, const QStringList& usernames)
 {
     const ModulePtr templ = type.makeTemplate();
@@ -232,6 +234,11 @@ QList<std::pair<QString, ModulePtr>> cardModules(const ModuleTypeEntry& type, co
     } else if (auto* queue = dynamic_cast<ExtendedQueueModule*>(filled.get())) {
         dynamic_cast<ExtendedQueueModule*>(empty.get())->agents.clear();
         queue->agents = usernames.mid(0, 2);
+    } else if (auto* group = dynamic_cast<GroupModule*>(filled.get())) {
+        dynamic_cast<GroupModule*>(empty.get())->allChild.clear();
+        group->allChild.clear();
+        for (const QString& username : usernames.mid(0, 2))
+            group->allChild.append(GroupUser{username});
     } else {
         hasList = false;
     }

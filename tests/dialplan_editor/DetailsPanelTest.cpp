@@ -20,6 +20,8 @@
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/site/DialplansController.h"
 #include "models/dialplan/module/classic/extended_queue/ExtendedQueueModule.h"
+#include "models/dialplan/module/classic/read_sound_file/ReadSoundFileModule.h"
+#include "models/dialplan/module/conditional/origin/OriginModule.h"
 #include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "models/dialplan/module/only_out/conference/ConferenceModule.h"
 #include "models/dialplan/module/only_out/personal_voicemail/PersonalVoicemailModule.h"
@@ -80,9 +82,9 @@ QList<ModulePtr> panelModules()
 struct PanelFixture
 {
     ConsoleCapture quiet; // keeps the console lines off standard error
-    PanelFixture()
+    explicit PanelFixture(QList<ModulePtr> modules = panelModules())
     {
-        setDocument(container, {dialplan("DialPlan1", panelModules())});
+        setDocument(container, {dialplan("DialPlan1", std::move(modules))});
         selection.selectDialplan(container.get(dialplansControllerProvider).getDialplan(QStringLiteral("DialPlan1")));
         panel.show();
     }
@@ -297,6 +299,9 @@ TEST(ModuleView, TheFormKeepsItsWidgetsUntilThePageChanges)
     EXPECT_EQ(form->view()->controlWidget(QStringLiteral("label")), label.data());
     f.view()->nextButton()->click();
     EXPECT_EQ(form->shownPage(), 1);
+    // The first page's field is hidden at once and goes once its events are done with.
+    ASSERT_TRUE(label.isNull() || !label->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(label.isNull());
 }
 
@@ -530,6 +535,69 @@ INSTANTIATE_TEST_SUITE_P(Outputs, OutputTaps,
                                            "Module(Module4,click,0) Bound(Module4,2)"},
                              OutputTapCase{"linked_opens_target", "Module1", 0, "Module(Module2,click,0)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SuccessionCase
+{
+    const char* name;
+    const char* first;
+    const char* second;
+};
+
+class CardSuccession : public ::testing::TestWithParam<SuccessionCase>
+{
+};
+
+// Modules whose outputs have the same keys and colours and differ in one thing they show:
+// Sound and Wait in the badge's icon, Day and Origin in the captions, ToEnd and ToMenu in the
+// exit tile.
+QList<ModulePtr> successionModules()
+{
+    auto origin = std::make_shared<OriginModule>(QStringLiteral("Origin"), 70, 4);
+    return {startAt(60, 1, "Sound"),
+            std::make_shared<ReadSoundFileModule>(QStringLiteral("Sound"), 60, 4),
+            wait("Wait", 62, 4),
+            dayNight("Day", 64, 4),
+            origin,
+            wait("ToEnd", 72, 4, "End"),
+            wait("ToMenu", 74, 4, "Menu"),
+            hangup("End", 72, 8),
+            rai("Menu", 74, 8, {""})};
+}
+
+QList<ModuleOutput> shownOutputs(ui::ModuleView* view)
+{
+    QList<ModuleOutput> outputs;
+    for (ui::ModuleOutputView* output : view->outputViews())
+        outputs.append(output->output());
+    return outputs;
+}
+
+// The card of the second module, opened with the first one's card still in the panel, shows
+// the second module's outputs as a card opened on it alone does.
+TEST_P(CardSuccession, TheSecondCardShowsItsOwnOutputs)
+{
+    const SuccessionCase& c = GetParam();
+    PanelFixture alone(successionModules());
+    alone.openModule(c.second);
+    const QList<ModuleOutput> own = shownOutputs(alone.view());
+    ASSERT_FALSE(own.isEmpty());
+
+    PanelFixture f(successionModules());
+    f.openModule(c.first);
+    const QList<ModuleOutput> before = shownOutputs(f.view());
+    ASSERT_EQ(before.size(), own.size());
+    ASSERT_NE(before, own) << "the two modules show different outputs";
+    f.openModule(c.second);
+    EXPECT_EQ(shownOutputs(f.view()), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CardSuccession,
+                         ::testing::Values(SuccessionCase{"BadgeIcon", "Sound", "Wait"},
+                                           SuccessionCase{"Caption", "Day", "Origin"},
+                                           SuccessionCase{"ExitTile", "ToEnd", "ToMenu"}),
+                         [](const ::testing::TestParamInfo<SuccessionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ModuleView, TheOutputMenuDisplaysRelinksOrDeletes)
 {

@@ -5,7 +5,9 @@
 #include "EditorTestModules.h"
 
 #include "components/Buttons.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoDialog.h"
+#include "components/OrvoTextField.h"
 #include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditor.h"
@@ -300,6 +302,41 @@ TEST(ModuleCard, ANewlyOpenedCardStartsAtItsTop)
     ASSERT_EQ(w.card()->moduleName(), QStringLiteral("Module1"));
     processEvents();
     EXPECT_EQ(scroller()->verticalScrollBar()->value(), 0);
+}
+
+// The pointer rests on a module (its preview opens in the panel), then goes on into the panel
+// over a field of the preview, which leaving the grid empties, and back, twice: the window goes
+// on delivering its moves and the field it entered is let go once they are done.
+TEST(ModuleCard, ThePointerLeavesTheGridOverThePreviewsField)
+{
+    EditorWindow w("en", {startAt(60, 1, "Module1"), readKeys("Module1", 60, 4)});
+    const auto move = [&](QPoint at) {
+        QTest::mouseMove(w.editor.windowHandle(), at);
+        processEvents();
+    };
+    for (int round = 0; round < 2; ++round) {
+        move(w.tileCentre(QStringLiteral("Module1")));
+        ASSERT_TRUE(w.card() && w.card()->isVisible()) << "round " << round;
+        ui::ModuleConfigView* form = w.card()->form()->view();
+        QWidget* field = nullptr;
+        for (QWidget* candidate : form->findChildren<QWidget*>())
+            if ((qobject_cast<ui::OrvoFieldBase*>(candidate) || qobject_cast<ui::ComboboxField*>(candidate)) &&
+                candidate->isVisible()) {
+                field = candidate;
+                break;
+            }
+        ASSERT_TRUE(field) << "the preview shows a field";
+        const QPoint over = field->mapTo(&w.editor, field->rect().center());
+        ASSERT_TRUE(field->isAncestorOf(w.editor.childAt(over)) || w.editor.childAt(over) == field);
+        QPointer<QWidget> entered = w.editor.childAt(over);
+
+        move(over);
+        EXPECT_FALSE(w.states.getState<ModuleDetailDES>()) << "leaving the grid empties the preview";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(entered) << "the field is let go once the move is delivered";
+        move(w.tileCentre(QStringLiteral("Module1")));
+        EXPECT_TRUE(w.states.getState<ModuleDetailDES>()) << "round " << round;
+    }
 }
 
 struct PlateCase

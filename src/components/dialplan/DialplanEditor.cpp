@@ -1,5 +1,6 @@
 #include "components/dialplan/DialplanEditor.h"
 
+#include "components/DiscardWidget.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 #include "components/dialplan/DialplanEditorDialogs.h"
@@ -50,7 +51,10 @@ DialplanEditor::~DialplanEditor()
 
 void DialplanEditor::setAssistant(QWidget* assistant)
 {
-    delete m_assistant;
+    if (m_assistant) {
+        disconnect(m_assistant, nullptr, this, nullptr);
+        discardWidget(m_assistant);
+    }
     m_assistant = assistant;
     if (m_assistant) {
         m_assistant->setParent(this);

@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanEditorDetailsContainer.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/OrvoDialog.h"
 #include "components/dialplan/ModuleFavIcon.h"
 #include "components/dialplan/ModuleView.h"
@@ -136,10 +137,7 @@ void DialplanEditorDetailsContainer::refresh()
 
 void DialplanEditorDetailsContainer::dropPathView()
 {
-    if (m_pathView) {
-        m_pathView->hide();
-        m_pathView->deleteLater(); // may be the view whose tap led here
-    }
+    discardWidget(m_pathView); // may be the view whose tap led here
     m_pathView = nullptr;
     m_pathState = nullptr;
 }

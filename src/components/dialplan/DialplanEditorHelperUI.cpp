@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanEditorHelperUI.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/OverlayMask.h"
 #include "components/dialplan/DialplanCanvas.h"
 #include "components/dialplan/DialplanTilePainter.h"
@@ -204,9 +205,9 @@ void DialplanEditorHelperUI::rebuild()
     const auto bound = m_editor.getState<SelectBoundModuleDES>();
     const auto pending = m_editor.getState<SelectNewModuleDES>();
     m_badge.reset();
-    delete m_icon;
+    discardWidget(m_icon);
     m_icon = nullptr;
-    delete m_badgeView;
+    discardWidget(m_badgeView);
     m_badgeView = nullptr;
     if (bound) {
         m_kind = QStringLiteral("bound");

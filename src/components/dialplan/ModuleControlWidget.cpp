@@ -3,6 +3,7 @@
 #include "components/AppTheme.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/Kit.h"
@@ -57,18 +58,6 @@ void keepNarrow(QWidget* field, const ModuleControl& control)
 {
     if (control.look.narrow)
         field->setMinimumWidth(kNarrowWidth);
-}
-
-// Keys and shown texts, to tell whether the entries changed without making views.
-QStringList entrySignature(const QList<ControlEntry>& entries)
-{
-    QStringList out;
-    out.reserve(entries.size() * 2);
-    for (const ControlEntry& entry : entries) {
-        out.append(entry.key);
-        out.append(ModuleFormText::resolve(entry.text));
-    }
-    return out;
 }
 
 // The kit field's options for a text control: every option the control sets reaches the
@@ -165,11 +154,11 @@ public:
 protected:
     void show(const ModuleControl& control) override
     {
-        QStringList signature = entrySignature(control.entries);
+        auto values = comboboxValues(control.entries);
         // The first show sizes the box even when it has no entries.
-        if (!m_signature || signature != *m_signature) {
-            box()->setValues(comboboxValues(control.entries));
-            m_signature = std::move(signature);
+        if (!m_values || !sameValues(values, *m_values)) {
+            box()->setValues(values);
+            m_values = std::move(values);
             // Squeezed in a row, the box still shows its longest entry whole when that is short.
             int minimum = std::min(kWholeEntryCap, box()->widthForWidestEntry());
             if (m_look.narrow)
@@ -195,7 +184,7 @@ private:
 
     bool m_search;
     ControlLook m_look;
-    std::optional<QStringList> m_signature;
+    std::optional<Box::Values> m_values; // the entries shown
 };
 
 class SwitchControl : public ModuleControlWidget
@@ -231,10 +220,10 @@ public:
 protected:
     void show(const ModuleControl& control) override
     {
-        QStringList signature = entrySignature(control.entries);
-        if (signature != m_signature) {
-            box()->setValues(comboboxValues(control.entries));
-            m_signature = std::move(signature);
+        auto values = comboboxValues(control.entries);
+        if (!sameValues(values, m_values)) {
+            box()->setValues(values);
+            m_values = std::move(values);
         }
         const QList<QString>& shown = box()->selected();
         const bool same =
@@ -249,7 +238,7 @@ private:
     Box* box() const { return static_cast<Box*>(m_widget.data()); }
 
     bool m_search;
-    QStringList m_signature;
+    QList<std::pair<QString, ComboboxValue>> m_values; // the entries shown
 };
 
 class MusicControl : public ModuleControlWidget
@@ -563,13 +552,22 @@ bool allFields(const QList<ModuleControl>& controls)
     });
 }
 
+// The height of a one-line field, which an empty framed list keeps.
+int fieldHeight()
+{
+    OrvoTextField probe(QString(), OrvoTextField::Options{});
+    probe.ensurePolished();
+    return probe.sizeHint().height();
+}
+
 // A row (side by side) or a row list (one under the other) of controls. A framed list stands
 // in a frame, scrolling when it has a fixed height.
 class GroupControl : public ModuleControlWidget
 {
 public:
-    // The frame's margins and the vertical scroll bar beside the rows.
-    static constexpr int kFrameChrome = 2 * 8 + 24;
+    // The frame's margin on each side; with the vertical scroll bar beside the rows.
+    static constexpr int kFrameMargin = 8;
+    static constexpr int kFrameChrome = 2 * kFrameMargin + 24;
     // Between the rows of a list, and between the controls of a row.
     static constexpr int kSpacing = 16;
     static constexpr int kRowSpacing = 8;
@@ -613,12 +611,15 @@ protected:
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
         if (relay)
             relayout(m_inner->layout(), m_order, m_children);
-        // A scrolling list is as wide as its rows (it scrolls only up and down), and at least as
-        // wide as a field, so that an empty one still takes its line; or as its parent allows.
-        if (m_look.framed && m_look.height > 0) {
+        // A framed list is as wide as its rows (a scrolling one scrolls only up and down), and
+        // at least as wide as a field and as high as one, so that an empty one still takes its
+        // line; narrower only as its parent allows.
+        if (m_look.framed) {
+            const int chrome = m_look.height > 0 ? kFrameChrome : 2 * kFrameMargin;
+            m_inner->setMinimumHeight(m_order.isEmpty() ? fieldHeight() : 0);
             static_cast<ListFrame*>(m_widget.data())
-                ->setPreferredWidth(std::max(m_inner->sizeHint().width(), kFieldWidth) + kFrameChrome);
-            m_widget->setMinimumWidth(m_inner->minimumSizeHint().width() + kFrameChrome);
+                ->setPreferredWidth(std::max(m_inner->sizeHint().width(), kFieldWidth) + chrome);
+            m_widget->setMinimumWidth(m_inner->minimumSizeHint().width() + chrome);
         }
     }
     bool sameShape(const ModuleControl& control) const override { return control.look == m_look; }
@@ -634,7 +635,7 @@ private:
         auto* frame = new ListFrame(parent);
         frame->setFrameShape(QFrame::StyledPanel);
         auto* layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(8, 8, 8, 8);
+        layout->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
         auto* inner = new QWidget;
         if (control.look.height > 0) {
             frame->setFixedHeight(control.look.height);
@@ -791,7 +792,7 @@ ModuleControlWidget::ModuleControlWidget(const ModuleControl& control, QWidget* 
 
 ModuleControlWidget::~ModuleControlWidget()
 {
-    delete m_widget.data();
+    discardWidget(m_widget.data());
 }
 
 std::shared_ptr<ModuleControlWidget> ModuleControlWidget::create(state::Container& container,

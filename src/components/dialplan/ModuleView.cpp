@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/CanvasPanel.h"
+#include "components/DiscardWidget.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
@@ -142,17 +143,6 @@ protected:
         event->accept();
     }
 };
-
-QString outputsSignature(const QList<ModuleOutput>& outputs)
-{
-    QStringList parts;
-    for (const ModuleOutput& o : outputs)
-        parts << o.condition.key + QLatin1Char(':') + QString::number(o.condition.color) + QLatin1Char(':') +
-                     o.exit.moduleName.value_or(QString()) + QLatin1Char(':') + QString::number(o.exit.color) +
-                     QLatin1Char(':') + QString::number(int(o.exit.icon)) + QLatin1Char(':') +
-                     o.label.value_or(QString()) + (o.isNoOutput() ? QStringLiteral(":t") : QString());
-    return parts.join(QLatin1Char('|'));
-}
 
 } // namespace
 
@@ -364,18 +354,11 @@ void ModuleView::rebuildInputs()
         for (ModuleInput& input : m_module->getInputs(m_ref, height))
             if (input.module)
                 inputs.append(std::move(input));
-    QStringList names;
-    for (const ModuleInput& input : inputs)
-        names << input.module->name + QString::number(input.module->color()) +
-                     QString::number(int(input.module->icon()));
-    const QString signature = names.join(QLatin1Char('|'));
-    if (signature == m_inputsSignature && !m_inputs.isEmpty() == !inputs.isEmpty())
+    if (inputs == m_shownInputs)
         return;
-    m_inputsSignature = signature;
-    for (ModuleInputView* view : std::as_const(m_inputs)) {
-        view->hide();
-        view->deleteLater(); // may be the view whose tap led here
-    }
+    m_shownInputs = inputs;
+    for (ModuleInputView* view : std::as_const(m_inputs))
+        discardWidget(view); // may be the view whose tap led here
     m_inputs.clear();
     for (const ModuleInput& input : inputs) {
         auto* view = new ModuleInputView(input, m_inputRow);
@@ -394,20 +377,14 @@ void ModuleView::rebuildOutputs()
 {
     const double h = 0.2 * kHeight + 32;
     const QList<ModuleOutput> outputs = m_module ? m_module->getOutputs(m_ref, h) : QList<ModuleOutput>{};
-    const QString signature = outputsSignature(outputs);
-    if (signature == m_outputsSignature && outputs.size() == m_outputs.size())
+    if (outputs == m_shownOutputs)
         return;
-    m_outputsSignature = signature;
-    for (ModuleOutputView* view : std::as_const(m_outputs)) {
-        view->hide();
-        view->deleteLater(); // may be the view whose tap led here
-    }
+    m_shownOutputs = outputs;
+    for (ModuleOutputView* view : std::as_const(m_outputs))
+        discardWidget(view); // may be the view whose tap led here
     m_outputs.clear();
     delete m_outputArea->layout();
-    if (m_scroller) {
-        m_scroller->hide();
-        m_scroller->deleteLater();
-    }
+    discardWidget(m_scroller);
     m_scroller = nullptr;
 
     // Few outputs stand in a row spaced evenly, each as wide as its caption within its share of

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/dialplan/DialplanSelectionRef.h"
+#include "models/dialplan/io/ModuleInput.h"
+#include "models/dialplan/io/ModuleOutput.h"
 #include "state/Container.h"
 #include "utils/dialplan/editor/DialplanEditorState.h"
 
@@ -104,8 +106,9 @@ private:
     QScrollArea* m_scroller = nullptr;
     QList<ModuleInputView*> m_inputs;
     QList<ModuleOutputView*> m_outputs;
-    QString m_inputsSignature;
-    QString m_outputsSignature;
+    // What the input and output views show, to tell whether they need building again.
+    QList<ModuleInput> m_shownInputs;
+    QList<ModuleOutput> m_shownOutputs;
 };
 
 } // namespace halix::ui

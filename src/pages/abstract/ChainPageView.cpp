@@ -1,6 +1,7 @@
 #include "pages/abstract/ChainPageView.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
@@ -20,6 +21,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halix::ui {
 
@@ -179,14 +182,12 @@ void ChainPageView::refreshList()
 void ChainPageView::refreshChain()
 {
     const QList<TreeChild> chain = m_page->getChain(m_context.container());
-    QStringList shown;
-    for (const TreeChild& item : chain)
-        shown.append(item.sandbox + QLatin1Char('\n') + item.label);
-    if (shown == m_shownChain)
+    // The list's own == cannot see through a node's list of nodes.
+    if (std::equal(chain.begin(), chain.end(), m_shownChain.begin(), m_shownChain.end()))
         return;
-    m_shownChain = shown;
+    m_shownChain = chain;
     for (QWidget* widget : std::as_const(m_chainWidgets))
-        delete widget;
+        discardWidget(widget);
     m_chainWidgets.clear();
     m_chainButtons.clear();
     QWidget* holder = m_chainScroll->widget();

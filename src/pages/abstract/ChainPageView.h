@@ -69,7 +69,7 @@ private:
     QHBoxLayout* m_chainRow;
     QList<LabeledActionButton*> m_chainButtons;
     QList<QWidget*> m_chainWidgets;
-    QStringList m_shownChain;
+    QList<TreeChild> m_shownChain;
     ShownColumnLabels m_shownLabels;
     QVBoxLayout* m_detailSlot;
     QPointer<QWidget> m_detail;

@@ -1,6 +1,7 @@
 #include "pages/directory/ContactNumberList.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
 #include "components/PlainScrollArea.h"
@@ -89,7 +90,7 @@ void ContactNumberList::editNumber(int row, const QString& number)
 void ContactNumberList::rebuildRows()
 {
     for (QWidget* row : std::as_const(m_deletes))
-        delete row->parentWidget();
+        discardWidget(row->parentWidget());
     m_fields.clear();
     m_deletes.clear();
     for (int i = 0; i < m_numbers.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "pages/route/CodesBox.h"
 
+#include "components/DiscardWidget.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
 #include "components/PlainScrollArea.h"
@@ -73,8 +74,7 @@ CodesBox::CodesBox(const Icon& icon, const QString& titleKey, QWidget* parent) :
 void CodesBox::clearRows()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
+        discardWidget(item->widget());
         delete item;
     }
 }

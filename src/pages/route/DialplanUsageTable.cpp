@@ -1,6 +1,7 @@
 #include "pages/route/DialplanUsageTable.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/PlainScrollArea.h"
 #include "components/TranslatedLabel.h"
 
@@ -85,10 +86,8 @@ void DialplanUsageTable::setUsages(const QList<DialplanUsage>& usages)
 void DialplanUsageTable::rebuild()
 {
     m_built = true;
-    for (QWidget* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
+    for (QWidget* row : std::as_const(m_rows))
+        discardWidget(row);
     m_rows.clear();
     auto* body = m_body->parentWidget();
     if (m_usages.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "pages/users/UserDetailPanel.h"
 
+#include "components/DiscardWidget.h"
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
 #include "controllers/AccountConfigController.h"
@@ -78,7 +79,7 @@ void UserDetailPanel::ensureTab(int index)
     QWidget* placeholder = m_stack->widget(index);
     m_stack->insertWidget(index, made);
     m_stack->removeWidget(placeholder);
-    delete placeholder;
+    discardWidget(placeholder);
 }
 
 void UserDetailPanel::refresh()

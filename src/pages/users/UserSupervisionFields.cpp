@@ -1,6 +1,7 @@
 #include "pages/users/UserSupervisionFields.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/FlowLayout.h"
 #include "components/PlainScrollArea.h"
 #include "components/dialogs/ConfirmDialog.h"
@@ -47,11 +48,8 @@ void UserSupervisionFields::rebuild(const User& user)
     QList<QWidget*> old(m_cards.begin(), m_cards.end());
     if (m_addCard)
         old.append(m_addCard);
-    for (QWidget* widget : old) {
-        m_flow->removeWidget(widget);
-        widget->hide();
-        widget->deleteLater();
-    }
+    for (QWidget* widget : old)
+        discardWidget(widget);
     m_cards.clear();
     for (int i = 0; i < user.blfKeys.size(); ++i) {
         auto* card = new BlfKeyCard(*this, i, user.blfKeys[i], *document);

@@ -17,6 +17,8 @@ public:
     double height = 0;
     // Null for NoInput.
     std::shared_ptr<const DialplanModule> module;
+
+    friend bool operator==(const ModuleInput&, const ModuleInput&) = default;
 };
 
 // The single input of a module that nothing links to.

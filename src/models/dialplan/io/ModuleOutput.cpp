@@ -1,16 +1,6 @@
 #include "models/dialplan/io/ModuleOutput.h"
 
-#include <atomic>
-
 namespace halix {
-
-namespace {
-quint64 nextOutputKey()
-{
-    static std::atomic<quint64> counter{0};
-    return ++counter;
-}
-} // namespace
 
 ModuleOutput::ModuleOutput(ModuleOutputCondition condition, ModuleOutputExit exit, double height,
                            std::optional<QString> label, bool translateLabel)
@@ -18,8 +8,7 @@ ModuleOutput::ModuleOutput(ModuleOutputCondition condition, ModuleOutputExit exi
       condition(std::move(condition)),
       exit(std::move(exit)),
       label(std::move(label)),
-      translateLabel(translateLabel),
-      m_key(nextOutputKey())
+      translateLabel(translateLabel)
 {}
 
 NoOutput::NoOutput(ModuleOutputCondition condition, double height)

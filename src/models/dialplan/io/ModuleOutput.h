@@ -118,14 +118,11 @@ public:
 
     // True for NoOutput: the badge alone, the output of a terminal module.
     bool isNoOutput() const { return m_noOutput; }
-    // New for each output built; the editor anchors the output's link menu on it.
-    quint64 key() const { return m_key; }
+
+    friend bool operator==(const ModuleOutput&, const ModuleOutput&) = default;
 
 protected:
     bool m_noOutput = false;
-
-private:
-    quint64 m_key = 0;
 };
 
 class NoOutput : public ModuleOutput

@@ -1,6 +1,7 @@
 #include "pages/company/tabs/TreeExternalPbxTab.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/ElidedLabel.h"
 #include "components/LanguageFollower.h"
 #include "components/OrvoContainer.h"
@@ -173,7 +174,8 @@ void TreeExternalPbxTab::rebuildLines(const QList<TreeChildPBXUser>& lines, bool
 {
     m_shownLines = int(lines.size());
     m_shownActive = active;
-    qDeleteAll(m_lineWidgets);
+    for (QWidget* widget : std::as_const(m_lineWidgets))
+        discardWidget(widget);
     m_lineWidgets.clear();
     m_fields.clear();
     m_deletes.clear();

@@ -1,6 +1,7 @@
 #include "pages/company/tabs/TreeSdaTab.h"
 
 #include "components/Buttons.h"
+#include "components/DiscardWidget.h"
 #include "components/IconPainter.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoTextField.h"
@@ -158,7 +159,8 @@ void TreeSdaTab::refresh()
     if (m_shown == data->sdas)
         return;
     m_shown = data->sdas;
-    qDeleteAll(m_lines);
+    for (QWidget* line : std::as_const(m_lines))
+        discardWidget(line);
     m_lines.clear();
     for (const QString& number : data->sdas) {
         auto* line = new QWidget;
