@@ -5,6 +5,9 @@
 // supervision tab, a burst of 1,000 supervision events to the repainted table.
 // Hotel: first painted frame, a search keystroke. Groups: selecting a group to its painted form.
 // Summary text, the SDA choices of a route and the favourites list.
+// A small site whose first user's name and first group's label are words of 2.4 MB: the users
+// page opened to its first frame, a hover over that user's row (its tooltips and repaint), and
+// that group's card opened.
 #include "BenchApplication.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
@@ -30,7 +33,10 @@
 #include "utils/site/InboundRoutesUtils.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLoggingCategory>
+#include <QTableView>
+#include <QToolTip>
 
 #include <benchmark/benchmark.h>
 
@@ -182,11 +188,11 @@ struct Loaded
 {
     state::Container container;
 
-    Loaded()
+    explicit Loaded(const BigSite& site = bigSite())
     {
         app();
-        container.get(accountConfigControllerProvider).setValue(bigSite().document);
-        container.get(adminConfigControllerProvider).setValue(bigSite().params);
+        container.get(accountConfigControllerProvider).setValue(site.document);
+        container.get(adminConfigControllerProvider).setValue(site.params);
     }
 };
 
@@ -197,7 +203,11 @@ struct Shown : Loaded
     std::shared_ptr<const ui::PageInterface> page;
     QWidget* host = nullptr;
 
-    explicit Shown(std::shared_ptr<const ui::PageInterface> made) : page(std::move(made)) { context.ref = &container; }
+    explicit Shown(std::shared_ptr<const ui::PageInterface> made, const BigSite& site = bigSite())
+        : Loaded(site), page(std::move(made))
+    {
+        context.ref = &container;
+    }
     ~Shown() { delete host; }
     void show()
     {
@@ -359,5 +369,113 @@ void BM_FavouritesList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FavouritesList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+namespace {
+
+const QString& longWord()
+{
+    static const QString word(2'400'000, QLatin1Char('x'));
+    return word;
+}
+
+// 20 users and 5 groups of 5; the first user's name and the first group's label are one long word.
+const BigSite& longTextSite()
+{
+    static const BigSite site = [] {
+        BigSite made;
+        auto doc = std::make_shared<models::AccountConfig>();
+        doc->context = QStringLiteral("ctx");
+        for (int i = 0; i < 20; ++i) {
+            models::User u;
+            u.username = QStringLiteral("User%1").arg(i + 1);
+            u.name = i == 0 ? longWord() : QStringLiteral("Name%1").arg(i);
+            u.firstname = QStringLiteral("Ann");
+            u.internalNum = QString::number(100 + i);
+            doc->users.allUsers.append(u);
+        }
+        for (int g = 0; g < 5; ++g) {
+            models::Group group = models::Group::Empty(QStringLiteral("Group%1").arg(g + 1),
+                                                       g == 0 ? longWord() : QStringLiteral("Team %1").arg(g + 1),
+                                                       QStringLiteral("0000"));
+            for (int k = 0; k < 5; ++k)
+                group.users.append(QStringLiteral("User%1").arg(k + 1));
+            doc->groups.allGroups.append(group);
+        }
+        made.document = doc;
+        made.params.plageMin = 100;
+        made.params.plageMax = 1099;
+        made.params.extensionLimit = 5000;
+        return made;
+    }();
+    return site;
+}
+
+void BM_LongTextUsersPageOpen(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::UsersPage>(), longTextSite());
+    for (auto _ : state) {
+        shown.show();
+        state.PauseTiming();
+        delete shown.host;
+        shown.host = nullptr;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTextUsersPageOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The pointer over each cell of the long user's row in turn: the tooltip asked, the row repainted.
+void BM_LongTextRowHover(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::UsersPage>(), longTextSite());
+    shown.show();
+    auto* table = shown.host->findChild<QTableView*>();
+    if (!table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    int row = 0;
+    const QAbstractItemModel* model = table->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data().toString().size() > 1'000'000)
+                row = r;
+    QWidget* viewport = table->viewport();
+    for (auto _ : state) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QRect cell = table->visualRect(model->index(row, c));
+            if (!cell.isValid())
+                continue;
+            QMouseEvent move(QEvent::MouseMove, cell.center(), viewport->mapToGlobal(cell.center()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+            QApplication::sendEvent(viewport, &help);
+            viewport->repaint();
+        }
+        QToolTip::hideText();
+    }
+}
+BENCHMARK(BM_LongTextRowHover)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The long group's card opened, then another group's, each to its painted frame.
+void BM_LongTextGroupCardOpen(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::GroupsPage>(), longTextSite());
+    shown.show();
+    auto& selection = shown.container.get(groupsSelectionControllerProvider);
+    const QList<models::Group>& groups = shown.container.get(groupsControllerProvider).groups();
+    for (auto _ : state) {
+        selection.selectGroup(groups[0]);
+        shown.host->repaint();
+        state.PauseTiming();
+        selection.selectGroup(groups[1]);
+        shown.host->repaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTextGroupCardOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
