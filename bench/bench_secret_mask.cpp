@@ -1,8 +1,10 @@
 // The look for secrets in an answer body a console line may show (SecretMask::body) on large
 // hostile bodies that repeat no secret: Base64 text in one run, JSON with an escape every few
 // characters, backslashes nested eight levels deep, and text in the other forms a secret is
-// looked for in (hex and Base32 in one run, percent-encoding, HTML character references). The
-// time must grow with the size of the body, not faster ("BigO" of each family).
+// looked for in (hex and Base32 in one run, hex bytes apart and 0x lists, percent-encoding and
+// percent-encoding of it, quoted-printable, \x and octal escapes, HTML references numeric and
+// named, Base64 in lines of 76), each decoded text searched again in every form. The time must
+// grow with the size of the body, not faster ("BigO" of each family).
 #include "utils/SecretMask.h"
 
 #include <QByteArray>
@@ -19,6 +21,15 @@ const SecretMask& mask()
 {
     static const SecretMask shared(QStringList{QStringLiteral("W"), QStringLiteral("Zq7"), QStringLiteral("W7k%"),
                                                QStringLiteral("pässé"),
+                                               QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e")});
+    return shared;
+}
+
+// The same without the one-letter secret, which nearly any decoded text holds somewhere: a search
+// for these goes through every form of a harmless text to the end.
+const SecretMask& longerSecretsMask()
+{
+    static const SecretMask shared(QStringList{QStringLiteral("Zq7"), QStringLiteral("W7k%"), QStringLiteral("pässé"),
                                                QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e")});
     return shared;
 }
@@ -87,11 +98,51 @@ QByteArray htmlReferencesText(qsizetype size)
     return repeated("caf&#233; cr&#232;me &#x20AC; ", size);
 }
 
-void run(benchmark::State& state, QByteArray (*make)(qsizetype))
+QByteArray hexApartText(qsizetype size)
+{
+    return repeated("73 69 74 65 20 74 72 75 6e 6b 3a 68 6f 6c 64 3a ", size);
+}
+
+QByteArray hexListText(qsizetype size)
+{
+    return repeated("0x73,0x69,0x74,0x65, 0x20, 0x74,0x72,0x75,0x6e,0x6b, ", size);
+}
+
+QByteArray percentOfPercentText(qsizetype size)
+{
+    return repeated("name%253Dcaf%25C3%25A9+cr%25C3%25A8me%2526", size);
+}
+
+QByteArray quotedPrintableText(qsizetype size)
+{
+    return repeated("caf=C3=A9 cr=C3=A8me br=C3=BBl=C3=A9e=\r\n", size);
+}
+
+QByteArray backslashEscapesText(qsizetype size)
+{
+    return repeated("b'caf\\xc3\\xa9 cr\\303\\250me' ", size);
+}
+
+QByteArray htmlNamedText(qsizetype size)
+{
+    return repeated("caf&eacute; &amp; cr&egrave;me &lt;b&gt; &amp;#233; ", size);
+}
+
+// Base64 of random bytes in lines of 76 characters.
+QByteArray base64LinesText(qsizetype size)
+{
+    const QByteArray text = base64Text(size);
+    QByteArray lines;
+    for (qsizetype at = 0; at < text.size() && lines.size() < size; at += 76)
+        lines += text.mid(at, 76) + "\r\n";
+    return lines.left(size);
+}
+
+void run(benchmark::State& state, QByteArray (*make)(qsizetype), const SecretMask& secrets = mask())
 {
     const QByteArray body = make(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(mask().body(body));
+        benchmark::DoNotOptimize(secrets.body(body));
     state.SetBytesProcessed(state.iterations() * body.size());
     state.SetComplexityN(body.size());
 }
@@ -112,11 +163,11 @@ void BM_NestedBackslashes(benchmark::State& state)
 // A body that repeats no secret, searched in every form.
 void runShown(benchmark::State& state, QByteArray (*make)(qsizetype))
 {
-    if (mask().body(make(64 << 10)).contains(QLatin1String("withheld"))) {
+    if (longerSecretsMask().body(make(64 << 10)).contains(QLatin1String("withheld"))) {
         state.SkipWithError("the body repeats a secret: its search ends early");
         return;
     }
-    run(state, make);
+    run(state, make, longerSecretsMask());
 }
 
 void BM_HexRun(benchmark::State& state)
@@ -134,6 +185,35 @@ void BM_PercentEncoded(benchmark::State& state)
 void BM_HtmlReferences(benchmark::State& state)
 {
     runShown(state, htmlReferencesText);
+}
+
+void BM_HexApart(benchmark::State& state)
+{
+    runShown(state, hexApartText);
+}
+void BM_HexList(benchmark::State& state)
+{
+    runShown(state, hexListText);
+}
+void BM_PercentOfPercent(benchmark::State& state)
+{
+    runShown(state, percentOfPercentText);
+}
+void BM_QuotedPrintable(benchmark::State& state)
+{
+    runShown(state, quotedPrintableText);
+}
+void BM_BackslashEscapes(benchmark::State& state)
+{
+    runShown(state, backslashEscapesText);
+}
+void BM_HtmlNamed(benchmark::State& state)
+{
+    runShown(state, htmlNamedText);
+}
+void BM_Base64Lines(benchmark::State& state)
+{
+    run(state, base64LinesText);
 }
 
 } // namespace
@@ -157,3 +237,22 @@ BENCHMARK(BM_HtmlReferences)
     ->Range(256 << 10, 16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(BM_HexApart)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HexList)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PercentOfPercent)
+    ->RangeMultiplier(4)
+    ->Range(256 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_QuotedPrintable)
+    ->RangeMultiplier(4)
+    ->Range(256 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_BackslashEscapes)
+    ->RangeMultiplier(4)
+    ->Range(256 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_HtmlNamed)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Base64Lines)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();

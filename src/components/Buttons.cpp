@@ -1,5 +1,6 @@
 #include "components/Buttons.h"
 
+#include "components/AnchoredTooltip.h"
 #include "components/IconPainter.h"
 #include "utils/NotificationUtils.h"
 
@@ -46,6 +47,7 @@ ActionWidget::ActionWidget(const Icon& icon, const QColor& color, const QString&
     setIconSize(QSize(iconSize, iconSize));
     setFixedSize(iconSize + 2 * padding, iconSize + 2 * padding);
     setToolTip(tooltipKey.isEmpty() ? QString() : translate(tooltipKey));
+    AnchoredTooltip::attach(this, TooltipSide::Above);
     QColor hover = color;
     hover.setAlpha(25);
     setStyleSheet(

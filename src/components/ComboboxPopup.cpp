@@ -178,11 +178,11 @@ void ComboboxPopup::fitHeight()
     setFixedHeight(height);
 }
 
-void ComboboxPopup::openBelow(QWidget* anchor)
+void ComboboxPopup::openBelow(QWidget* anchor, int current)
 {
     ensureBuilt();
     fitHeight();
-    setFixedWidth(std::max(anchor->width(), widestLine()));
+    setFixedWidth(m_width ? *m_width : std::max(anchor->width(), widestLine()));
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
@@ -194,6 +194,8 @@ void ComboboxPopup::openBelow(QWidget* anchor)
     }
     move(at);
     show();
+    if (QListWidgetItem* item = m_list->item(current); item && !item->isHidden())
+        m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
     makeShownViews();
     if (m_search)
         m_search->setFocus();

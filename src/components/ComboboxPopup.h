@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -13,9 +14,9 @@ class QListWidgetItem;
 namespace halix::ui {
 
 // The drop-down list of the comboboxes: an optional search field on top, then one line per
-// choice (48 high), at most 350 high, rounded, as wide as its field or as its longest text.
-// Closing it clears the search. The lines are made when the list is first opened (or read),
-// not when the entries are set.
+// choice (48 high), at most 350 high, rounded, as wide as its field or as its longest text
+// unless given a width. It opens scrolled to the current choice; closing it clears the search. The lines are made when
+// the list is first opened (or read), not when the entries are set.
 class ComboboxPopup : public QFrame
 {
     Q_OBJECT
@@ -26,7 +27,11 @@ public:
     // `decorate` may wrap each view (the check marks of the multiple choice).
     void setEntries(const QList<ComboboxValue>& entries,
                     const std::function<QWidget*(int index, QWidget* view)>& decorate = {});
-    void openBelow(QWidget* anchor);
+    // Opens under `anchor` with the line of `current` (an index in the entries) in sight.
+    void openBelow(QWidget* anchor, int current = -1);
+    // A width that the list keeps whatever its texts (lines too long are cut with "…"); none:
+    // as wide as its field or its longest line.
+    void setListWidth(std::optional<int> width) { m_width = width; }
 
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
@@ -69,6 +74,7 @@ private:
     QList<bool> m_made;
     QList<QString> m_texts;
     bool m_keepOpen = false;
+    std::optional<int> m_width;
 };
 
 } // namespace halix::ui

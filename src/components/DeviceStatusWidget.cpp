@@ -1,5 +1,6 @@
 #include "components/DeviceStatusWidget.h"
 
+#include "components/AnchoredTooltip.h"
 #include "components/IconPainter.h"
 #include "constants/DeviceStatusTheme.h"
 #include "controllers/site/devices/DevicesRefreshController.h"
@@ -16,6 +17,7 @@ DeviceStatusWidget::DeviceStatusWidget(state::Container& container, QString key,
 {
     setObjectName(QStringLiteral("deviceStatus"));
     setFixedSize(24, 24);
+    AnchoredTooltip::attach(this, TooltipSide::Above);
     m_supervision = m_root.get(devicesSupervisionControllerProvider).listen([this] { refresh(); });
     m_refresh = m_root.get(devicesRefreshControllerProvider).listen([this] { refresh(); });
     refresh();
@@ -100,7 +102,7 @@ TableCell DeviceStatusWidget::statusCell(DeviceStatus status)
     cell.icon = statusIcon(status);
     cell.color = statusColor(status);
     cell.tooltip = getDeviceStatusTranslation(status);
-    cell.tooltipAbove = true;
+    cell.tooltipSide = TooltipSide::Above;
     return cell;
 }
 

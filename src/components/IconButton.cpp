@@ -1,5 +1,6 @@
 #include "components/IconButton.h"
 
+#include "components/AnchoredTooltip.h"
 #include "components/IconPainter.h"
 
 #include <QEvent>
@@ -17,6 +18,7 @@ IconButton::IconButton(const Icon& icon, const QString& labelKey, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_button->setToolTip(translate(labelKey));
+    AnchoredTooltip::attach(m_button, TooltipSide::Above, 4);
     m_button->setIcon(tintedIcon(icon, color(colors::lightGrey), QSize(16, 16)));
     m_button->setIconSize(QSize(16, 16));
     m_button->setFixedSize(48, 48);

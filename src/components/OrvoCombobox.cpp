@@ -108,6 +108,7 @@ void ComboboxField::setShown(QWidget* view, const QString& text)
 
 void ComboboxField::showEntry(int index)
 {
+    m_shownIndex = index;
     if (index < 0 || index >= m_entries.size()) {
         setShown(nullptr, QString());
         return;
@@ -118,6 +119,7 @@ void ComboboxField::showEntry(int index)
 
 void ComboboxField::showText(const QString& text)
 {
+    m_shownIndex = -1;
     if (text.isEmpty()) {
         setShown(nullptr, QString());
         return;
@@ -134,7 +136,7 @@ void ComboboxField::openPopup()
 {
     m_frame->setFocused(true);
     m_arrow->setUp(true);
-    m_popup->openBelow(m_frame->box());
+    m_popup->openBelow(m_frame->box(), m_shownIndex);
 }
 
 QSize ComboboxField::sizeHint() const

@@ -62,6 +62,7 @@ protected:
     class Arrow;
     Arrow* m_arrow;
     QList<ComboboxValue> m_entries;
+    int m_shownIndex = -1;
     QString m_shownText;
     QString m_labelKey;
     bool m_translateLabel;
@@ -100,6 +101,8 @@ template <class T> struct OrvoComboboxOptions
     bool visible = true;
     std::optional<int> width;
     bool withSearch = true;
+    // The open list's width, kept whatever its texts; none: as wide as the field or its longest line.
+    std::optional<int> listWidth;
 };
 
 // Picks one key of an ordered list of choices, with an optional search in its list. The
@@ -116,6 +119,7 @@ public:
         : ComboboxField(label, options.translateLabel, options.withSearch, options.width.value_or(450),
                         options.tailWidgets, parent)
     {
+        m_popup->setListWidth(options.listWidth);
         setVisible(options.visible);
         if (!options.visible)
             setFixedSize(0, 0);

@@ -114,6 +114,15 @@ RoundedDialog::RoundedDialog(int radius, QWidget* parent) : QDialog(parent), m_r
     setModal(true);
 }
 
+void RoundedDialog::setClosesOnClickBeside(bool closes)
+{
+    if (closes == closesOnClickBeside())
+        return;
+    // A modal pop-up: Qt hands it every click while it is open and closes it on one outside it.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (closes ? Qt::Popup : Qt::Dialog));
+    setAttribute(Qt::WA_NoMouseReplay, closes);
+}
+
 RoundedDialog::~RoundedDialog()
 {
     delete m_shadow.data();

@@ -50,6 +50,11 @@ public:
     explicit RoundedDialog(int radius, QWidget* parent = nullptr);
     ~RoundedDialog() override;
 
+    // With `closes` set before it is shown, a click beside the dialog closes it as its close
+    // button does (rejected) and goes no further; else only the dialog's own buttons close it.
+    void setClosesOnClickBeside(bool closes);
+    bool closesOnClickBeside() const { return windowType() == Qt::Popup; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

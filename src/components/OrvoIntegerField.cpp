@@ -5,12 +5,12 @@
 
 namespace halix::ui {
 
-// Drops every character but the digits from what is typed or pasted. A sign that the owner's
-// value carries is kept while it stays in front.
+// Drops every character but the digits from what is typed or pasted. A leading minus is kept
+// when the field takes negative values, or while the owner's negative value keeps it in front.
 class OrvoIntegerField::DigitFilter : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    DigitFilter(bool negativeAllowed, QObject* parent) : QValidator(parent), m_negativeAllowed(negativeAllowed) {}
 
     State validate(QString& input, int& pos) const override
     {
@@ -19,8 +19,8 @@ public:
         int newPos = pos;
         for (qsizetype i = 0; i < input.size(); ++i) {
             const QChar c = input[i];
-            const bool keep =
-                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (i == 0 && c == QLatin1Char('-') && m_signAllowed);
+            const bool keep = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                              (i == 0 && c == QLatin1Char('-') && (m_signAllowed || m_negativeAllowed));
             if (keep)
                 kept.append(c);
             else if (i < pos)
@@ -35,6 +35,7 @@ public:
     void allowSign(bool allowed) { m_signAllowed = allowed; }
 
 private:
+    const bool m_negativeAllowed;
     mutable bool m_signAllowed = false;
 };
 
@@ -47,7 +48,7 @@ OrvoIntegerField::OrvoIntegerField(std::optional<qint64> value, const QString& l
                                                .validators = o.validators},
                           true},
                     parent),
-      m_filter(new DigitFilter(this)),
+      m_filter(new DigitFilter(o.minValue && *o.minValue < 0, this)),
       m_min(o.minValue),
       m_max(o.maxValue),
       m_withHelper(o.withHelper),

@@ -16,7 +16,8 @@ struct OrvoIntegerFieldOptions
     bool withUnlimited = false;
 };
 
-// The integer field: digits only (typed or pasted), always 450 wide, checked from the start,
+// The integer field: digits only (typed or pasted), a leading minus too when its minimum is
+// negative; always 450 wide, checked from the start,
 // with the bounds as helper text when asked.
 class OrvoIntegerField : public OrvoFieldBase
 {

@@ -166,12 +166,11 @@ void OrvoFieldBase::onEdited(const QString& value)
     if (m_errorKey) {
         // A refused text is never reported, nor is an older text once this one was refused.
         m_debounce.cancel();
-        return;
-    }
-    if (isSignalConnected(QMetaMethod::fromSignal(&OrvoFieldBase::changed))) {
+    } else if (isSignalConnected(QMetaMethod::fromSignal(&OrvoFieldBase::changed))) {
         m_pending = value;
         m_debounce.run([this] { fire(); });
     }
+    Q_EMIT textEdited(value);
 }
 
 void OrvoFieldBase::onSubmit()

@@ -71,6 +71,9 @@ public:
 Q_SIGNALS:
     void changed(const QString& text);
     void submitted(const QString& text);
+    // The text as shown, at once after each edit by the user, valid or not: for what follows
+    // the field live (a button it enables), never for the stored value.
+    void textEdited(const QString& text);
 
 protected:
     struct Setup : OrvoTextFieldOptions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/AnchoredTooltip.h"
 #include "components/Kit.h"
 
 #include <QColor>
@@ -20,15 +21,15 @@ struct TableCell
     QColor color; // icon tint or chip colour; invalid: the text colour
     QPixmap picture;
     bool chip = false;
-    QString tooltip;           // already translated
-    bool tooltipAbove = false; // centred above the icon rather than under the pointer
+    QString tooltip;                        // already translated
+    std::optional<TooltipSide> tooltipSide; // beside the icon rather than under the pointer
     std::function<void()> onTap;
 
     bool operator==(const TableCell& other) const
     {
         return text == other.text && icon == other.icon && color == other.color &&
                picture.cacheKey() == other.picture.cacheKey() && chip == other.chip && tooltip == other.tooltip &&
-               tooltipAbove == other.tooltipAbove;
+               tooltipSide == other.tooltipSide;
     }
 };
 

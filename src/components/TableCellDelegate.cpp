@@ -1,5 +1,6 @@
 #include "components/TableCellDelegate.h"
 
+#include "components/AnchoredTooltip.h"
 #include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QToolTip>
 
 #include <cmath>
@@ -22,24 +22,6 @@ namespace {
 template <class X> const X* held(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<X>() ? static_cast<const X*>(value.constData()) : nullptr;
-}
-
-// Shows `text` as the tooltip of `area` of `widget`, centred above `anchor` (Qt would put it
-// under the pointer), or below it where the screen has no room above.
-void showAbove(const QString& text, QWidget* widget, const QRect& area, const QRect& anchor)
-{
-    QToolTip::showText(widget->mapToGlobal(anchor.center()), text, widget, area);
-    for (QWidget* tip : QApplication::topLevelWidgets()) {
-        if (tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible())
-            continue;
-        constexpr int kGap = 4;
-        const QPoint top = widget->mapToGlobal(QPoint(anchor.center().x(), anchor.top()));
-        QPoint at(top.x() - tip->width() / 2, top.y() - kGap - tip->height());
-        const QScreen* screen = widget->screen();
-        if (screen && at.y() < screen->availableGeometry().top())
-            at.setY(widget->mapToGlobal(QPoint(0, anchor.bottom())).y() + kGap);
-        tip->move(at);
-    }
 }
 
 } // namespace
@@ -190,14 +172,16 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
             const QList<QRect> rects = actionRects(option.rect, actions->size());
             for (qsizetype i = 0; i < actions->size(); ++i)
                 if (rects[i].contains(event->pos()) && !(*actions)[i].tooltipKey.isEmpty()) {
-                    QToolTip::showText(event->globalPos(), translate((*actions)[i].tooltipKey), view, rects[i]);
+                    AnchoredTooltip::show(translate((*actions)[i].tooltipKey), view->viewport(), rects[i],
+                                          TooltipSide::Above);
                     return true;
                 }
         }
         const QVariant cellData = index.data(kCellRole);
         if (const auto* cell = held<TableCell>(cellData)) {
-            if (!cell->tooltip.isEmpty() && cell->tooltipAbove) {
-                showAbove(tooltipText(cell->tooltip), view->viewport(), option.rect, iconRect(option.rect, *cell));
+            if (!cell->tooltip.isEmpty() && cell->tooltipSide) {
+                AnchoredTooltip::show(tooltipText(cell->tooltip), view->viewport(), iconRect(option.rect, *cell),
+                                      *cell->tooltipSide, AnchoredTooltip::kGap, option.rect);
                 return true;
             }
             if (!cell->tooltip.isEmpty()) {

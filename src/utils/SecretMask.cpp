@@ -6,6 +6,10 @@
 #include <array>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace halix {
 
@@ -224,28 +228,90 @@ QByteArray jsonUnescaped(const QByteArray& text, qsizetype)
     return out;
 }
 
-// `text` with each %XX (hex digits in either case) turned into its byte, and in a form-encoded
-// text each '+' into a space. Null when it holds none of these.
-QByteArray percentDecoded(const QByteArray& text, bool formEncoded)
+// How a text writes one byte as an escape.
+enum class ByteEscapes {
+    percent,         // %64
+    form,            // %64, and '+' for a space
+    quotedPrintable, // =64, and '=' at the end of a line joining it to the next
+    backslash,       // \x64 or the octal \144, as C and Python write bytes
+};
+
+// An escape of a text: how many characters it takes, and the byte it stands for (-1 for one that
+// stands for none, as a soft line break). No escape takes 0 characters.
+struct Escape
 {
-    if (!text.contains('%') && !(formEncoded && text.contains('+')))
+    qsizetype length;
+    int byte;
+};
+
+constexpr Escape kNoEscape{0, -1};
+
+// The byte of the two hex digits at `at`, or -1.
+int hexByteAt(const QByteArray& text, qsizetype at)
+{
+    if (at + 1 >= text.size() || hexValue(text.at(at)) < 0 || hexValue(text.at(at + 1)) < 0)
+        return -1;
+    return hexValue(text.at(at)) * 16 + hexValue(text.at(at + 1));
+}
+
+Escape byteEscapeAt(const QByteArray& text, qsizetype at, ByteEscapes escapes)
+{
+    const qsizetype n = text.size();
+    const char c = text.at(at);
+    switch (escapes) {
+    case ByteEscapes::form:
+        if (c == '+')
+            return {1, ' '};
+        [[fallthrough]];
+    case ByteEscapes::percent:
+        return c == '%' && hexByteAt(text, at + 1) >= 0 ? Escape{3, hexByteAt(text, at + 1)} : kNoEscape;
+    case ByteEscapes::quotedPrintable:
+        if (c != '=')
+            return kNoEscape;
+        if (hexByteAt(text, at + 1) >= 0)
+            return {3, hexByteAt(text, at + 1)};
+        if (at + 2 < n && text.at(at + 1) == '\r' && text.at(at + 2) == '\n')
+            return {3, -1};
+        return at + 1 < n && text.at(at + 1) == '\n' ? Escape{2, -1} : kNoEscape;
+    case ByteEscapes::backslash: {
+        if (c != '\\' || at + 1 >= n)
+            return kNoEscape;
+        if (text.at(at + 1) == 'x')
+            return hexByteAt(text, at + 2) >= 0 ? Escape{4, hexByteAt(text, at + 2)} : kNoEscape;
+        int value = 0;
+        qsizetype digits = 0;
+        for (; digits < 3 && at + 1 + digits < n; ++digits) {
+            const char digit = text.at(at + 1 + digits);
+            if (digit < '0' || digit > '7')
+                break;
+            value = value * 8 + (digit - '0');
+        }
+        return digits > 0 && value <= 0xff ? Escape{1 + digits, value} : kNoEscape;
+    }
+    }
+    return kNoEscape;
+}
+
+// `text` with each escaped byte turned into its byte. Null when it holds no escape.
+QByteArray byteEscapesDecoded(const QByteArray& text, ByteEscapes escapes)
+{
+    const char lead = escapes == ByteEscapes::quotedPrintable ? '=' : escapes == ByteEscapes::backslash ? '\\' : '%';
+    if (!text.contains(lead) && !(escapes == ByteEscapes::form && text.contains('+')))
         return {};
     const qsizetype n = text.size();
     QByteArray out(n, Qt::Uninitialized);
     char* written = out.data();
     bool decoded = false;
-    for (qsizetype at = 0; at < n; ++at) {
-        const char c = text.at(at);
-        if (c == '%' && at + 2 < n && hexValue(text.at(at + 1)) >= 0 && hexValue(text.at(at + 2)) >= 0) {
-            *written++ = char(hexValue(text.at(at + 1)) * 16 + hexValue(text.at(at + 2)));
-            at += 2;
-            decoded = true;
-        } else if (c == '+' && formEncoded) {
-            *written++ = ' ';
-            decoded = true;
-        } else {
-            *written++ = c;
+    for (qsizetype at = 0; at < n;) {
+        const Escape escape = byteEscapeAt(text, at, escapes);
+        if (escape.length == 0) {
+            *written++ = text.at(at++);
+            continue;
         }
+        if (escape.byte >= 0)
+            *written++ = char(escape.byte);
+        at += escape.length;
+        decoded = true;
     }
     if (!decoded)
         return {};
@@ -253,19 +319,114 @@ QByteArray percentDecoded(const QByteArray& text, bool formEncoded)
     return out;
 }
 
-// `text` with each HTML numeric character reference (&#112; or &#x70;, the closing ';' left
-// out or not) turned into the UTF-8 of its code point. Null when it holds none.
-QByteArray htmlEntitiesDecoded(const QByteArray& text, qsizetype)
+bool isAsciiAlnum(char c)
 {
-    qsizetype at = text.indexOf("&#");
-    if (at < 0)
-        return {};
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype copied = 0;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A byte written at `at` as an item of a list: two hex digits, or 0x and one or two, standing
+// apart from the letters and digits around them.
+Escape listedByteAt(const QByteArray& text, qsizetype at)
+{
     const qsizetype n = text.size();
-    while (at >= 0) {
-        qsizetype end = at + 2;
+    if (at > 0 && isAsciiAlnum(text.at(at - 1)))
+        return kNoEscape;
+    const bool prefixed = at + 1 < n && text.at(at) == '0' && (text.at(at + 1) == 'x' || text.at(at + 1) == 'X');
+    const qsizetype digits = prefixed ? at + 2 : at;
+    qsizetype end = digits;
+    int value = 0;
+    for (; end < n && end - digits < 2 && hexValue(text.at(end)) >= 0; ++end)
+        value = value * 16 + hexValue(text.at(end));
+    if ((prefixed ? end == digits : end - digits != 2) || (end < n && isAsciiAlnum(text.at(end))))
+        return kNoEscape;
+    return {end - at, value};
+}
+
+bool isListSeparator(char c)
+{
+    return c == ' ' || c == ',' || c == ':' || c == ';' || c == '-' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The bytes of each list of byte values in hex in `text`, apart by a separator of up to three
+// characters (64 65 6d, 64:65:6d, 0x64,0x65, 0x64, 0x65). The lists follow each other, a zero
+// byte after each; a list shorter than `shortest` bytes is left out. Null when none is left.
+QByteArray hexListsDecoded(const QByteArray& text, qsizetype shortest)
+{
+    constexpr qsizetype kLongestSeparator = 3;
+    QByteArray out;
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at < n;) {
+        Escape item = listedByteAt(text, at);
+        if (item.length == 0) {
+            ++at;
+            continue;
+        }
+        const qsizetype before = out.size();
+        while (item.length > 0) {
+            out += char(item.byte);
+            at += item.length;
+            qsizetype next = at;
+            while (next < n && next - at < kLongestSeparator && isListSeparator(text.at(next)))
+                ++next;
+            item = next > at && next < n ? listedByteAt(text, next) : kNoEscape;
+            if (item.length > 0)
+                at = next;
+        }
+        if (out.size() - before < shortest)
+            out.truncate(before);
+        else
+            out += '\0';
+    }
+    return out.isEmpty() ? QByteArray() : out;
+}
+
+// The named character references of HTML that a text is likely to use: those of the ASCII
+// punctuation, of Latin-1 and of the common typographic signs.
+const std::unordered_map<std::string_view, char32_t>& htmlNames()
+{
+    static const std::unordered_map<std::string_view, char32_t> names = [] {
+        std::unordered_map<std::string_view, char32_t> all{
+            {"excl", '!'},     {"quot", '"'},     {"QUOT", '"'},     {"num", '#'},       {"dollar", '$'},
+            {"percnt", '%'},   {"amp", '&'},      {"AMP", '&'},      {"apos", '\''},     {"lpar", '('},
+            {"rpar", ')'},     {"ast", '*'},      {"midast", '*'},   {"plus", '+'},      {"comma", ','},
+            {"period", '.'},   {"sol", '/'},      {"colon", ':'},    {"semi", ';'},      {"lt", '<'},
+            {"LT", '<'},       {"equals", '='},   {"gt", '>'},       {"GT", '>'},        {"quest", '?'},
+            {"commat", '@'},   {"lsqb", '['},     {"lbrack", '['},   {"bsol", '\\'},     {"rsqb", ']'},
+            {"rbrack", ']'},   {"Hat", '^'},      {"lowbar", '_'},   {"UnderBar", '_'},  {"grave", '`'},
+            {"lcub", '{'},     {"lbrace", '{'},   {"verbar", '|'},   {"vert", '|'},      {"rcub", '}'},
+            {"rbrace", '}'},   {"euro", 0x20ac},  {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018},
+            {"rsquo", 0x2019}, {"ldquo", 0x201c}, {"rdquo", 0x201d}, {"hellip", 0x2026}, {"bull", 0x2022},
+            {"trade", 0x2122}};
+        // U+00A0 to U+00FF, in order
+        static constexpr std::string_view kLatin1[] = {
+            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+            "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+            "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+            "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+            "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+            "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+            "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+            "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+        for (size_t i = 0; i < std::size(kLatin1); ++i)
+            all.emplace(kLatin1[i], char32_t(0xa0 + i));
+        return all;
+    }();
+    return names;
+}
+
+constexpr qsizetype kLongestHtmlName = 8;
+
+// The HTML character reference at `at` (a '&'): numeric (&#112; or &#x70;) or named (&amp;),
+// the closing ';' left out or not; a name without it is the longest one the letters begin with.
+// Its length in `length`; no code point when none stands there.
+std::optional<char32_t> htmlReferenceAt(const QByteArray& text, qsizetype at, qsizetype& length)
+{
+    const qsizetype n = text.size();
+    qsizetype end = at + 1;
+    if (end < n && text.at(end) == '#') {
+        ++end;
         const bool hex = end < n && (text.at(end) == 'x' || text.at(end) == 'X');
         if (hex)
             ++end;
@@ -278,14 +439,44 @@ QByteArray htmlEntitiesDecoded(const QByteArray& text, qsizetype)
             // held just past the last code point, so that many digits cannot overflow
             code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(value), 0x110000);
         }
-        if (end > digits && code < 0x110000) {
-            out.append(text.constData() + copied, at - copied);
-            appendUtf8(out, code);
-            if (end < n && text.at(end) == ';')
-                ++end;
-            copied = end;
+        if (end == digits || code >= 0x110000)
+            return std::nullopt;
+        length = end - at + (end < n && text.at(end) == ';' ? 1 : 0);
+        return code;
+    }
+    while (end < n && end - at <= kLongestHtmlName && isAsciiAlnum(text.at(end)))
+        ++end;
+    const bool closed = end < n && text.at(end) == ';';
+    for (qsizetype nameEnd = end; nameEnd > at + 1; --nameEnd) {
+        const auto found = htmlNames().find(std::string_view(text.constData() + at + 1, size_t(nameEnd - at - 1)));
+        if (found != htmlNames().end()) {
+            length = nameEnd - at + (closed && nameEnd == end ? 1 : 0);
+            return found->second;
         }
-        at = text.indexOf("&#", end);
+    }
+    return std::nullopt;
+}
+
+// `text` with each HTML character reference turned into the UTF-8 of its code point. Null when
+// it holds none.
+QByteArray htmlReferencesDecoded(const QByteArray& text, qsizetype)
+{
+    qsizetype at = text.indexOf('&');
+    if (at < 0)
+        return {};
+    QByteArray out;
+    qsizetype copied = 0;
+    const qsizetype n = text.size();
+    while (at >= 0) {
+        qsizetype length = 1;
+        if (const std::optional<char32_t> code = htmlReferenceAt(text, at, length)) {
+            if (copied == 0)
+                out.reserve(n);
+            out.append(text.constData() + copied, at - copied);
+            appendUtf8(out, *code);
+            copied = at + length;
+        }
+        at = text.indexOf('&', at + length);
     }
     if (copied == 0)
         return {};
@@ -334,8 +525,14 @@ constexpr Alphabet kHex = [] {
     return a;
 }();
 
-// The bytes of each run of `alphabet`'s characters in `text`. Each run is decoded from each of
-// its first characters up to a whole number of bytes (two for hex, four for Base64, eight for
+bool isLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The bytes of each run of `alphabet`'s characters in `text`; a line break inside a run (as
+// Base64 is wrapped at 76 characters) does not end it. Each run is decoded from each of its
+// first characters up to a whole number of bytes (two for hex, four for Base64, eight for
 // Base32), so that an encoding that starts inside the run is read in step whatever stands
 // before it; the bytes decoded hold a secret at whichever alignment it was encoded. The runs
 // follow each other, offset by offset, a zero byte after each; a run too short to hold
@@ -355,9 +552,17 @@ QByteArray runsDecoded(const QByteArray& text, qsizetype shortest, const Alphabe
                 continue;
             }
             const qsizetype start = at;
-            while (at < n && value(chars[at]) >= 0)
-                ++at;
-            const qsizetype length = at - start;
+            qsizetype length = 0;
+            for (;;) {
+                for (; at < n && value(chars[at]) >= 0; ++at)
+                    ++length;
+                qsizetype past = at;
+                while (past < n && past - at < 2 && isLineBreak(chars[past]))
+                    ++past;
+                if (past == at || past == n || value(chars[past]) < 0)
+                    break;
+                at = past;
+            }
             if (length * alphabet.bits / 8 < shortest)
                 continue;
             const qsizetype before = decoded.size();
@@ -366,8 +571,16 @@ QByteArray runsDecoded(const QByteArray& text, qsizetype shortest, const Alphabe
             qsizetype written = 0;
             quint32 bits = 0;
             int held = 0;
-            for (qsizetype i = start + offset; i < at; ++i) {
-                bits = (bits << alphabet.bits) | quint32(value(chars[i]));
+            int skipped = 0;
+            for (qsizetype i = start; i < at; ++i) {
+                const int v = value(chars[i]);
+                if (v < 0)
+                    continue;
+                if (skipped < offset) {
+                    ++skipped;
+                    continue;
+                }
+                bits = (bits << alphabet.bits) | quint32(v);
                 held += alphabet.bits;
                 if (held >= 8) {
                     held -= 8;
@@ -381,34 +594,100 @@ QByteArray runsDecoded(const QByteArray& text, qsizetype shortest, const Alphabe
     return decoded;
 }
 
+// The length of the UTF-8 sequence of one character past ASCII at `at`, or 0 when none starts
+// there.
+qsizetype utf8SequenceAt(const char* bytes, qsizetype at, qsizetype n)
+{
+    const uchar lead = uchar(bytes[at]);
+    const qsizetype length = lead >= 0xc2 && lead < 0xe0   ? 2
+                             : lead >= 0xe0 && lead < 0xf0 ? 3
+                             : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                           : 0;
+    if (length == 0 || at + length > n)
+        return 0;
+    for (qsizetype i = 1; i < length; ++i)
+        if ((uchar(bytes[at + i]) & 0xc0) != 0x80)
+            return 0;
+    return length;
+}
+
+// The stretches of `decoded` that read as text (printable characters, spaces, tabs and line
+// breaks) and are at least `shortest` bytes long, a zero byte after each: every form writes a
+// secret as text, so only these may hold one in another form.
+QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
+{
+    QByteArray out;
+    const char* bytes = decoded.constData();
+    const qsizetype n = decoded.size();
+    for (qsizetype at = 0; at < n; ++at) {
+        const qsizetype start = at;
+        while (at < n) {
+            const uchar c = uchar(bytes[at]);
+            if ((c >= 0x20 && c < 0x7f) || c == '\t' || isLineBreak(char(c))) {
+                ++at;
+            } else {
+                const qsizetype length = c >= 0x80 ? utf8SequenceAt(bytes, at, n) : 0;
+                if (length == 0)
+                    break;
+                at += length;
+            }
+        }
+        if (at - start >= shortest) {
+            out.append(bytes + start, at - start);
+            out += '\0';
+        }
+    }
+    return out;
+}
+
 // A form a secret may be written in: how a reader turns a text back into what it says. The
 // decoder gives the bytes (UTF-8) the text reads as, or null when the text holds nothing in that
 // form; `shortest` is the length in bytes of the shortest secret sought.
 struct SecretForm
 {
     QByteArray (*decode)(const QByteArray& text, qsizetype shortest);
-    // Removes one level of quoting: what it gives is searched again, in every form.
-    bool unquotes;
+    // What a reader does to the text: nothing, remove one level of quoting, or decode it.
+    enum Step { asItStands, unquoting, decoding } step;
 };
 
 const SecretForm kSecretForms[] = {
     // as it stands
-    {[](const QByteArray& text, qsizetype) { return text; }, false},
+    {[](const QByteArray& text, qsizetype) { return text; }, SecretForm::asItStands},
     // JSON escapes, some characters escaped or all
-    {jsonUnescaped, true},
+    {jsonUnescaped, SecretForm::unquoting},
     // Base64, standard or url-safe alphabet
-    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase64); }, false},
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase64); },
+     SecretForm::decoding},
     // Base32
-    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase32); }, false},
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase32); },
+     SecretForm::decoding},
     // hex
-    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kHex); }, false},
+    {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kHex); },
+     SecretForm::decoding},
+    // hex bytes apart, or written 0x64
+    {hexListsDecoded, SecretForm::decoding},
     // percent-encoding
-    {[](const QByteArray& text, qsizetype) { return percentDecoded(text, false); }, false},
+    {[](const QByteArray& text, qsizetype) { return byteEscapesDecoded(text, ByteEscapes::percent); },
+     SecretForm::decoding},
     // form-encoding: percent-encoding with '+' for a space
-    {[](const QByteArray& text, qsizetype) { return percentDecoded(text, true); }, false},
-    // HTML numeric character references, decimal or hex
-    {htmlEntitiesDecoded, false},
+    {[](const QByteArray& text, qsizetype) { return byteEscapesDecoded(text, ByteEscapes::form); },
+     SecretForm::decoding},
+    // quoted-printable
+    {[](const QByteArray& text, qsizetype) { return byteEscapesDecoded(text, ByteEscapes::quotedPrintable); },
+     SecretForm::decoding},
+    // \x and octal escapes of bytes
+    {[](const QByteArray& text, qsizetype) { return byteEscapesDecoded(text, ByteEscapes::backslash); },
+     SecretForm::decoding},
+    // HTML character references, numeric or named
+    {htmlReferencesDecoded, SecretForm::decoding},
 };
+
+// How many decodings a chain of forms may take (Base64 of percent-encoded hex is three); the
+// levels of quoting removed on the way are not counted.
+constexpr int kMaxChain = 3;
+// How many bytes of decoded text are searched again, for each byte of the text and at least.
+constexpr qsizetype kDecodedBytesPerByte = 32;
+constexpr qsizetype kMinDecodedBytes = 64 << 10;
 
 QString withheld(qsizetype bytes)
 {
@@ -565,26 +844,47 @@ QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
 
 bool SecretMask::reveals(const QString& text, qsizetype minChars) const
 {
+    // Compared in NFC; a decoded text, not normalised, is searched for the secret decomposed too.
     QList<QByteArray> sought;
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
     for (const QString& secret : atLeast(m_values, minChars)) {
-        sought.append(secret.toUtf8());
-        shortest = std::min(shortest, sought.last().size());
+        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
+            const QByteArray bytes = secret.normalized(form).toUtf8();
+            if (!sought.contains(bytes))
+                sought.append(bytes);
+            shortest = std::min(shortest, bytes.size());
+        }
     }
     if (sought.isEmpty())
         return false;
-    QByteArray level = text.toUtf8();
-    for (int depth = 0; depth < kMaxEscapeLevels && !level.isNull(); ++depth) {
-        QByteArray unquoted;
+    // Each text read is searched again in every form, breadth first, while the budget lasts.
+    struct Reading
+    {
+        QByteArray text;
+        int chain;
+        int quotes;
+    };
+    QList<Reading> readings{{text.normalized(QString::NormalizationForm_C).toUtf8(), 0, 0}};
+    qsizetype budget = kDecodedBytesPerByte * readings.first().text.size() + kMinDecodedBytes;
+    for (qsizetype next = 0; next < readings.size(); ++next) {
+        const Reading reading = std::exchange(readings[next], {});
         for (const SecretForm& form : kSecretForms) {
-            QByteArray read = form.decode(level, shortest);
+            const QByteArray read = form.decode(reading.text, shortest);
+            if (read.isNull())
+                continue;
             for (const QByteArray& secret : sought)
                 if (read.contains(secret))
                     return true;
-            if (form.unquotes)
-                unquoted = std::move(read);
+            const int chain = reading.chain + (form.step == SecretForm::decoding ? 1 : 0);
+            const int quotes = reading.quotes + (form.step == SecretForm::unquoting ? 1 : 0);
+            if (form.step == SecretForm::asItStands || chain >= kMaxChain || quotes >= kMaxEscapeLevels)
+                continue;
+            QByteArray further = textStretches(read, shortest);
+            if (further.isEmpty() || further.size() > budget)
+                continue;
+            budget -= further.size();
+            readings.append({std::move(further), chain, quotes});
         }
-        level = std::move(unquoted);
     }
     return false;
 }

@@ -59,12 +59,15 @@ public:
     // `shownChars` (the console's cut), only that head and kSecretReach beyond it are examined.
     QString shownText(const QString& text, qsizetype shownChars) const;
     // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a
-    // form a reader can turn back into it, at any depth of JSON quoting: as it is, behind JSON
-    // escapes (\u with hex digits in either case, some characters escaped or all), in Base64 (the
-    // standard or the url-safe alphabet), Base32 or hex (alone or inside a longer encoding, at
-    // any alignment), percent- or form-encoded, or as HTML numeric character references. The
-    // encodings are read over the UTF-8 bytes, the references over code points. Linear in the
-    // text.
+    // form a reader can turn back into it: as it is (compared in NFC), behind JSON escapes (\u
+    // with hex digits in either case, some characters escaped or all), in Base64 (the standard or
+    // the url-safe alphabet, wrapped in lines or not), Base32 or hex (alone or inside a longer
+    // encoding, at any alignment), as hex bytes apart (64 65, 64:65, 0x64,0x65), percent- or
+    // form-encoded, quoted-printable, as \x or octal escapes, or as HTML character references
+    // (numeric or named). What each form gives is searched again in every form: at any depth of
+    // JSON quoting, and through chains of up to three decodings (Base64 of percent-encoding, say)
+    // while a budget of bytes decoded, in proportion to the text, lasts. The encodings are read
+    // over the UTF-8 bytes, the references over code points. Linear in the text.
     bool reveals(const QString& text, qsizetype minChars = 1) const;
 
 private:

@@ -1,6 +1,8 @@
 // A secret repeated by a peer in a form a reader can turn back into it (escaped in JSON, some
-// characters or all, in either case of hex digits; in Base64 of either alphabet or Base32 at any
-// alignment; percent-encoded, form-encoded, in hex or as HTML character references) is never
+// characters or all, in either case of hex digits; in Base64 of either alphabet, wrapped in lines
+// or not, or Base32 at any alignment; percent-encoded, form-encoded, quoted-printable, in hex, as
+// hex bytes apart, as \x or octal escapes, as HTML character references, numeric or named; with
+// its accents decomposed; or in a chain of these, as Base64 of percent-encoding) is never
 // printed: not in an answer body (JSON, JSON followed by text, text, the call log's answer) nor
 // in an assistant event line. As it is, or escaped in a JSON body that is read as JSON, a secret
 // long enough is masked where it stands; any other way the body or the line is withheld.
@@ -48,6 +50,10 @@ std::ostream& operator<<(std::ostream& os, const Encoding& e)
 }
 
 const QString kToken = QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e");
+// 150 characters: its Base64 takes three lines of 76.
+const QString kLongToken =
+    QStringLiteral("eyJhbGciOiJSUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiJhZG1pbkBleGFtcGxlLmNvbSIsImV4cCI6MTcxMDQ5NjAwMH0."
+                   "Xk3v9QpL2mZ8rT4wYb7nC1dF6gH0jK5sUXk3v9QpL2mZ8rT4wYb7n");
 
 // "\u" escapes of the characters picked by `pick`, with hex digits in the given case.
 QString escaped(const QString& secret, bool upper, const std::function<bool(QChar, qsizetype)>& pick)
@@ -155,6 +161,88 @@ std::function<QString(const QString&)> base32At(int before, bool upper = true)
     };
 }
 
+// Each UTF-8 byte as two hex digits after `prefix`, the bytes apart by `separator`.
+QString hexApart(const QString& secret, const QString& prefix, const QString& separator)
+{
+    QStringList bytes;
+    for (const char byte : secret.toUtf8())
+        bytes.append(prefix + QStringLiteral("%1").arg(uchar(byte), 2, 16, QLatin1Char('0')));
+    return bytes.join(separator);
+}
+
+// Each UTF-8 byte as a three-digit octal escape.
+QString octalEscaped(const QString& secret)
+{
+    QString out;
+    for (const char byte : secret.toUtf8())
+        out += QStringLiteral("\\%1").arg(uchar(byte), 3, 8, QLatin1Char('0'));
+    return out;
+}
+
+// As Python shows the bytes of the UTF-8: printable ASCII as it is, any other byte as \xHH.
+QString bytesRepr(const QString& secret)
+{
+    QString out;
+    for (const char byte : secret.toUtf8()) {
+        if (uchar(byte) >= 0x20 && uchar(byte) < 0x7f && byte != '\\' && byte != '\'')
+            out += QLatin1Char(byte);
+        else
+            out += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// Quoted-printable with every byte encoded, lines ended by a soft break ('=' and CRLF) before
+// they pass 76 characters.
+QString quotedPrintable(const QString& secret)
+{
+    QString out;
+    qsizetype line = 0;
+    for (const char byte : secret.toUtf8()) {
+        if (line + 3 > 75) {
+            out += QStringLiteral("=\r\n");
+            line = 0;
+        }
+        out += QStringLiteral("=%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+        line += 3;
+    }
+    return out;
+}
+
+// The HTML names of the characters of the secrets.
+QString htmlName(QChar c)
+{
+    static const QHash<QChar, QString> names{
+        {u'&', QStringLiteral("amp")},    {u'<', QStringLiteral("lt")},        {u'@', QStringLiteral("commat")},
+        {u'!', QStringLiteral("excl")},   {u'%', QStringLiteral("percnt")},    {u'_', QStringLiteral("lowbar")},
+        {u'.', QStringLiteral("period")}, {u'\u00e4', QStringLiteral("auml")}, {u'\u00e9', QStringLiteral("eacute")}};
+    return names.value(c);
+}
+
+// Each character that has an HTML name as a named reference; the others as they are, or as
+// decimal references.
+QString htmlNamed(const QString& secret, bool othersAsNumbers)
+{
+    QString out;
+    for (const QChar c : secret) {
+        if (!htmlName(c).isEmpty())
+            out += QLatin1Char('&') + htmlName(c) + QLatin1Char(';');
+        else
+            out += othersAsNumbers ? QStringLiteral("&#%1;").arg(c.unicode()) : QString(c);
+    }
+    return out;
+}
+
+// Base64 of the secret, in lines of 76 characters ended by `lineBreak`.
+QString base64Wrapped(const QString& secret, const QString& lineBreak)
+{
+    const QString text = base64(secret, 0, QByteArray::Base64Encoding);
+    QStringList lines;
+    for (qsizetype at = 0; at < text.size(); at += 76)
+        lines.append(text.mid(at, 76));
+    return lines.join(lineBreak);
+}
+
 const Secret kSecrets[] = {
     {"one_character", QStringLiteral("W"), false},
     {"three_characters", QStringLiteral("Zq7"), false},
@@ -162,6 +250,8 @@ const Secret kSecrets[] = {
     {"non_ascii_password", QStringLiteral("pässé"), false},
     {"token", kToken, true},
     {"spaced_password", QStringLiteral("pa ss@w0rd!"), false},
+    {"markup_password", QStringLiteral("p@ss&w<rd!"), false},
+    {"long_token", kLongToken, true},
 };
 
 const Encoding kEncodings[] = {
@@ -194,6 +284,41 @@ const Encoding kEncodings[] = {
     {"base32_aligned_3", base32At(3), Form::encoded},
     {"base32_aligned_4", base32At(4), Form::encoded},
     {"base32_lower", base32At(2, false), Form::encoded},
+    {"hex_spaced", [](const QString& s) { return hexApart(s, {}, QStringLiteral(" ")); }, Form::encoded},
+    {"hex_colons", [](const QString& s) { return hexApart(s, {}, QStringLiteral(":")); }, Form::encoded},
+    {"hex_0x_list", [](const QString& s) { return hexApart(s, QStringLiteral("0x"), QStringLiteral(",")); },
+     Form::encoded},
+    {"hex_0x_list_spaced", [](const QString& s) { return hexApart(s, QStringLiteral("0x"), QStringLiteral(", ")); },
+     Form::encoded},
+    {"backslash_x", [](const QString& s) { return hexApart(s, QStringLiteral("\\x"), {}); }, Form::encoded},
+    {"octal_escapes", octalEscaped, Form::encoded},
+    {"bytes_repr", bytesRepr, Form::encoded},
+    {"quoted_printable", quotedPrintable, Form::encoded},
+    {"html_named", [](const QString& s) { return htmlNamed(s, false); }, Form::encoded},
+    {"html_named_beside_numeric", [](const QString& s) { return htmlNamed(s, true); }, Form::encoded},
+    {"base64_wrapped_crlf", [](const QString& s) { return base64Wrapped(s, QStringLiteral("\r\n")); }, Form::encoded},
+    {"base64_wrapped_json_escaped", [](const QString& s) { return base64Wrapped(s, QStringLiteral("\\r\\n")); },
+     Form::encoded},
+    {"decomposed_nfd", [](const QString& s) { return s.normalized(QString::NormalizationForm_D); }, Form::raw},
+    // chains of two forms and of three
+    {"percent_of_percent",
+     [](const QString& s) { return percentEncoded(s, false).replace(QLatin1Char('%'), QStringLiteral("%25")); },
+     Form::encoded},
+    {"html_amp_of_numeric",
+     [](const QString& s) {
+         return htmlReferences(s, QStringLiteral("&#%1;"), 10, false)
+             .replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+     },
+     Form::encoded},
+    {"base64_of_percent",
+     [](const QString& s) { return base64(percentEncoded(s, false), 1, QByteArray::Base64Encoding); }, Form::encoded},
+    {"percent_of_base64",
+     [](const QString& s) { return percentEncoded(base64(s, 2, QByteArray::Base64Encoding), true); }, Form::encoded},
+    {"base64_of_base64", [](const QString& s) { return base64(base64(s, 1, kUrl), 2, QByteArray::Base64Encoding); },
+     Form::encoded},
+    {"base64_of_hex_of_percent",
+     [](const QString& s) { return base64(hex(percentEncoded(s, false), false, 0), 0, QByteArray::Base64Encoding); },
+     Form::encoded},
 };
 
 const Container kContainers[] = {Container::jsonBody, Container::jsonThenText, Container::textBody,
@@ -330,14 +455,30 @@ INSTANTIATE_TEST_SUITE_P(Table, EncodedSecret, testing::ValuesIn(cases()),
                          });
 
 // Text that repeats no secret in any form is shown as it is, in every container, also where it
-// holds text in the forms a secret is looked for in.
+// holds text in the forms a secret is looked for in: encoded data, a digest, an address, markup,
+// an identifier. Nearly any decoded text holds a given byte somewhere, so the longer texts are
+// shown only to secrets of several characters.
 TEST_F(SecretShowing, TextWithoutASecretIsShown)
 {
-    for (const QString& text :
-         {QStringLiteral("n0-match"), QStringLiteral("n0-match %41%42 caf&#233; 0xdeadbeef MFRGG===")}) {
+    const struct
+    {
+        QString text;
+        qsizetype shortestSecret;
+    } rows[] = {
+        {QStringLiteral("n0-match"), 1},
+        {QStringLiteral("n0-match %41%42 caf&#233; 0xdeadbeef MFRGG==="), 1},
+        {QStringLiteral(
+             "logo iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="),
+         3},
+        {QStringLiteral("sha256 9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"), 3},
+        {QStringLiteral("see https://example.com/search?q=caf%C3%A9%20cr%C3%A8me&lang=fr"), 3},
+        {QStringLiteral("caf&eacute; &amp; cr&egrave;me &lt;b&gt; &#8364;"), 3},
+        {QStringLiteral("request 123e4567-e89b-12d3-a456-426614174000"), 3},
+    };
+    for (const auto& [text, shortestSecret] : rows) {
         for (const Container container : kContainers) {
             for (const Secret& secret : kSecrets) {
-                if (!carries(container, secret))
+                if (!carries(container, secret) || secret.value.size() < shortestSecret)
                     continue;
                 SCOPED_TRACE(std::string(containerName(container)) + " " + secret.name + " " + text.toStdString());
                 ConsoleCapture console;

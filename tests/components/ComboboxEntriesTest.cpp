@@ -1,6 +1,7 @@
 // Comboboxes make their entry lines only when the list opens, and equal entries change
 // nothing, open or closed; a narrow box cuts its value with an ellipsis and opens a list as wide
-// as its longest text.
+// as its longest text; a long list opens with the current choice in sight.
+#include "components/ComponentUtils.h"
 #include "components/ElidedLabel.h"
 #include "components/OrvoCombobox.h"
 #include "components/OutlinedField.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,44 @@ TEST(Combobox, AMultipleChoiceOpensAListWithRoomForTheCheckMarkAndTheLongestText
     ASSERT_GT(line->fontMetrics().horizontalAdvance(longest), box.width());
     EXPECT_EQ(line->text().toStdString(), longest.toStdString());
     box.popup()->hide();
+}
+
+// A long list opens scrolled to the current choice, wherever it stands; with a first choice, or a
+// value that is none of the choices, it opens at its top.
+TEST(Combobox, ALongListOpensWithTheCurrentChoiceInSight)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<qint64> value;
+        bool atTop;
+    };
+    const Case cases[] = {
+        {"1 min 5 s", 65, false}, {"the last", 600, false}, {"the first", 0, true}, {"none of them", 7, true}};
+    for (const Case& c : cases) {
+        ComponentUtils::DurationOptions options;
+        options.max = 600;
+        options.step = 5;
+        options.withUnlimited = true;
+        std::unique_ptr<OrvoCombobox<qint64>> box(
+            ComponentUtils::createDurationPicker(QStringLiteral("#"), c.value, options));
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box->openPopup();
+        QCoreApplication::processEvents();
+        QListWidget* list = box->popup()->list();
+        ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << c.name << ": a list longer than its room";
+        if (c.atTop) {
+            EXPECT_EQ(list->verticalScrollBar()->value(), 0) << c.name;
+        } else {
+            const QRect line = list->visualItemRect(list->item(int(*c.value / 5)));
+            EXPECT_TRUE(list->viewport()->rect().contains(line)) << c.name << ": the current choice in sight";
+            auto* label = list->itemWidget(list->item(int(*c.value / 5)))->findChild<ElidedLabel*>();
+            ASSERT_TRUE(label) << c.name << ": its line is made";
+            EXPECT_EQ(label->fullText(), box->shownText()) << c.name;
+        }
+        box->popup()->hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComboboxEntriesTest,

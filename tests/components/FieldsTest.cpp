@@ -369,6 +369,54 @@ TEST_F(IntegerFieldFixture, NegativeValueOfTheOwnerKeepsItsSign)
     EXPECT_EQ(field->text(), QStringLiteral("-15"));
 }
 
+// A minus typed or pasted over the value: kept when the minimum is negative, dropped otherwise;
+// a kept value below the minimum is refused with its message.
+struct MinusCase
+{
+    const char* name;
+    std::optional<qint64> minimum;
+    bool pasted;
+    const char* entered;
+    const char* shown;
+    const char* reported; // nullptr: nothing reported
+    const char* error;    // nullptr: none
+};
+
+class IntegerFieldMinus : public IntegerFieldFixture, public ::testing::WithParamInterface<MinusCase>
+{
+};
+
+TEST_P(IntegerFieldMinus, TheMinimumDecidesWhetherAMinusCanBeEntered)
+{
+    const MinusCase& c = GetParam();
+    OrvoIntegerField::Options options;
+    options.minValue = c.minimum;
+    options.maxValue = 60;
+    options.withUnlimited = c.minimum.has_value();
+    auto* field = makeField(30, options);
+    field->lineEdit()->selectAll();
+    if (c.pasted) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.entered));
+        field->lineEdit()->paste();
+    } else {
+        QTest::keyClicks(field->lineEdit(), QString::fromLatin1(c.entered));
+    }
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+    timer->elapse();
+    EXPECT_EQ(changed, c.reported ? QStringList{QString::fromLatin1(c.reported)} : QStringList());
+    EXPECT_EQ(field->errorText(), c.error ? getTranslation(QString::fromLatin1(c.error)) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntegerFieldMinus,
+    ::testing::Values(MinusCase{"typed_over_negative_minimum", -1, false, "-1", "-1", "-1", nullptr},
+                      MinusCase{"typed_over_zero_minimum", 0, false, "-1", "1", "1", nullptr},
+                      MinusCase{"typed_without_minimum", std::nullopt, false, "-1", "1", "1", nullptr},
+                      MinusCase{"pasted_below_negative_minimum", -1, true, "-5", "-5", nullptr,
+                                "validators.value_too_small"},
+                      MinusCase{"pasted_over_zero_minimum", 0, true, "-5", "5", "5", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IntegerFieldFixture, ValueAboveTheMaximumShowsItsErrorAndReportsNothing)
 {
     OrvoIntegerField::Options options;

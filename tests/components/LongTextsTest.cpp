@@ -204,7 +204,7 @@ TEST_P(LongTextView, ShowsABoundedStartCutWithAnEllipsisAndKeepsTheValueWhole)
     EXPECT_TRUE(whole == kept);
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Surface, int>>& info)
+std::string longTextCaseName(const ::testing::TestParamInfo<std::tuple<Surface, int>>& info)
 {
     static const char* const surfaces[] = {"TableCell", "ComboboxValue", "TabLabel",  "GridLabel",
                                            "Tooltip",   "PasteOneLine",  "PasteLines"};
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, LongTextView,
                                                               Surface::TabLabel, Surface::GridLabel, Surface::Tooltip,
                                                               Surface::PasteOneLine, Surface::PasteLines),
                                             ::testing::Range(0, 4)),
-                         caseName);
+                         longTextCaseName);
 
 } // namespace
 } // namespace halix::ui::test

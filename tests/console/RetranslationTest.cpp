@@ -121,10 +121,13 @@ QList<QWidget*> pageWidgets(QWidget* page)
     return widgets;
 }
 
+// Pairs whose headings are the same word in both languages ("Name") retranslate all the same.
 struct RetranslationCase
 {
     const char* name;
     bool company;
+    Language from;
+    Language to;
 };
 
 class Retranslation : public ShellTest, public testing::WithParamInterface<RetranslationCase>
@@ -186,21 +189,21 @@ TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
     for (ui::MenuPageLine* line : menu()->lines())
         titles.append(line->page()->title());
     for (const QString& title : titles) {
-        setLanguage(Language::en);
+        setLanguage(GetParam().from);
         ASSERT_NO_FATAL_FAILURE(open(title));
         QWidget* page = app->pageWidget();
-        const QStringList english = textsOfEveryTab(page);
+        const QStringList before = textsOfEveryTab(page);
         const QList<QWidget*> widgets = pageWidgets(page);
 
-        setLanguage(Language::fr);
+        setLanguage(GetParam().to);
         ASSERT_EQ(app->pageWidget(), page) << qPrintable(title) << ": the page was built anew";
         const QList<QWidget*> now = pageWidgets(page);
         const auto gone = std::count_if(widgets.begin(), widgets.end(), [&](QWidget* w) { return !now.contains(w); });
         EXPECT_EQ(gone, 0) << qPrintable(title) << ": widgets were replaced";
         const QStringList changed = textsOfEveryTab(app->pageWidget());
-        EXPECT_TRUE(changed != english) << qPrintable(title);
+        EXPECT_TRUE(changed != before) << qPrintable(title);
 
-        // Left, then opened again in French (its records may come a little later).
+        // Left, then opened again in the new language (its records may come a little later).
         ASSERT_NO_FATAL_FAILURE(open(titles.at(title == titles.first() ? 1 : 0)));
         ASSERT_NO_FATAL_FAILURE(open(title));
         QStringList fresh;
@@ -210,7 +213,12 @@ TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, Retranslation,
-                         testing::Values(RetranslationCase{"site", false}, RetranslationCase{"company", true}),
+                         testing::Values(RetranslationCase{"site", false, Language::en, Language::fr},
+                                         RetranslationCase{"company", true, Language::en, Language::fr},
+                                         RetranslationCase{"site_en_de", false, Language::en, Language::de},
+                                         RetranslationCase{"site_de_en", false, Language::de, Language::en},
+                                         RetranslationCase{"company_en_de", true, Language::en, Language::de},
+                                         RetranslationCase{"company_de_en", true, Language::de, Language::en}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The global page at a height that scrolls: after a language change the same widgets show,

@@ -21,12 +21,15 @@
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
 #include "components/dialplan/PageArrowButton.h"
+#include "components/music/MusicManager.h"
+#include "components/music/MusicPicker.h"
 #include "components/velmira/VelmiraBubble.h"
 #include "components/velmira/VelmiraContainer.h"
 #include "constants/DialplanEditorTheme.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/OptionsController.h"
+#include "controllers/music/MusicSelectionController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -125,6 +128,9 @@ const QList<Screen> kScreens = {
     {"favourites", Screen::Kind::Site, "favourites"},
     {"config_summary", Screen::Kind::Site, "config_summary"},
     {"call_log", Screen::Kind::Site, "call_log"},
+    // The music picker of the global settings opened over a long name, then the music library
+    // with that file selected.
+    {"music_library", Screen::Kind::Site, "global"},
     {"preferences", Screen::Kind::Site, nullptr},
     {"extended_queue_form", Screen::Kind::Site, nullptr},
     // A smart voice menu's card with mandatory fields emptied, their messages shown.
@@ -150,6 +156,13 @@ QStringList treeChain(const QString& screen)
                                 QStringLiteral("tree_client"), QStringLiteral("tree_site")};
     return chain.mid(0, levels.indexOf(screen) + 1);
 }
+
+// A music of the library whose name is longer than any control that shows it.
+const models::OrvoMusic kLongMusic{
+    900,
+    QStringLiteral("a very long music file name for the reception hold queue of the main office building, "
+                   "final mix version two.mp3"),
+    65};
 
 bool isCards(const QString& screen)
 {
@@ -243,6 +256,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        if (screen() == QLatin1String("music_library"))
+            sampleSite(server).musics.append(FakeMusic{kLongMusic.musicId, kLongMusic.name, kLongMusic.duration, {}});
         ASSERT_NO_FATAL_FAILURE(start());
         app->resize(1280, 800);
         m_language = GetParam().switched ? Language::en : GetParam().language;
@@ -751,6 +766,42 @@ protected:
         processEvents(5);
     }
 
+    // The first music picker of the page: the long music chosen in its list, the list opened
+    // again over it; then the library dialog that the picker opens, with that music selected.
+    // Both are closed after.
+    void checkMusicLibrary(QList<Cut>& cuts)
+    {
+        ui::MusicPicker* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (ui::MusicPicker* candidate : app->pageWidget()->findChildren<ui::MusicPicker*>())
+                if (!picker && candidate->isVisible())
+                    picker = candidate;
+            return picker && picker->combobox()->value() && picker->combobox()->popup()->visibleIndices().size() > 3;
+        }));
+        ui::ComboboxPopup* popup = picker->combobox()->popup();
+        picker->combobox()->openPopup();
+        processEvents();
+        const QList<int> shown = popup->visibleIndices();
+        popup->choose(int(shown.size()) - 1);
+        processEvents(5);
+        ASSERT_EQ(picker->value(), kLongMusic);
+        picker->combobox()->openPopup();
+        processEvents(5);
+        note(cuts, QStringLiteral("music picker open over a long name"));
+        popup->hide();
+        processEvents();
+
+        QTest::mouseClick(picker->playlistButton(), Qt::LeftButton);
+        auto* library = waitForModal<ui::MusicManager>();
+        ASSERT_TRUE(library);
+        container.get(musicSelectionControllerProvider).set(kLongMusic);
+        processEvents(5);
+        note(cuts, QStringLiteral("music library with a long name selected"));
+        library->reject();
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        processEvents(5);
+    }
+
     // Checks the open screen in the language shown, in each of its states.
     void checkScreen(QList<Cut>& cuts)
     {
@@ -764,6 +815,10 @@ protected:
         } else if (shown.menuTitle) {
             if (screen() == QLatin1String("call_log")) {
                 ASSERT_NO_FATAL_FAILURE(showCallWithLongestTexts());
+            }
+            if (screen() == QLatin1String("music_library")) {
+                ASSERT_NO_FATAL_FAILURE(checkMusicLibrary(cuts));
+                return;
             }
             checkEveryTab(cuts, QStringLiteral("page"));
         } else if (screen() == QLatin1String("preferences")) {

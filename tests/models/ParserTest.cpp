@@ -148,7 +148,9 @@ TEST_P(ParserRefuses, WithTheLibraryParsersWords)
         const Json read = Json::parse(text);
         FAIL() << "the library parser read " << read.dump();
     } catch (const Json::exception& e) {
-        words = QStringLiteral("malformed JSON: ") + QString::fromUtf8(e.what());
+        // without the text the library quotes ("last read"), where a secret may stand
+        words = QStringLiteral("malformed JSON: ") +
+                QString::fromUtf8(e.what()).section(QStringLiteral("; last read: "), 0, 0);
     }
     try {
         const Json read = json::parse(std::string_view(text));
@@ -156,6 +158,7 @@ TEST_P(ParserRefuses, WithTheLibraryParsersWords)
     } catch (const json::ReadError& e) {
         EXPECT_TRUE(e.path().isEmpty()) << e.path().toStdString();
         EXPECT_TRUE(e.reason().startsWith(words)) << e.reason().toStdString() << "\n" << words.toStdString();
+        EXPECT_FALSE(e.reason().contains(QStringLiteral("last read"))) << e.reason().toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MusicFixture.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
 #include "components/music/OrvoMusicPlayer.h"
@@ -242,6 +243,40 @@ TEST_F(MusicWidgetsTest, ManagerDeletesThePlayingFile)
     ASSERT_TRUE(waitUntil([&] { return column(manager->table(), 0) == QStringList{"intro.mp3"}; }));
     ASSERT_EQ(dialogs->prompts.size(), 1);
     EXPECT_EQ(dialogs->prompts[0].music.name, QStringLiteral("my abc tune.mp3"));
+}
+
+// A long name: the player's title shows its start, cut at its end with "…", and the whole name in
+// its tooltip; the picker's open list and its search box keep the picker's width.
+TEST_F(MusicWidgetsTest, ALongNameIsCutAtItsEndAndLeavesThePickerItsWidth)
+{
+    const QString longName = QStringLiteral("a very long music file name for the reception hold queue of the main "
+                                            "office building, final mix version two.mp3");
+    site().musics.append(FakeMusic{3, longName, 65, readFixture(QStringLiteral("sample-site/music/welcome.mp3"))});
+    observeMusics();
+    ASSERT_TRUE(waitUntil([&] { return shownNames().size() == 3; }));
+    auto manager = openManager();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    container.get(musicSelectionControllerProvider).set(OrvoMusic{3, longName, 65});
+    processEvents();
+    const ui::ElidedLabel* title = manager->player()->titleLabel();
+    EXPECT_TRUE(title->text().startsWith(longName.left(20))) << title->text().toStdString();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_EQ(title->toolTip(), longName);
+
+    ui::MusicPicker picker(container, QStringLiteral("global.hold_music"), OrvoMusic{3, longName, 65});
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.combobox()->openPopup();
+    processEvents();
+    ui::ComboboxPopup* popup = picker.combobox()->popup();
+    EXPECT_LE(popup->width(), picker.width());
+    EXPECT_LE(popup->searchField()->width(), picker.width());
+    auto* line = popup->list()->itemWidget(popup->list()->item(3))->findChild<ui::ElidedLabel*>();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_EQ(line->toolTip(), longName);
+    popup->hide();
 }
 
 TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)

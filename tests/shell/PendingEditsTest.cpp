@@ -3,6 +3,7 @@
 // through the real window against the local operator service.
 #include "ShellFixture.h"
 
+#include "components/Buttons.h"
 #include "components/IconButton.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
@@ -38,7 +39,8 @@ struct Edit
     // Shows the field's screen and returns the field.
     ui::OrvoFieldBase* (*open)(PendingEdits&);
     const char* typed;
-    const char* pointer; // where, in the request's body
+    const char* pointer;      // where, in the request's body
+    bool startsEmpty = false; // typed into an empty field: a button it enables follows the typing
 };
 
 // An action that sends, pressed as a user does, with what it asks answered.
@@ -139,6 +141,14 @@ public:
         return detail ? detail->nameField() : nullptr;
     }
 
+    ui::OrvoFieldBase* openFirstContactEmail()
+    {
+        if (!openFirstContact())
+            return nullptr;
+        auto* detail = app->findChild<ui::ContactDetail*>();
+        return detail ? detail->emailField() : nullptr;
+    }
+
     // Clicks the tree list's row of `label` once it is listed.
     bool clickTreeRow(const QString& label)
     {
@@ -195,14 +205,20 @@ public:
         return detail ? detail->findChild<ui::TreeGeneralTab*>() : nullptr;
     }
 
-    // The add dialog under the client, its label typed and handed on.
-    ui::AddCompanyDialog* openAddSite()
+    // The add dialog under the client, its label empty.
+    ui::AddCompanyDialog* openEmptyAddSite()
     {
         if (!openTree(
                 {QStringLiteral("Nord Telecom"), QStringLiteral("Seine Reseau"), QStringLiteral("Atelier Martin")}))
             return nullptr;
         tap("addButton");
-        auto* dialog = waitForModal<ui::AddCompanyDialog>();
+        return waitForModal<ui::AddCompanyDialog>();
+    }
+
+    // The add dialog under the client, its label typed and handed on.
+    ui::AddCompanyDialog* openAddSite()
+    {
+        auto* dialog = openEmptyAddSite();
         if (!dialog)
             return nullptr;
         auto* label = dialog->findChild<ui::OrvoTextField*>(QStringLiteral("addLabelField"));
@@ -211,8 +227,8 @@ public:
         return dialog;
     }
 
-    // The number range of the Paris site's numbers tab, its start typed and handed on.
-    ui::OrvoFieldBase* openNumberRange()
+    // The Paris site's numbers tab, its range empty; returns the field of that name.
+    ui::OrvoFieldBase* openNumbers(const char* name)
     {
         ui::TreeDetail* detail = openTree({QStringLiteral("Nord Telecom"), QStringLiteral("Seine Reseau"),
                                            QStringLiteral("Atelier Martin"), QStringLiteral("Atelier Martin Paris")});
@@ -220,12 +236,29 @@ public:
             return nullptr;
         QWidget* tab = detail->findChild<QWidget*>(QStringLiteral("treeSdaTab"));
         detail->tabs()->setCurrentWidget(tab);
-        ui::OrvoFieldBase* from = field("sdaFromField");
-        if (!from)
+        return field(name);
+    }
+
+    // The range's other field typed and handed on; returns the field of that name.
+    ui::OrvoFieldBase* openNumberRange(const char* typedInto, const char* text, const char* returned)
+    {
+        ui::OrvoFieldBase* first = openNumbers(typedInto);
+        if (!first)
             return nullptr;
-        QTest::keyClicks(from->lineEdit(), QStringLiteral("0140000100"));
-        from->flushPendingReport();
-        return field("sdaToField");
+        QTest::keyClicks(first->lineEdit(), QString::fromLatin1(text));
+        first->flushPendingReport();
+        return field(returned);
+    }
+
+    // Presses the numbers tab's delete and confirms.
+    void deleteNumbers()
+    {
+        tap("sdaDeleteButton");
+        QWidget* dialog = shown(QStringLiteral("sdaDeleteDialog"));
+        ASSERT_TRUE(dialog);
+        auto* confirm = dialog->findChild<ui::LabeledActionButton*>();
+        ASSERT_TRUE(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
     }
 
     void closeWindow() { app->close(); }
@@ -272,7 +305,26 @@ const Edit kNewLimit{Kind::integer,
                      "12", "/extension_limit"};
 const Edit kContactName{Kind::text, [](PendingEdits& t) { return t.openFirstContact(); }, " Zola", "/name"};
 // The range's end: the third number of the range exists only with it.
-const Edit kRangeEnd{Kind::text, [](PendingEdits& t) { return t.openNumberRange(); }, "0140000102", "/2"};
+const Edit kRangeEnd{Kind::text,
+                     [](PendingEdits& t) { return t.openNumberRange("sdaFromField", "0140000100", "sdaToField"); },
+                     "0140000102", "/2"};
+
+// Fields empty before typing, whose text enables the action.
+const Edit kEmptyNewLabel{Kind::text,
+                          [](PendingEdits& t) -> ui::OrvoFieldBase* {
+                              auto* dialog = t.openEmptyAddSite();
+                              return dialog ? dialog->findChild<ui::OrvoFieldBase*>(QStringLiteral("addLabelField"))
+                                            : nullptr;
+                          },
+                          "Client Q", "/label", true};
+const Edit kEmptyRangeStart{Kind::text, [](PendingEdits& t) { return t.openNumbers("sdaFromField"); }, "0140000099",
+                            "/0", true};
+// The end alone names no range to delete; the start typed before it does.
+const Edit kEmptyStartBeforeEnd{
+    Kind::text, [](PendingEdits& t) { return t.openNumberRange("sdaToField", "0140000002", "sdaFromField"); },
+    "0140000001", "/0", true};
+const Edit kEmptyContactEmail{Kind::text, [](PendingEdits& t) { return t.openFirstContactEmail(); }, "zola@exemple.fr",
+                              "/email", true};
 
 // ---- the actions ----
 
@@ -310,6 +362,8 @@ const Action kContactValidate{"contact_validate", Account::site, [](PendingEdits
                               "contact/updateContact", "notifications.success.update"};
 const Action kNumbersAdd{"numbers_add", Account::company, [](PendingEdits& t) { t.tap("sdaAddButton"); },
                          "admin/addPbxSdas/sbx-site-paris", "notifications.success.create"};
+const Action kNumbersDelete{"numbers_delete", Account::company, [](PendingEdits& t) { t.deleteNumbers(); },
+                            "admin/deletePbxSdas/sbx-site-paris", "notifications.success.delete"};
 
 TEST_P(PendingEdits, TheActionSendsWhatTheFieldShows)
 {
@@ -327,6 +381,9 @@ TEST_P(PendingEdits, TheActionSendsWhatTheFieldShows)
         line->selectAll();
     else
         line->end(false);
+    if (edit.startsEmpty) {
+        ASSERT_TRUE(line->text().isEmpty()) << qPrintable(line->text());
+    }
     const QString expected = (number ? QString() : line->text()) + QString::fromUtf8(edit.typed);
     QTest::keyClicks(line, QString::fromUtf8(edit.typed));
     ASSERT_EQ(line->text(), expected);
@@ -353,16 +410,32 @@ TEST_P(PendingEdits, TheActionSendsWhatTheFieldShows)
 }
 
 const SaveCase kCases[] = {
-    {&kMenuSave, &kGroupName},     {&kMenuSave, &kCallLimit},        {&kSaveAndApply, &kGroupName},
-    {&kSaveAndApply, &kCallLimit}, {&kPromptAtSignOut, &kGroupName}, {&kPromptAtSignOut, &kCallLimit},
-    {&kPromptAtQuit, &kGroupName}, {&kPromptAtQuit, &kCallLimit},    {&kTreeSave, &kNodeName},
-    {&kTreeSave, &kUserLimit},     {&kTreeGuard, &kNodeName},        {&kTreeGuard, &kUserLimit},
-    {&kAddValidate, &kNewLabel},   {&kAddValidate, &kNewLimit},      {&kContactValidate, &kContactName},
+    {&kMenuSave, &kGroupName},
+    {&kMenuSave, &kCallLimit},
+    {&kSaveAndApply, &kGroupName},
+    {&kSaveAndApply, &kCallLimit},
+    {&kPromptAtSignOut, &kGroupName},
+    {&kPromptAtSignOut, &kCallLimit},
+    {&kPromptAtQuit, &kGroupName},
+    {&kPromptAtQuit, &kCallLimit},
+    {&kTreeSave, &kNodeName},
+    {&kTreeSave, &kUserLimit},
+    {&kTreeGuard, &kNodeName},
+    {&kTreeGuard, &kUserLimit},
+    {&kAddValidate, &kNewLabel},
+    {&kAddValidate, &kNewLimit},
+    {&kContactValidate, &kContactName},
     {&kNumbersAdd, &kRangeEnd},
+    {&kAddValidate, &kEmptyNewLabel},
+    {&kNumbersAdd, &kEmptyRangeStart},
+    {&kNumbersDelete, &kEmptyStartBeforeEnd},
+    {&kContactValidate, &kEmptyContactEmail},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PendingEdits, testing::ValuesIn(kCases), [](const auto& info) {
-    return std::string(info.param.action->name) + (info.param.edit->kind == Kind::text ? "_text" : "_integer");
+    const Edit& edit = *info.param.edit;
+    return std::string(info.param.action->name) + (edit.kind == Kind::text ? "_text" : "_integer") +
+           (edit.startsEmpty ? "_into_empty" : "");
 });
 
 } // namespace

@@ -49,6 +49,7 @@ std::pair<ConfirmationDialog*, LabeledActionButton*> build(const ConfirmDialog::
             : ConfirmationDialog::Text({button}, icon, options.message, options.title, options.color, parent);
     if (!options.objectName.isEmpty())
         dialog->setObjectName(options.objectName);
+    dialog->setClosesOnClickBeside(options.closesOnClickBeside);
     return {dialog, button};
 }
 

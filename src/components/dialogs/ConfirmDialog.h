@@ -33,6 +33,8 @@ public:
         QWidget* content = nullptr;
         QString objectName;
         QString actionObjectName;
+        // A click beside the dialog dismisses it; else only its close button does.
+        bool closesOnClickBeside = false;
     };
 
     // The deletion look: "shared.deletion" in a red title bar, the trash icon, a red

@@ -29,6 +29,8 @@ MusicPicker::MusicPicker(state::Container& container, const QString& label, std:
     OrvoCombobox<MusicChoice>::Options options;
     options.withSearch = true;
     options.width = kFieldWidth - m_playlist->width() - 8;
+    // A long name is cut in the list rather than widening it past the picker.
+    options.listWidth = kFieldWidth;
     m_combobox = new OrvoCombobox<MusicChoice>({}, label, MusicChoice{std::move(value)}, options, this);
     connect(m_combobox, &ComboboxField::changed, this, &MusicPicker::changed);
 

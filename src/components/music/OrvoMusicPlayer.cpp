@@ -48,7 +48,10 @@ OrvoMusicPlayer::OrvoMusicPlayer(OrvoMusicPlayerState& state, QWidget* parent) :
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
 
-    m_title = label16(body);
+    // A long name is cut at its end with "…" and shown whole in the tooltip.
+    m_title = new ElidedLabel({}, body);
+    m_title->setFont(appFont(16));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
 
@@ -95,7 +98,7 @@ OrvoMusicPlayer::OrvoMusicPlayer(OrvoMusicPlayerState& state, QWidget* parent) :
 
 void OrvoMusicPlayer::refresh()
 {
-    m_title->setText(m_state.title());
+    m_title->setFullText(m_state.title());
     m_position->setText(m_state.positionText());
     m_duration->setText(m_state.durationText());
     if (!m_slider->isSliderDown()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/ElidedLabel.h"
 #include "components/Kit.h"
 #include "controllers/music/OrvoMusicPlayerState.h"
 
@@ -36,7 +37,7 @@ public:
 
     explicit OrvoMusicPlayer(OrvoMusicPlayerState& state, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return m_title; }
+    ElidedLabel* titleLabel() const { return m_title; }
     QLabel* positionLabel() const { return m_position; }
     QLabel* durationLabel() const { return m_duration; }
     QSlider* slider() const { return m_slider; }
@@ -48,7 +49,7 @@ private:
     void refresh();
 
     OrvoMusicPlayerState& m_state;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QSlider* m_slider;
     QLabel* m_position;
     QLabel* m_duration;

@@ -40,6 +40,7 @@ QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std:
     ConfirmDialog::Options options =
         ConfirmDialog::deletion(translate(kConfirmDeleteOfKey) + QLatin1Char(' ') + prompt.music.name);
     options.actionIcon = Icon::trash;
+    options.closesOnClickBeside = true;
     if (inUse) {
         options.title = translate(kInUseKey);
         options.content = usageList(prompt.usage);

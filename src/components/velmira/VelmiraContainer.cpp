@@ -15,10 +15,8 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,10 +120,7 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     });
     row->addWidget(m_field, 1);
     // Send follows the text being typed, not only the request reported after the quiet period.
-    if (m_field->lineEdit())
-        connect(m_field->lineEdit(), &QLineEdit::textChanged, this, [this] { updateSendButton(); });
-    if (m_field->textEdit())
-        connect(m_field->textEdit(), &QPlainTextEdit::textChanged, this, [this] { updateSendButton(); });
+    connect(m_field, &OrvoFieldBase::textEdited, this, [this] { updateSendButton(); });
 
     // The three actions keep the width of their words: where the row is too narrow for them side
     // by side, they wrap, spread evenly over the free width.

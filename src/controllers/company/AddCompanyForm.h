@@ -40,8 +40,10 @@ public:
     void setSalesModel(qint64 model);
     void setLimit(qint64 limit) { m_limit = limit; }
 
-    // The validate button: enabled with a label while no creation runs or ended.
-    bool canValidate() const { return !m_label.isEmpty() && !m_started; }
+    // The validate button: enabled with a label while no creation runs or ended. The dialog
+    // asks with the label as its field shows it, reported or not.
+    bool canValidate(const QString& label) const { return !label.isEmpty() && !m_started; }
+    bool canValidate() const { return canValidate(m_label); }
     // Enter in the label field validates for a company node only.
     bool enterInLabelValidates() const { return !createsSite(); }
     // Enter in the user limit field validates for a site with a label.

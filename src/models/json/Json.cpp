@@ -20,12 +20,15 @@ QString describe(const QString& path, const QString& reason)
     return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason;
 }
 
-// The library's words for a read error. Their "last read" part may quote a whole long token
-// (megabytes of a string value), so only their start is kept.
+// The library's words for a read error, without their "last read" part: it quotes the text
+// read, where a secret may stand in part (a console line would print a piece of a token), and may
+// be megabytes long. The position they name stays; of words still long, only the start is kept.
 QString errorWords(const char* what)
 {
     constexpr qsizetype kMaxBytes = 1024;
-    const QByteArrayView words(what);
+    QByteArrayView words(what);
+    if (const qsizetype quoted = words.indexOf(QByteArrayView("; last read: ")); quoted >= 0)
+        words.truncate(quoted);
     if (words.size() <= kMaxBytes)
         return QString::fromUtf8(words);
     qsizetype cut = kMaxBytes;

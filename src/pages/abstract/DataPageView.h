@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Translation.h"
 #include "pages/abstract/DataPage.h"
 #include "pages/abstract/ListPageView.h"
 
@@ -167,8 +168,11 @@ protected:
         QStringList labels;
         for (const TableColumn<T>& column : m_columns)
             labels.append(column.labelText());
-        const bool sameColumns = labels == m_labels;
+        // A row shown in another language is painted anew, its heading the same word or not.
+        const QString language = Localization::instance().languageCode();
+        const bool sameColumns = labels == m_labels && language == m_rowsLanguage;
         m_labels = labels;
+        m_rowsLanguage = language;
         const QSet<int> stale = std::exchange(m_staleColumns, {});
         dropFill();
         m_pending = m_page->getData(ref());
@@ -542,6 +546,7 @@ private:
     std::shared_ptr<const RowSource> m_source; // computes the rows of the latest list
     quint64 m_lazyValues = 0;                  // the columns whose values wait for the source
     QStringList m_labels;
+    QString m_rowsLanguage; // the language the kept rows were painted in
     std::vector<state::Subscription> m_columnReads;
     QStringList m_readLabels;
     bool m_readsFollowed = false;

@@ -71,6 +71,7 @@ AddCompanyDialog::AddCompanyDialog(const PageContext& context, const TreeChild& 
         m_form->setLabel(text);
         refresh();
     });
+    connect(m_label, &OrvoFieldBase::textEdited, this, [this] { updateValidate(); });
     connect(m_label, &OrvoFieldBase::submitted, this, [this](const QString& text) {
         if (m_form->enterInLabelValidates() && !text.isEmpty())
             run(text, false, m_form->salesModel(), m_form->limit());
@@ -174,9 +175,14 @@ void AddCompanyDialog::run(QString label, bool site, qint64 model, qint64 limit)
     refresh();
 }
 
+void AddCompanyDialog::updateValidate()
+{
+    m_validate->setEnabled(m_form->canValidate(m_label->text()));
+}
+
 void AddCompanyDialog::refresh()
 {
-    m_validate->setEnabled(m_form->canValidate());
+    updateValidate();
     if (!m_form->createsSite())
         return;
     const bool channels = m_form->salesModel() == 4;

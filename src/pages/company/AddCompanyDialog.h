@@ -44,6 +44,8 @@ protected:
 
 private:
     void refresh();
+    // Validate follows the label as shown, at each keystroke.
+    void updateValidate();
     void run(QString label, bool site, qint64 model, qint64 limit);
 
     AddCompanyForm* m_form;

@@ -45,6 +45,7 @@ public:
     QWidget* photoDeleteButton() const;
     OrvoTextField* nameField() const { return m_name; }
     OrvoTextField* companyField() const { return m_company; }
+    OrvoTextField* emailField() const { return m_email; }
     OrvoCombobox<QString>* shortTargetField() const { return m_shortTarget; }
     ContactNumberList* phonesList() const { return m_phones; }
     ContactNumberList* mobilesList() const { return m_mobiles; }

@@ -76,6 +76,7 @@ TableCell CallLogPage::statusCell(const std::optional<QString>& status)
         tooltip = QStringLiteral("call_log.external");
     }
     cell.tooltip = translate(tooltip);
+    cell.tooltipSide = TooltipSide::Below;
     return cell;
 }
 

@@ -102,6 +102,8 @@ TreeSdaTab::TreeSdaTab(const PageContext& context, const TreeChild& node, QWidge
     m_to = OrvoTextField::Standard(data.maxSda.value_or(QString()), QStringLiteral("shared.to"), toOptions);
     connect(m_to, &OrvoFieldBase::changed, this, rangeSetter(&TreeChildData::maxSda));
     m_to->setObjectName(QStringLiteral("sdaToField"));
+    for (OrvoTextField* field : {m_from, m_to})
+        connect(field, &OrvoFieldBase::textEdited, this, [this] { updateButtons(); });
     box->addRow({m_from, m_to});
 
     m_add = new LabeledActionButton(QStringLiteral("shared.add"), true, Icon::add, color(colors::success));
@@ -152,9 +154,7 @@ void TreeSdaTab::refresh()
     m_to->setEnabled(canEdit);
     m_from->setValue(data->minSda.value_or(QString()));
     m_to->setValue(data->maxSda.value_or(QString()));
-    m_add->setEnabled(canEdit && SdaIntervalUtils::isValidAddInterval(data->minSda, data->maxSda));
-    m_delete->setEnabled(canEdit && !data->sdas.isEmpty() &&
-                         SdaIntervalUtils::isValidDeleteInterval(data->minSda, data->maxSda));
+    updateButtons();
     if (m_shown == data->sdas)
         return;
     m_shown = data->sdas;
@@ -181,6 +181,16 @@ void TreeSdaTab::refresh()
         m_list->insertWidget(m_list->count() - 1, line);
         m_lines.append(line);
     }
+}
+
+void TreeSdaTab::updateButtons()
+{
+    const std::optional<TreeChildData> data = TreeDataEdit::current(m_context.container(), m_sandbox);
+    const bool canEdit = data && editable();
+    const QString from = m_from->text();
+    const QString to = m_to->text();
+    m_add->setEnabled(canEdit && SdaIntervalUtils::isValidAddInterval(from, to));
+    m_delete->setEnabled(canEdit && !data->sdas.isEmpty() && SdaIntervalUtils::isValidDeleteInterval(from, to));
 }
 
 QCoro::Task<> TreeSdaTab::addRange()

@@ -37,6 +37,8 @@ public:
 
 private:
     void refresh();
+    // Add and delete follow the range as its fields show it, at each keystroke.
+    void updateButtons();
     bool editable() const;
 
     PageContext m_context;
