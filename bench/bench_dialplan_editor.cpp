@@ -1,12 +1,16 @@
 // The dialplan editor on the crowded 150-module dialplan: a 1920 x 1080 repaint at zoom 1 and
 // 0.5 (the canvas's own paint code, into an image), a drag step (move to a new free cell:
 // checks, reducer, write, layout, repaint), a hover step, and the layout with its hit index.
+// With a module label of 2.4 MB in one word: the editor opened, a hover over that module and back
+// (repainted), and a zoom step (repainted).
 
 #include <QApplication>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <optional>
 
 #include "BenchApplication.h"
 #include "CrowdedDialplan.h"
@@ -41,7 +45,7 @@ QList<ModulePtr> crowded()
 // A canvas over the crowded dialplan, 1920 x 1080, looking at the modules.
 struct Editor
 {
-    explicit Editor(double zoom)
+    explicit Editor(double zoom, std::optional<QString> secondLabel = std::nullopt)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("halix.info=false")); // the console stays quiet
         auto document = std::make_shared<models::AccountConfig>();
@@ -49,6 +53,11 @@ struct Editor
         d.name = QStringLiteral("DialPlan1");
         d.label = QStringLiteral("Crowded");
         d.modules = crowded();
+        if (secondLabel) {
+            auto labelled = d.modules[1]->clone();
+            labelled->label = *secondLabel;
+            d.modules[1] = labelled;
+        }
         document->dialplans.allDialPlans = {d};
         container.get(accountConfigControllerProvider).setValue(document);
         selection.selectDialplan(d);
@@ -137,6 +146,51 @@ void BM_HoverStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond);
+
+const QString& longLabel()
+{
+    static const QString label(2'400'000, QLatin1Char('x'));
+    return label;
+}
+
+void BM_LongLabelOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Editor e(1, longLabel());
+        e.repaint();
+    }
+}
+BENCHMARK(BM_LongLabelOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LongLabelHover(benchmark::State& state)
+{
+    Editor e(1, longLabel());
+    e.repaint();
+    const QList<ModulePtr> modules = e.selection.selectedDialplan()->modules;
+    const QPointF a(modules[1]->xPos * 64 + 32, modules[1]->yPos * 64 + 32);
+    const QPointF b(modules[2]->xPos * 64 + 32, modules[2]->yPos * 64 + 32);
+    for (auto _ : state) {
+        e.mouse(QEvent::MouseMove, a, Qt::NoButton);
+        e.repaint();
+        e.mouse(QEvent::MouseMove, b, Qt::NoButton);
+        e.repaint();
+    }
+}
+BENCHMARK(BM_LongLabelHover)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Zooms in by one step and out again, each repainted (the label drawn anew at each scale).
+void BM_LongLabelZoom(benchmark::State& state)
+{
+    Editor e(1, longLabel());
+    e.repaint();
+    double zoom = 1;
+    for (auto _ : state) {
+        zoom = zoom == 1 ? 1.1 : 1;
+        e.canvas.setViewTransform(QTransform(zoom, 0, 0, zoom, -30 * 64 * zoom, 0));
+        e.repaint();
+    }
+}
+BENCHMARK(BM_LongLabelZoom)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_LayoutWithHitIndex(benchmark::State& state)
 {

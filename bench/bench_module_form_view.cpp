@@ -3,16 +3,24 @@
 // 200 members), and one change through a widget (apply, rebuild, view update) in
 // the voicemail and user call forms, in the agents choice of a queue with 200 agents and in a
 // check box of a 200-member group. Opening a form whose note is long (up to 2.4 MB): one word,
-// words or lines, in a field of three lines and in a field of one.
+// words or lines, in a field of three lines and in a field of one. Pasting 2.4 MB into a text
+// field (Ctrl+V posted to the focused editor, the event loop turned until the field holds the
+// text), with the longest stall of the interface thread.
 
 #include "BenchApplication.h"
+#include "StallMeter.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoTextField.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "models/json/Json.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
@@ -195,5 +203,43 @@ void BM_ViewCheckGroupMember(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ViewCheckGroupMember)->Unit(benchmark::kMillisecond);
+
+// Pastes 2.4 MB into an empty text field of `lines` lines (a note of one line, the assistant's
+// message box of five).
+void BM_PasteLongText(benchmark::State& state, int lines, NoteForm form)
+{
+    application();
+    const QString pasted = QString::fromStdString(note(form, 2'400'000));
+    ui::OrvoTextField::Options options;
+    options.maxLines = lines;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto field = std::make_unique<ui::OrvoTextField>(QString(), options);
+        QObject::connect(field.get(), &ui::OrvoFieldBase::changed, field.get(), [](const QString&) {});
+        field->show();
+        QWidget* editor = field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
+        field->activateWindow();
+        editor->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        StallMeter meter;
+        QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier));
+        longest = std::max(longest, meter.runUntil([&] { return !field->text().isEmpty(); }, 5));
+        state.PauseTiming();
+        field->flushPendingReport();
+        field.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK_CAPTURE(BM_PasteLongText, OneWordFiveLines, 5, NoteForm::OneWord)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_PasteLongText, LinesFiveLines, 5, NoteForm::Lines)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_PasteLongText, OneWordOneLine, 1, NoteForm::OneWord)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -5,7 +5,11 @@
 // supervision tab, a burst of 1,000 supervision events to the repainted table.
 // Hotel: first painted frame, a search keystroke. Groups: selecting a group to its painted form.
 // Summary text, the SDA choices of a route and the favourites list.
+// A small site whose first user's name and first group's label are words of 2.4 MB: the users
+// page opened to its first frame, a hover over that user's row (its tooltips and repaint), and
+// that group's card opened.
 #include "BenchApplication.h"
+#include "StallMeter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/TablePageSearchController.h"
@@ -30,9 +34,14 @@
 #include "utils/site/InboundRoutesUtils.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLoggingCategory>
+#include <QTableView>
+#include <QToolTip>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 using namespace halix;
 
@@ -182,11 +191,11 @@ struct Loaded
 {
     state::Container container;
 
-    Loaded()
+    explicit Loaded(const BigSite& site = bigSite())
     {
         app();
-        container.get(accountConfigControllerProvider).setValue(bigSite().document);
-        container.get(adminConfigControllerProvider).setValue(bigSite().params);
+        container.get(accountConfigControllerProvider).setValue(site.document);
+        container.get(adminConfigControllerProvider).setValue(site.params);
     }
 };
 
@@ -197,7 +206,11 @@ struct Shown : Loaded
     std::shared_ptr<const ui::PageInterface> page;
     QWidget* host = nullptr;
 
-    explicit Shown(std::shared_ptr<const ui::PageInterface> made) : page(std::move(made)) { context.ref = &container; }
+    explicit Shown(std::shared_ptr<const ui::PageInterface> made, const BigSite& site = bigSite())
+        : Loaded(site), page(std::move(made))
+    {
+        context.ref = &container;
+    }
     ~Shown() { delete host; }
     void show()
     {
@@ -359,5 +372,141 @@ void BM_FavouritesList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FavouritesList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+namespace {
+
+// 20 users and 5 groups of 5; the first user's name and the first group's label are one word of
+// `length` characters (2.4 MB, or 10 for the same pages without a long text).
+const BigSite& longTextSite(qsizetype length)
+{
+    static std::map<qsizetype, BigSite> sites;
+    const auto [at, added] = sites.try_emplace(length);
+    BigSite& made = at->second;
+    if (!added)
+        return made;
+    const QString word(length, QLatin1Char('x'));
+    auto doc = std::make_shared<models::AccountConfig>();
+    doc->context = QStringLiteral("ctx");
+    for (int i = 0; i < 20; ++i) {
+        models::User u;
+        u.username = QStringLiteral("User%1").arg(i + 1);
+        u.name = i == 0 ? word : QStringLiteral("Name%1").arg(i);
+        u.firstname = QStringLiteral("Ann");
+        u.internalNum = QString::number(100 + i);
+        doc->users.allUsers.append(u);
+    }
+    for (int g = 0; g < 5; ++g) {
+        models::Group group =
+            models::Group::Empty(QStringLiteral("Group%1").arg(g + 1),
+                                 g == 0 ? word : QStringLiteral("Team %1").arg(g + 1), QStringLiteral("0000"));
+        for (int k = 0; k < 5; ++k)
+            group.users.append(QStringLiteral("User%1").arg(k + 1));
+        doc->groups.allGroups.append(group);
+    }
+    made.document = doc;
+    made.params.plageMin = 100;
+    made.params.plageMax = 1099;
+    made.params.extensionLimit = 5000;
+    return made;
+}
+
+void longTextLengths(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10)->Arg(2'400'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+// Whether the page's table holds every user of the long-text site (a list comes in slices).
+bool filled(const Shown& shown)
+{
+    const auto* table = shown.host ? shown.host->findChild<QTableView*>() : nullptr;
+    return table && table->model()->rowCount() >= 20;
+}
+
+// To the painted frame of the filled table; the longest stall of the interface thread meanwhile
+// (a timer of 1 ms, as the window would see it).
+void BM_LongTextUsersPageOpen(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::UsersPage>(), longTextSite(state.range(0)));
+    double longest = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        shown.show();
+        meter.runUntil([&] { return filled(shown); });
+        // Painted from the event loop, as a window's frame would be.
+        bool painted = false;
+        QTimer::singleShot(0, shown.host, [&] {
+            (void)shown.host->grab();
+            painted = true;
+        });
+        longest = std::max(longest, meter.runUntil([&] { return painted; }));
+        state.PauseTiming();
+        delete shown.host;
+        shown.host = nullptr;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_LongTextUsersPageOpen)->Apply(longTextLengths);
+
+// The pointer over each cell of the long user's row in turn: the tooltip asked, the row repainted.
+void BM_LongTextRowHover(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::UsersPage>(), longTextSite(state.range(0)));
+    shown.show();
+    StallMeter().runUntil([&] { return filled(shown); });
+    auto* table = shown.host->findChild<QTableView*>();
+    if (!table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    int row = -1;
+    const QAbstractItemModel* model = table->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->index(r, c).data().toString().startsWith(QLatin1String("xxxxxxxxxx")))
+                row = r;
+    if (row < 0) {
+        state.SkipWithError("no long row");
+        return;
+    }
+    table->scrollTo(model->index(row, 0));
+    QWidget* viewport = table->viewport();
+    for (auto _ : state) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QRect cell = table->visualRect(model->index(row, c));
+            if (!cell.isValid())
+                continue;
+            QMouseEvent move(QEvent::MouseMove, cell.center(), viewport->mapToGlobal(cell.center()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+            QApplication::sendEvent(viewport, &help);
+            (void)viewport->grab(cell); // painted now: a repaint may wait for the window
+        }
+        QToolTip::hideText();
+    }
+}
+BENCHMARK(BM_LongTextRowHover)->Apply(longTextLengths);
+
+// The long group's card opened, then another group's, each to its painted frame.
+void BM_LongTextGroupCardOpen(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::GroupsPage>(), longTextSite(state.range(0)));
+    shown.show();
+    auto& selection = shown.container.get(groupsSelectionControllerProvider);
+    const QList<models::Group>& groups = shown.container.get(groupsControllerProvider).groups();
+    for (auto _ : state) {
+        selection.selectGroup(groups[0]);
+        (void)shown.host->grab();
+        state.PauseTiming();
+        selection.selectGroup(groups[1]);
+        (void)shown.host->grab();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTextGroupCardOpen)->Apply(longTextLengths);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "components/ComboboxPopup.h"
 
+#include "components/ElidedLabel.h"
 #include "components/Kit.h"
 #include "components/RoundedMask.h"
 
@@ -21,6 +22,13 @@ namespace {
 constexpr int kItemHeight = 48;
 constexpr int kMaxHeight = 350;
 constexpr int kLineMargin = 16;
+
+// Whether an entry's text holds the lower-case `needle`; an empty search copies no text.
+bool matchesSearch(const QString& text, const QString& needle)
+{
+    return needle.isEmpty() || text.toLower().contains(needle);
+}
+
 } // namespace
 
 ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, Qt::Popup)
@@ -136,7 +144,7 @@ QList<int> ComboboxPopup::visibleIndices() const
     const QString needle = m_search ? m_search->text().toLower() : QString();
     QList<int> result;
     for (int i = 0; i < m_texts.size(); ++i)
-        if (m_texts[i].toLower().contains(needle))
+        if (matchesSearch(m_texts[i], needle))
             result.append(i);
     return result;
 }
@@ -155,7 +163,7 @@ void ComboboxPopup::applySearch()
     if (m_built) {
         const QString needle = m_search ? m_search->text().toLower() : QString();
         for (int i = 0; i < m_list->count(); ++i)
-            m_list->item(i)->setHidden(!m_texts[i].toLower().contains(needle));
+            m_list->item(i)->setHidden(!matchesSearch(m_texts[i], needle));
     }
     fitHeight();
     if (isVisible())
@@ -198,7 +206,7 @@ int ComboboxPopup::widestLine() const
     const QFontMetrics metrics(appFont(16));
     int widest = 0;
     for (const ComboboxValue& entry : m_entries)
-        widest = std::max(widest, metrics.horizontalAdvance(entry.viewText));
+        widest = std::max(widest, metrics.horizontalAdvance(boundedText(entry.viewText)));
     // The line's margins and the frame, a decoration beside the text (the check mark of a
     // multiple choice), and the scroll bar of a long list.
     int chrome = 2 * kLineMargin + 2 + 2;

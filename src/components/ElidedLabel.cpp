@@ -5,6 +5,39 @@
 
 namespace halix::ui {
 
+QString boundedText(const QString& text, qsizetype length, int lines)
+{
+    qsizetype size = std::min(text.size(), length);
+    if (lines >= 0) {
+        qsizetype breaks = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            if (text.at(i) == QLatin1Char('\n') && ++breaks == lines) {
+                size = i;
+                break;
+            }
+    }
+    if (size == text.size())
+        return text;
+    if (size > 0 && text.at(size - 1).isHighSurrogate() && text.at(size).isLowSurrogate())
+        --size;
+    return text.first(size) + QChar(0x2026);
+}
+
+QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    QString line = boundedText(text);
+    for (QChar& c : line)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return metrics.elidedText(line, Qt::ElideRight, std::max(0.0, width));
+}
+
+QString tooltipText(const QString& text)
+{
+    return boundedText(text, kShownTextLength, kTooltipLines);
+}
+
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -15,15 +48,16 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
 void ElidedLabel::setFullText(const QString& text, const QString& keptTail)
 {
     m_full = text;
+    m_shown = shownText(text, QFontMetricsF(font()), QWIDGETSIZE_MAX);
     m_tail = keptTail;
-    setToolTip(text + keptTail);
+    setToolTip(tooltipText(text + keptTail));
     elide();
     updateGeometry();
 }
 
 QSize ElidedLabel::sizeHint() const
 {
-    return QSize(fontMetrics().horizontalAdvance(m_full + m_tail) + 2, fontMetrics().height());
+    return QSize(fontMetrics().horizontalAdvance(m_shown + m_tail) + 2, fontMetrics().height());
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -48,16 +82,16 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::elide()
 {
+    const QFontMetricsF metrics(font());
     if (m_tail.isEmpty()) {
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width())));
+        QLabel::setText(shownText(m_full, metrics, width()));
         return;
     }
-    const QFontMetricsF metrics(font());
     // A centred line may start between pixels: one pixel is kept spare.
     const qreal room = contentsRect().width() - ((alignment() & Qt::AlignHCenter) ? 1 : 0);
-    QString text = m_full;
-    if (metrics.horizontalAdvance(m_full + m_tail) > room)
-        text = metrics.elidedText(m_full, Qt::ElideRight, std::max(0.0, room - metrics.horizontalAdvance(m_tail)));
+    QString text = m_shown;
+    if (metrics.horizontalAdvance(text + m_tail) > room)
+        text = shownText(m_full, metrics, room - metrics.horizontalAdvance(m_tail));
     QLabel::setText(text + m_tail);
 }
 

@@ -2,7 +2,24 @@
 
 #include <QLabel>
 
+class QFontMetricsF;
+
 namespace halix::ui {
+
+// The most characters of a record's text that a view lays out.
+inline constexpr qsizetype kShownTextLength = 2000;
+// The most lines of a record's text that a tooltip shows.
+inline constexpr int kTooltipLines = 20;
+
+// The start of `text` that a view may lay out: at most `length` characters and `lines` lines, a
+// character pair never split, followed by "…" where it was cut. Measuring or laying out a whole
+// text of megabytes takes seconds; the value itself stays whole where it is kept.
+QString boundedText(const QString& text, qsizetype length = kShownTextLength, int lines = -1);
+// `text` as one line in `width` drawn with `metrics`: its bounded start, line breaks as spaces,
+// cut with "…" where it is wider. Every view of a record's text shows it through here.
+QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width);
+// `text` as a tooltip shows it: its bounded start of at most `kTooltipLines` lines.
+QString tooltipText(const QString& text);
 
 // A one-line plain-text label that cuts its text with an ellipsis when it is too narrow. A kept
 // tail (a count such as " (2/3)") follows the text and is never cut: the ellipsis comes before
@@ -27,6 +44,7 @@ protected:
 private:
     void elide();
     QString m_full;
+    QString m_shown; // m_full as one line, bounded: what is measured
     QString m_tail;
 };
 

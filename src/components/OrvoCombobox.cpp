@@ -149,7 +149,7 @@ int ComboboxField::widthForWidestEntry() const
     const QFontMetrics metrics(appFont(16));
     int widest = 0;
     for (const ComboboxValue& entry : m_entries)
-        widest = std::max(widest, metrics.horizontalAdvance(entry.viewText));
+        widest = std::max(widest, metrics.horizontalAdvance(boundedText(entry.viewText)));
     // The frame's padding, the arrow and the gap before it, and the label's own margin.
     const QMargins padding = m_frame->box()->layout()->contentsMargins();
     return widest + 2 + padding.left() + padding.right() + m_frame->row()->spacing() + m_arrow->width();

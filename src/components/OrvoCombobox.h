@@ -2,6 +2,7 @@
 
 #include "components/ComboboxPopup.h"
 #include "components/ComboboxValue.h"
+#include "components/ElidedLabel.h"
 #include "components/LanguageFollower.h"
 
 #include <QListWidget>
@@ -264,7 +265,7 @@ private:
         QStringList texts;
         for (const auto& [key, entry] : m_values)
             if (m_selected.contains(key))
-                texts.append(entry.text);
+                texts.append(boundedText(entry.text));
         showText(texts.join(QStringLiteral(", ")));
     }
 

@@ -1,15 +1,21 @@
 #include "components/OrvoTextField.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/FieldWidth.h"
 #include "components/IconPainter.h"
 #include "components/OutlinedField.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QToolButton>
@@ -20,15 +26,6 @@ namespace halix::ui {
 namespace {
 const QString kEditorStyle =
     QStringLiteral("QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; font-size: 16px; }");
-
-// The first characters of a text too long to edit, a character pair kept whole, and "…".
-QString startOf(const QString& text)
-{
-    qsizetype size = OrvoFieldBase::kShownLength;
-    if (text.at(size - 1).isHighSurrogate())
-        --size;
-    return text.first(size) + QChar(0x2026);
-}
 } // namespace
 
 OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
@@ -89,6 +86,8 @@ OrvoFieldBase::OrvoFieldBase(const Setup& s, QWidget* parent)
         editor = m_line;
     }
     editor->installEventFilter(this);
+    if (m_multi)
+        m_multi->viewport()->installEventFilter(this); // its drops and context menu
     editor->setEnabled(s.enabled);
     m_frame->box()->setEnabled(s.enabled);
     m_frame->row()->addWidget(editor, 1);
@@ -201,7 +200,7 @@ void OrvoFieldBase::setRawText(const QString& value)
 {
     const bool tooLong = value.size() > kEditableLength;
     m_whole = tooLong ? std::optional<QString>(value) : std::nullopt;
-    const QString shown = tooLong ? startOf(value) : value;
+    const QString shown = tooLong ? boundedText(value, kShownLength) : value;
     m_settingText = true;
     if (m_line) {
         m_line->setReadOnly(m_readOnly || tooLong);
@@ -268,8 +267,72 @@ void OrvoFieldBase::adjustLines()
     m_multi->setFixedHeight(lines * lineHeight + 4);
 }
 
+bool OrvoFieldBase::takeLongPaste(const QString& pasted)
+{
+    const bool editable = m_line ? !m_line->isReadOnly() : !m_multi->isReadOnly();
+    if (!editable || m_whole)
+        return false;
+    QString value;
+    if (m_line) {
+        const qsizetype start = m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+        value = m_line->text().left(start) + pasted + m_line->text().mid(start + m_line->selectionLength());
+    } else {
+        const QTextCursor cursor = m_multi->textCursor();
+        const QString current = m_multi->toPlainText();
+        value = current.left(cursor.selectionStart()) + pasted + current.mid(cursor.selectionEnd());
+    }
+    if (m_maxLength && value.size() > *m_maxLength)
+        value.truncate(*m_maxLength);
+    if (value.size() <= kEditableLength && pasted.size() <= kEditableLength)
+        return false;
+    setRawText(value);
+    const int cursor = m_whole ? 0 : int(value.size());
+    if (m_line) {
+        m_line->setCursorPosition(cursor);
+    } else {
+        QTextCursor at = m_multi->textCursor();
+        at.setPosition(cursor);
+        m_multi->setTextCursor(at);
+        adjustLines();
+    }
+    onEdited(value);
+    return true;
+}
+
+void OrvoFieldBase::pasteClipboard()
+{
+    if (takeLongPaste(QGuiApplication::clipboard()->text()))
+        return;
+    if (m_line)
+        m_line->paste();
+    else
+        m_multi->paste();
+}
+
 bool OrvoFieldBase::eventFilter(QObject* watched, QEvent* event)
 {
+    // A paste that makes the text too long to edit is taken as the value: the editor would lay
+    // it out whole first.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+        takeLongPaste(QGuiApplication::clipboard()->text()))
+        return true;
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData()->hasText() && takeLongPaste(drop->mimeData()->text())) {
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        QMenu* menu = m_line ? m_line->createStandardContextMenu() : m_multi->createStandardContextMenu();
+        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this, [this] { pasteClipboard(); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         m_frame->setFocused(event->type() == QEvent::FocusIn);
         updateFloating();

@@ -103,6 +103,9 @@ protected:
     void setRawText(const QString& text);
     void adjustLines();
     void updateHelper();
+    // Takes a paste (into the selection) as the value when the text would be too long to edit.
+    bool takeLongPaste(const QString& pasted);
+    void pasteClipboard();
 
     OutlinedField* m_frame;
     QLineEdit* m_line = nullptr;

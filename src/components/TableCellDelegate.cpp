@@ -1,6 +1,7 @@
 #include "components/TableCellDelegate.h"
 
 #include "components/AnchoredTooltip.h"
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace halix::ui {
 
@@ -57,7 +60,13 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool custom = cell && (cell->icon || !cell->picture.isNull() || cell->chip);
     const auto* actions = held<QList<RowAction>>(actionData);
     if (!custom && !actions) {
-        QStyledItemDelegate::paint(painter, option, index);
+        // As the base delegate paints, the text cut to the cell first.
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.text = shownText(shown.text, QFontMetricsF(shown.font), shown.rect.width());
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, widget);
         return;
     }
     // Background and row line from the style, the content painted here.
@@ -105,8 +114,9 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setFont(option.font);
         if (cell->chip) {
             const QColor tone = cell->color.isValid() ? cell->color : textColor;
-            const QFontMetrics metrics(option.font);
-            const int width = std::min(area.width(), metrics.horizontalAdvance(cell->text) + 24);
+            const QFontMetricsF metrics(option.font);
+            const QString text = shownText(cell->text, metrics, area.width() - 24);
+            const int width = std::min(area.width(), int(std::ceil(metrics.horizontalAdvance(text))) + 24);
             const QRect chip(area.left(), area.top() + (area.height() - 28) / 2, width, 28);
             QColor fill = tone;
             fill.setAlphaF(0.15f);
@@ -114,13 +124,11 @@ void TableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             path.addRoundedRect(chip, 14, 14);
             painter->fillPath(path, fill);
             painter->setPen(tone);
-            painter->drawText(chip.adjusted(12, 0, -12, 0), Qt::AlignCenter,
-                              metrics.elidedText(cell->text, Qt::ElideRight, chip.width() - 24));
+            painter->drawText(chip.adjusted(12, 0, -12, 0), Qt::AlignCenter, text);
         } else if (!cell->text.isEmpty()) {
             painter->setPen(textColor);
-            const QFontMetrics metrics(option.font);
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(cell->text, Qt::ElideRight, area.width()));
+                              shownText(cell->text, QFontMetricsF(option.font), area.width()));
         }
     }
     painter->restore();
@@ -172,17 +180,31 @@ bool TableCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         const QVariant cellData = index.data(kCellRole);
         if (const auto* cell = held<TableCell>(cellData)) {
             if (!cell->tooltip.isEmpty() && cell->tooltipSide) {
-                AnchoredTooltip::show(cell->tooltip, view->viewport(), iconRect(option.rect, *cell), *cell->tooltipSide,
-                                      AnchoredTooltip::kGap, option.rect);
+                AnchoredTooltip::show(tooltipText(cell->tooltip), view->viewport(), iconRect(option.rect, *cell),
+                                      *cell->tooltipSide, AnchoredTooltip::kGap, option.rect);
                 return true;
             }
             if (!cell->tooltip.isEmpty()) {
-                QToolTip::showText(event->globalPos(), cell->tooltip, view, option.rect);
+                QToolTip::showText(event->globalPos(), tooltipText(cell->tooltip), view, option.rect);
                 return true;
             }
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        const QVariant tooltip = index.data(Qt::ToolTipRole);
+        if (tooltip.canConvert<QString>() && !tooltip.toString().isEmpty()) {
+            QToolTip::showText(event->globalPos(), tooltipText(tooltip.toString()), view->viewport(), option.rect);
+            return true;
+        }
+    }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+void TableCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // What a size hint measures: the start of the text that a cell may show.
+    option->text = boundedText(option->text);
 }
 
 bool TableCellDelegate::takeConsumedTap()

@@ -31,6 +31,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+public:
     // Where a cell's icon is drawn in its rectangle.
     static QRect iconRect(const QRect& cellRect, const TableCell& cell);
     // The boxes of `count` actions at the end of a cell.

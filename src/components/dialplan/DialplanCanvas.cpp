@@ -1,6 +1,7 @@
 #include "components/dialplan/DialplanCanvas.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/dialplan/ActionMenu.h"
 #include "components/dialplan/DialplanTilePainter.h"
 #include "components/dialplan/GridLinePainter.h"
@@ -353,7 +354,7 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
                     DialplanTilePainter::paintModuleLabel(p, QRectF(QPointF(0, 0), box.size()), item.labelText,
                                                           item.module->color(), item.module->shared);
                 };
-                const QByteArray key = boxKey('L', box, module.color(), item.labelText, module.shared);
+                const QByteArray key = boxKey('L', box, module.color(), boundedText(item.labelText), module.shared);
                 if (!m_sprites.draw(painter, box.topLeft(), box.size(), key, paintLabel))
                     DialplanTilePainter::paintModuleLabel(painter, box, item.labelText, module.color(), module.shared);
             }

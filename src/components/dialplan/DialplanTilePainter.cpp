@@ -1,5 +1,6 @@
 #include "components/dialplan/DialplanTilePainter.h"
 
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/dialplan/OutputIndicatorPainter.h"
 #include "constants/DialplanEditorTheme.h"
@@ -283,7 +284,7 @@ LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
     const QFontMetricsF metrics(DialplanTilePainter::labelFont());
     const double maxText = box.width() - plateMargins(shared);
     LabelPlate plate;
-    plate.shown = metrics.elidedText(text, Qt::ElideRight, maxText);
+    plate.shown = shownText(text, metrics, maxText);
     const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + plateMargins(shared));
     plate.outer = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     const QRectF inside = plate.outer.adjusted(2, 2, -2, -2);
@@ -303,7 +304,7 @@ QString DialplanTilePainter::labelShownText(QRectF box, const QString& text, boo
 
 double DialplanTilePainter::labelPlateWidth(const QString& text, bool shared)
 {
-    return QFontMetricsF(labelFont()).horizontalAdvance(text) + plateMargins(shared);
+    return QFontMetricsF(labelFont()).horizontalAdvance(boundedText(text)) + plateMargins(shared);
 }
 
 QRectF DialplanTilePainter::labelTextBox(QRectF box, const QString& text, bool shared)

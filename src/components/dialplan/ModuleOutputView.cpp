@@ -1,5 +1,6 @@
 #include "components/dialplan/ModuleOutputView.h"
 
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "constants/DialplanEditorTheme.h"
 #include "i18n/Translation.h"
@@ -37,8 +38,9 @@ void ModuleOutputView::setRoom(int width)
 int ModuleOutputView::captionWidth() const
 {
     const QString text = caption();
-    return text.isEmpty() ? 0
-                          : int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(text))) + 2 * kCaptionMargin;
+    return text.isEmpty()
+               ? 0
+               : int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(boundedText(text)))) + 2 * kCaptionMargin;
 }
 
 QSize ModuleOutputView::sizeHint() const
@@ -55,7 +57,7 @@ QFont ModuleOutputView::captionFont()
 
 QString ModuleOutputView::shownCaption() const
 {
-    return QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, width() - 2 * kCaptionMargin);
+    return shownText(caption(), QFontMetricsF(captionFont()), width() - 2 * kCaptionMargin);
 }
 
 void ModuleOutputView::updateToolTip()

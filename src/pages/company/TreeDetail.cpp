@@ -4,6 +4,7 @@
 #include "components/IconPainter.h"
 #include "components/LanguageFollower.h"
 #include "components/PendingReports.h"
+#include "pages/abstract/DetailTabs.h"
 #include "pages/company/TreeDataEdit.h"
 #include "pages/company/TreePage.h"
 #include "pages/company/tabs/TreeExternalPbxTab.h"
@@ -87,8 +88,10 @@ TreeDetail::TreeDetail(std::shared_ptr<const TreePage> page, const PageContext& 
     m_tabs->tabBar()->setUsesScrollButtons(true);
     const QColor tint = color(colors::lightGrey);
     auto addTab = [&](QWidget* content, Icon icon, const QString& key) {
-        const int index = m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), translate(key));
-        LanguageFollower::onChange(m_tabs, [tabs = m_tabs, index, key] { tabs->setTabText(index, translate(key)); });
+        const int index = m_tabs->addTab(content, tintedIcon(icon, tint, {16, 16}), QString());
+        setTabLabel(m_tabs->tabBar(), index, translate(key));
+        LanguageFollower::onChange(m_tabs,
+                                   [tabs = m_tabs, index, key] { setTabLabel(tabs->tabBar(), index, translate(key)); });
     };
     const bool site = node.type == 4;
     addTab(new TreeGeneralTab(page, context, node), Icon::info, QStringLiteral("shared.general"));

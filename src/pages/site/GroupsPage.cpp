@@ -1,5 +1,6 @@
 #include "pages/site/GroupsPage.h"
 
+#include "components/ElidedLabel.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoForm.h"
 #include "components/OrvoSwitch.h"
@@ -166,7 +167,8 @@ QWidget* GroupsPage::getDetailImpl(const PageContext& context) const
         QSet<QString> known;
         for (const models::User& user : users.users()) {
             known.insert(user.username);
-            userValues.append({user.username, ComboboxValue::Simple(user.name + QLatin1Char(' ') + user.firstname)});
+            userValues.append(
+                {user.username, ComboboxValue::Simple(boundedText(user.name) + QLatin1Char(' ') + user.firstname)});
         }
         for (const QString& member : group->users)
             if (!known.contains(member)) {

@@ -164,8 +164,8 @@ QWidget* HotelPage::getDetailImpl(const PageContext& context) const
     if (room) {
         const auto number = room->number;
         LanguageFollower::follow(bar, [bar, number] {
-            bar->setTabText(1,
-                            translate(QStringLiteral("shared.landline")) + QLatin1Char(' ') + QString::number(number));
+            setTabLabel(bar, 1,
+                        translate(QStringLiteral("shared.landline")) + QLatin1Char(' ') + QString::number(number));
         });
         stack->addWidget(getLineFields(context));
         bar->setCurrentIndex(1);
