@@ -216,43 +216,25 @@ void BM_Base64Lines(benchmark::State& state)
     run(state, base64LinesText);
 }
 
+// Bodies from 256 KiB to 16 MiB.
+void sized(benchmark::internal::Benchmark* bench)
+{
+    bench->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 } // namespace
 
-BENCHMARK(BM_Base64Run)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_EscapedJson)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_NestedBackslashes)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_HexRun)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Base32Run)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PercentEncoded)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_HtmlReferences)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_HexApart)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_HexList)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PercentOfPercent)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_QuotedPrintable)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_BackslashEscapes)
-    ->RangeMultiplier(4)
-    ->Range(256 << 10, 16 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_HtmlNamed)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Base64Lines)->RangeMultiplier(4)->Range(256 << 10, 16 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Base64Run)->Apply(sized);
+BENCHMARK(BM_EscapedJson)->Apply(sized);
+BENCHMARK(BM_NestedBackslashes)->Apply(sized);
+BENCHMARK(BM_HexRun)->Apply(sized);
+BENCHMARK(BM_Base32Run)->Apply(sized);
+BENCHMARK(BM_PercentEncoded)->Apply(sized);
+BENCHMARK(BM_HtmlReferences)->Apply(sized);
+BENCHMARK(BM_HexApart)->Apply(sized);
+BENCHMARK(BM_HexList)->Apply(sized);
+BENCHMARK(BM_PercentOfPercent)->Apply(sized);
+BENCHMARK(BM_QuotedPrintable)->Apply(sized);
+BENCHMARK(BM_BackslashEscapes)->Apply(sized);
+BENCHMARK(BM_HtmlNamed)->Apply(sized);
+BENCHMARK(BM_Base64Lines)->Apply(sized);

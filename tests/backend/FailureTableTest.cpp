@@ -2,6 +2,7 @@
 // reports, the console lines, the notification, and the state left behind.
 #include "BackendFixture.h"
 #include "RawAnswerServer.h"
+#include "support/NestedArrays.h"
 
 #include "controllers/AccountConfigController.h"
 #include "controllers/SessionApi.h"
@@ -56,30 +57,6 @@ QCoro::Task<> paramsWithRefresh(Env& env, Headers headers)
         return ApiUtils::get(domain, QStringLiteral("pbx/getPbxParams"), h);
     };
     co_await SessionApi::callWithRefresh(env.container, call, headers);
-}
-
-// The fuzzer's find: 505,101 arrays nested 33 deep, each holding an empty object (35 MB).
-const QByteArray& nestedArrays()
-{
-    static const QByteArray text = [] {
-        const QByteArray one = QByteArray(33, '[') + "{}" + QByteArray(33, ']');
-        QByteArray all;
-        all.reserve(505101 * (one.size() + 1) + 2);
-        all += '[';
-        for (int i = 0; i < 505101; ++i) {
-            if (i > 0)
-                all += ',';
-            all += one;
-        }
-        all += ']';
-        return all;
-    }();
-    return text;
-}
-
-QByteArray nestedArraysInAnObject()
-{
-    return "{\"context\":" + nestedArrays() + "}";
 }
 
 // The refusal of a text whose tree passes 16 times its size in memory.
@@ -340,9 +317,10 @@ const std::vector<Row>& rows()
          {},
          false,
          {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): " +
-          tooLargeToHold(nestedArraysInAnObject().size())},
+          tooLargeToHold(kNestedArraysInAnObjectBytes)},
          "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
+             EXPECT_EQ(nestedArraysInAnObject().size(), kNestedArraysInAnObjectBytes);
              noSession(e, console);
              EXPECT_FALSE(e.container.get(accountConfigControllerProvider).hasValue());
          }},

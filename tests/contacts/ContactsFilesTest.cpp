@@ -120,8 +120,9 @@ class ImportOfAReplacedFile : public ContactsFilesTest, public testing::WithPara
 };
 
 // The chosen file is opened and checked once; replaced at its path while the token refresh
-// waits, the upload still sends the bytes checked, and nothing waits on the replacement.
-TEST_P(ImportOfAReplacedFile, SendsTheFileAsItWasChecked)
+// waits, it is refused as changed (the name it lost moved its status-change time, which would
+// also hide a write), nothing is sent, and nothing waits on the replacement.
+TEST_P(ImportOfAReplacedFile, IsRefusedAndNothingWaitsOnTheReplacement)
 {
     ContactsController& contacts = observeContacts();
     HostileFiles files;
@@ -136,9 +137,15 @@ TEST_P(ImportOfAReplacedFile, SendsTheFileAsItWasChecked)
     ASSERT_TRUE(server.waitForRequests(refreshPath));
     ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(chosen).constData()), 0);
     server.releaseHeld();
-    EXPECT_TRUE(runTask(std::move(importing), 60000));
-    ASSERT_EQ(directory().imports.size(), 1);
-    EXPECT_EQ(directory().imports[0], bytes);
+    try {
+        runTask(std::move(importing), 60000);
+        ADD_FAILURE() << "the replaced file was sent";
+    } catch (const ChosenFileError& refused) {
+        EXPECT_EQ(refused.key(), QStringLiteral("notifications.error.file_changed"));
+    }
+    processEvents();
+    EXPECT_TRUE(server.requestsTo(apiPath("contact/importContactCSV")).isEmpty());
+    EXPECT_TRUE(directory().imports.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ImportOfAReplacedFile,

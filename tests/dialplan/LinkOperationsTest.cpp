@@ -323,7 +323,7 @@ TEST(ModuleOutputs, EachKindGivesItsOwnOutputs)
     EXPECT_TRUE(conditional[1].exit.isNoExit());
     EXPECT_EQ(conditional[1].label, QString("onFalse"));
     EXPECT_TRUE(conditional[1].translateLabel);
-    EXPECT_NE(conditional[0].key(), conditional[1].key());
+    EXPECT_NE(conditional[0], conditional[1]);
 
     const auto onlyOut = target->getOutputs(selection, 30);
     ASSERT_EQ(onlyOut.size(), 1);

@@ -2,6 +2,7 @@
 #include "ConfigFixtures.h"
 
 #include "support/HostileFiles.h"
+#include "support/NestedArrays.h"
 #include "utils/Network.h"
 
 #include <QProcess>
@@ -82,21 +83,6 @@ std::ostream& operator<<(std::ostream& os, const ShapeCase& c)
     return os << c.name;
 }
 
-// The fuzzer's find: 505,101 arrays nested 33 deep, each holding an empty object (35 MB).
-QByteArray nestedArrays()
-{
-    const QByteArray one = QByteArray(33, '[') + "{}" + QByteArray(33, ']');
-    QByteArray all = "[";
-    for (int i = 0; i < 505101; ++i)
-        all += (i > 0 ? "," : "") + one;
-    return all + "]";
-}
-
-QByteArray nestedArraysInAnObject()
-{
-    return "{\"context\":" + nestedArrays() + "}";
-}
-
 class ConfigCheckToolOnShape : public testing::TestWithParam<ShapeCase>
 {
 };
@@ -112,16 +98,17 @@ TEST_P(ConfigCheckToolOnShape, IsRefusedWithinItsMemoryBudget)
     EXPECT_TRUE(run.out.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConfigCheckToolOnShape,
-    testing::Values(ShapeCase{"nested_arrays_at_the_top", &nestedArrays, "(document): expected an object\n"},
-                    ShapeCase{"nested_arrays_in_an_object", &nestedArraysInAnObject,
-                              "(document): the document takes more than " +
-                                  QByteArray::number(16 * nestedArraysInAnObject().size()) +
-                                  " bytes to hold, 16 times its size\n"},
-                    ShapeCase{"spaces_up_to_the_limit", [] { return QByteArray(kMaxJsonAnswerBytes, ' '); },
-                              "(document): expected an object\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ConfigCheckToolOnShape,
+                         testing::Values(ShapeCase{"nested_arrays_at_the_top", [] { return nestedArrays(); },
+                                                   "(document): expected an object\n"},
+                                         ShapeCase{"nested_arrays_in_an_object", &nestedArraysInAnObject,
+                                                   "(document): the document takes more than " +
+                                                       QByteArray::number(16 * kNestedArraysInAnObjectBytes) +
+                                                       " bytes to hold, 16 times its size\n"},
+                                         ShapeCase{"spaces_up_to_the_limit",
+                                                   [] { return QByteArray(kMaxJsonAnswerBytes, ' '); },
+                                                   "(document): expected an object\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halix::test

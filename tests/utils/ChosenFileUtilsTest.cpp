@@ -174,15 +174,18 @@ TEST_P(ChosenFileRefusal, HappensBeforeAnyWorkWithItsNotification)
 INSTANTIATE_TEST_SUITE_P(Table, ChosenFileRefusal, testing::ValuesIn(kChosenFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What is read comes from the handle opened, whatever the path holds after.
-TEST(ChosenFileOpen, ReadsTheFileOpenedEvenWhenThePathIsReplaced)
+// What is read comes from the handle opened, never from what the path holds after; a name the
+// file lost meanwhile counts as a change, as it moves the status-change time a write would.
+TEST(ChosenFileOpen, NeverReadsWhatThePathHoldsAfter)
 {
     test::HostileFiles files;
     const QString path = files.withBytes(QStringLiteral("menu.csv"), "1,first\n2,second\n");
     const std::shared_ptr<ChosenFile> opened = ChosenFileUtils::open(path, P::menuCsv);
     ASSERT_TRUE(QFile::remove(path));
     files.pipe(QStringLiteral("menu.csv"));
-    EXPECT_EQ(opened->readAll(), QByteArray("1,first\n2,second\n"));
+    EXPECT_TRUE(opened->readAll().isEmpty());
+    ASSERT_TRUE(opened->refusal().has_value());
+    EXPECT_EQ(opened->refusal()->key(), QStringLiteral("notifications.error.file_changed"));
 }
 
 } // namespace
