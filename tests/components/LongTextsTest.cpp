@@ -118,8 +118,9 @@ TEST_P(LongTextView, ShowsABoundedStartCutWithAnEllipsisAndKeepsTheValueWhole)
         QStandardItemModel model(1, 1);
         model.setData(model.index(0, 0), whole);
         TableCellDelegate delegate;
+        RecordingStyle recording; // a widget does not own the style it is given
+        RecordingStyle* style = &recording;
         QWidget host;
-        auto* style = new RecordingStyle;
         host.setStyle(style);
         QImage image(300, 56, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
