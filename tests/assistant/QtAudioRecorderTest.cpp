@@ -1,6 +1,8 @@
-// The platform recorder against a real audio server: a private PulseAudio daemon whose null
-// sink plays a 440 Hz tone, captured through a source remapped from that sink's monitor.
+// The platform recorder against a real audio server: a private PulseAudio daemon with one
+// input at a time, either a source remapped from the monitor of a null sink that plays a 440 Hz
+// tone, or a sine source that renders two seconds ahead and hands them out at once.
 #include "utils/audio/QtAudioRecorder.h"
+#include "assistant/WavReading.h"
 #include "support/ConsoleCapture.h"
 #include "support/ScopedEnv.h"
 
@@ -12,11 +14,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace halix::test {
 namespace {
@@ -24,6 +27,19 @@ namespace {
 constexpr double kToneHz = 440;
 constexpr double kToneAmplitude = 0.5;
 constexpr int kRecordMs = 3000;
+
+// A source of the daemon: its name and the module that makes it.
+struct Input
+{
+    QString name;
+    QStringList module;
+};
+const Input kToneInput{QStringLiteral("halix_capture"),
+                       {QStringLiteral("module-remap-source"), QStringLiteral("master=halix_null.monitor"),
+                        QStringLiteral("source_name=halix_capture")}};
+const Input kSineInput{QStringLiteral("halix_sine"),
+                       {QStringLiteral("module-sine-source"), QStringLiteral("source_name=halix_sine"),
+                        QStringLiteral("frequency=%1").arg(kToneHz)}};
 
 // The daemon and the player of the tone, stopped by their own pids when the test ends.
 class PrivateAudioServer
@@ -39,6 +55,9 @@ public:
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
         m_env.insert(QStringLiteral("HOME"), m_home);
         m_env.remove(QStringLiteral("PULSE_SERVER"));
+        // No session bus: two daemons of parallel tests would claim the same name on it.
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + m_runtime + QStringLiteral("/no-bus"));
     }
 
     ~PrivateAudioServer()
@@ -54,7 +73,7 @@ public:
         }
     }
 
-    // Empty when the daemon runs with its null sink and remapped default source.
+    // Empty when the daemon runs with its null sink.
     QString start()
     {
         for (const char* tool : {"pulseaudio", "pactl", "paplay", "sox"})
@@ -70,12 +89,26 @@ public:
             return QStringLiteral("pulseaudio did not start: ") + m_daemon.errorString();
         if (!waitUntil([&] { return ready() || m_daemon.state() == QProcess::NotRunning; }, 15000) || !ready())
             return QStringLiteral("pulseaudio did not answer: ") + QString::fromUtf8(m_daemon.readAll());
-        if (QString e = run(QStringLiteral("pactl"),
-                            {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                             QStringLiteral("master=halix_null.monitor"), QStringLiteral("source_name=halix_capture")});
+        return {};
+    }
+
+    // Makes that input the only source and the default one. QtMultimedia 6.4 takes the first
+    // source it knows as the default input, so the other one goes.
+    QString useInput(const Input& input)
+    {
+        if (m_input == &input)
+            return {};
+        if (m_input) {
+            if (QString e = run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_input->module.first()});
+                !e.isEmpty())
+                return e;
+            m_input = nullptr;
+        }
+        if (QString e = run(QStringLiteral("pactl"), QStringList{QStringLiteral("load-module")} + input.module);
             !e.isEmpty())
             return e;
-        return run(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("halix_capture")});
+        m_input = &input;
+        return run(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), input.name});
     }
 
     // Plays a long tone into the null sink, without waiting for it.
@@ -117,62 +150,74 @@ private:
     QProcessEnvironment m_env;
     QProcess m_daemon;
     QProcess m_player;
+    const Input* m_input = nullptr;
 };
 
-struct WavInfo
+// One daemon for the suite: QtMultimedia's PulseAudio client connects once in a process.
+class QtAudioRecorderReal : public ::testing::Test
 {
-    quint32 riffSize = 0, dataSize = 0, rate = 0, byteRate = 0;
-    quint16 format = 0, channels = 0, blockAlign = 0, bits = 0;
-};
-
-WavInfo readHeader(const QByteArray& wav)
-{
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
-    return {u32(4), u32(40), u32(24), u32(28), u16(20), u16(22), u16(32), u16(34)};
-}
-
-// The first channel of each frame, from -1 to 1.
-std::vector<double> firstChannel(const QByteArray& wav, const WavInfo& info)
-{
-    std::vector<double> samples;
-    const char* data = wav.constData() + 44;
-    for (qsizetype at = 0; at + info.blockAlign <= qsizetype(info.dataSize); at += info.blockAlign) {
-        if (info.bits == 16)
-            samples.push_back(qFromLittleEndian<qint16>(data + at) / 32768.0);
-        else if (info.bits == 32)
-            samples.push_back(qFromLittleEndian<qint32>(data + at) / 2147483648.0);
-        else
-            samples.push_back((quint8(data[at]) - 128) / 128.0);
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        // The client side of this process finds the private daemon.
+        s_runtime =
+            std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", (s_folder->path() + QStringLiteral("/run")).toUtf8());
+        s_home = std::make_unique<ScopedEnv>("HOME", (s_folder->path() + QStringLiteral("/home")).toUtf8());
+        s_server = std::make_unique<ScopedEnv>("PULSE_SERVER", std::nullopt);
+        s_audio = std::make_unique<PrivateAudioServer>(s_folder->path());
+        s_started = s_audio->start();
     }
-    return samples;
-}
+    static void TearDownTestSuite()
+    {
+        s_audio.reset();
+        s_server.reset();
+        s_home.reset();
+        s_runtime.reset();
+        s_folder.reset();
+    }
 
-TEST(QtAudioRecorderReal, RecordsAToneFromAPrivateAudioServer)
+    // Makes that source the default input, once QtMultimedia sees it so.
+    ::testing::AssertionResult useInput(const Input& input)
+    {
+        if (!s_started.isEmpty())
+            return ::testing::AssertionFailure() << s_started.toStdString();
+        if (const QString e = s_audio->useInput(input); !e.isEmpty())
+            return ::testing::AssertionFailure() << e.toStdString();
+        if (!waitUntil([&] { return QMediaDevices::defaultAudioInput().id() == input.name.toUtf8(); }, 10000))
+            return ::testing::AssertionFailure()
+                   << "QtMultimedia's default input is " << QMediaDevices::defaultAudioInput().id().toStdString()
+                   << ", not " << input.name.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    QString folder() const { return s_folder->path(); }
+    PrivateAudioServer& audio() { return *s_audio; }
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> s_folder;
+    static inline std::unique_ptr<ScopedEnv> s_runtime, s_home, s_server;
+    static inline std::unique_ptr<PrivateAudioServer> s_audio;
+    static inline QString s_started;
+};
+
+TEST_F(QtAudioRecorderReal, RecordsAToneFromAPrivateAudioServer)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    // The client side of this process (GStreamer's pulse elements) finds the private daemon.
-    ScopedEnv runtime("XDG_RUNTIME_DIR", (folder.path() + QStringLiteral("/run")).toUtf8());
-    ScopedEnv home("HOME", (folder.path() + QStringLiteral("/home")).toUtf8());
-    ScopedEnv server("PULSE_SERVER", std::nullopt);
-    PrivateAudioServer audio(folder.path());
-    const QString started = audio.start();
-    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-    const QString playing = audio.playTone(folder.path());
+    ASSERT_TRUE(useInput(kToneInput));
+    const QString playing = audio().playTone(folder());
     ASSERT_TRUE(playing.isEmpty()) << playing.toStdString();
 
     const QAudioDevice input = QMediaDevices::defaultAudioInput();
     ASSERT_FALSE(input.isNull()) << "no audio input seen by QtMultimedia";
 
-    const QString path = folder.filePath(QStringLiteral("request.wav"));
+    const QString path = folder() + QStringLiteral("/request.wav");
     QtAudioRecorder recorder;
     QElapsedTimer sinceFirstChunk;
     qreal loudest = 0;
     QObject::connect(&recorder, &AudioRecorder::waveform, &recorder, [&](const QList<qreal>& levels) {
         if (!sinceFirstChunk.isValid())
             sinceFirstChunk.start();
-        EXPECT_EQ(levels.size(), QtAudioRecorder::kWaveSamples);
+        EXPECT_EQ(levels.size(), AudioTake::kWaveLevels);
         loudest = std::max(loudest, levels.last());
     });
     ASSERT_TRUE(recorder.start(path)) << "capture did not start on " << input.description().toStdString();
@@ -217,6 +262,46 @@ TEST(QtAudioRecorderReal, RecordsAToneFromAPrivateAudioServer)
     EXPECT_NEAR(rms, kToneAmplitude / std::sqrt(2.0), 0.1);
     EXPECT_NEAR(frequency, kToneHz, 10);
     EXPECT_GT(loudest, 0.3); // the panel's wave saw the tone
+}
+
+// The sine source hands out two seconds at a time, ahead of the clock. The wave still gains one
+// level per 20 ms as the time held passes, never more, and the file ends at the stop.
+TEST_F(QtAudioRecorderReal, FollowsTheClockOfASourceThatDeliversSecondsAhead)
+{
+    ASSERT_TRUE(useInput(kSineInput));
+    constexpr int kLevels = 120; // 2.4 s of wave
+    const QString path = folder() + QStringLiteral("/ahead.wav");
+    QtAudioRecorder recorder;
+    QElapsedTimer outer; // from before the start to after the stop: the time held lies within it
+    int levels = 0;
+    qint64 aheadAtMs = -1;
+    QObject::connect(&recorder, &AudioRecorder::waveform, &recorder, [&](const QList<qreal>& wave) {
+        levels = int(std::count_if(wave.cbegin(), wave.cend(), [](qreal level) { return level > 0.1; }));
+        if (aheadAtMs < 0 && levels > outer.elapsed() / AudioTake::kSliceMs)
+            aheadAtMs = outer.elapsed();
+    });
+    outer.start();
+    ASSERT_TRUE(recorder.start(path));
+    QElapsedTimer inner; // from after the start to before the stop: within the time held
+    inner.start();
+    ASSERT_TRUE(waitUntil([&] { return levels >= kLevels; }, 20000)) << "the wave has " << levels << " levels";
+    const qint64 innerMs = inner.elapsed();
+    ASSERT_TRUE(recorder.stop());
+    const qint64 outerMs = outer.elapsed();
+    EXPECT_EQ(aheadAtMs, -1) << "the wave ran ahead of the clock at " << aheadAtMs << " ms";
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray wav = file.readAll();
+    const WavInfo info = readHeader(wav);
+    ASSERT_GT(info.rate, 0u);
+    EXPECT_GE(info.frames(), innerMs * info.rate / 1000 - 1) << "held " << innerMs << " to " << outerMs << " ms";
+    EXPECT_LE(info.frames(), outerMs * info.rate / 1000) << "held " << innerMs << " to " << outerMs << " ms";
+    const std::vector<double> samples = firstChannel(wav, info);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_GT(std::abs(*std::max_element(samples.begin(), samples.end(),
+                                         [](double a, double b) { return std::abs(a) < std::abs(b); })),
+              0.1);
 }
 
 } // namespace

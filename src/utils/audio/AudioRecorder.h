@@ -29,7 +29,8 @@ public:
     static std::unique_ptr<AudioRecorder> create(QObject* parent = nullptr);
 
 Q_SIGNALS:
-    // The latest 256 levels (0 to 1) of the captured sound, oldest first.
+    // The latest 256 levels (0 to 1) of the captured sound, oldest first: one for each 20 ms
+    // of audio, added as the time held reaches it.
     void waveform(const QList<qreal>& levels);
     void failed(const QString& text);
 };

@@ -3,8 +3,6 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
-#include <cmath>
-
 namespace halix {
 
 std::unique_ptr<AudioRecorder> AudioRecorder::create(QObject* parent)
@@ -14,7 +12,9 @@ std::unique_ptr<AudioRecorder> AudioRecorder::create(QObject* parent)
 
 QtAudioRecorder::QtAudioRecorder(QObject* parent) : AudioRecorder(parent)
 {
-    m_levels.fill(0.0, kWaveSamples);
+    // Audio delivered ahead of the clock reaches the wave as its time comes, not at once.
+    m_pump.setInterval(AudioTake::kSliceMs);
+    connect(&m_pump, &QTimer::timeout, this, &QtAudioRecorder::pump);
 }
 
 QtAudioRecorder::~QtAudioRecorder()
@@ -38,18 +38,20 @@ bool QtAudioRecorder::start(const QString& path)
     if (format.sampleFormat() != QAudioFormat::Int16 && format.sampleFormat() != QAudioFormat::Int32 &&
         format.sampleFormat() != QAudioFormat::UInt8)
         format.setSampleFormat(QAudioFormat::Int16);
-    m_format = format;
-    if (!m_writer.open(path, format.sampleRate(), format.channelCount(), format.bytesPerSample() * 8))
+    if (!m_take.open(path, format))
         return false;
     m_source = std::make_unique<QAudioSource>(device, format);
+    // Left to itself a backend may deliver seconds at once.
+    m_source->setBufferSize(format.bytesForDuration(qint64(kBufferMs) * 1000));
     m_device = m_source->start();
     if (!m_device || m_source->error() != QAudio::NoError) {
         m_source.reset();
-        m_writer.finalise();
+        m_take.finish(0);
         return false;
     }
-    connect(m_device, &QIODevice::readyRead, this, &QtAudioRecorder::onReadyRead);
-    m_levels.fill(0.0, kWaveSamples);
+    m_held.start();
+    connect(m_device, &QIODevice::readyRead, this, &QtAudioRecorder::pump);
+    m_pump.start();
     return true;
 }
 
@@ -57,42 +59,32 @@ bool QtAudioRecorder::stop()
 {
     if (!m_source)
         return false;
-    onReadyRead();
+    // The time held ends here; what the source still holds of it is read before it stops.
+    const qint64 held = heldUs();
+    m_pump.stop();
+    read();
     if (m_device)
         disconnect(m_device, nullptr, this, nullptr);
     m_source->stop();
     m_source.reset();
     m_device = nullptr;
-    return m_writer.finalise();
+    return m_take.finish(held);
 }
 
-void QtAudioRecorder::onReadyRead()
+void QtAudioRecorder::read()
 {
-    if (!m_device)
-        return;
-    const QByteArray chunk = m_device->readAll();
-    if (chunk.isEmpty())
-        return;
-    if (!m_writer.append(chunk))
+    if (m_device)
+        m_take.capture(m_device->readAll());
+}
+
+void QtAudioRecorder::pump()
+{
+    read();
+    const qint64 slices = m_take.slices();
+    if (!m_take.advance(heldUs()))
         Q_EMIT failed(QStringLiteral("recording could not be written"));
-    pushLevels(chunk);
-}
-
-void QtAudioRecorder::pushLevels(const QByteArray& chunk)
-{
-    const int frameBytes = m_format.bytesPerFrame();
-    if (frameBytes <= 0)
-        return;
-    const qsizetype frames = chunk.size() / frameBytes;
-    if (frames == 0)
-        return;
-    // One level per chunk: its peak of the first channel.
-    qreal peak = 0;
-    for (qsizetype i = 0; i < frames; ++i)
-        peak = std::max<qreal>(peak, std::abs(m_format.normalizedSampleValue(chunk.constData() + i * frameBytes)));
-    m_levels.removeFirst();
-    m_levels.append(std::min<qreal>(peak, 1.0));
-    Q_EMIT waveform(m_levels);
+    if (m_take.slices() != slices)
+        Q_EMIT waveform(m_take.levels());
 }
 
 } // namespace halix

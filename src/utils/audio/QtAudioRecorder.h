@@ -1,18 +1,20 @@
 #pragma once
 
 #include "utils/audio/AudioRecorder.h"
-#include "utils/audio/WavFileWriter.h"
+#include "utils/audio/AudioTake.h"
 
-#include <QAudioFormat>
 #include <QAudioSource>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
 namespace halix {
 
 // QAudioSource of the default input (16 kHz mono 16-bit when the device takes it, else its
-// preferred format) read as it captures, written by one WavFileWriter.
+// preferred format) asked for small fragments and read as it captures; an AudioTake keeps the
+// file and the wave to the time held.
 class QtAudioRecorder : public AudioRecorder
 {
 public:
@@ -23,17 +25,19 @@ public:
     bool stop() override;
     bool isRecording() const override { return m_source != nullptr; }
 
-    static constexpr int kWaveSamples = 256;
+    // The source's buffer: two slices of the wave.
+    static constexpr int kBufferMs = 2 * AudioTake::kSliceMs;
 
 private:
-    void onReadyRead();
-    void pushLevels(const QByteArray& chunk);
+    void read();
+    void pump();
+    qint64 heldUs() const { return m_held.nsecsElapsed() / 1000; }
 
     std::unique_ptr<QAudioSource> m_source;
     QPointer<QIODevice> m_device;
-    WavFileWriter m_writer;
-    QAudioFormat m_format;
-    QList<qreal> m_levels;
+    AudioTake m_take;
+    QElapsedTimer m_held;
+    QTimer m_pump;
 };
 
 } // namespace halix
