@@ -51,7 +51,6 @@ struct RenewCase
 class Screens : public EditsInWindow
 {
 public:
-
     // Types `text` over the field's text as a user does.
     static void typeOver(ui::OrvoFieldBase* into, const char* text)
     {
@@ -119,7 +118,8 @@ public:
             return nullptr;
         auto& states = container.get(dialplanEditorControllerProvider);
         if (editor->details()->kind() != ui::DialplanEditorDetailsContainer::Kind::Module) {
-            const std::optional<Dialplan> dialplan = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+            const std::optional<Dialplan> dialplan =
+                container.get(dialplansSelectionControllerProvider).selectedDialplan();
             for (const ModulePtr& m : dialplan->modules)
                 if (m->name == QLatin1String("Module3"))
                     states.addState(std::make_shared<const ModuleDetailDES>(false, m, 0));
@@ -141,7 +141,10 @@ public:
         return QStringLiteral("(no module)");
     }
 
-    void cancelProposal() { QTest::mouseClick(editor->findChild<ui::VelmiraContainer*>()->cancelButton(), Qt::LeftButton); }
+    void cancelProposal()
+    {
+        QTest::mouseClick(editor->findChild<ui::VelmiraContainer*>()->cancelButton(), Qt::LeftButton);
+    }
 
     ui::DialplanEditor* editor = nullptr;
 
@@ -253,11 +256,8 @@ TEST_P(RenewedValues, TheFieldShowsTheStoredValueWithoutItsEdit)
 }
 
 const RenewCase kRenewCases[] = {
-    {&kCodesReset, HeldEdit::refused},
-    {&kCodesReset, HeldEdit::waiting},
-    {&kTreeIgnore, HeldEdit::refused},
-    {&kTreeIgnore, HeldEdit::waiting},
-    {&kProposalCancel, HeldEdit::waiting},
+    {&kCodesReset, HeldEdit::refused}, {&kCodesReset, HeldEdit::waiting},     {&kTreeIgnore, HeldEdit::refused},
+    {&kTreeIgnore, HeldEdit::waiting}, {&kProposalCancel, HeldEdit::waiting},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RenewedValues, testing::ValuesIn(kRenewCases), [](const auto& info) {
