@@ -223,6 +223,9 @@ bool OrvoFieldBase::keepsEdit(const QString& value) const
 
 void OrvoFieldBase::dropEdit()
 {
+    // A text already reported is the owner's, whether or not the owner gave it back.
+    if (!m_dirty && !m_debounce.isPending())
+        return;
     m_debounce.cancel();
     m_dirty = false;
     m_touched = false;

@@ -148,6 +148,18 @@ TEST_F(TextFieldFixture, RefreshOfAFieldWithoutFocusShowsTheOwnersValue)
     EXPECT_EQ(field->text(), QStringLiteral("new"));
 }
 
+// A text already reported is no edit to drop, even when its owner did not give it back (a search
+// field).
+TEST_F(TextFieldFixture, DroppingEditsLeavesAReportedTextAlone)
+{
+    auto* field = makeField(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    ASSERT_TRUE(timer->elapse());
+    dropPendingEdits(&window);
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    EXPECT_EQ(changed, QStringList{QStringLiteral("abc")});
+}
+
 // A field shows a long text from its start, unless the text comes while the user is in it.
 TEST_F(TextFieldFixture, ALongTextGivenToAFieldShowsItsStartUnlessTheFieldHasFocus)
 {
