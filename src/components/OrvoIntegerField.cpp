@@ -70,10 +70,12 @@ OrvoIntegerField* OrvoIntegerField::Standard(std::optional<qint64> value, const 
 
 void OrvoIntegerField::setValue(std::optional<qint64> value)
 {
-    const QString shown = value ? QString::number(*value) : QString();
-    if (!keepsEdit(shown))
-        m_filter->allowSign(shown.startsWith(QLatin1Char('-')));
-    showValue(shown, std::nullopt);
+    showValue(value ? QString::number(*value) : QString(), std::nullopt);
+}
+
+void OrvoIntegerField::aboutToShow(const QString& value)
+{
+    m_filter->allowSign(value.startsWith(QLatin1Char('-')));
 }
 
 QString OrvoIntegerField::helperText() const

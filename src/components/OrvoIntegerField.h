@@ -38,6 +38,7 @@ public:
 
 protected:
     QString helperText() const override;
+    void aboutToShow(const QString& value) override;
 
 private:
     class DigitFilter;

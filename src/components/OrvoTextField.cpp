@@ -221,10 +221,22 @@ bool OrvoFieldBase::keepsEdit(const QString& value) const
     return unreported && (editor->hasFocus() || m_given == value);
 }
 
+void OrvoFieldBase::dropEdit()
+{
+    // A text already reported is the owner's, whether or not the owner gave it back.
+    if (!m_dirty && !m_debounce.isPending())
+        return;
+    m_debounce.cancel();
+    m_dirty = false;
+    m_touched = false;
+    showValue(m_given.value_or(QString()), std::nullopt);
+}
+
 void OrvoFieldBase::showValue(const QString& value, std::optional<int> cursor)
 {
     if (keepsEdit(value))
         return;
+    aboutToShow(value);
     m_given = value;
     if (value != text()) {
         setRawText(value);

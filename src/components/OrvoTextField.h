@@ -36,7 +36,8 @@ struct OrvoTextFieldOptions
 // error line, the 300 ms report of valid text (`changed`) and the report on Enter
 // (`submitted`). Its owner gives it the value at every refresh; a field that has focus and an
 // edit not yet reported keeps its text, and so does an unreported edit while the owner's value
-// stays the one it replaced. Edits are debounced only while `changed` is connected.
+// stays the one it replaced. A user's action that sets values anew drops that edit instead
+// (`dropEdit`). Edits are debounced only while `changed` is connected.
 // The editors lay out their whole text, an unbroken word wrapped in lines in quadratic time: a
 // text longer than `kEditableLength` shows its first `kShownLength` characters, read-only, with a
 // helper line, while the field keeps the whole text as its value.
@@ -64,6 +65,9 @@ public:
     bool hasPendingReport() const { return m_debounce.isPending(); }
     // Delivers a report still waiting for its quiet period at once.
     void flushPendingReport();
+    // Drops the edit not yet reported, refused or waiting, with its error, and shows the owner's
+    // last value again: a user's action sets the values anew.
+    void dropEdit();
     QSize sizeHint() const override;
     // Replaces the timer of the quiet period (tests give a manual one).
     void setDebounceTimer(std::unique_ptr<Debouncer::Timer> timer) { m_debounce.setTimer(std::move(timer)); }
@@ -89,6 +93,8 @@ protected:
     void showValue(const QString& value, std::optional<int> cursor);
     // Whether showValue(value) leaves the text as the user typed it.
     bool keepsEdit(const QString& value) const;
+    // Called by showValue with the owner's text it is about to show.
+    virtual void aboutToShow(const QString&) {}
     std::optional<QString> validate(const QString& text) const;
     void revalidate();
     virtual QString helperText() const { return {}; }

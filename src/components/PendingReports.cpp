@@ -7,7 +7,11 @@
 
 namespace halix::ui {
 
-void flushPendingReports(QWidget* root)
+namespace {
+
+// Runs `act` on each field at or below `root`. What it does may rebuild views: a field deleted
+// meanwhile is skipped.
+template <class Act> void forEachField(QWidget* root, Act act)
 {
     if (!root)
         return;
@@ -16,10 +20,16 @@ void flushPendingReports(QWidget* root)
         fields.append(field);
     for (OrvoFieldBase* field : root->findChildren<OrvoFieldBase*>())
         fields.append(field);
-    // A report may rebuild views: a field deleted meanwhile is skipped.
     for (const QPointer<OrvoFieldBase>& field : fields)
         if (field)
-            field->flushPendingReport();
+            act(*field);
+}
+
+} // namespace
+
+void flushPendingReports(QWidget* root)
+{
+    forEachField(root, [](OrvoFieldBase& field) { field.flushPendingReport(); });
 }
 
 void flushAllPendingReports()
@@ -30,6 +40,11 @@ void flushAllPendingReports()
         windows.append(window);
     for (const QPointer<QWidget>& window : windows)
         flushPendingReports(window);
+}
+
+void dropPendingEdits(QWidget* root)
+{
+    forEachField(root, [](OrvoFieldBase& field) { field.dropEdit(); });
 }
 
 } // namespace halix::ui

@@ -32,9 +32,10 @@ void WrappingLabel::fit()
 {
     if (width() <= 0)
         return;
+    // A label measures no lower than its minimum height: a shorter text is measured without it.
+    setMinimumHeight(0);
     const int height = text().isEmpty() ? 0 : std::min(heightForWidth(width()), maximumHeight());
-    if (minimumHeight() != height)
-        setMinimumHeight(height);
+    setMinimumHeight(height);
 }
 
 } // namespace halix::ui

@@ -7,6 +7,7 @@
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
+#include "components/PendingReports.h"
 #include "support/ConsoleCapture.h"
 #include "support/ManualTimer.h"
 #include "support/QtPrinters.h"
@@ -145,6 +146,18 @@ TEST_F(TextFieldFixture, RefreshOfAFieldWithoutFocusShowsTheOwnersValue)
     field->lineEdit()->clearFocus();
     field->setValue(QStringLiteral("new"));
     EXPECT_EQ(field->text(), QStringLiteral("new"));
+}
+
+// A text already reported is no edit to drop, even when its owner did not give it back (a search
+// field).
+TEST_F(TextFieldFixture, DroppingEditsLeavesAReportedTextAlone)
+{
+    auto* field = makeField(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    ASSERT_TRUE(timer->elapse());
+    dropPendingEdits(&window);
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    EXPECT_EQ(changed, QStringList{QStringLiteral("abc")});
 }
 
 // A field shows a long text from its start, unless the text comes while the user is in it.
@@ -448,6 +461,30 @@ TEST_F(IntegerFieldFixture, ARefusedEntryStaysUntilTheOwnersValueChanges)
     EXPECT_EQ(field->text(), QStringLiteral("45"));
     EXPECT_TRUE(field->errorText().isEmpty());
     EXPECT_TRUE(changed.isEmpty());
+}
+
+// A user's action that sets values anew drops the edit, refused or waiting, with its error and
+// its report, even while the field has focus: the owner's value shows again, its sign kept.
+TEST_F(IntegerFieldFixture, ADroppedEditGivesWayToTheOwnersValue)
+{
+    OrvoIntegerField::Options options;
+    options.maxValue = 60;
+    for (const char* entered : {"100", "45"}) {
+        auto* field = makeField(-1, options);
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QString::fromLatin1(entered));
+        ASSERT_EQ(field->text(), QString::fromLatin1(entered));
+        dropPendingEdits(&window);
+        EXPECT_EQ(field->text(), QStringLiteral("-1")) << entered;
+        EXPECT_TRUE(field->errorText().isEmpty()) << entered;
+        EXPECT_FALSE(timer->elapse()) << entered << " still reported";
+        EXPECT_TRUE(changed.isEmpty()) << entered;
+        field->lineEdit()->end(false);
+        QTest::keyClick(field->lineEdit(), Qt::Key_5);
+        EXPECT_EQ(field->text(), QStringLiteral("-15")) << entered;
+        delete field;
+        changed.clear();
+    }
 }
 
 TEST_F(IntegerFieldFixture, InvalidValueOfTheOwnerShowsItsErrorFromTheStart)

@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A card scrolled to its bottom does not pass its scroll on to the next module's card.
 TEST(ModuleCard, ANewlyOpenedCardStartsAtItsTop)
 {
-    EditorWindow w("de", {startAt(60, 1, "Module1"), voiceMenu("Module1", 60, 4, 6, 10), readKeys("Module2", 66, 4)});
+    EditorWindow w("de", {startAt(60, 1, "Module1"), aiMenu("Module1", 60, 4, 6), readKeys("Module2", 66, 4)});
     w.click(w.tileCentre(QStringLiteral("Module1")));
     ASSERT_TRUE(w.card() && w.card()->isVisible());
     const auto scroller = [&] { return w.card()->form()->view()->findChild<QScrollArea*>(); };

@@ -448,6 +448,54 @@ TEST(OfficeHoursWithoutSlots, TheAddButtonStandsCentredUnderTheEmptyBox)
     }
 }
 
+// A voice menu and an advanced one emptied of their entries: the list box stays, framed, where
+// the filled one stands, and the buttons under it do not move.
+TEST(VoiceMenusEmptied, TheListBoxKeepsItsPlaceAndTheButtonsStayPut)
+{
+    for (const char* language : {"en", "de"}) {
+        CardFixture f(language);
+        for (const char* name : {"Module3", "Module4"}) {
+            const CardChecks card = f.open(name, 1);
+            QWidget* viewport = card.scroller()->viewport();
+            // The box and the buttons as drawn, in the card's viewport.
+            const auto drawn = [&] {
+                QList<QRect> rects;
+                for (const char* id : {"allChoices", "add", "import"})
+                    if (QWidget* w = card.config->controlWidget(QString::fromLatin1(id)); w && w->isVisibleTo(viewport))
+                        rects.append(rectIn(w, viewport));
+                return rects;
+            };
+            const QList<QRect> filled = drawn();
+
+            ModulePtr emptied;
+            const std::optional<Dialplan> held = f.selection.selectedDialplan();
+            ASSERT_TRUE(held);
+            for (const ModulePtr& m : held->modules) {
+                if (const auto* menu = dynamic_cast<const RAIModule*>(m.get()); menu && m->name == name) {
+                    auto copy = std::make_shared<RAIModule>(*menu);
+                    copy->allChoices.clear();
+                    emptied = copy;
+                }
+                if (const auto* menu = dynamic_cast<const AdvancedRAIModule*>(m.get()); menu && m->name == name) {
+                    auto copy = std::make_shared<AdvancedRAIModule>(*menu);
+                    copy->allChoices.clear();
+                    emptied = copy;
+                }
+            }
+            ASSERT_TRUE(emptied) << card.where;
+            f.selection.updateModule(emptied);
+            card.config->rebuildNow();
+            settle();
+            ASSERT_EQ(card.config->controlWidget(QStringLiteral("allChoices[0]")), nullptr) << card.where;
+
+            EXPECT_EQ(drawn(), filled) << card.where << " the box or a button moved";
+            auto* box = qobject_cast<QFrame*>(card.config->controlWidget(QStringLiteral("allChoices")));
+            ASSERT_TRUE(box && box->isVisibleTo(viewport)) << card.where << " no box around the empty list";
+            EXPECT_NE(box->frameShape(), QFrame::NoFrame) << card.where;
+        }
+    }
+}
+
 // With the site's limit at 12 and keys 0 to 9 taken, two presses of add give the keys 10 and
 // 11, which the key box does not offer: their boxes still show them, at the width of the others.
 TEST(VoiceMenuOfTwelve, KeysBeyondNineShowInTheirBoxes)

@@ -9,6 +9,7 @@
 #include "components/LanguagePicker.h"
 #include "components/OrvoCombobox.h"
 #include "components/OrvoIntegerField.h"
+#include "components/OrvoTextField.h"
 #include "components/music/MusicPicker.h"
 #include "constants/Theme.h"
 #include "controllers/AccountConfigController.h"
@@ -256,6 +257,41 @@ TEST_F(SitePagesWindowTest, TheInternalCodesBoxesKeepTheirRoundedBorder)
         EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 0).rgb(), QColor::fromRgba(kColorOutlineLight).rgb());
         EXPECT_NE(drawn.pixelColor(0, 0).rgb(), QColor::fromRgba(kColorOutlineLight).rgb()) << "a rounded corner";
     }
+}
+
+// The row of a refused function code, whose message wraps under the narrow field, is as high
+// after an in-place switch from German to English as the same row typed in English.
+TEST_F(SitePagesWindowTest, ARefusedCodesRowTakesItsHeightInTheNewLanguage)
+{
+    // Types a refused code into the pickup code's field; its row once laid out.
+    const auto refuse = [&]() -> QWidget* {
+        auto* field = shown<ui::OrvoTextField>(QStringLiteral("intercept"));
+        if (!field)
+            return nullptr;
+        QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("ab"));
+        processEvents(5);
+        return field->parentWidget();
+    };
+    setLanguage(Language::en);
+    ASSERT_TRUE(openPage(QStringLiteral("internal_codes")));
+    QWidget* english = refuse();
+    ASSERT_TRUE(english);
+    const int englishHeight = english->height();
+
+    setLanguage(Language::de);
+    ASSERT_TRUE(openPage(QStringLiteral("dialplans")));
+    ASSERT_TRUE(openPage(QStringLiteral("internal_codes")));
+    QWidget* row = refuse();
+    ASSERT_TRUE(row);
+    ASSERT_GT(row->height(), englishHeight) << "the German message takes more lines";
+
+    setLanguage(Language::en);
+    processEvents(5);
+    auto* field = shown<ui::OrvoTextField>(QStringLiteral("intercept"));
+    ASSERT_EQ(field->errorText(), translate(QStringLiteral("validators.enter_valid_internal_code")));
+    EXPECT_EQ(row->height(), englishHeight);
 }
 
 TEST_F(SitePagesWindowTest, TheGroupCallerIdOffersMyNumberAndTheTwoNumbersOfTheSampleSite)

@@ -129,7 +129,11 @@ VelmiraContainer::VelmiraContainer(state::Container& container, QWidget* parent)
     auto* proposals = new FlowLayout(m_proposalButtons, FlowLayout::Spread::SpaceEvenly, 4, 4);
     auto* cancel = new LabeledActionButton(QStringLiteral("shared.cancel"), true, SVGIcon::delete_, kColorPostalDark,
                                            m_proposalButtons);
-    QObject::connect(cancel, &LabeledActionButton::tapped, cancel, [this] { m_velmira.cancelDialplan(); });
+    // The editor's fields drop their edits before the former dialplan is put back.
+    QObject::connect(cancel, &LabeledActionButton::tapped, cancel, [this] {
+        dropPendingEdits(window());
+        m_velmira.cancelDialplan();
+    });
     auto* edit = new LabeledActionButton(QStringLiteral("shared.edit"), true, SVGIcon::tablet_writing,
                                          QColor::fromRgba(kColorPrimary), m_proposalButtons);
     QObject::connect(edit, &LabeledActionButton::tapped, edit, [this] { m_velmira.editDialplan(); });

@@ -253,9 +253,11 @@ void TreePage::handleChangesBeforeLeave(const PageContext& context, std::functio
     dialog->setObjectName(QStringLiteral("unsavedGuardDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ConfirmationDialog> guard(dialog);
-    QObject::connect(ignore, &LabeledActionButton::tapped, ignore, [guard, action] {
+    QPointer<QWidget> window = context.window;
+    QObject::connect(ignore, &LabeledActionButton::tapped, ignore, [guard, action, window] {
         if (guard)
             guard->close();
+        dropPendingEdits(window);
         action();
     });
     state::Container* ref = context.ref;

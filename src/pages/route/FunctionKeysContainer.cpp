@@ -2,6 +2,7 @@
 
 #include "components/Buttons.h"
 #include "components/OrvoTextField.h"
+#include "components/PendingReports.h"
 #include "components/TranslatedLabel.h"
 #include "components/dialogs/ConfirmDialog.h"
 #include "constants/Validators.h"
@@ -70,8 +71,10 @@ QWidget* FunctionKeysContainer::confirmReset()
     options.actionObjectName = QStringLiteral("validateButton");
     QPointer<FunctionKeysContainer> self(this);
     return ConfirmDialog::open(options, window(), [self] {
-        if (self)
-            self->m_ref.get(functionKeysControllerProvider).reset();
+        if (!self)
+            return true;
+        dropPendingEdits(self);
+        self->m_ref.get(functionKeysControllerProvider).reset();
         return true;
     });
 }

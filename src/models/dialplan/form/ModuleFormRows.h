@@ -132,6 +132,19 @@ public:
         control.children = std::move(rows);
         return control;
     }
+
+    // The box and the buttons under it fit the form of the editor's module card.
+    static constexpr int kListBoxHeight = 200;
+
+    // The row list `id` in a framed box of a fixed height that scrolls its rows: empty or full,
+    // the box keeps its place and what stands under it stays where it is.
+    static ModuleControl listBox(QString id, QList<ModuleControl> rows)
+    {
+        ModuleControl control = rowList(std::move(id), std::move(rows));
+        control.look.framed = true;
+        control.look.height = kListBoxHeight;
+        return control;
+    }
 };
 
 } // namespace halix

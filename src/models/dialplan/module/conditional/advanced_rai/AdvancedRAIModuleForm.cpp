@@ -107,7 +107,7 @@ ModuleConfig AdvancedRAIModule::getConfig(const ModuleFormContext& context) cons
     buttons.look.wraps = true;
 
     return {{{QStringLiteral("shared.general"), true, general},
-             {QStringLiteral("shared.configuration"), true, {R::rowList(kAdvancedRAIList, rows), buttons}}},
+             {QStringLiteral("shared.configuration"), true, {R::listBox(kAdvancedRAIList, rows), buttons}}},
             1};
 }
 

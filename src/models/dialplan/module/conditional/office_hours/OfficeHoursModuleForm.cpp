@@ -9,8 +9,6 @@ using F = ModuleFormFields;
 using R = ModuleFormRows;
 
 const QString kOfficeHoursList = QStringLiteral("businessHours");
-// The box and the add button under it fit the form of the editor's module card.
-constexpr int kBoxHeight = 200;
 
 // The button of a slot's start or end: the time picker opens on its time and the answer
 // replaces that time of row `i`, while the row still holds `shown`. A time that does not
@@ -82,9 +80,7 @@ ModuleConfig OfficeHoursModule::getConfig(const ModuleFormContext&) const
     QList<ModuleControl> rows;
     for (qsizetype i = 0; i < businessHours.size(); ++i)
         rows.append(slotRow(*this, i));
-    auto list = R::rowList(kOfficeHoursList, rows);
-    list.look.framed = true;
-    list.look.height = kBoxHeight;
+    auto list = R::listBox(kOfficeHoursList, rows);
     auto add = R::button(QStringLiteral("add"), QStringLiteral("shared.add"), SVGIcon::add,
                          writeIf<OfficeHoursModule, std::monostate>([](OfficeHoursModule& m, std::monostate) {
                              m.businessHours.append(nextBusinessTime(m.businessHours));

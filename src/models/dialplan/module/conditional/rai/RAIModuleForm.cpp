@@ -93,7 +93,7 @@ ModuleConfig RAIModule::getConfig(const ModuleFormContext& context) const
     add.enabled = allChoices.size() < limit;
 
     return {{{QStringLiteral("shared.general"), true, general},
-             {QStringLiteral("shared.numbers"), true, {R::rowList(kRAIList, rows), add}}},
+             {QStringLiteral("shared.numbers"), true, {R::listBox(kRAIList, rows), add}}},
             1};
 }
 
