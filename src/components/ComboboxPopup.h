@@ -33,6 +33,7 @@ public:
     // A width that the list keeps whatever its texts (lines too long are cut with "…"); none:
     // as wide as its field, or as its longest line when that fits in two fields' width.
     void setListWidth(std::optional<int> width) { m_width = width; }
+    std::optional<int> listWidth() const { return m_width; }
 
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
