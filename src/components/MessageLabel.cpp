@@ -112,6 +112,7 @@ void MessageLabel::setMessage(const Message& message)
 {
     m_message = message;
     m_laidWidth = -1;
+    m_height = {-1, 0};
     layOut(testAttribute(Qt::WA_Resized) ? width() : kFieldWidth);
 }
 
@@ -123,11 +124,15 @@ int MessageLabel::textWidth(int width) const
 
 int MessageLabel::heightForWidth(int width) const
 {
+    if (m_height.first == width)
+        return m_height.second;
     const QString lines = messageLines(m_message, font(), textWidth(width));
     const QMargins margins = contentsMargins();
     const QRect room(0, 0, std::max(1, textWidth(width)), 100000);
-    return fontMetrics().boundingRect(room, int(alignment()) | Qt::TextWordWrap, lines).height() + margins.top() +
-           margins.bottom() + 2 * margin();
+    const int height = fontMetrics().boundingRect(room, int(alignment()) | Qt::TextWordWrap, lines).height() +
+                       margins.top() + margins.bottom() + 2 * margin();
+    m_height = {width, height};
+    return height;
 }
 
 QSize MessageLabel::minimumSizeHint() const
@@ -146,6 +151,7 @@ void MessageLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_laidWidth = -1;
+        m_height = {-1, 0};
         layOut(testAttribute(Qt::WA_Resized) ? width() : kFieldWidth);
     }
 }

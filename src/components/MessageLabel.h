@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <utility>
+
 namespace halix::ui {
 
 // The most lines a record's text takes in a message.
@@ -41,6 +43,8 @@ private:
 
     Message m_message;
     int m_laidWidth = -1;
+    // The last height given for a width.
+    mutable std::pair<int, int> m_height{-1, 0};
 };
 
 } // namespace halix::ui

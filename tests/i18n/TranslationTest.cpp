@@ -1,5 +1,5 @@
-#include "i18n/Message.h"
 #include "i18n/Translation.h"
+#include "i18n/Message.h"
 #include "i18n/TranslationForms.h"
 #include "models/Language.h"
 
@@ -105,7 +105,9 @@ TEST(MessageParts, PlaceholdersBecomeRecordsBetweenTheWords)
          QStringLiteral("$1 / $2"),
          {QStringLiteral("$2"), QStringLiteral("b")},
          {{QStringLiteral("$2"), true}, {QStringLiteral(" / "), false}, {QStringLiteral("b"), true}}},
-        {"dollar ten reads dollar one", QStringLiteral("$10!"), {QStringLiteral("z")},
+        {"dollar ten reads dollar one",
+         QStringLiteral("$10!"),
+         {QStringLiteral("z")},
          {{QStringLiteral("z"), true}, {QStringLiteral("0!"), false}}},
         {"a lone dollar", QStringLiteral("5 $"), {QStringLiteral("z")}, {{QStringLiteral("5 $"), false}}},
     };
