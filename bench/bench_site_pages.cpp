@@ -5,11 +5,16 @@
 // supervision tab, a burst of 1,000 supervision events to the repainted table.
 // Hotel: first painted frame, a search keystroke. Groups: selecting a group to its painted form.
 // Summary text, the SDA choices of a route and the favourites list.
-// A small site whose first user's name and first group's label are words of 2.4 MB: the users
-// page opened to its first frame, a hover over that user's row (its tooltips and repaint), and
-// that group's card opened.
+// A small site whose first user's name, first group's label and first dialplan's label are words
+// of 2.4 MB: the users page opened to its first frame, a hover over that user's row (its tooltips
+// and repaint), that group's card opened; the deletion dialog of each of those records, the
+// members list of a group, and the usage confirmation of the music they use, each opened to its
+// painted frame.
 #include "BenchApplication.h"
 #include "StallMeter.h"
+#include "components/OrvoCombobox.h"
+#include "components/OrvoDialog.h"
+#include "components/music/WidgetMusicDialogs.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/AdminConfigController.h"
 #include "controllers/TablePageSearchController.h"
@@ -23,6 +28,7 @@
 #include "i18n/Translation.h"
 #include "models/dialplan/module/classic/wait/WaitModule.h"
 #include "pages/devices/DevicesPage.h"
+#include "pages/route/DialplansPage.h"
 #include "pages/route/FavouritesPage.h"
 #include "pages/site/GroupsPage.h"
 #include "pages/site/HotelPage.h"
@@ -31,11 +37,13 @@
 #include "pages/utilities/ConfigSummaryView.h"
 #include "state/Container.h"
 #include "utils/Console.h"
+#include "utils/music/MusicUsage.h"
 #include "utils/site/InboundRoutesUtils.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTableView>
 #include <QToolTip>
 
@@ -377,8 +385,11 @@ BENCHMARK(BM_FavouritesList)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 namespace {
 
-// 20 users and 5 groups of 5; the first user's name and the first group's label are one word of
-// `length` characters (2.4 MB, or 10 for the same pages without a long text).
+const QString kLongTextMusic = QStringLiteral("hold.mp3");
+
+// 20 users, 5 groups of 5 and 3 dialplans; the first user's name, the first group's label and the
+// first dialplan's label are one word of `length` characters (2.4 MB, or 10 for the same pages
+// without a long text). That user and that group use the music kLongTextMusic.
 const BigSite& longTextSite(qsizetype length)
 {
     static std::map<qsizetype, BigSite> sites;
@@ -395,6 +406,8 @@ const BigSite& longTextSite(qsizetype length)
         u.name = i == 0 ? word : QStringLiteral("Name%1").arg(i);
         u.firstname = QStringLiteral("Ann");
         u.internalNum = QString::number(100 + i);
+        if (i == 0)
+            u.voicemailBusy = kLongTextMusic;
         doc->users.allUsers.append(u);
     }
     for (int g = 0; g < 5; ++g) {
@@ -403,7 +416,15 @@ const BigSite& longTextSite(qsizetype length)
                                  g == 0 ? word : QStringLiteral("Team %1").arg(g + 1), QStringLiteral("0000"));
         for (int k = 0; k < 5; ++k)
             group.users.append(QStringLiteral("User%1").arg(k + 1));
+        if (g == 0)
+            group.moh = kLongTextMusic;
         doc->groups.allGroups.append(group);
+    }
+    for (int d = 0; d < 3; ++d) {
+        Dialplan dialplan;
+        dialplan.name = QStringLiteral("dialplan%1").arg(d);
+        dialplan.label = d == 0 ? word : QStringLiteral("Dialplan %1").arg(d);
+        doc->dialplans.allDialPlans.append(dialplan);
     }
     made.document = doc;
     made.params.plageMin = 100;
@@ -508,5 +529,101 @@ void BM_LongTextGroupCardOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongTextGroupCardOpen)->Apply(longTextLengths);
+
+// The window the dialogs open over.
+struct Window
+{
+    QWidget widget;
+    Window()
+    {
+        widget.resize(1280, 800);
+        widget.show();
+    }
+};
+
+// The deletion dialog of the page's first record (the one whose text is long), from the tap to
+// its painted frame; closed between two.
+template <class Page> void BM_LongTextDeletionDialog(benchmark::State& state, std::type_identity<Page>)
+{
+    const auto page = std::make_shared<Page>();
+    Loaded loaded(longTextSite(state.range(0)));
+    Window window;
+    ui::PageContext context;
+    context.ref = &loaded.container;
+    context.window = &window.widget;
+    const auto rows = page->getData(loaded.container);
+    if (rows.isEmpty()) {
+        state.SkipWithError("no record");
+        return;
+    }
+    for (auto _ : state) {
+        const QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, rows.front());
+        (void)dialog->grab();
+        state.PauseTiming();
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_LongTextDeletionDialog, Users, std::type_identity<ui::UsersPage>{})->Apply(longTextLengths);
+BENCHMARK_CAPTURE(BM_LongTextDeletionDialog, Groups, std::type_identity<ui::GroupsPage>{})->Apply(longTextLengths);
+BENCHMARK_CAPTURE(BM_LongTextDeletionDialog, Dialplans, std::type_identity<ui::DialplansPage>{})
+    ->Apply(longTextLengths);
+
+// The members list of a group's card, among them the user whose name is long, opened to its
+// painted frame; closed between two.
+void BM_LongTextMembersList(benchmark::State& state)
+{
+    Shown shown(std::make_shared<ui::GroupsPage>(), longTextSite(state.range(0)));
+    shown.show();
+    auto& selection = shown.container.get(groupsSelectionControllerProvider);
+    selection.selectGroup(shown.container.get(groupsControllerProvider).groups()[1]);
+    (void)shown.host->grab();
+    auto* box = shown.host->findChild<ui::ComboboxField*>(QStringLiteral("groupMembers"));
+    if (!box) {
+        state.SkipWithError("no members list");
+        return;
+    }
+    for (auto _ : state) {
+        box->openPopup();
+        (void)box->popup()->grab();
+        state.PauseTiming();
+        box->popup()->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTextMembersList)->Apply(longTextLengths);
+
+QCoro::Task<bool> keepMusic()
+{
+    co_return false;
+}
+
+// The confirmation of the removal of a music that the long user and the long group use, its
+// usage listed, opened to its painted frame; closed between two.
+void BM_LongTextMusicUsage(benchmark::State& state)
+{
+    Loaded loaded(longTextSite(state.range(0)));
+    Window window;
+    const MusicRemovalPrompt prompt{models::OrvoMusic{1, kLongTextMusic, 3},
+                                    MusicUsageUtils::scan(*longTextSite(state.range(0)).document, kLongTextMusic)};
+    ui::WidgetMusicDialogs dialogs(&window.widget);
+    for (auto _ : state) {
+        auto asking = dialogs.confirmRemoval(prompt, keepMusic);
+        auto* dialog = window.widget.findChild<ui::ConfirmationDialog*>();
+        if (!dialog) {
+            state.SkipWithError("no confirmation");
+            return;
+        }
+        (void)dialog->grab();
+        state.PauseTiming();
+        dialog->reject();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongTextMusicUsage)->Apply(longTextLengths);
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "components/Buttons.h"
 
 #include "components/AnchoredTooltip.h"
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "utils/NotificationUtils.h"
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMetaMethod>
@@ -85,8 +87,15 @@ LabeledActionButton::LabeledActionButton(const QString& label, bool translateLab
                                          const QColor& color, QWidget* parent)
     : QPushButton(parent), m_label(label), m_translate(translateLabel)
 {
-    setText(translateLabel ? translate(label) : label);
     setFont(appFont(16, true));
+    if (translateLabel) {
+        setText(translate(label));
+    } else {
+        // A label given as it is may be a record's: cut with "…" past a field's width.
+        setText(shownText(label, QFontMetricsF(font()), kFieldWidth));
+        if (text() != label)
+            setToolTip(tooltipText(label));
+    }
     setCursor(Qt::PointingHandCursor);
     if (icon) {
         setIcon(greyWhenDisabled(*icon, color, QSize(16, 16)));

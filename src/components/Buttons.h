@@ -33,7 +33,8 @@ private:
 };
 
 // A raised button with an icon and a label, in one colour. It emits `tapped` when clicked
-// (Qt's own `pressed` fires on mouse-down) and is disabled while `tapped` is not connected.
+// (Qt's own `pressed` fires on mouse-down) and is disabled while `tapped` is not connected. A
+// label not translated is cut with "…" past a field's width, whole in the tooltip.
 class LabeledActionButton : public QPushButton
 {
     Q_OBJECT

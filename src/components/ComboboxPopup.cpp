@@ -5,12 +5,14 @@
 #include "components/RoundedMask.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ namespace {
 constexpr int kItemHeight = 48;
 constexpr int kMaxHeight = 350;
 constexpr int kLineMargin = 16;
+// The widest a list grows past its field to show its lines whole.
+constexpr int kWidestList = 2 * kFieldWidth;
 
 // Whether an entry's text holds the lower-case `needle`; an empty search copies no text.
 bool matchesSearch(const QString& text, const QString& needle)
@@ -62,6 +66,7 @@ ComboboxPopup::ComboboxPopup(bool withSearch, QWidget* parent) : QFrame(parent, 
     m_list->setObjectName(QStringLiteral("comboboxList"));
     layout->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    m_list->viewport()->installEventFilter(this);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeShownViews(); });
 }
 
@@ -182,7 +187,9 @@ void ComboboxPopup::openBelow(QWidget* anchor, int current)
 {
     ensureBuilt();
     fitHeight();
-    setFixedWidth(m_width ? *m_width : std::max(anchor->width(), widestLine()));
+    // Wider than its field only to show every line whole.
+    const int widest = widestLine();
+    setFixedWidth(m_width ? *m_width : (widest <= kWidestList ? std::max(anchor->width(), widest) : anchor->width()));
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
@@ -205,8 +212,10 @@ int ComboboxPopup::widestLine() const
 {
     const QFontMetrics metrics(appFont(16));
     int widest = 0;
+    // A character is a pixel wide at least: the start of a text as long as the widest list tells
+    // whether it is wider.
     for (const ComboboxValue& entry : m_entries)
-        widest = std::max(widest, metrics.horizontalAdvance(boundedText(entry.viewText)));
+        widest = std::max(widest, metrics.horizontalAdvance(boundedText(entry.viewText, kWidestList)));
     // The line's margins and the frame, a decoration beside the text (the check mark of a
     // multiple choice), and the scroll bar of a long list.
     int chrome = 2 * kLineMargin + 2 + 2;
@@ -219,6 +228,22 @@ int ComboboxPopup::widestLine() const
     if (height() >= kMaxHeight)
         chrome += m_list->verticalScrollBar()->sizeHint().width();
     return widest + chrome;
+}
+
+bool ComboboxPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_list->viewport() || event->type() != QEvent::ToolTip)
+        return QFrame::eventFilter(watched, event);
+    // The lines let the pointer through to the list: the list shows the tooltip of a text it cut.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QListWidgetItem* item = m_list->itemAt(help->pos());
+    const QWidget* line = item ? m_list->itemWidget(item) : nullptr;
+    const auto* label = line ? line->findChild<ElidedLabel*>() : nullptr;
+    if (label && label->isCut())
+        QToolTip::showText(help->globalPos(), label->toolTip(), m_list->viewport(), m_list->visualItemRect(item));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ComboboxPopup::retranslate()

@@ -14,9 +14,10 @@ class QListWidgetItem;
 namespace halix::ui {
 
 // The drop-down list of the comboboxes: an optional search field on top, then one line per
-// choice (48 high), at most 350 high, rounded, as wide as its field or as its longest text
-// unless given a width. It opens scrolled to the current choice; closing it clears the search. The lines are made when
-// the list is first opened (or read), not when the entries are set.
+// choice (48 high), at most 350 high, rounded, as wide as its field (widened to show every text
+// whole when that takes no more than two fields' width) unless given a width; a line too long is
+// cut with "…", whole in its tooltip. It opens scrolled to the current choice; closing it clears the search. The lines
+// are made when the list is first opened (or read), not when the entries are set.
 class ComboboxPopup : public QFrame
 {
     Q_OBJECT
@@ -30,8 +31,9 @@ public:
     // Opens under `anchor` with the line of `current` (an index in the entries) in sight.
     void openBelow(QWidget* anchor, int current = -1);
     // A width that the list keeps whatever its texts (lines too long are cut with "…"); none:
-    // as wide as its field or its longest line.
+    // as wide as its field, or as its longest line when that fits in two fields' width.
     void setListWidth(std::optional<int> width) { m_width = width; }
+    std::optional<int> listWidth() const { return m_width; }
 
     void setKeepOpen(bool keepOpen) { m_keepOpen = keepOpen; }
 
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -63,7 +66,7 @@ private:
     void makeShownViews();
     void applySearch();
     void fitHeight();
-    // The width that shows the longest line's text whole.
+    // The width that shows the longest line's text whole, or more than the widest list.
     int widestLine() const;
 
     QLineEdit* m_search = nullptr;

@@ -34,6 +34,8 @@ public:
     void setFullText(const QString& text, const QString& keptTail = {});
     // The whole line: the text and its tail.
     QString fullText() const { return m_full + m_tail; }
+    // Whether the line is cut to fit.
+    bool isCut() const { return text() != fullText(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -101,7 +101,8 @@ template <class T> struct OrvoComboboxOptions
     bool visible = true;
     std::optional<int> width;
     bool withSearch = true;
-    // The open list's width, kept whatever its texts; none: as wide as the field or its longest line.
+    // The open list's width, kept whatever its texts; none: as wide as the field, or as its longest
+    // line when that fits in two fields' width.
     std::optional<int> listWidth;
 };
 

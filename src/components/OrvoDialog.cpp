@@ -2,13 +2,14 @@
 
 #include "components/Buttons.h"
 #include "components/CanvasPanel.h"
+#include "components/ElidedLabel.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
+#include "components/MessageLabel.h"
 #include "components/RaisedShadow.h"
 #include "components/RoundedMask.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,11 +19,12 @@ namespace halix::ui {
 
 namespace {
 
-QLabel* titleLabel(const QString& title, QWidget* parent)
+// One line, cut with "…": a title may name a record.
+ElidedLabel* titleLabel(const QString& title, QWidget* parent)
 {
-    auto* label = new QLabel(title, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new ElidedLabel(QString(), parent);
     label->setFont(appFont(18, true));
+    label->setFullText(title);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color(colors::lightGrey).name(QColor::HexArgb)));
     return label;
@@ -228,7 +230,7 @@ OrvoDialog::OrvoDialog(QWidget* content, const QString& title, const Icon& icon,
 
 void OrvoDialog::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
 }
 
 ConfirmationDialog::ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message,
@@ -275,13 +277,12 @@ ConfirmationDialog::ConfirmationDialog(QWidget* icon, const QString& title, QWid
     setFixedWidth(450);
 }
 
-ConfirmationDialog* ConfirmationDialog::Text(const QList<QWidget*>& actions, QWidget* icon, const QString& message,
+ConfirmationDialog* ConfirmationDialog::Text(const QList<QWidget*>& actions, QWidget* icon, const Message& message,
                                              const QString& title, const QColor& barColor, QWidget* parent)
 {
-    auto* label = new QLabel(message);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new MessageLabel;
     label->setFont(appFont(16));
+    label->setMessage(message);
     return new ConfirmationDialog(icon, title, label, actions, barColor, parent);
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "components/Kit.h"
+#include "i18n/Message.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
 
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 
 namespace halix::ui {
 
+class ElidedLabel;
 class IconLabel;
 class LabeledActionButton;
 
@@ -71,7 +72,7 @@ private:
 };
 
 // A dialog with a title bar (icon, title, close button) above its content. The title is
-// shown as given (usually already translated).
+// shown as given (usually already translated), on one line cut with "…".
 class OrvoDialog : public RoundedDialog
 {
     Q_OBJECT
@@ -86,7 +87,7 @@ public:
 
 private:
     QWidget* m_content;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QAbstractButton* m_close;
 };
 
@@ -102,8 +103,8 @@ public:
     ConfirmationDialog(QWidget* icon, const QString& title, QWidget* message, const QList<QWidget*>& actions,
                        const QColor& color = ui::color(colors::primary), QWidget* parent = nullptr);
 
-    // The message as plain text of size 16.
-    static ConfirmationDialog* Text(const QList<QWidget*>& actions, QWidget* icon, const QString& message,
+    // The message as plain text of size 16: its words whole, the records it names bounded.
+    static ConfirmationDialog* Text(const QList<QWidget*>& actions, QWidget* icon, const Message& message,
                                     const QString& title, const QColor& color = ui::color(colors::primary),
                                     QWidget* parent = nullptr);
 

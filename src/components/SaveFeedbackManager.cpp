@@ -2,10 +2,12 @@
 
 #include "components/Buttons.h"
 #include "components/Kit.h"
+#include "components/MessageLabel.h"
 #include "components/OutlinedField.h"
 #include "utils/NotificationUtils.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,43 @@
 #include <QVBoxLayout>
 
 namespace halix::ui {
+
+namespace {
+
+// Lays the lines of a list out again in its width: each line's own words whole, the records it
+// names bounded.
+class LineLayout : public QObject
+{
+public:
+    LineLayout(QListWidget* list, QList<Message> lines) : QObject(list), m_list(list), m_lines(std::move(lines))
+    {
+        list->viewport()->installEventFilter(this);
+        layOut();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            layOut();
+        return false;
+    }
+
+private:
+    void layOut()
+    {
+        // The item's text stands a few pixels within its line; a list not shown yet has no width.
+        const int width = (m_list->isVisible() ? m_list->viewport()->width() : kFieldWidth) - 16;
+        for (int i = 0; i < m_list->count() && i < m_lines.size(); ++i) {
+            QListWidgetItem* item = m_list->item(i);
+            item->setText(messageLines(m_lines[i], item->font(), width));
+        }
+    }
+
+    QListWidget* m_list;
+    QList<Message> m_lines;
+};
+
+} // namespace
 
 SaveFeedbackManager::SaveFeedbackManager(state::Container& container, const SaveFeedbackContent& content,
                                          QWidget* parent)
@@ -46,14 +85,17 @@ QWidget* SaveFeedbackManager::buildContent(state::Container& container, const Sa
         list->setWordWrap(true);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+        QList<Message> lines;
         for (const SaveFeedbackContent::Line& line : view.lines) {
-            auto* item = new QListWidgetItem(line.text, list);
+            lines.append(line.message);
+            auto* item = new QListWidgetItem(list);
             item->setFont(appFont(16, true));
             item->setForeground(line.kind == SaveFeedbackContent::Kind::error ? color(colors::error)
                                                                               : colors::warning());
             item->setToolTip(translate(QStringLiteral("shared.copy")));
             item->setData(Qt::UserRole, line.messageKey);
         }
+        new LineLayout(list, lines);
         const QPointer<state::Container> root = &container;
         QObject::connect(list, &QListWidget::itemClicked, list, [root](QListWidgetItem* item) {
             QGuiApplication::clipboard()->setText(item->data(Qt::UserRole).toString());

@@ -2,11 +2,11 @@
 
 #include "components/IconPainter.h"
 #include "components/Kit.h"
+#include "components/MessageLabel.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -52,13 +52,15 @@ Toast::Toast(const Notification& notification, QWidget* window)
     row->addStretch(1);
     row->addWidget(new IconLabel(notification.icon, ui::color(colors::lightGrey), QSize(16, 16), this), 0,
                    Qt::AlignVCenter);
-    auto* label = new QLabel(notification.text, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new MessageLabel(QString(), this);
     label->setFont(appFont(16));
+    label->setMessage(notification.message);
     // Wrap only when the text does not fit on one line of the bar.
-    label->setMinimumWidth(
-        std::min(QFontMetrics(label->font()).horizontalAdvance(notification.text) + 2, kToastWidth - 3 * 16 - 16 - 16));
+    const int room = kToastWidth - 3 * 16 - 16 - 16;
+    const QString lines = messageLines(notification.message, label->font(), room);
+    label->setMinimumWidth(lines.contains(QLatin1Char('\n'))
+                               ? room
+                               : std::min(QFontMetrics(label->font()).horizontalAdvance(lines) + 2, room));
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
     row->addWidget(label, 0, Qt::AlignVCenter);

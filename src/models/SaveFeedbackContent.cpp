@@ -7,7 +7,7 @@ namespace halix {
 
 namespace {
 
-QString alertText(const SaveFeedbackAlert& alert, const Translate& translate)
+Message alertMessage(const SaveFeedbackAlert& alert, const Translate& translate)
 {
     QStringList params = alert.params.value_or(QList<QString>{});
     if (params.size() >= 2 && alert.message.startsWith(QLatin1String("Dialplan_$1_component"))) {
@@ -17,11 +17,11 @@ QString alertText(const SaveFeedbackAlert& alert, const Translate& translate)
         if (!isMissingTranslation(moduleText))
             params[1] = moduleText;
     }
-    QString text = translate(QStringLiteral("save_feedback.") + alert.message, params);
+    QString text = translate(QStringLiteral("save_feedback.") + alert.message, {});
     // A key the tables do not know still tells the administrator what was refused.
     if (isMissingTranslation(text))
-        text = fillPlaceholders(alert.message, params);
-    return QStringLiteral("- ") + text;
+        text = alert.message;
+    return Message::filled(text, params).prefixed(QStringLiteral("- "));
 }
 
 } // namespace
@@ -42,11 +42,11 @@ SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool appli
     content.copyText = content.statusLine + QLatin1Char('\n');
     if (content.hasAlerts) {
         for (const auto& alert : feedback.alert->errors)
-            content.lines.append({SaveFeedbackContent::Kind::error, alertText(alert, translate), alert.message});
+            content.lines.append({SaveFeedbackContent::Kind::error, alertMessage(alert, translate), alert.message});
         for (const auto& alert : feedback.alert->warnings)
-            content.lines.append({SaveFeedbackContent::Kind::warning, alertText(alert, translate), alert.message});
+            content.lines.append({SaveFeedbackContent::Kind::warning, alertMessage(alert, translate), alert.message});
         for (const auto& line : content.lines)
-            content.copyText += line.text + QLatin1Char('\n');
+            content.copyText += line.text() + QLatin1Char('\n');
     }
     return content;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Message.h"
 #include "models/SaveFeedback.h"
 
 #include <QStringList>
@@ -15,8 +16,9 @@ struct SaveFeedbackContent
     struct Line
     {
         Kind kind;
-        QString text;       // "- " + the translated message
+        Message message;    // "- " + the translated message, its values the records it names
         QString messageKey; // the alert's own key, copied when the line is clicked
+        QString text() const { return message.text(); }
         bool operator==(const Line&) const = default;
     };
 

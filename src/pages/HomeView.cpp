@@ -1,6 +1,7 @@
 #include "pages/HomeView.h"
 
 #include "components/DiscardWidget.h"
+#include "components/ElidedLabel.h"
 #include "components/WrappingLabel.h"
 
 #include "components/IconPainter.h"
@@ -28,9 +29,9 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(
     m_kindLayout->addWidget(m_kind);
     m_kindLayout->addStretch(1);
     m_column->addWidget(m_kindRow);
-    m_heading = new QLabel(this);
+    // The heading names a company or a site: one line, cut with "…".
+    m_heading = new ElidedLabel(QString(), this);
     m_heading->setObjectName(QStringLiteral("homeHeading"));
-    m_heading->setTextFormat(Qt::PlainText);
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setFont(appFont(24, true));
     m_column->addWidget(m_heading);
@@ -89,7 +90,7 @@ void HomeView::refresh()
         m_kindIcon->setIcon(next.kindIcon, color(colors::primary));
     m_kind->setText(next.kindText);
     m_kindLayout->setStretch(0, next.kindCentred ? 1 : 0);
-    m_heading->setText(next.heading);
+    m_heading->setFullText(next.heading);
 
     const QList<HomeSummary::Line> lines = next.shown ? next.lines : QList<HomeSummary::Line>{};
     while (m_lines.size() > lines.size())

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace halix::ui {
 
+class ElidedLabel;
 class IconLabel;
 class WrappingLabel;
 
@@ -69,7 +70,7 @@ private:
     QHBoxLayout* m_kindLayout;
     IconLabel* m_kindIcon;
     QLabel* m_kind;
-    QLabel* m_heading;
+    ElidedLabel* m_heading;
     QList<LineWidgets> m_lines;
     HomeSummary m_shown;
     bool m_refreshed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constants/SVGIcon.h"
+#include "i18n/Message.h"
 #include "state/Container.h"
 
 #include <QColor>
@@ -11,13 +12,15 @@
 
 namespace halix {
 
-// One short feedback message: its colour, icon, translation key and translated text.
+// One short feedback message: its colour, icon, translation key and translated text, and that
+// text as a message whose values are the records it names.
 struct Notification
 {
     QColor color;
     SVGIcon icon = SVGIcon::info;
     QString key;
     QString text;
+    Message message;
 };
 
 // Shows notifications. The interface installs one that draws toasts; tests install a
@@ -55,8 +58,8 @@ public:
     static void displayDeleteSuccess(state::Container& container);
     static void displayDeleteError(state::Container& container);
 
-    // Translates `key` with `values` for "$1", "$2"... and hands the notification to the
-    // container's presenter.
+    // Translates `key` with `values` for "$1", "$2"... (the records it names) and hands the
+    // notification to the container's presenter.
     static void display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
                         const QStringList& values = {});
 };

@@ -62,7 +62,7 @@ TEST(SaveFeedbackContent, FailureNamesTheResultAndShowsErrorsBeforeWarnings)
     EXPECT_EQ(content.icon, "cloud_check");
     ASSERT_EQ(content.lines.size(), 2);
     EXPECT_EQ(content.lines[0].kind, SaveFeedbackContent::Kind::error);
-    EXPECT_EQ(content.lines[0].text, "- User Alice is missing");
+    EXPECT_EQ(content.lines[0].text(), "- User Alice is missing");
     EXPECT_EQ(content.lines[0].messageKey, "user_missing");
     EXPECT_EQ(content.lines[1].kind, SaveFeedbackContent::Kind::warning);
     EXPECT_EQ(content.copyText, "Status : failure (500)\n- User Alice is missing\n- Plain alert\n");
@@ -74,7 +74,7 @@ TEST(SaveFeedbackContent, ErrorsOfASuccessfulResultAreShown)
         feedback(R"({"result":200,"message":"ok","alert":{"errors":[{"message":"plain"}]}})"), false, translate);
     EXPECT_TRUE(content.hasAlerts);
     ASSERT_EQ(content.lines.size(), 1);
-    EXPECT_EQ(content.lines[0].text, "- Plain alert");
+    EXPECT_EQ(content.lines[0].text(), "- Plain alert");
 }
 
 TEST(SaveFeedbackContent, FailureWithoutAlertHasNoLines)
@@ -90,7 +90,7 @@ TEST(SaveFeedbackContent, UntranslatedAlertIsCopiedAsShown)
         "errors":[{"message":"Quota_$1_exceeded","params":["12"]}],"warnings":[]}})"),
                                              false, translate);
     ASSERT_EQ(content.lines.size(), 1);
-    EXPECT_EQ(content.lines[0].text, "- Quota_12_exceeded");
+    EXPECT_EQ(content.lines[0].text(), "- Quota_12_exceeded");
     EXPECT_EQ(content.lines[0].messageKey, "Quota_$1_exceeded");
     EXPECT_EQ(content.copyText, "Status : failure (500)\n- Quota_12_exceeded\n");
 }
@@ -112,7 +112,7 @@ TEST_P(DialplanModuleParam, SecondParamNamesTheModuleWhenTranslated)
         std::string(R"({"result":200,"message":"ok","alert":{"warnings":[)") + GetParam().alert + "]}}";
     const auto content = saveFeedbackContent(feedback(text.c_str()), false, translate);
     ASSERT_EQ(content.lines.size(), 1);
-    EXPECT_EQ(content.lines[0].text, GetParam().line);
+    EXPECT_EQ(content.lines[0].text(), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +153,8 @@ TEST(SaveFeedbackContent, DialplanAlertsNameTheModuleTypeAsTheEditorDoes)
             const auto content = saveFeedbackContent(feedback(text.c_str()), false);
             ASSERT_EQ(content.lines.size(), 1);
             const QString shown = getTranslation(QStringLiteral("dialplans.modules.") + type.defaultLabel);
-            EXPECT_EQ(content.lines[0].text, QStringLiteral("- Dialplan_DialPlan1_component_%1_not_linked").arg(shown))
+            EXPECT_EQ(content.lines[0].text(),
+                      QStringLiteral("- Dialplan_DialPlan1_component_%1_not_linked").arg(shown))
                 << code << " " << type.code.toStdString();
         }
     }

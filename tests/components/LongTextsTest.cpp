@@ -1,26 +1,40 @@
 // A record's text of megabytes in every view that shows it: each lays out only its bounded start
-// and ends it with "…"; the value itself stays whole.
+// and ends it with "…"; the value itself stays whole. A message that names it (a deletion, a
+// notification, a save feedback line, a music usage row) keeps its own words whole and gives the
+// record at most three lines; a combobox list keeps its control's width.
 #include "WidgetTestSupport.h"
 
 #include "components/ComboboxValue.h"
 #include "components/ElidedLabel.h"
+#include "components/MessageLabel.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoTextField.h"
+#include "components/OutlinedField.h"
+#include "components/SaveFeedbackManager.h"
 #include "components/TableCellDelegate.h"
+#include "components/Toasts.h"
 #include "components/dialplan/DialplanTilePainter.h"
+#include "components/music/WidgetMusicDialogs.h"
+#include "i18n/Translation.h"
+#include "pages/abstract/DataPage.h"
 #include "pages/abstract/DetailTabs.h"
+#include "support/NotificationRecorder.h"
 
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <memory>
@@ -58,7 +72,20 @@ const LongText& longText(int i)
     return texts[i];
 }
 
-enum class Surface { TableCell, ComboboxValue, TabLabel, GridLabel, Tooltip, PasteOneLine, PasteLines };
+enum class Surface {
+    TableCell,
+    ComboboxValue,
+    TabLabel,
+    GridLabel,
+    Tooltip,
+    PasteOneLine,
+    PasteLines,
+    DeletionDialog,
+    Notification,
+    SaveFeedbackLine,
+    UsageRow,
+    ComboboxList
+};
 
 // A style that keeps the text it is asked to draw in an item view's cell.
 class RecordingStyle : public QProxyStyle
@@ -101,6 +128,77 @@ QString tooltipShown()
         if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
             return static_cast<QLabel*>(w)->text();
     return {};
+}
+// The lines of `text` as a label `width` wide that wraps between words draws them in `font`, and
+// whether each fits the width.
+QStringList wrappedLines(QString text, const QFont& font, int width)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        EXPECT_LE(line.naturalTextWidth(), width) << "a line past the width";
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// `shown`, drawn in `font` by a label `width` wide, reads `before`, then a start of `whole` cut
+// with "…" in at most three lines, then `after`: a message's own words whole, the record it names
+// bounded.
+void expectNamedInMessage(const QString& shown, const QString& before, const QString& whole, const QString& after,
+                          const QFont& font, int width)
+{
+    ASSERT_LE(shown.size(), before.size() + kShownTextLength + after.size() + kRecordLines);
+    const QStringList lines = wrappedLines(shown, font, width);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool paired = shown.at(i).isHighSurrogate()
+                                ? i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()
+                                : !shown.at(i).isLowSurrogate() || (i > 0 && shown.at(i - 1).isHighSurrogate());
+        ASSERT_TRUE(paired) << "a character pair is split at " << i;
+    }
+    // A break between words drops the blank there: the texts are compared without blanks.
+    const auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString read = bare(shown);
+    const QString head = bare(before);
+    const QString tail = bare(after);
+    ASSERT_TRUE(read.startsWith(head)) << read.left(80).toStdString();
+    ASSERT_TRUE(read.endsWith(tail)) << read.right(80).toStdString();
+    const QString record = read.mid(head.size(), read.size() - head.size() - tail.size());
+    ASSERT_TRUE(record.endsWith(QChar(0x2026))) << record.right(8).toStdString();
+    EXPECT_TRUE(bare(whole.left(kShownTextLength)).startsWith(record.chopped(1))) << "not a start of the record";
+    int recordLines = 0;
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        const qsizetype next = at + bare(line).size();
+        if (next > head.size() && at < head.size() + record.size())
+            ++recordLines;
+        at = next;
+    }
+    EXPECT_GE(recordLines, 1);
+    EXPECT_LE(recordLines, kRecordLines) << shown.toStdString();
+}
+
+// The message label of `root` that names a record.
+const MessageLabel* namingLabel(const QWidget* root)
+{
+    for (const MessageLabel* label : root->findChildren<MessageLabel*>())
+        for (const Message::Part& part : label->message().parts)
+            if (part.record)
+                return label;
+    return nullptr;
+}
+
+void expectNamedIn(const MessageLabel* label, const QString& before, const QString& whole, const QString& after)
+{
+    ASSERT_TRUE(label);
+    expectNamedInMessage(label->text(), before, whole, after, label->font(), label->contentsRect().width());
 }
 
 struct LongTextView : ::testing::TestWithParam<std::tuple<Surface, int>>
@@ -201,23 +299,112 @@ TEST_P(LongTextView, ShowsABoundedStartCutWithAnEllipsisAndKeepsTheValueWhole)
         QGuiApplication::clipboard()->clear();
         break;
     }
+    case Surface::DeletionDialog: {
+        state::Container container;
+        QWidget window;
+        window.resize(1280, 800);
+        showActive(&window);
+        QPointer<ConfirmationDialog> dialog(
+            openDeleteDialog(PageContext{&container, &window}, whole, []() -> QCoro::Task<> { co_return; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        expectNamedIn(namingLabel(dialog), getTranslation(QStringLiteral("shared.confirm_delete_of")), whole, {});
+        EXPECT_LE(dialog->height(), window.height()) << "the dialog stands within the window";
+        dialog->reject();
+        break;
+    }
+    case Surface::Notification: {
+        state::Container container;
+        halix::test::NotificationRecorder recorder(container);
+        NotificationUtils::displayError(container, QStringLiteral("notifications.error.file_unreadable"), {whole});
+        ASSERT_EQ(recorder.notifications().size(), 1);
+        const Notification& shown = recorder.notifications().front();
+        EXPECT_TRUE(shown.text == getTranslation(QStringLiteral("notifications.error.file_unreadable"), {whole}));
+        QWidget window;
+        window.resize(1280, 800);
+        showActive(&window);
+        auto* toast = new Toast(shown, &window);
+        toast->show();
+        const QStringList words = getTranslation(QStringLiteral("notifications.error.file_unreadable")).split("$1");
+        ASSERT_EQ(words.size(), 2);
+        expectNamedIn(namingLabel(toast), words[0], whole, words[1]);
+        EXPECT_LE(toast->height(), 200);
+        break;
+    }
+    case Surface::SaveFeedbackLine: {
+        SaveFeedback feedback;
+        feedback.result = 500;
+        SaveFeedbackAlert alert;
+        alert.message = QStringLiteral("User_$1_missing");
+        alert.params = QList<QString>{whole};
+        feedback.alert = SaveFeedbackAlerts{{}, {alert}};
+        const SaveFeedbackContent content = saveFeedbackContent(feedback, false);
+        ASSERT_EQ(content.lines.size(), 1);
+        EXPECT_TRUE(content.lines[0].text() == QStringLiteral("- User_") + whole + QStringLiteral("_missing"));
+        state::Container container;
+        SaveFeedbackManager dialog(container, content);
+        showActive(&dialog);
+        QListWidgetItem* item = dialog.list()->item(0);
+        const int width = dialog.list()->viewport()->width() - 16;
+        expectNamedInMessage(item->text(), QStringLiteral("- User_"), whole, QStringLiteral("_missing"), item->font(),
+                             width);
+        EXPECT_LE(dialog.list()->visualItemRect(item).height(), 5 * QFontMetrics(item->font()).lineSpacing());
+        break;
+    }
+    case Surface::UsageRow: {
+        MusicUsage usage;
+        Message row;
+        row.parts = {{whole, true}, {QStringLiteral(" - Busy message"), false}};
+        usage.sections = {{QStringLiteral("users"), {row}}};
+        std::unique_ptr<QWidget> list(WidgetMusicDialogs::usageList(usage));
+        list->resize(420, 400);
+        showActive(list.get());
+        expectNamedIn(namingLabel(list.get()), QStringLiteral("- "), whole, QStringLiteral(" - Busy message"));
+        break;
+    }
+    case Surface::ComboboxList: {
+        const OrvoCombobox<int>::Values values{{0, ComboboxValue::Simple(QStringLiteral("Ann"))},
+                                               {1, ComboboxValue::Simple(whole)}};
+        std::unique_ptr<OrvoCombobox<int>> box(
+            OrvoCombobox<int>::Standard(values, QStringLiteral("#"), 0, false, 300, true));
+        showActive(box.get());
+        box->openPopup();
+        ComboboxPopup* popup = box->popup();
+        QListWidget* list = popup->list();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(popup->width(), box->frame()->box()->width()) << "the list keeps its control's width";
+        EXPECT_LE(popup->searchField()->width(), popup->width());
+        auto* line = list->itemWidget(list->item(1))->findChild<ElidedLabel*>();
+        ASSERT_TRUE(line);
+        expectBoundedStart(line->text(), whole, kShownTextLength, true);
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        expectBoundedStart(tooltipShown(), whole, kShownTextLength, false);
+        QToolTip::hideText();
+        popup->hide();
+        break;
+    }
     }
     EXPECT_TRUE(whole == kept);
 }
 
 std::string longTextCaseName(const ::testing::TestParamInfo<std::tuple<Surface, int>>& info)
 {
-    static const char* const surfaces[] = {"TableCell", "ComboboxValue", "TabLabel",  "GridLabel",
-                                           "Tooltip",   "PasteOneLine",  "PasteLines"};
+    static const char* const surfaces[] = {"TableCell",    "ComboboxValue",    "TabLabel",   "GridLabel",
+                                           "Tooltip",      "PasteOneLine",     "PasteLines", "DeletionDialog",
+                                           "Notification", "SaveFeedbackLine", "UsageRow",   "ComboboxList"};
     return std::string(surfaces[int(std::get<0>(info.param))]) + "_" + longText(std::get<1>(info.param)).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, LongTextView,
-                         ::testing::Combine(::testing::Values(Surface::TableCell, Surface::ComboboxValue,
-                                                              Surface::TabLabel, Surface::GridLabel, Surface::Tooltip,
-                                                              Surface::PasteOneLine, Surface::PasteLines),
-                                            ::testing::Range(0, 4)),
-                         longTextCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, LongTextView,
+    ::testing::Combine(::testing::Values(Surface::TableCell, Surface::ComboboxValue, Surface::TabLabel,
+                                         Surface::GridLabel, Surface::Tooltip, Surface::PasteOneLine,
+                                         Surface::PasteLines, Surface::DeletionDialog, Surface::Notification,
+                                         Surface::SaveFeedbackLine, Surface::UsageRow, Surface::ComboboxList),
+                       ::testing::Range(0, 4)),
+    longTextCaseName);
 
 } // namespace
 } // namespace halix::ui::test

@@ -1,5 +1,7 @@
 #include "CutTextCheck.h"
 
+#include "components/ComboboxPopup.h"
+#include "components/ElidedLabel.h"
 #include "components/OrvoTextField.h"
 #include "components/PaintedCaptions.h"
 #include "constants/Theme.h"
@@ -9,9 +11,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -53,6 +57,12 @@ QString Cut::describe(const QString& language) const
     case Kind::SmallBox:
         what = QStringLiteral("framed box smaller than a field: ") + sizes;
         break;
+    case Kind::WideList:
+        what = QStringLiteral("list wider than its control cuts a line: ") + sizes;
+        break;
+    case Kind::Unbounded:
+        what = QStringLiteral("a text of %1 characters laid out whole").arg(needed);
+        break;
     }
     const QString shown = text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text);
     return QStringLiteral("%1 %2 [%3]%4: %5").arg(widgetClass, path, language, shown, what);
@@ -85,10 +95,22 @@ QRect inSight(const QWidget* widget, QRect room)
             QRect reach = parent->rect();
             const QScrollBar* h = area->horizontalScrollBar();
             const QScrollBar* v = area->verticalScrollBar();
-            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-                reach.adjust(-h->value(), 0, h->maximum() - h->value(), 0);
-            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            // A view that scrolls by items, not pixels, brings every item into sight when it
+            // scrolls at all.
+            const auto* items = qobject_cast<const QAbstractItemView*>(area);
+            const QRect content = room.translated(offset);
+            if (items && items->verticalScrollMode() == QAbstractItemView::ScrollPerItem && v->maximum() > 0) {
+                reach.setTop(std::min(reach.top(), content.top()));
+                reach.setBottom(std::max(reach.bottom(), content.bottom()));
+            } else if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
                 reach.adjust(0, -v->value(), 0, v->maximum() - v->value());
+            }
+            if (items && items->horizontalScrollMode() == QAbstractItemView::ScrollPerItem && h->maximum() > 0) {
+                reach.setLeft(std::min(reach.left(), content.left()));
+                reach.setRight(std::max(reach.right(), content.right()));
+            } else if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                reach.adjust(-h->value(), 0, h->maximum() - h->value(), 0);
+            }
             return room & reach.translated(-offset);
         }
         room &= parent->rect().translated(-offset);
@@ -452,6 +474,37 @@ void checkContent(QWidget* widget, QList<Cut>& cuts)
         checkTabs(bar, cuts);
 }
 
+// A dialog lies within the outermost window below it: nothing of it stands past the window the
+// user looks at.
+void checkDialogPlace(const QDialog* window, QList<Cut>& cuts)
+{
+    const QWidget* below = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!below)
+        return;
+    while (below->parentWidget())
+        below = below->parentWidget()->window();
+    // A window's frame may stand a pixel or two beside its content.
+    const QRect room = below->geometry().adjusted(-2, -2, 2, 2);
+    const QRect placed = window->geometry();
+    if (placed.left() < room.left() || placed.right() > room.right())
+        cuts.append(faultOf(window, Cut::Kind::PastEdge, placed.width(), (placed & room).width(), false));
+    else if (placed.top() < room.top() || placed.bottom() > room.bottom())
+        cuts.append(faultOf(window, Cut::Kind::PastEdge, placed.height(), (placed & room).height(), true));
+}
+
+// A list grows past its control only to show its lines whole, unless the control gives it a width.
+void checkListWidth(const ui::ComboboxPopup* popup, QList<Cut>& cuts)
+{
+    const QWidget* control = popup->parentWidget();
+    if (!control || popup->listWidth() || popup->width() <= control->width() + 1)
+        return;
+    for (const ui::ElidedLabel* line : popup->findChildren<ui::ElidedLabel*>())
+        if (line->isVisible() && line->isCut()) {
+            cuts.append(faultOf(popup, Cut::Kind::WideList, popup->width(), control->width(), false, line->text()));
+            return;
+        }
+}
+
 void checkWidget(QWidget* widget, QList<Cut>& cuts)
 {
     if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
@@ -469,6 +522,10 @@ void checkWidget(QWidget* widget, QList<Cut>& cuts)
 QList<Cut> cutTextsBelow(QWidget* root)
 {
     QList<Cut> cuts;
+    if (const auto* dialog = qobject_cast<const QDialog*>(root); dialog && dialog->isVisible())
+        checkDialogPlace(dialog, cuts);
+    if (const auto* popup = qobject_cast<const ui::ComboboxPopup*>(root); popup && popup->isVisible())
+        checkListWidth(popup, cuts);
     checkWidget(root, cuts);
     // A window below `root` is checked as a window of its own.
     for (QWidget* widget : root->findChildren<QWidget*>())
@@ -551,6 +608,33 @@ QList<Cut> staleTexts(const QSet<QString>& stale)
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             cuts.append(staleTextsBelow(window, stale));
+    return cuts;
+}
+
+QList<Cut> unboundedTexts(qsizetype limit)
+{
+    QList<Cut> cuts;
+    const auto check = [&](QWidget* widget) {
+        if (!widget->isVisible())
+            return;
+        QStringList texts = shownTexts(widget);
+        texts.append(widget->toolTip());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            texts.append(edit->displayText());
+        // A read-only document (the configuration summary) holds its texts whole, to be scrolled.
+        if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget); edit && !edit->isReadOnly())
+            texts.append(edit->toPlainText());
+        for (const QString& text : texts)
+            if (text.size() > limit)
+                cuts.append(faultOf(widget, Cut::Kind::Unbounded, int(text.size()), int(limit), false,
+                                    text.left(80) + QChar(0x2026)));
+    };
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) {
+            check(window);
+            for (QWidget* widget : window->findChildren<QWidget*>())
+                check(widget);
+        }
     return cuts;
 }
 

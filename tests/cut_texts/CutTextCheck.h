@@ -2,9 +2,11 @@
 
 // Finds what a user cannot see whole: texts cut by their widget's own room or by the part of it
 // that its ancestors show, in width or in height, or painted under a cover; widgets that run past
-// a container that does not scroll that way; pictures larger than the part of their widget that
-// is shown; read-only fields that show the end of a text too long for them; texts left in the
-// previous language after a language switch; framed boxes smaller than a one-line field.
+// a container that does not scroll that way, and dialogs that run past the window they open
+// over; pictures larger than the part of their widget that is shown; read-only fields that
+// show the end of a text too long for them; texts left in the previous language after a language
+// switch; framed boxes smaller than a one-line field; drop-down lists wider than their control
+// that still cut a line.
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -25,7 +27,9 @@ struct Cut
         Picture,       // a picture larger than what its widget shows
         FieldEnd,      // a read-only field that shows the end of its text, its start hidden
         StaleLanguage, // a text of the previous language
-        SmallBox       // a framed box lower than a field, or narrower than what stands beside it
+        SmallBox,      // a framed box lower than a field, or narrower than what stands beside it
+        WideList,      // a drop-down list wider than its control that cuts a line all the same
+        Unbounded      // a text laid out whole however long it is
     };
     QString widgetClass;
     QString path;
@@ -52,7 +56,7 @@ QString pathOf(const QWidget* widget);
 QRect inSight(const QWidget* widget, QRect room);
 
 // The cut texts, widgets and pictures of the visible widgets below `root` in its window, itself
-// included.
+// included; a dialog that runs past the outermost window it stands over.
 QList<Cut> cutTextsBelow(QWidget* root);
 // The same for every visible window.
 QList<Cut> cutTexts();
@@ -66,5 +70,10 @@ QSet<QString> staleCandidates(const QHash<QString, QString>& previous, const QHa
 QList<Cut> staleTextsBelow(QWidget* root, const QSet<QString>& stale);
 // The same for every visible window.
 QList<Cut> staleTexts(const QSet<QString>& stale);
+
+// The texts of the visible windows (those of staleTexts, a field's text and every tooltip; not a
+// read-only document's) longer than `limit` characters: a view that lays out a record's whole
+// text, not its bounded start.
+QList<Cut> unboundedTexts(qsizetype limit);
 
 } // namespace halix::test

@@ -2,7 +2,8 @@
 // button, tab or painted caption shows a text that does not fit its room, unless the text
 // ends in "…"; no widget runs past what its container shows, no picture is cropped, no
 // read-only field hides the start of its text; after a language switch no text stays in the
-// previous language.
+// previous language. Each screen once more over the sample site with every record text long,
+// with its deletion dialogs, the music usage confirmation and each combobox list opened.
 #include "shell/ShellFixture.h"
 
 #include "CutTextCheck.h"
@@ -12,11 +13,13 @@
 #include "components/ElidedLabel.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
+#include "components/OrvoCombobox.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
 #include "components/PaintedCaptions.h"
 #include "components/dialplan/DialplanCanvas.h"
+#include "components/dialplan/DialplanEditorDialogs.h"
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
@@ -29,6 +32,7 @@
 #include "controllers/AccountConfigController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/OptionsController.h"
+#include "controllers/music/MusicController.h"
 #include "controllers/music/MusicSelectionController.h"
 #include "controllers/selection/site/CallLogSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
@@ -51,7 +55,9 @@
 #include "pages/company/TreeDetail.h"
 #include "pages/company/tabs/TreeGeneralTab.h"
 #include "pages/utilities/CallLogDetail.h"
+#include "support/LongRecordTexts.h"
 #include "utils/dialplan/editor/DialplanEditorLayout.h"
+#include "utils/music/MusicUtils.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -60,6 +66,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -147,6 +154,11 @@ const QList<Screen> kScreens = {
     {"tree_client", Screen::Kind::Company, nullptr},
     {"tree_site", Screen::Kind::Company, nullptr},
 };
+
+// The pages whose selected record has a deletion dialog.
+const QStringList kDeletingScreens = {QStringLiteral("users"),       QStringLiteral("groups"),
+                                      QStringLiteral("conferences"), QStringLiteral("hotel"),
+                                      QStringLiteral("dialplans"),   QStringLiteral("inbound_routes")};
 
 // The nodes to open, from the top, to reach the node of a tree level's screen.
 QStringList treeChain(const QString& screen)
@@ -255,7 +267,15 @@ struct CutTextCase
     // Opened in English, then checked after each switch to another language through the
     // preferences (`language` unused).
     bool switched = false;
+    // Over the sample site with every record text long, each combobox list opened in each state.
+    bool longValues = false;
 };
+
+// The language of the run over long record texts: the one of the longest words.
+constexpr Language kLongValuesLanguage = Language::de;
+
+// The music of the sample site that the site uses (its hold music), which its removal asks about.
+const QString kUsedMusic = QStringLiteral("attente.wav");
 
 class CutTexts : public ShellTest, public testing::WithParamInterface<CutTextCase>
 {
@@ -263,6 +283,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        if (GetParam().longValues)
+            makeRecordTextsLong(server);
         if (screen() == QLatin1String("music_library"))
             sampleSite(server).musics.append(FakeMusic{kLongMusic.musicId, kLongMusic.name, kLongMusic.duration, {}});
         ASSERT_NO_FATAL_FAILURE(start());
@@ -495,17 +517,80 @@ protected:
         processEvents(5);
     }
 
-    // Notes the cut texts of the visible windows, their paths prefixed with `state`.
+    // Notes the cut texts of the visible windows, their paths prefixed with `state`; over long
+    // record texts, then with each combobox list of the window in front opened in turn.
     void note(QList<Cut>& cuts, const QString& state)
     {
         saveShot(state);
         QList<Cut> found = cutTexts();
         if (GetParam().switched)
             found.append(staleTexts(m_stale));
+        // A view lays out a bounded start of a record's text, with its own words.
+        if (GetParam().longValues)
+            found.append(unboundedTexts(2 * ui::kShownTextLength));
         for (Cut cut : found) {
             cut.path = state + QStringLiteral(" [%1]: ").arg(language()) + cut.path;
             cuts.append(cut);
         }
+        if (GetParam().longValues && !m_inList)
+            noteLists(cuts, state);
+    }
+
+    // Each combobox of the window the user looks at, in sight and enabled, with its list open.
+    void noteLists(QList<Cut>& cuts, const QString& state)
+    {
+        QWidget* front = QApplication::activeModalWidget();
+        QList<QPointer<ui::ComboboxField>> boxes;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && (!front || window == front))
+                for (ui::ComboboxField* box : window->findChildren<ui::ComboboxField*>())
+                    if (box->isVisible() && box->isEnabled() && !inSight(box, box->rect()).isEmpty())
+                        boxes.append(box);
+        m_inList = true;
+        for (const QPointer<ui::ComboboxField>& box : boxes) {
+            if (!box || !box->isVisible())
+                continue;
+            for (QWidget* w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                    scroll->ensureWidgetVisible(box);
+                    break;
+                }
+            processEvents();
+            box->openPopup();
+            processEvents(5);
+            note(cuts, state + QStringLiteral(", list of ") + pathOf(box));
+            box->popup()->hide();
+            processEvents();
+        }
+        m_inList = false;
+    }
+
+    // The text a record's `label` has in the case's site.
+    QString recordText(const QString& label) const { return GetParam().longValues ? longRecordText(label) : label; }
+
+    // The deletion dialog of the record the page shows, as its delete button opens it, then
+    // closed. False when the page has no delete button for it.
+    bool checkDeletion(QList<Cut>& cuts)
+    {
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* button : app->pageWidget()->findChildren<QAbstractButton*>())
+            if ((button->objectName() == QLatin1String("deleteButton") ||
+                 button->objectName() == QLatin1String("treeDeleteButton")) &&
+                button->isVisible() && button->isEnabled())
+                remove = button;
+        if (!remove)
+            return false;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QDialog* dialog = waitForModal<QDialog>();
+        EXPECT_TRUE(dialog && dialog->objectName() == QLatin1String("deleteDialog"));
+        if (!dialog)
+            return false;
+        processEvents(5);
+        note(cuts, QStringLiteral("deletion"));
+        dialog->reject();
+        EXPECT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        processEvents(5);
+        return true;
     }
 
     // Every page of the editor's details card of a module of each type of the case's half of
@@ -721,6 +806,28 @@ protected:
         processEvents(5);
     }
 
+    // The deletion dialog of the first module of the open dialplan that has a label, as the
+    // editor's menu opens it, then closed.
+    void checkModuleDeletion(QList<Cut>& cuts)
+    {
+        const std::optional<Dialplan> shown = container.get(dialplansSelectionControllerProvider).selectedDialplan();
+        ASSERT_TRUE(shown);
+        ModulePtr labelled;
+        for (const ModulePtr& module : shown->modules)
+            if (!labelled && module->label && !module->label->isEmpty())
+                labelled = module;
+        ASSERT_TRUE(labelled);
+        auto* editor = app->findChild<ui::DialplanEditor*>();
+        ASSERT_TRUE(editor);
+        QPointer<ui::ConfirmationDialog> dialog(
+            ui::DialplanEditorDialogs::moduleDeleteConfirmation(container, labelled, editor));
+        ASSERT_TRUE(waitUntil([&] { return dialog && dialog->isVisible(); }));
+        processEvents(5);
+        note(cuts, QStringLiteral("module deletion"));
+        dialog->reject();
+        processEvents(5);
+    }
+
     // The company tree below the origin: the add-company dialog of a client after its sales
     // model is changed to channels, then a site's tabs.
     void checkTreeStates(QList<Cut>& cuts)
@@ -751,15 +858,15 @@ protected:
     void openTreeRow(const QString& label)
     {
         auto* chain = app->pageWidget()->findChild<ui::ChainPageView*>();
-        for (const ui::LabeledActionButton* button : chain->chainButtons())
-            if (button->text() == label)
+        for (const TreeChild& node : chain->shownChain())
+            if (node.label == recordText(label))
                 return; // open already
         QTableView* list = chain->list();
         QAbstractItemModel* model = list->model();
         int row = -1;
         ASSERT_TRUE(waitUntil([&] {
             for (int i = 0; i < model->rowCount() && row < 0; ++i)
-                if (model->index(i, 0).data(Qt::DisplayRole).toString() == label)
+                if (model->index(i, 0).data(Qt::DisplayRole).toString() == recordText(label))
                     row = i;
             return row >= 0;
         })) << label.toStdString();
@@ -804,6 +911,24 @@ protected:
         container.get(musicSelectionControllerProvider).set(kLongMusic);
         processEvents(5);
         note(cuts, QStringLiteral("music library with a long name selected"));
+
+        // Removing the music the site uses asks first, listing where it is used.
+        const std::optional<models::OrvoMusic> used =
+            MusicUtils::getMusicFromName(container.get(musicControllerProvider).get(), recordText(kUsedMusic));
+        ASSERT_TRUE(used);
+        container.get(musicSelectionControllerProvider).set(*used);
+        processEvents();
+        library->deleteSelected();
+        QDialog* usage = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            usage = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return usage && usage != library && usage->isVisible();
+        }));
+        processEvents(5);
+        note(cuts, QStringLiteral("music usage confirmation"));
+        usage->reject();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == library; }));
+        processEvents(5);
         library->reject();
         ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
         processEvents(5);
@@ -817,6 +942,9 @@ protected:
             for (const QString& label : treeChain(screen()))
                 ASSERT_NO_FATAL_FAILURE(openTreeRow(label));
             checkEveryTab(cuts, treeChain(screen()).last());
+            // A node is deleted once it has no child: a site.
+            const bool deleted = checkDeletion(cuts);
+            EXPECT_TRUE(deleted || screen() != QLatin1String("tree_site")) << "no deletion dialog on a site";
         } else if (isCards(screen())) {
             ASSERT_NO_FATAL_FAILURE(checkModuleCards(cuts));
         } else if (shown.menuTitle) {
@@ -828,6 +956,9 @@ protected:
                 return;
             }
             checkEveryTab(cuts, QStringLiteral("page"));
+            const bool deleted = checkDeletion(cuts);
+            EXPECT_TRUE(deleted || !kDeletingScreens.contains(screen()))
+                << "no deletion dialog on " << screen().toStdString();
         } else if (screen() == QLatin1String("preferences")) {
             checkEveryTab(cuts, QStringLiteral("dialog"));
         } else if (screen() == QLatin1String("extended_queue_form")) {
@@ -847,6 +978,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(checkAssistant(cuts));
             ASSERT_NO_FATAL_FAILURE(checkOddVoiceMenu(cuts));
             ASSERT_NO_FATAL_FAILURE(checkVoiceMenuOfTwelve(cuts));
+            ASSERT_NO_FATAL_FAILURE(checkModuleDeletion(cuts));
         } else {
             checkEveryTab(cuts, QStringLiteral("screen"));
         }
@@ -856,6 +988,8 @@ protected:
     }
 
     Language m_language = Language::en;
+    // Noting the states of open lists.
+    bool m_inList = false;
     // The texts of the language shown before the last switch that the new one does not use.
     QSet<QString> m_stale;
     std::vector<state::Subscription> m_kept;
@@ -898,12 +1032,16 @@ std::vector<CutTextCase> allCases()
             QLatin1String(screen.name) != QLatin1String("login_after_sign_out") &&
             !isUnsavedPrompt(QLatin1String(screen.name)))
             cases.push_back({Language::en, screen, true});
+    for (const Screen& screen : kScreens)
+        cases.push_back({kLongValuesLanguage, screen, false, true});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, CutTexts, testing::ValuesIn(allCases()), [](const auto& info) {
     if (info.param.switched)
         return std::string("switched_") + info.param.screen.name;
+    if (info.param.longValues)
+        return std::string("long_values_") + info.param.screen.name;
     return languageName(info.param.language).toStdString() + "_" + info.param.screen.name;
 });
 

@@ -1,4 +1,5 @@
 #include "i18n/Translation.h"
+#include "i18n/Message.h"
 #include "i18n/TranslationForms.h"
 #include "models/Language.h"
 
@@ -72,6 +73,54 @@ TEST_F(TranslationTest, LookupAndPlaceholders)
     };
     for (const auto& c : cases)
         EXPECT_EQ(getTranslation(c.key, c.values), c.expected) << c.name;
+}
+
+// A message's placeholders are the records it names, each its own part between the words; its
+// text is the translation filled with them.
+TEST(MessageParts, PlaceholdersBecomeRecordsBetweenTheWords)
+{
+    using Part = Message::Part;
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QStringList records;
+        QList<Part> parts;
+    };
+    const Case cases[] = {
+        {"words alone", QStringLiteral("Saved"), {}, {{QStringLiteral("Saved"), false}}},
+        {"quoted record",
+         QStringLiteral("“$1” cannot be read."),
+         {QStringLiteral("a.csv")},
+         {{QStringLiteral("“"), false}, {QStringLiteral("a.csv"), true}, {QStringLiteral("” cannot be read."), false}}},
+        {"two records, the second first",
+         QStringLiteral("$2 of $1"),
+         {QStringLiteral("a"), QStringLiteral("b")},
+         {{QStringLiteral("b"), true}, {QStringLiteral(" of "), false}, {QStringLiteral("a"), true}}},
+        {"placeholder without a record kept",
+         QStringLiteral("$1 $2"),
+         {QStringLiteral("a")},
+         {{QStringLiteral("a"), true}, {QStringLiteral(" $2"), false}}},
+        {"a record of placeholders kept as it is",
+         QStringLiteral("$1 / $2"),
+         {QStringLiteral("$2"), QStringLiteral("b")},
+         {{QStringLiteral("$2"), true}, {QStringLiteral(" / "), false}, {QStringLiteral("b"), true}}},
+        {"dollar ten reads dollar one",
+         QStringLiteral("$10!"),
+         {QStringLiteral("z")},
+         {{QStringLiteral("z"), true}, {QStringLiteral("0!"), false}}},
+        {"a lone dollar", QStringLiteral("5 $"), {QStringLiteral("z")}, {{QStringLiteral("5 $"), false}}},
+    };
+    for (const Case& c : cases) {
+        const Message message = Message::filled(c.text, c.records);
+        EXPECT_EQ(message.parts, c.parts) << c.name;
+        if (!c.records.join(QString()).contains(QLatin1Char('$'))) {
+            EXPECT_EQ(message.text(), fillPlaceholders(c.text, c.records)) << c.name;
+        }
+    }
+    const Message naming = Message::naming(QStringLiteral("Delete"), QStringLiteral("Ann"));
+    EXPECT_EQ(naming.parts, (QList<Part>{{QStringLiteral("Delete "), false}, {QStringLiteral("Ann"), true}}));
+    EXPECT_EQ(naming.prefixed(QStringLiteral("- ")).text(), QStringLiteral("- Delete Ann"));
 }
 
 TEST_F(TranslationTest, CountsTakeTheSingularFormOfTheirLanguage)

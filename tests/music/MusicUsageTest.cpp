@@ -36,6 +36,14 @@ QString queueRow(const char* fieldKey)
     return row(QStringLiteral("Accueil"), "dialplans.modules.extended_queue") + QStringLiteral(" - ") + tr(fieldKey);
 }
 
+QStringList texts(const QList<Message>& rows)
+{
+    QStringList shown;
+    for (const Message& row : rows)
+        shown.append(row.text());
+    return shown;
+}
+
 const Dialplans& dialplansOf(const AccountConfig& document)
 {
     return document.dialplans;
@@ -79,8 +87,20 @@ TEST(MusicUsageScan, ListsEveryReferenceInSectionOrder)
     ASSERT_EQ(usage.sections.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(usage.sections[i].key, expected[i].key);
-        EXPECT_EQ(usage.sections[i].rows, expected[i].rows) << expected[i].key.toStdString();
+        EXPECT_EQ(texts(usage.sections[i].rows), texts(expected[i].rows)) << expected[i].key.toStdString();
     }
+    // A row starts with the record it names, which a view bounds; the rest is its own words.
+    const QHash<QString, QString> named{{"users", "Martin Alice"}, {"groups", "Accueil"}, {"dialplans", "Accueil"}};
+    for (const MusicUsageSection& section : usage.sections)
+        for (const Message& row : section.rows) {
+            const Message::Part first = row.parts.value(0);
+            EXPECT_EQ(first.record, named.contains(section.key)) << row.text().toStdString();
+            if (named.contains(section.key)) {
+                EXPECT_EQ(first.text, named.value(section.key)) << row.text().toStdString();
+            }
+            for (const Message::Part& part : row.parts.mid(1))
+                EXPECT_FALSE(part.record) << row.text().toStdString();
+        }
 }
 
 TEST(MusicUsageScan, OnlySectionsWithHitsAndExactNames)

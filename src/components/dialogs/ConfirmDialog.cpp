@@ -89,7 +89,7 @@ ConfirmationDialog* openDeletedOnClose(ConfirmationDialog* dialog)
 
 } // namespace
 
-ConfirmDialog::Options ConfirmDialog::deletion(const QString& message)
+ConfirmDialog::Options ConfirmDialog::deletion(const Message& message)
 {
     Options options;
     options.title = translate(QStringLiteral("shared.deletion"));
@@ -98,6 +98,11 @@ ConfirmDialog::Options ConfirmDialog::deletion(const QString& message)
     options.icon = SVGIcon::trash;
     options.color = color(colors::error);
     return options;
+}
+
+ConfirmDialog::Options ConfirmDialog::deletionOf(const QString& record)
+{
+    return deletion(Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), record));
 }
 
 ConfirmDialog::Options ConfirmDialog::reset(const QString& what, const Icon& icon)

@@ -18,9 +18,10 @@ class ConfirmDialog
 public:
     struct Options
     {
-        // The title bar's text and the message, shown as given (already translated).
+        // The title bar's text and the message, shown as given (already translated): the
+        // message's words whole, the records it names bounded.
         QString title;
-        QString message;
+        Message message;
         // Translation key of the action's label.
         QString actionKey;
         // The title bar's icon; the action shows it too unless it has its own.
@@ -39,7 +40,9 @@ public:
 
     // The deletion look: "shared.deletion" in a red title bar, the trash icon, a red
     // "shared.delete" action.
-    static Options deletion(const QString& message);
+    static Options deletion(const Message& message);
+    // The same asking for the deletion of the record shown as `record` ("shared.confirm_delete_of").
+    static Options deletionOf(const QString& record);
     // The reset look: "shared.reset" in a blue title bar with `icon`, the question naming `what`
     // in quotes, a "shared.validate" action with the check icon.
     static Options reset(const QString& what, const Icon& icon);

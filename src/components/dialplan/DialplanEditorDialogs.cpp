@@ -8,7 +8,7 @@ namespace halix::ui {
 
 namespace {
 
-ConfirmationDialog* confirmation(const Icon& icon, const QString& message, std::function<bool()> action,
+ConfirmationDialog* confirmation(const Icon& icon, const Message& message, std::function<bool()> action,
                                  QWidget* parent)
 {
     ConfirmDialog::Options options = ConfirmDialog::deletion(message);
@@ -18,12 +18,12 @@ ConfirmationDialog* confirmation(const Icon& icon, const QString& message, std::
 
 } // namespace
 
-QString DialplanEditorDialogs::moduleDeleteMessage(const DialplanModule& module)
+Message DialplanEditorDialogs::moduleDeleteMessage(const DialplanModule& module)
 {
-    const QString name = module.label && !module.label->isEmpty()
-                             ? *module.label
-                             : getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
-    return getTranslation(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + name;
+    const QString words = getTranslation(QStringLiteral("shared.confirm_delete_of"));
+    if (module.label && !module.label->isEmpty())
+        return Message::naming(words, *module.label);
+    return words + QLatin1Char(' ') + getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
 }
 
 ConfirmationDialog* DialplanEditorDialogs::moduleDeleteConfirmation(state::Container& container,

@@ -16,8 +16,8 @@ public:
                                                         QWidget* parent);
     static ConfirmationDialog* removeLinkConfirmation(state::Container& container, const QString& source,
                                                       const QString& target, QWidget* parent);
-    // The message of the module deletion.
-    static QString moduleDeleteMessage(const DialplanModule& module);
+    // The message of the module deletion: it names the module's label, or its type.
+    static Message moduleDeleteMessage(const DialplanModule& module);
 };
 
 } // namespace halix::ui

@@ -12,7 +12,7 @@ QCoro::Task<> WidgetModuleFormDialogs::confirm(ConfirmationPrompt prompt, std::f
 {
     ConfirmDialog::Options options;
     options.title = ModuleFormText::resolve(prompt.title);
-    options.message = ModuleFormText::resolve(prompt.message);
+    options.message = ModuleFormText::message(prompt.message);
     options.actionKey = prompt.actionKey;
     options.icon = prompt.icon;
     options.actionIcon = prompt.actionIcon;

@@ -1,5 +1,6 @@
 #include "components/music/WidgetMusicDialogs.h"
 
+#include "components/MessageLabel.h"
 #include "components/PlainScrollArea.h"
 #include "components/WidgetFileDialogs.h"
 #include "components/dialogs/ConfirmDialog.h"
@@ -14,14 +15,12 @@ namespace {
 const QString kMp3Filter = QStringLiteral("MP3 (*.mp3)");
 const QString kConfirmDeleteKey = QStringLiteral("shared.confirm_delete");
 const QString kInUseKey = QStringLiteral("music_manager.music_in_use");
-const QString kConfirmDeleteOfKey = QStringLiteral("shared.confirm_delete_of");
 
-QLabel* textLabel(const QString& text, bool bold, QWidget* parent)
+QLabel* textLabel(const Message& text, bool bold, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new MessageLabel(QString(), parent);
     label->setFont(appFont(16, bold));
+    label->setMessage(text);
     return label;
 }
 
@@ -37,8 +36,7 @@ QCoro::Task<std::optional<QString>> WidgetMusicDialogs::pickMusicFile(QString ti
 QCoro::Task<> WidgetMusicDialogs::confirmRemoval(MusicRemovalPrompt prompt, std::function<QCoro::Task<bool>()> confirm)
 {
     const bool inUse = !prompt.usage.isEmpty();
-    ConfirmDialog::Options options =
-        ConfirmDialog::deletion(translate(kConfirmDeleteOfKey) + QLatin1Char(' ') + prompt.music.name);
+    ConfirmDialog::Options options = ConfirmDialog::deletionOf(prompt.music.name);
     options.actionIcon = Icon::trash;
     options.closesOnClickBeside = true;
     if (inUse) {
@@ -64,8 +62,8 @@ QWidget* WidgetMusicDialogs::usageList(const MusicUsage& usage)
             layout->addSpacing(8);
         first = false;
         layout->addWidget(textLabel(translate(section.key), true, inner));
-        for (const QString& row : section.rows)
-            layout->addWidget(textLabel(QStringLiteral("- ") + row, false, inner));
+        for (const Message& row : section.rows)
+            layout->addWidget(textLabel(row.prefixed(QStringLiteral("- ")), false, inner));
     }
     layout->addStretch();
     auto* scroll = new PlainScrollArea(inner);

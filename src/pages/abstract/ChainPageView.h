@@ -37,8 +37,9 @@ public:
     PageTableView* list() const { return m_table; }
     TableRowModel* rowModel() const { return m_model; }
     const QList<TreeChild>& items() const { return m_items; }
-    // The chain's buttons, from the root to the current item.
+    // The chain's buttons, from the root to the current item, and the items they show.
     const QList<LabeledActionButton*>& chainButtons() const { return m_chainButtons; }
+    const QList<TreeChild>& shownChain() const { return m_shownChain; }
     QWidget* searchBar() const { return m_searchBar; }
     QWidget* detailPanel() const { return m_detail; }
     LabeledActionButton* addButton() const { return m_add; }

@@ -1,7 +1,6 @@
 #include "pages/abstract/DataPage.h"
 
 #include "components/dialogs/ConfirmDialog.h"
-#include "i18n/Translation.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 
@@ -41,8 +40,7 @@ QCoro::Task<bool> runDeletion(std::function<QCoro::Task<>()> remove, QPointer<st
 ConfirmationDialog* openDeleteDialog(const PageContext& context, const QString& itemText,
                                      std::function<QCoro::Task<>()> remove)
 {
-    ConfirmDialog::Options options = ConfirmDialog::deletion(
-        getTranslation(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + itemText);
+    ConfirmDialog::Options options = ConfirmDialog::deletionOf(itemText);
     options.objectName = QStringLiteral("deleteDialog");
     const QPointer<state::Container> root = context.ref;
     return ConfirmDialog::openAsync(options, context.window, [remove, root] { return runDeletion(remove, root); });

@@ -18,4 +18,13 @@ QString ModuleFormText::resolve(const FormText& text)
     return text.text;
 }
 
+Message ModuleFormText::message(const FormText& text)
+{
+    if (text.kind != FormText::Kind::Key || text.suffix.isEmpty())
+        return resolve(text);
+    Message message(getTranslation(text.text));
+    message.parts.append({text.suffix, true});
+    return message;
+}
+
 } // namespace halix

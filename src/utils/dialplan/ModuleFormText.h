@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Message.h"
 #include "models/dialplan/form/FormText.h"
 
 namespace halix {
@@ -9,6 +10,8 @@ class ModuleFormText
 {
 public:
     static QString resolve(const FormText& text);
+    // The same as a message: a key's suffix (" - Sales", " 3") names a record.
+    static Message message(const FormText& text);
 };
 
 } // namespace halix

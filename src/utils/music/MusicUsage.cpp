@@ -141,11 +141,21 @@ bool refersTo(const std::optional<QString>& value, const QString& name)
     return value && refersTo(*value, name);
 }
 
+// A row naming a record: its text, then the translation of each key, each after " - ".
+Message recordRow(const QString& record, const QStringList& keys)
+{
+    Message row;
+    row.parts.append({record, true});
+    for (const QString& key : keys)
+        row.parts.append({QStringLiteral(" - ") + getTranslation(key), false});
+    return row;
+}
+
 // Collects rows into sections, entering a section at its first row.
 class UsageBuilder
 {
 public:
-    void add(const QString& key, const QString& row)
+    void add(const QString& key, const Message& row)
     {
         if (m_usage.sections.isEmpty() || m_usage.sections.last().key != key)
             m_usage.sections.append({key, {}});
@@ -169,17 +179,16 @@ MusicUsage MusicUsageUtils::scan(const AccountConfig& document, const QString& n
         usage.add(QStringLiteral("global"), getTranslation(QStringLiteral("global.hold_music")));
 
     for (const auto& user : document.users.allUsers) {
-        const QString who = user.name + QLatin1Char(' ') + user.firstname + QStringLiteral(" - ");
+        const QString who = user.name + QLatin1Char(' ') + user.firstname;
         if (refersTo(user.voicemailUna, name))
-            usage.add(QStringLiteral("users"), who + getTranslation(QStringLiteral("users.unavailable_message")));
+            usage.add(QStringLiteral("users"), recordRow(who, {QStringLiteral("users.unavailable_message")}));
         if (refersTo(user.voicemailBusy, name))
-            usage.add(QStringLiteral("users"), who + getTranslation(QStringLiteral("users.busy_message")));
+            usage.add(QStringLiteral("users"), recordRow(who, {QStringLiteral("users.busy_message")}));
     }
 
     for (const auto& group : document.groups.allGroups)
         if (refersTo(group.moh, name))
-            usage.add(QStringLiteral("groups"),
-                      group.label + QStringLiteral(" - ") + getTranslation(QStringLiteral("groups.hold_music")));
+            usage.add(QStringLiteral("groups"), recordRow(group.label, {QStringLiteral("groups.hold_music")}));
 
     const QString conferenceKey = QStringLiteral("dialplans.modules.conference");
     for (const auto& room : global.conferences)
@@ -197,11 +206,10 @@ MusicUsage MusicUsageUtils::scan(const AccountConfig& document, const QString& n
             for (const ModuleMusicField& field : type->fields) {
                 if (!refersTo(field.value(*module), name))
                     continue;
-                QString row = dialplan.label + QStringLiteral(" - ") +
-                              getTranslation(QStringLiteral("dialplans.modules.") + type->defaultLabel);
+                QStringList keys = {QStringLiteral("dialplans.modules.") + type->defaultLabel};
                 if (!field.labelKey.isEmpty())
-                    row += QStringLiteral(" - ") + getTranslation(field.labelKey);
-                usage.add(QStringLiteral("dialplans"), row);
+                    keys.append(field.labelKey);
+                usage.add(QStringLiteral("dialplans"), recordRow(dialplan.label, keys));
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Message.h"
 #include "models/AccountConfig.h"
 
 #include <QList>
@@ -12,11 +13,11 @@ namespace halix {
 
 class DialplanModule;
 
-// One section of the usage list: its translation key and the texts of its rows.
+// One section of the usage list: its translation key and its rows, which name records.
 struct MusicUsageSection
 {
     QString key;
-    QStringList rows;
+    QList<Message> rows;
 
     bool operator==(const MusicUsageSection&) const = default;
 };

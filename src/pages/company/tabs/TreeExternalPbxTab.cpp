@@ -237,8 +237,7 @@ void TreeExternalPbxTab::confirmLineRemoval(int line)
     if (!data || !data->pbx || line >= data->pbx->pbxUsers.size())
         return;
     const QString login = data->pbx->pbxUsers[line].login.value_or(QString());
-    ConfirmDialog::Options options =
-        ConfirmDialog::deletion(translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + login);
+    ConfirmDialog::Options options = ConfirmDialog::deletionOf(login);
     options.objectName = QStringLiteral("externalLineDeleteDialog");
     state::Container* ref = m_context.ref;
     const QString sandbox = m_sandbox;

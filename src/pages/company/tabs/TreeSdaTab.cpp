@@ -55,13 +55,16 @@ QCoro::Task<bool> deleteNumbers(state::Container* ref, QString sandbox, QStringL
 
 } // namespace
 
-QString TreeSdaTab::deleteMessage(const std::optional<QString>& from, const std::optional<QString>& to)
+Message TreeSdaTab::deleteMessage(const std::optional<QString>& from, const std::optional<QString>& to)
 {
-    if (!isEmpty(to))
-        return translate(QStringLiteral("shared.confirm_delete")) + QStringLiteral(" [") + from.value_or(QString()) +
-               QStringLiteral(" - ") + *to + QLatin1Char(']');
+    if (!isEmpty(to)) {
+        Message range(translate(QStringLiteral("shared.confirm_delete")) + QStringLiteral(" ["));
+        range.parts.append(
+            {{from.value_or(QString()), true}, {QStringLiteral(" - "), false}, {*to, true}, {"]", false}});
+        return range;
+    }
     if (!isEmpty(from))
-        return translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + *from;
+        return Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), *from);
     return translate(QStringLiteral("tree.confirm_delete_all_sdas"));
 }
 
@@ -176,7 +179,7 @@ void TreeSdaTab::refresh()
         const QString shownNumber = number;
         connect(remove, &ActionWidget::tapped, this, [this, shownNumber] {
             confirmDelete({shownNumber},
-                          translate(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') + shownNumber);
+                          Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), shownNumber));
         });
         remove->setEnabled(canEdit);
         row->addWidget(remove);
@@ -212,7 +215,7 @@ QCoro::Task<> TreeSdaTab::addRange()
     }
 }
 
-void TreeSdaTab::confirmDelete(QStringList numbers, const QString& message)
+void TreeSdaTab::confirmDelete(QStringList numbers, const Message& message)
 {
     ConfirmDialog::Options options = ConfirmDialog::deletion(message);
     options.objectName = QStringLiteral("sdaDeleteDialog");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Message.h"
 #include "models/tree/TreeChild.h"
 #include "pages/abstract/PageInterface.h"
 #include "state/Subscription.h"
@@ -30,10 +31,10 @@ public:
     const QList<QWidget*>& numberLines() const { return m_lines; }
 
     // The confirmation text of a range deletion.
-    static QString deleteMessage(const std::optional<QString>& from, const std::optional<QString>& to);
+    static Message deleteMessage(const std::optional<QString>& from, const std::optional<QString>& to);
 
     QCoro::Task<> addRange();
-    void confirmDelete(QStringList numbers, const QString& message);
+    void confirmDelete(QStringList numbers, const Message& message);
 
 private:
     void refresh();
