@@ -1,7 +1,7 @@
 // A recording fed by hand, as a source would deliver it: chunks of any cut, early or late,
 // against the time held.
-#include "assistant/WavReading.h"
 #include "utils/audio/AudioTake.h"
+#include "assistant/WavReading.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,11 +76,7 @@ QByteArray signal(const QAudioFormat& format, qint64 ms)
 
 // How a source hands out its chunks: each as soon as its first frame is due (a source that
 // renders ahead), or once its last frame was captured (a microphone).
-enum class Delivery
-{
-    Ahead,
-    Behind
-};
+enum class Delivery { Ahead, Behind };
 
 // A source cutting a signal into chunks of `chunkBytes`, handing them out as `delivery` says.
 class FakeSource
@@ -88,8 +84,7 @@ class FakeSource
 public:
     FakeSource(QAudioFormat format, QByteArray audio, qsizetype chunkBytes, Delivery delivery)
         : m_format(format), m_audio(std::move(audio)), m_chunkBytes(chunkBytes), m_delivery(delivery)
-    {
-    }
+    {}
 
     // Gives the take every chunk due by `ms` from the start.
     void deliverUpTo(AudioTake& take, qint64 ms)
@@ -168,7 +163,8 @@ const CutCase kCuts[] = {
 using WaveParam = std::tuple<FormatCase, CutCase, Delivery>;
 
 class AudioTakeWave : public ::testing::TestWithParam<WaveParam>
-{};
+{
+};
 
 // Held for 6 s and read every 10 ms: the wave gains one level per 20 ms of audio as its time
 // comes, never ahead of the clock, with the same levels whatever the cut; the file holds the

@@ -160,6 +160,34 @@ TEST_F(SitePagesWindowTest, TheHotelTabsCarryTheirIconsAndTheLineTabScrollsToIts
     EXPECT_EQ(container.get(roomsControllerProvider).rooms()[1].language, QStringLiteral("nl_PE"));
 }
 
+// The line's driver list names the console's own drivers in the language shown, after an in-place
+// switch too; the catalogue's label of unified communication is a fixed French text.
+TEST_F(SitePagesWindowTest, TheHotelLineDriversFollowTheLanguage)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("hotel")));
+    auto* view = table<ui::RoomRow>();
+    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, QStringLiteral("SIP_demo_paris_h2")));
+    auto* driver = shown<ui::ComboboxField>(QStringLiteral("lineDriver"));
+    ASSERT_TRUE(driver);
+    ASSERT_TRUE(waitUntil([&] { return driver->popup()->visibleIndices().size() > 2; })) << "the catalogue";
+    for (const Language language : {Language::en, Language::de}) {
+        setLanguage(language);
+        driver = shown<ui::ComboboxField>(QStringLiteral("lineDriver"));
+        ASSERT_TRUE(driver);
+        driver->popup()->choose(1);
+        processEvents();
+        EXPECT_EQ(container.get(roomsControllerProvider).rooms()[1].driver, QStringLiteral("comunifié"));
+        EXPECT_EQ(driver->shownText().toStdString(),
+                  translate(QStringLiteral("devices.unified_communication")).toStdString())
+            << languageName(language).toStdString();
+        driver->popup()->choose(0);
+        processEvents();
+        EXPECT_EQ(driver->shownText().toStdString(), translate(QStringLiteral("shared.none_m")).toStdString())
+            << languageName(language).toStdString();
+    }
+}
+
 // A refused ring time, typed and left for the preferences, stays through a language change
 // made in place, with its error in the new language; the held value is untouched.
 TEST_F(SitePagesWindowTest, ARefusedHotelRingTimeStaysThroughALanguageChangeWithItsErrorTranslated)

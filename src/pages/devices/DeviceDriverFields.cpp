@@ -183,11 +183,11 @@ void DeviceDriverFields::refreshChoices(const Device& device)
 {
     state::Container& ref = m_panel.context().container();
     const auto& catalogue = ref.get(driversResumeControllerProvider);
+    const models::DriverDataResume unified{kUnified, {}, {}};
     OrvoCombobox<QString>::Values drivers = {
         {QString(), ComboboxValue::Simple(translate(QStringLiteral("shared.none_m")))},
-        {kUnified, driverEntry(DriverPicture::of(catalogue, models::DriverDataResume{kUnified, {}, {}}, {24, 24}),
-                               translate(QStringLiteral("devices.unified_communication")),
-                               translate(QStringLiteral("devices.unified_communication")))},
+        {kUnified, driverEntry(DriverPicture::of(catalogue, unified, {24, 24}), DeviceFormUtils::driverLabel(unified),
+                               DeviceFormUtils::driverLabel(unified))},
     };
     const auto& loaded = catalogue.get();
     if (loaded.error && m_reportedGeneration != loaded.generation) {

@@ -26,6 +26,7 @@
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
 #include "utils/PasswordUtils.h"
+#include "utils/devices/DeviceFormUtils.h"
 #include "utils/mac/MacUtils.h"
 #include "utils/site/HotelUtils.h"
 
@@ -345,7 +346,7 @@ QWidget* HotelPage::getLineFields(const PageContext& context)
         if (!catalogue.loading && catalogue.value)
             for (const models::DriverDataResume& entry : *catalogue.value)
                 if (!isSoftphone(entry.name))
-                    driverValues.append({entry.name, ComboboxValue::Simple(entry.label)});
+                    driverValues.append({entry.name, ComboboxValue::Simple(DeviceFormUtils::driverLabel(entry))});
         driver->setValues(driverValues);
         driver->setValue(room->driver);
 

@@ -1,6 +1,8 @@
 #include "utils/devices/DeviceFormUtils.h"
 
+#include "constants/Constants.h"
 #include "constants/Validators.h"
+#include "i18n/Translation.h"
 
 namespace halix {
 
@@ -29,6 +31,11 @@ Device DeviceFormUtils::withDriver(Device device, const QString& driver)
     if (driver != kUnified)
         device.msisdn = std::nullopt;
     return device;
+}
+
+QString DeviceFormUtils::driverLabel(const DriverDataResume& entry)
+{
+    return isComUnififee(entry.name) ? getTranslation(QStringLiteral("devices.unified_communication")) : entry.label;
 }
 
 QStringList DeviceFormUtils::msisdnChoices(const AdminConfig& params, const QList<Device>& devices,

@@ -2,6 +2,7 @@
 
 #include "models/AdminConfig.h"
 #include "models/Device.h"
+#include "models/DriverDataResume.h"
 #include "models/User.h"
 
 #include <QHash>
@@ -21,6 +22,10 @@ public:
     // mobile softphone, the first "SIPS_" becomes "SIP_" for any other driver; the MSISDN is
     // kept only for unified communication.
     static models::Device withDriver(models::Device device, const QString& driver);
+
+    // How a driver of the catalogue is named in lists: unified communication by its translated
+    // name, any other by its catalogue label.
+    static QString driverLabel(const models::DriverDataResume& entry);
 
     // The mobile numbers (beginning 06 or 07) of the site that no other device holds as
     // `msisdn`, in the parameters' order.
