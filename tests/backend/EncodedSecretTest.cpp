@@ -38,7 +38,7 @@ struct Encoding
     Form form;
 };
 
-enum class Container { jsonBody, jsonThenText, textBody, eventLine, callLogAnswer };
+enum class Container { jsonBody, jsonThenText, textBody, eventLine, callLogAnswer, eventStream };
 
 std::ostream& operator<<(std::ostream& os, const Secret& s)
 {
@@ -349,6 +349,8 @@ const char* containerName(Container c)
         return "event_line";
     case Container::callLogAnswer:
         return "call_log_answer";
+    case Container::eventStream:
+        return "event_stream";
     }
     return "";
 }
@@ -369,6 +371,17 @@ std::vector<Case> cases()
 class SecretShowing : public BackendTest
 {
 protected:
+    // An assistant stream that sends `body` and ends, read to its end as the assistant reads it.
+    void stream(const QByteArray& body)
+    {
+        const QString path = QStringLiteral("velmira/createOrUpdateDialplan");
+        server.respondOnce("POST", api(path), FakeResponse::text(200, body, "text/event-stream"));
+        const std::unique_ptr<SSESubscription> events =
+            SSEClient::subscribeToSSE(json::Json::object(), {}, server.apiUrl(path).toString());
+        AIController::watchStream(container, *events, QStringLiteral("DialPlan1"));
+        EXPECT_TRUE(waitUntil([&] { return !events->isActive(); }));
+    }
+
     // Shows `form` in the container and gives the failure text of the call, if any.
     std::optional<QString> show(Container container, const QString& form, const Secret& secret)
     {
@@ -387,12 +400,16 @@ protected:
             body = message.toUtf8();
             type = "text/plain; charset=utf-8";
             break;
-        case Container::eventLine: {
+        case Container::eventLine:
+        case Container::eventStream: {
             // The live secrets of the sessions, as the sign-in publishes them.
             SessionSecrets::set(this, {secret.value});
             const QString line = QStringLiteral(R"({"messageType": 2, "answer": ")") + message +
                                  QStringLiteral(R"(", "dialplanName": "DialPlan1"})");
-            AIController::handleEvent(this->container, line, QStringLiteral("DialPlan1"));
+            if (container == Container::eventLine)
+                AIController::handleEvent(this->container, line, QStringLiteral("DialPlan1"));
+            else
+                stream("data: " + line.toUtf8() + "\n\n");
             SessionSecrets::set(this, {});
             return std::nullopt;
         }
@@ -489,6 +506,123 @@ TEST_F(SecretShowing, TextWithoutASecretIsShown)
         }
     }
 }
+
+// ---- read at a glance or in a step ----------------------------------------------------------
+
+// Each character of the secret, `between` them.
+QString apart(const QString& secret, const QString& between)
+{
+    QStringList characters;
+    for (const uint code : secret.toUcs4())
+        characters.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+    return characters.join(between);
+}
+
+QString cut(const QString& secret, const QString& between)
+{
+    return secret.left(secret.size() / 2) + between + secret.mid(secret.size() / 2);
+}
+
+// Units that each decode in several forms: a few thousand characters of them take more decoding
+// than a text of their size is given.
+QString decodingHeavyText()
+{
+    const QString unit = QString(1000, QLatin1Char('V')) + QStringLiteral("%41=41\\x41&amp;\\n+");
+    return unit.repeated(5);
+}
+
+struct GlanceForm
+{
+    const char* name;
+    std::function<QString(const QString&)> write;
+    bool json = false; // read as such only in JSON
+};
+
+std::ostream& operator<<(std::ostream& os, const GlanceForm& f)
+{
+    return os << f.name;
+}
+
+const GlanceForm kGlanceForms[] = {
+    {"cut_by_a_line_feed", [](const QString& s) { return cut(s, QStringLiteral("\n")); }},
+    {"cut_by_crlf_and_blanks", [](const QString& s) { return cut(s, QStringLiteral(" \r\n\t")); }},
+    {"letters_spaced", [](const QString& s) { return apart(s, QStringLiteral(" ")); }},
+    {"zero_width_spaces", [](const QString& s) { return apart(s, QStringLiteral("\u200b")); }},
+    {"fullwidth",
+     [](const QString& s) {
+         QString out;
+         for (const QChar c : s)
+             out += c.unicode() > 0x20 && c.unicode() < 0x7f ? QChar(char16_t(c.unicode() + 0xfee0)) : c;
+         return out;
+     }},
+    {"reversed",
+     [](const QString& s) {
+         QList<uint> codes = s.toUcs4();
+         std::reverse(codes.begin(), codes.end());
+         return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+     }},
+    {"base64_of_utf16",
+     [](const QString& s) {
+         return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2).toBase64());
+     }},
+    {"html_of_base64_of_percent_after_decoding_heavy_text",
+     [](const QString& s) {
+         return decodingHeavyText() + htmlReferences(base64(percentEncoded(s, true), 0, QByteArray::Base64Encoding),
+                                                     QStringLiteral("&#%1;"), 10, false);
+     }},
+    {"split_across_two_json_fields", [](const QString& s) { return cut(s, QStringLiteral(R"(", "rest": ")")); }, true},
+};
+
+const Container kAllContainers[] = {Container::jsonBody,  Container::jsonThenText,  Container::textBody,
+                                    Container::eventLine, Container::callLogAnswer, Container::eventStream};
+
+using GlanceCase = std::tuple<GlanceForm, Container, Secret>;
+
+std::vector<GlanceCase> glanceCases()
+{
+    std::vector<GlanceCase> all;
+    for (const GlanceForm& form : kGlanceForms)
+        for (const Container container : kAllContainers)
+            for (const Secret& secret : kSecrets)
+                if (carries(container, secret) && secret.value.size() >= 3 &&
+                    !(form.json && container == Container::textBody))
+                    all.emplace_back(form, container, secret);
+    return all;
+}
+
+class GlanceSecret : public SecretShowing, public testing::WithParamInterface<GlanceCase>
+{
+};
+
+// Withheld in every route: the sign-in's refusal, the call log's failure, the assistant's events
+// (read alone, or from the stream, where a line break ends a line of the stream).
+TEST_P(GlanceSecret, IsNeverPrinted)
+{
+    const auto& [form, container, secret] = GetParam();
+    const QString written = form.write(secret.value);
+    ConsoleCapture console;
+    const std::optional<QString> failure = show(container, written, secret);
+
+    const QString lines = console.all();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& shown : {lines, failure.value_or(QString())}) {
+        EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(written.right(40))) << shown.toStdString();
+        // Neither half of a cut secret either.
+        EXPECT_FALSE(shown.contains(secret.value.left(secret.value.size() / 2) + QLatin1Char('\n')))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("0 : ") + secret.value.mid(secret.value.size() / 2)))
+            << shown.toStdString();
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlanceSecret, testing::ValuesIn(glanceCases()),
+                         [](const testing::TestParamInfo<GlanceCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_in_" +
+                                    containerName(std::get<1>(info.param)) + "_" + std::get<2>(info.param).name;
+                         });
 
 } // namespace
 } // namespace halix::test
