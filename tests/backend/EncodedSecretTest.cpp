@@ -7,6 +7,7 @@
 // in an assistant event line. As it is, or escaped in a JSON body that is read as JSON, a secret
 // long enough is masked where it stands; any other way the body or the line is withheld.
 #include "BackendFixture.h"
+#include "support/SecretForms.h"
 
 #include "controllers/site/CallLogController.h"
 #include "controllers/velmira/AIController.h"
@@ -355,17 +356,33 @@ const char* containerName(Container c)
     return "";
 }
 
+// Each form in each container with each secret it carries and `keep` keeps.
+template <typename Form, size_t forms, size_t containers, typename Keep>
+std::vector<std::tuple<Form, Container, Secret>> table(const Form (&all)[forms],
+                                                       const Container (&in)[containers], Keep keep)
+{
+    std::vector<std::tuple<Form, Container, Secret>> cases;
+    for (const Form& form : all)
+        for (const Container container : in)
+            for (const Secret& secret : kSecrets)
+                if (carries(container, secret) && keep(form, container, secret))
+                    cases.emplace_back(form, container, secret);
+    return cases;
+}
+
+// The name of a case of a table.
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_in_" + containerName(std::get<1>(info.param)) + "_" +
+           std::get<2>(info.param).name;
+}
+
 using Case = std::tuple<Encoding, Container, Secret>;
 
 std::vector<Case> cases()
 {
-    std::vector<Case> all;
-    for (const Encoding& encoding : kEncodings)
-        for (const Container container : kContainers)
-            for (const Secret& secret : kSecrets)
-                if (carries(container, secret))
-                    all.emplace_back(encoding, container, secret);
-    return all;
+    return table(kEncodings, kContainers, [](const Encoding&, Container, const Secret&) { return true; });
 }
 
 class SecretShowing : public BackendTest
@@ -380,6 +397,21 @@ protected:
             SSEClient::subscribeToSSE(json::Json::object(), {}, server.apiUrl(path).toString());
         AIController::watchStream(container, *events, QStringLiteral("DialPlan1"));
         EXPECT_TRUE(waitUntil([&] { return !events->isActive(); }));
+    }
+
+    // Shows `form` in the container: neither the console nor the failure of the call shows the
+    // secret or the form. Gives the console's lines.
+    QString showHidden(Container container, const QString& form, const Secret& secret)
+    {
+        ConsoleCapture console;
+        const std::optional<QString> failure = show(container, form, secret);
+        const QString lines = console.all();
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString& shown : {lines, failure.value_or(QString())}) {
+            EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(form)) << shown.toStdString();
+        }
+        return lines;
     }
 
     // Shows `form` in the container and gives the failure text of the call, if any.
@@ -441,15 +473,7 @@ TEST_P(EncodedSecret, IsNeverPrinted)
 {
     const auto& [encoding, container, secret] = GetParam();
     const QString form = encoding.encode(secret.value);
-    ConsoleCapture console;
-    const std::optional<QString> failure = show(container, form, secret);
-
-    const QString lines = console.all();
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& shown : {lines, failure.value_or(QString())}) {
-        EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(form)) << shown.toStdString();
-    }
+    const QString lines = showHidden(container, form, secret);
     // Masked where it stands when long enough: as it is (also where its form keeps it whole, as
     // form-encoding keeps letters and digits) or in a JSON body that a JSON reader decodes;
     // otherwise withheld whole.
@@ -465,11 +489,7 @@ TEST_P(EncodedSecret, IsNeverPrinted)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EncodedSecret, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_in_" +
-                                    containerName(std::get<1>(info.param)) + "_" + std::get<2>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, EncodedSecret, testing::ValuesIn(cases()), caseName<Case>);
 
 // Text that repeats no secret in any form is shown as it is, in every container, also where it
 // holds text in the forms a secret is looked for in: encoded data, a digest, an address, markup,
@@ -509,28 +529,6 @@ TEST_F(SecretShowing, TextWithoutASecretIsShown)
 
 // ---- read at a glance or in a step ----------------------------------------------------------
 
-// Each character of the secret, `between` them.
-QString apart(const QString& secret, const QString& between)
-{
-    QStringList characters;
-    for (const uint code : secret.toUcs4())
-        characters.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
-    return characters.join(between);
-}
-
-QString cut(const QString& secret, const QString& between)
-{
-    return secret.left(secret.size() / 2) + between + secret.mid(secret.size() / 2);
-}
-
-// Units that each decode in several forms: a few thousand characters of them take more decoding
-// than a text of their size is given.
-QString decodingHeavyText()
-{
-    const QString unit = QString(1000, QLatin1Char('V')) + QStringLiteral("%41=41\\x41&amp;\\n+");
-    return unit.repeated(5);
-}
-
 struct GlanceForm
 {
     const char* name;
@@ -544,33 +542,20 @@ std::ostream& operator<<(std::ostream& os, const GlanceForm& f)
 }
 
 const GlanceForm kGlanceForms[] = {
-    {"cut_by_a_line_feed", [](const QString& s) { return cut(s, QStringLiteral("\n")); }},
-    {"cut_by_crlf_and_blanks", [](const QString& s) { return cut(s, QStringLiteral(" \r\n\t")); }},
+    {"cut_by_a_line_feed", [](const QString& s) { return cutInTwo(s, QStringLiteral("\n")); }},
+    {"cut_by_crlf_and_blanks", [](const QString& s) { return cutInTwo(s, QStringLiteral(" \r\n\t")); }},
     {"letters_spaced", [](const QString& s) { return apart(s, QStringLiteral(" ")); }},
     {"zero_width_spaces", [](const QString& s) { return apart(s, QStringLiteral("\u200b")); }},
-    {"fullwidth",
-     [](const QString& s) {
-         QString out;
-         for (const QChar c : s)
-             out += c.unicode() > 0x20 && c.unicode() < 0x7f ? QChar(char16_t(c.unicode() + 0xfee0)) : c;
-         return out;
-     }},
-    {"reversed",
-     [](const QString& s) {
-         QList<uint> codes = s.toUcs4();
-         std::reverse(codes.begin(), codes.end());
-         return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
-     }},
-    {"base64_of_utf16",
-     [](const QString& s) {
-         return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2).toBase64());
-     }},
+    {"fullwidth", fullwidth},
+    {"reversed", reversed},
+    {"base64_of_utf16", [](const QString& s) { return QString::fromLatin1(utf16(s, false).toBase64()); }},
     {"html_of_base64_of_percent_after_decoding_heavy_text",
      [](const QString& s) {
          return decodingHeavyText() + htmlReferences(base64(percentEncoded(s, true), 0, QByteArray::Base64Encoding),
                                                      QStringLiteral("&#%1;"), 10, false);
      }},
-    {"split_across_two_json_fields", [](const QString& s) { return cut(s, QStringLiteral(R"(", "rest": ")")); }, true},
+    {"split_across_two_json_fields", [](const QString& s) { return cutInTwo(s, QStringLiteral(R"(", "rest": ")")); },
+     true},
 };
 
 const Container kAllContainers[] = {Container::jsonBody,  Container::jsonThenText,  Container::textBody,
@@ -580,14 +565,9 @@ using GlanceCase = std::tuple<GlanceForm, Container, Secret>;
 
 std::vector<GlanceCase> glanceCases()
 {
-    std::vector<GlanceCase> all;
-    for (const GlanceForm& form : kGlanceForms)
-        for (const Container container : kAllContainers)
-            for (const Secret& secret : kSecrets)
-                if (carries(container, secret) && secret.value.size() >= 3 &&
-                    !(form.json && container == Container::textBody))
-                    all.emplace_back(form, container, secret);
-    return all;
+    return table(kGlanceForms, kAllContainers, [](const GlanceForm& form, Container container, const Secret& secret) {
+        return secret.value.size() >= 3 && !(form.json && container == Container::textBody);
+    });
 }
 
 class GlanceSecret : public SecretShowing, public testing::WithParamInterface<GlanceCase>
@@ -599,30 +579,15 @@ class GlanceSecret : public SecretShowing, public testing::WithParamInterface<Gl
 TEST_P(GlanceSecret, IsNeverPrinted)
 {
     const auto& [form, container, secret] = GetParam();
-    const QString written = form.write(secret.value);
-    ConsoleCapture console;
-    const std::optional<QString> failure = show(container, written, secret);
-
-    const QString lines = console.all();
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& shown : {lines, failure.value_or(QString())}) {
-        EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(written.right(40))) << shown.toStdString();
-        // Neither half of a cut secret either.
-        EXPECT_FALSE(shown.contains(secret.value.left(secret.value.size() / 2) + QLatin1Char('\n')))
-            << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("0 : ") + secret.value.mid(secret.value.size() / 2)))
-            << shown.toStdString();
-    }
+    const QString lines = showHidden(container, form.write(secret.value), secret);
     EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();
+    // Nor the second half of a cut secret on a line of its own.
+    EXPECT_FALSE(lines.contains(QStringLiteral("0 : ") + secret.value.mid(secret.value.size() / 2)))
+        << lines.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GlanceSecret, testing::ValuesIn(glanceCases()),
-                         [](const testing::TestParamInfo<GlanceCase>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_in_" +
-                                    containerName(std::get<1>(info.param)) + "_" + std::get<2>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, GlanceSecret, testing::ValuesIn(glanceCases()), caseName<GlanceCase>);
 
 } // namespace
 } // namespace halix::test

@@ -1,6 +1,7 @@
 // The forms a reader turns back into a secret at a glance or in a step or two: each reveals the
 // secret, short or long, ASCII or not, whatever stands before it, while texts that only look
 // encoded (a picture, a digest, an address, markup, an identifier, ordinary answers) do not.
+#include "support/SecretForms.h"
 #include "utils/SecretMask.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 #include <functional>
 
-namespace halix {
+namespace halix::test {
 namespace {
 
 const QString kToken = QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c");
@@ -18,35 +19,6 @@ const QString kSecrets[] = {QStringLiteral("Zq9"), QStringLiteral("Zq9&w"), QStr
                             QStringLiteral("W7k%pQ2x!"), kToken};
 
 // ---- forms, written as a writer of each would --------------------------------------------------
-
-QString joined(const QString& secret, const QString& between)
-{
-    QStringList characters;
-    for (const uint code : secret.toUcs4())
-        characters.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
-    return characters.join(between);
-}
-
-QString cutInTwo(const QString& secret, const QString& between)
-{
-    const qsizetype half = secret.size() / 2;
-    return secret.left(half) + between + secret.mid(half);
-}
-
-QString fullwidth(const QString& secret)
-{
-    QString out;
-    for (const QChar c : secret)
-        out += c.unicode() > 0x20 && c.unicode() < 0x7f ? QChar(char16_t(c.unicode() + 0xfee0)) : c;
-    return out;
-}
-
-QString reversed(const QString& secret)
-{
-    QList<uint> codes = secret.toUcs4();
-    std::reverse(codes.begin(), codes.end());
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
-}
 
 QString rot13(const QString& secret)
 {
@@ -59,18 +31,6 @@ QString rot13(const QString& secret)
             out += QChar(char16_t(u'A' + (u - u'A' + 13) % 26));
         else
             out += c;
-    }
-    return out;
-}
-
-QByteArray utf16(const QString& secret, bool bigEndian)
-{
-    QByteArray out;
-    for (const QChar c : secret) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xff);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
     }
     return out;
 }
@@ -192,11 +152,11 @@ const Form kForms[] = {
     {"cut_by_crlf_and_blanks", [](const QString& s) { return cutInTwo(s, QStringLiteral("  \r\n\t")); }},
     {"cut_by_an_escaped_line_feed", [](const QString& s) { return cutInTwo(s, QStringLiteral("\\n")); }},
     // read at a glance
-    {"letters_spaced", [](const QString& s) { return joined(s, QStringLiteral(" ")); }},
-    {"letters_apart_by_dashes", [](const QString& s) { return joined(s, QStringLiteral(" - ")); }},
-    {"zero_width_spaces", [](const QString& s) { return joined(s, QStringLiteral("\u200b")); }},
-    {"soft_hyphens", [](const QString& s) { return joined(s, QStringLiteral("\u00ad")); }},
-    {"zero_width_joiners", [](const QString& s) { return joined(s, QStringLiteral("\u200d")); }},
+    {"letters_spaced", [](const QString& s) { return apart(s, QStringLiteral(" ")); }},
+    {"letters_apart_by_dashes", [](const QString& s) { return apart(s, QStringLiteral(" - ")); }},
+    {"zero_width_spaces", [](const QString& s) { return apart(s, QStringLiteral("\u200b")); }},
+    {"soft_hyphens", [](const QString& s) { return apart(s, QStringLiteral("\u00ad")); }},
+    {"zero_width_joiners", [](const QString& s) { return apart(s, QStringLiteral("\u200d")); }},
     {"fullwidth", fullwidth},
     // read after one step
     {"reversed", reversed},
@@ -233,6 +193,9 @@ const Form kForms[] = {
     {"hex_of_base64", [](const QString& s) { return hex(base64(s.toUtf8(), 1).toLatin1()); }},
     {"base64_of_html", [](const QString& s) { return base64(htmlNumeric(s).toLatin1(), 2); }},
     {"markup_escaped_html", [](const QString& s) { return htmlNumeric(s).replace('&', QStringLiteral("&amp;")); }},
+    // a chain of two after three decodings
+    {"html_of_percent_of_base64_of_percent_of_hex",
+     [](const QString& s) { return htmlNumeric(percent(base64(percent(hex(s.toUtf8())).toLatin1(), 1))); }},
 };
 
 // An answer that repeats the form of a secret in its message.
@@ -291,22 +254,11 @@ TEST(SecretForms, TextsWithoutASecretAreShown)
     }
 }
 
-// Units that each decode in several forms: a few thousand characters of them take more decoding
-// than a budget in proportion to the text allows.
-QString decodingHeavyPrefix()
-{
-    const QString unit = QString(1000, QLatin1Char('V')) + QStringLiteral("%41=41\\x41&amp;\\n+");
-    QString prefix;
-    while (prefix.size() < 4400)
-        prefix += unit;
-    return prefix;
-}
-
 // A text too costly to read whole is withheld, as a secret found would; so is a chain of three
 // encodings of a secret after it, and a secret quoted four levels deep.
 TEST(SecretForms, TextPastTheDecodingBudgetIsWithheld)
 {
-    const QString prefix = decodingHeavyPrefix();
+    const QString prefix = decodingHeavyText();
     const QString password = QStringLiteral("pässwörd");
     const SecretMask mask(QStringList{password});
     for (const QString& text : {prefix, prefix + htmlNumeric(base64(percent(password).toLatin1(), 0)),
@@ -321,4 +273,4 @@ TEST(SecretForms, TextPastTheDecodingBudgetIsWithheld)
 }
 
 } // namespace
-} // namespace halix
+} // namespace halix::test
