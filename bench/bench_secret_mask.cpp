@@ -6,8 +6,10 @@
 // named, Base64 in lines of 76), each decoded text searched again in every form; text the search
 // folds (fullwidth letters, zero-width spaces, soft hyphens, line breaks, letters spaced out);
 // and units that each decode in several forms, past the decoding budget. The time must grow with
-// the size of the body, not faster ("BigO" of each family).
+// the size of the body, not faster ("BigO" of each family). Besides, the forms of a session's
+// secrets computed anew.
 #include "utils/SecretMask.h"
+#include "utils/SecretPatterns.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -250,6 +252,16 @@ void BM_DecodingHeavy(benchmark::State& state)
     run(state, decodingHeavyText, longerSecretsMask());
 }
 
+// The forms of a session's secrets (two tokens and a password), computed when the secrets change.
+void BM_SecretFormsBuilt(benchmark::State& state)
+{
+    const QStringList secrets{QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e"),
+                              QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c"),
+                              QStringLiteral("p\u00e4ssw\u00f6rd!")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SecretPatterns(secrets));
+}
+
 // Bodies from 256 KiB to 16 MiB.
 void sized(benchmark::internal::Benchmark* bench)
 {
@@ -275,3 +287,4 @@ BENCHMARK(BM_Base64Lines)->Apply(sized);
 BENCHMARK(BM_FoldedText)->Apply(sized);
 BENCHMARK(BM_SpacedLetters)->Apply(sized);
 BENCHMARK(BM_DecodingHeavy)->Apply(sized);
+BENCHMARK(BM_SecretFormsBuilt)->Unit(benchmark::kMillisecond);

@@ -8,11 +8,16 @@ PatternSearch::PatternSearch(std::vector<std::pair<QByteArray, quint32>> pattern
 {
     std::erase_if(patterns, [](const auto& p) { return p.first.isEmpty(); });
     std::sort(patterns.begin(), patterns.end());
+    qsizetype total = 0;
+    for (const auto& pattern : patterns)
+        total += pattern.first.size();
     m_root.fill(-1);
+    m_nodes.reserve(size_t(total + 1));
     m_nodes.emplace_back();
-    // The trie, built from the sorted patterns: the children of a node are made in the order of
-    // their bytes, each pattern below the path the one before shares with it.
-    std::vector<std::vector<std::pair<uchar, qint32>>> children(1);
+    // The trie, built from the sorted patterns: each pattern below the path the one before shares
+    // with it, so that the children of a node are made in the order of their bytes.
+    std::vector<std::pair<qint32, uchar>> parents(1, {-1, 0});
+    parents.reserve(size_t(total + 1));
     std::vector<qint32> path{0};
     const QByteArray* previous = nullptr;
     for (const auto& [bytes, tag] : patterns) {
@@ -22,16 +27,15 @@ PatternSearch::PatternSearch(std::vector<std::pair<QByteArray, quint32>> pattern
             while (shared < most && previous->at(shared) == bytes.at(shared))
                 ++shared;
         }
-        path.resize(shared + 1);
+        path.resize(size_t(shared + 1));
         for (qsizetype i = shared; i < bytes.size(); ++i) {
             const auto node = qint32(m_nodes.size());
             m_nodes.emplace_back();
             m_nodes.back().depth = qint32(i + 1);
-            children.emplace_back();
-            children[path.back()].emplace_back(uchar(bytes.at(i)), node);
+            parents.emplace_back(path.back(), uchar(bytes.at(i)));
             path.push_back(node);
         }
-        Node& end = m_nodes[path.back()];
+        Node& end = m_nodes[size_t(path.back())];
         if (end.tags == 0)
             end.firstTag = quint32(m_tags.size());
         // Equal patterns follow each other: their tags too.
@@ -39,32 +43,43 @@ PatternSearch::PatternSearch(std::vector<std::pair<QByteArray, quint32>> pattern
         ++end.tags;
         previous = &bytes;
     }
-    for (size_t node = 0; node < children.size(); ++node) {
-        m_nodes[node].firstEdge = qint32(m_edges.size());
-        m_nodes[node].edges = qint32(children[node].size());
-        m_edges.insert(m_edges.end(), children[node].begin(), children[node].end());
+    // The edges of each node together, in the order the children were made.
+    const size_t nodes = m_nodes.size();
+    for (size_t node = 1; node < nodes; ++node)
+        ++m_nodes[size_t(parents[node].first)].edges;
+    qint32 first = 0;
+    for (Node& node : m_nodes) {
+        node.firstEdge = first;
+        first += node.edges;
     }
-    for (const auto& [byte, node] : children[0])
-        m_root[byte] = node;
+    m_edges.resize(nodes - 1);
+    std::vector<qint32> filled(nodes, 0);
+    for (size_t node = 1; node < nodes; ++node) {
+        const auto [parent, byte] = parents[node];
+        m_edges[size_t(m_nodes[size_t(parent)].firstEdge + filled[size_t(parent)]++)] = {byte, qint32(node)};
+        if (parent == 0)
+            m_root[byte] = qint32(node);
+    }
     // Fail and output links, breadth first.
     std::vector<qint32> queue;
-    queue.reserve(m_nodes.size());
-    for (const auto& [byte, node] : children[0])
-        queue.push_back(node);
+    queue.reserve(nodes);
+    for (const qint32 node : m_root)
+        if (node > 0)
+            queue.push_back(node);
     for (size_t at = 0; at < queue.size(); ++at) {
         const qint32 node = queue[at];
-        const Node& parent = m_nodes[node];
+        const Node& parent = m_nodes[size_t(node)];
         for (qint32 e = parent.firstEdge; e < parent.firstEdge + parent.edges; ++e) {
-            const auto [byte, to] = m_edges[e];
-            qint32 fail = m_nodes[node].fail;
+            const auto [byte, to] = m_edges[size_t(e)];
+            qint32 fail = m_nodes[size_t(node)].fail;
             qint32 target = child(fail, byte);
             while (target < 0 && fail != 0) {
-                fail = m_nodes[fail].fail;
+                fail = m_nodes[size_t(fail)].fail;
                 target = child(fail, byte);
             }
-            Node& reached = m_nodes[to];
+            Node& reached = m_nodes[size_t(to)];
             reached.fail = target < 0 ? 0 : target;
-            const Node& failed = m_nodes[reached.fail];
+            const Node& failed = m_nodes[size_t(reached.fail)];
             reached.output = failed.tags > 0 ? reached.fail : failed.output;
             queue.push_back(to);
         }

@@ -345,9 +345,9 @@ Texts decimalLists(const QString& secret)
 }
 
 // The head of a long secret, whole characters.
-QString encodedHead(const QString& secret)
+QString headOf(const QString& secret, qsizetype chars)
 {
-    qsizetype head = std::min(secret.size(), SecretPatterns::kEncodedChars);
+    qsizetype head = std::min(secret.size(), chars);
     if (head < secret.size() && secret.at(head - 1).isHighSurrogate())
         --head;
     return secret.left(head);
@@ -569,30 +569,35 @@ SecretPatterns::SecretPatterns(const QStringList& secrets)
         const qsizetype chars = secret.size();
         const QString nfc = secret.normalized(QString::NormalizationForm_C);
         const QByteArray asItIs = nfc.toUtf8();
-        const QByteArray foldedSecret = folded(asItIs).isNull() ? asItIs : folded(asItIs);
+        const QByteArray foldedBytes = folded(asItIs);
+        const QByteArray foldedSecret = foldedBytes.isNull() ? asItIs : foldedBytes;
+        const QByteArray decomposed = secret.normalized(QString::NormalizationForm_D).toUtf8();
         QSet<QByteArray> seen;
+        // A part of the secret as it is is no form of it.
+        const auto partOfTheSecret = [&](const QByteArray& bytes) {
+            return asItIs.contains(bytes) || decomposed.contains(bytes) || foldedSecret.contains(bytes);
+        };
         const auto addExact = [&](const QByteArray& bytes, bool derived, bool bounded = false) {
-            if (!seen.contains(bytes)) {
+            if (!seen.contains(bytes) && !(derived && partOfTheSecret(bytes))) {
                 seen.insert(bytes);
                 add(exact, bytes, {chars, 0, derived, bounded, false});
             }
         };
-        for (const QByteArray& bytes :
-             {asItIs, secret.normalized(QString::NormalizationForm_D).toUtf8(), foldedSecret})
+        for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret})
             addExact(bytes, false);
-        const QString head = encodedHead(nfc);
+        const QString head = headOf(nfc, kEncodedChars);
         const bool whole = head.size() == nfc.size();
         const QByteArray headBytes = head.toUtf8();
         for (const QByteArray& form : oneStepForms(head, whole))
             addExact(form, true);
         for (const QByteArray& list : decimalLists(head))
             addExact(list, true, true);
-        const Texts first = chainEncodings(headBytes, whole);
-        for (const QByteArray& inner : first) {
+        for (const QByteArray& inner : chainEncodings(headBytes, whole))
             addExact(inner, true);
+        const QString chained = headOf(nfc, kChainedChars);
+        for (const QByteArray& inner : chainEncodings(chained.toUtf8(), chained.size() == nfc.size()))
             for (const QByteArray& outer : chainEncodings(inner, false))
                 addExact(outer, true);
-        }
         // Skeletons: of the secret, and of its Base64 and hex, found cut by spacing or
         // punctuation.
         QSet<QByteArray> seenSkeletons;

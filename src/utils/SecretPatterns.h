@@ -19,7 +19,7 @@ namespace halix {
 // \u{...}, U+XXXX, CSS escapes, HTML references, quoted-printable, \x and octal escapes, its
 // bytes or code points as decimal lists; and each of the byte encodings of an encoding of
 // the secret (Base64 of its percent-encoding, say). A long secret's encodings are those of its
-// head. A text is searched as it stands, folded as the secrets are, without its line breaks and
+// head (a shorter one for the chains). A text is searched as it stands, folded as the secrets are, without its line breaks and
 // the spacing around them, and as a skeleton of its letters and digits, against the skeletons
 // of the secrets and of their Base64 and hex (written spaced or cut by punctuation).
 class SecretPatterns
@@ -30,8 +30,9 @@ public:
 
     explicit SecretPatterns(const QStringList& secrets);
 
-    // How many characters of a long secret its encodings hold.
+    // How many characters of a long secret its encodings hold, and its chains of two encodings.
     static constexpr qsizetype kEncodedChars = 16;
+    static constexpr qsizetype kChainedChars = 8;
     // In a text decoded from another, a form of fewer bytes than this that is not the secret
     // itself is not looked for: decoded bytes hold short strings by chance.
     static constexpr qsizetype kMinDecodedFormBytes = 6;
