@@ -30,8 +30,7 @@ public:
 
     // Calls `found(match)` for each occurrence of a pattern in `text`, in the order of their ends,
     // until it returns true, and gives true then; false when the text is searched to its end.
-    template <typename Found>
-    bool find(QByteArrayView text, Found&& found) const
+    template <typename Found> bool find(QByteArrayView text, Found&& found) const
     {
         if (isEmpty())
             return false;

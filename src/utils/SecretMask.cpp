@@ -111,10 +111,6 @@ QString maskKeyedValues(const QString& text)
     return out;
 }
 
-// How many times escapes are decoded, one level of quoting each: JSON quoted in a JSON string
-// quoted in a message, and so on.
-constexpr int kMaxEscapeLevels = 8;
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -871,7 +867,7 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
                 continue;
             if (patterns->foundIn(further, minChars, chain > 0))
                 return true;
-            if (chain >= kMaxChain || quotes >= kMaxEscapeLevels)
+            if (chain >= kMaxChain || quotes >= SecretPatterns::kQuotingLevels)
                 continue;
             if (further.size() > budget)
                 return true;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace halix {
 
@@ -30,8 +31,7 @@ QByteArray hexDigits(uint value, int minDigits, bool upper)
 }
 
 // Each code point of `text` written by `write`.
-template <typename Write>
-QByteArray eachCodePoint(const QString& text, Write write)
+template <typename Write> QByteArray eachCodePoint(const QString& text, Write write)
 {
     QByteArray out;
     for (const uint code : text.toUcs4())
@@ -40,8 +40,7 @@ QByteArray eachCodePoint(const QString& text, Write write)
 }
 
 // Each UTF-16 unit of `text` written by `write`.
-template <typename Write>
-QByteArray eachUnit(const QString& text, Write write)
+template <typename Write> QByteArray eachUnit(const QString& text, Write write)
 {
     QByteArray out;
     for (const QChar unit : text)
@@ -50,8 +49,7 @@ QByteArray eachUnit(const QString& text, Write write)
 }
 
 // Each byte written by `write`.
-template <typename Write>
-QByteArray eachByte(const QByteArray& bytes, Write write)
+template <typename Write> QByteArray eachByte(const QByteArray& bytes, Write write)
 {
     QByteArray out;
     for (const char byte : bytes)
@@ -92,15 +90,14 @@ QByteArray stableMiddle(const QByteArray& bytes, int before, const char* letters
 // The encoding of `bytes` alone, the last character filled with zero bits, without padding.
 QByteArray encodedAlone(const QByteArray& bytes, const char* letters, int bits)
 {
-    return stableMiddle(bytes + QByteArray(bits, '\0'), 0, letters, bits)
-        .left((8 * bytes.size() + bits - 1) / bits);
+    return stableMiddle(bytes + QByteArray(bits, '\0'), 0, letters, bits).left((8 * bytes.size() + bits - 1) / bits);
 }
 
 // The encoding of `bytes` at every alignment, and alone when `whole`.
 Texts baseEncoded(const QByteArray& bytes, const char* letters, int bits, bool whole)
 {
     Texts out;
-    const int alignments = bits == 6 ? 3 : 5;
+    const int alignments = std::lcm(bits, 8) / 8;
     for (int before = 0; before < alignments; ++before)
         out.append(stableMiddle(bytes, before, letters, bits));
     if (whole)
@@ -230,10 +227,10 @@ QByteArray decimalList(const QList<uint>& values, const QByteArray& separator)
 }
 
 // Windows-1252 at 0x80 to 0x9f (the five bytes it leaves unassigned read as Latin-1).
-constexpr char16_t kWindows1252[32] = {
-    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+constexpr char16_t kWindows1252[32] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+                                       0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+                                       0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+                                       0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
 
 // UTF-8 read as Latin-1, or as Windows-1252, and written again in UTF-8.
 QByteArray misread(const QByteArray& bytes, bool windows)
@@ -293,11 +290,13 @@ Texts oneStepForms(const QString& secret, bool whole)
         reversed += QString::fromUcs4(reinterpret_cast<const char32_t*>(&*code), 1);
     out += {reversed.toUtf8(), rot13(bytes), misread(bytes, false), misread(bytes, true)};
     // JSON escapes, and quoted again and again: JSON in a string of JSON in a string.
-    for (const QByteArray& escaped : {bytes, jsonEscaped(secret, false, true, false),
-                                      jsonEscaped(secret, true, true, false), jsonEscaped(secret, true, false, true)}) {
-        QByteArray level = escaped;
-        for (int depth = 0; depth < 8; ++depth, level = quoted(level))
-            out.append(level);
+    for (const bool upper : {false, true}) {
+        for (const QByteArray& escaped :
+             {bytes, jsonEscaped(secret, upper, true, false), jsonEscaped(secret, upper, false, true)}) {
+            QByteArray level = escaped;
+            for (int depth = 0; depth < SecretPatterns::kQuotingLevels; ++depth, level = quoted(level))
+                out.append(level);
+        }
     }
     for (const bool bigEndian : {false, true}) {
         const QByteArray units = utf16(secret, bigEndian);
@@ -324,8 +323,7 @@ Texts oneStepForms(const QString& secret, bool whole)
         out.append(points.join(separator));
     }
     out += {bytes.toHex(':'), eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ','; }).chopped(1),
-            eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ", "; }).chopped(2),
-            htmlNamed(secret)};
+            eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ", "; }).chopped(2), htmlNamed(secret)};
     return out;
 }
 
@@ -365,7 +363,10 @@ std::pair<qsizetype, std::optional<char32_t>> codePointAt(const uchar* bytes, qs
     const uchar lead = bytes[at];
     if (lead < 0x80)
         return {1, lead};
-    const qsizetype length = lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
+    const qsizetype length = lead >= 0xc2 && lead < 0xe0   ? 2
+                             : lead >= 0xe0 && lead < 0xf0 ? 3
+                             : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                           : 0;
     if (length == 0 || at + length > n)
         return {1, std::nullopt};
     char32_t code = lead & (0x7f >> length);
@@ -393,9 +394,10 @@ QByteArray folded(QByteArrayView text)
     QString kept;
     kept.reserve(decoded.size());
     for (qsizetype at = 0; at < decoded.size(); ++at) {
-        const bool pair = decoded.at(at).isHighSurrogate() && at + 1 < decoded.size() &&
-                          decoded.at(at + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(decoded.at(at), decoded.at(at + 1)) : decoded.at(at).unicode();
+        const bool pair =
+            decoded.at(at).isHighSurrogate() && at + 1 < decoded.size() && decoded.at(at + 1).isLowSurrogate();
+        const char32_t code =
+            pair ? QChar::surrogateToUcs4(decoded.at(at), decoded.at(at + 1)) : decoded.at(at).unicode();
         if (!isFormat(code))
             kept += QStringView(decoded).mid(at, pair ? 2 : 1);
         at += pair ? 1 : 0;

@@ -19,9 +19,9 @@ namespace halix {
 // \u{...}, U+XXXX, CSS escapes, HTML references, quoted-printable, \x and octal escapes, its
 // bytes or code points as decimal lists; and each of the byte encodings of an encoding of
 // the secret (Base64 of its percent-encoding, say). A long secret's encodings are those of its
-// head (a shorter one for the chains). A text is searched as it stands, folded as the secrets are, without its line breaks and
-// the spacing around them, and as a skeleton of its letters and digits, against the skeletons
-// of the secrets and of their Base64 and hex (written spaced or cut by punctuation).
+// head (a shorter one for the chains). A text is searched as it stands, folded as the secrets are, without its line
+// breaks and the spacing around them, and as a skeleton of its letters and digits, against the skeletons of the secrets
+// and of their Base64 and hex (written spaced or cut by punctuation).
 class SecretPatterns
 {
 public:
@@ -33,6 +33,9 @@ public:
     // How many characters of a long secret its encodings hold, and its chains of two encodings.
     static constexpr qsizetype kEncodedChars = 16;
     static constexpr qsizetype kChainedChars = 8;
+    // How many levels of JSON quoting are read: JSON quoted in a JSON string quoted in a
+    // message, and so on.
+    static constexpr int kQuotingLevels = 8;
     // In a text decoded from another, a form of fewer bytes than this that is not the secret
     // itself is not looked for: decoded bytes hold short strings by chance.
     static constexpr qsizetype kMinDecodedFormBytes = 6;
@@ -50,11 +53,11 @@ public:
 private:
     struct Form
     {
-        qsizetype chars;  // of the secret
-        qsizetype bytes;  // of the pattern
-        bool derived;     // not the secret as it is
-        bool bounded;     // found only where it stands apart
-        bool skeleton;    // looked for in the skeleton of a text
+        qsizetype chars; // of the secret
+        qsizetype bytes; // of the pattern
+        bool derived;    // not the secret as it is
+        bool bounded;    // found only where it stands apart
+        bool skeleton;   // looked for in the skeleton of a text
     };
 
     void add(std::vector<std::pair<QByteArray, quint32>>& patterns, const QByteArray& bytes, Form form);

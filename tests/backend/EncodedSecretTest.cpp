@@ -358,8 +358,8 @@ const char* containerName(Container c)
 
 // Each form in each container with each secret it carries and `keep` keeps.
 template <typename Form, size_t forms, size_t containers, typename Keep>
-std::vector<std::tuple<Form, Container, Secret>> table(const Form (&all)[forms],
-                                                       const Container (&in)[containers], Keep keep)
+std::vector<std::tuple<Form, Container, Secret>> table(const Form (&all)[forms], const Container (&in)[containers],
+                                                       Keep keep)
 {
     std::vector<std::tuple<Form, Container, Secret>> cases;
     for (const Form& form : all)
@@ -371,8 +371,7 @@ std::vector<std::tuple<Form, Container, Secret>> table(const Form (&all)[forms],
 }
 
 // The name of a case of a table.
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info)
 {
     return std::string(std::get<0>(info.param).name) + "_in_" + containerName(std::get<1>(info.param)) + "_" +
            std::get<2>(info.param).name;

@@ -172,10 +172,13 @@ const Form kForms[] = {
     {"base64_spaced_every_four", base64Spaced},
     {"js_code_point_escapes",
      [](const QString& s) {
-         return everyCodePoint(s, [](uint c) { return QStringLiteral("\\u{") + hexOf(c, 1, false) + QLatin1Char('}'); });
+         return everyCodePoint(s,
+                               [](uint c) { return QStringLiteral("\\u{") + hexOf(c, 1, false) + QLatin1Char('}'); });
      }},
     {"percent_u",
-     [](const QString& s) { return everyCodePoint(s, [](uint c) { return QStringLiteral("%u") + hexOf(c, 4, true); }); }},
+     [](const QString& s) {
+         return everyCodePoint(s, [](uint c) { return QStringLiteral("%u") + hexOf(c, 4, true); });
+     }},
     {"unicode_notation",
      [](const QString& s) {
          return everyCodePoint(s, [](uint c) { return QStringLiteral("U+") + hexOf(c, 4, true) + QLatin1Char(' '); });
@@ -240,7 +243,8 @@ TEST(SecretForms, TextsWithoutASecretAreShown)
         QStringLiteral("request 123e4567-e89b-12d3-a456-426614174000"),
         answer(QStringLiteral("the line 0140000001 is busy,\n retry in 5 minutes")),
         QStringLiteral(R"([{"id": 90, "to": "0140000001", "mos": 4.3}, {"id": 113, "to": "0140000002", "mos": 2.1}])"),
-        QStringLiteral("Réponse du serveur : la file « Accueil » n\u2019existe plus.\r\nVérifiez le plan d\u2019appel."),
+        QStringLiteral(
+            "Réponse du serveur : la file « Accueil » n\u2019existe plus.\r\nVérifiez le plan d\u2019appel."),
         QStringLiteral("ＡＢＣ full width, zero\u200bwidth and soft\u00adhyphen text"),
         QStringLiteral("U+0041 U+0042, \\u{41}, %u0041, \\41 , [65, 66, 67]"),
     };
@@ -261,14 +265,15 @@ TEST(SecretForms, TextPastTheDecodingBudgetIsWithheld)
     const QString prefix = decodingHeavyText();
     const QString password = QStringLiteral("pässwörd");
     const SecretMask mask(QStringList{password});
-    for (const QString& text : {prefix, prefix + htmlNumeric(base64(percent(password).toLatin1(), 0)),
-                                prefix + jsonQuoted(password, 4)}) {
+    for (const QString& text :
+         {prefix, prefix + htmlNumeric(base64(percent(password).toLatin1(), 0)), prefix + jsonQuoted(password, 4)}) {
         SCOPED_TRACE(text.right(120).toStdString());
         EXPECT_TRUE(mask.reveals(text));
         EXPECT_TRUE(mask.body(text.toUtf8()).contains(QStringLiteral("withheld")));
     }
     // Ordinary text of the same length is read whole and shown.
-    const QString ordinary = QStringLiteral("The queue Accueil rings 3 phones for 20 s, then the voicemail. ").repeated(70);
+    const QString ordinary =
+        QStringLiteral("The queue Accueil rings 3 phones for 20 s, then the voicemail. ").repeated(70);
     EXPECT_FALSE(mask.reveals(ordinary));
 }
 
