@@ -13,8 +13,8 @@ namespace halix {
 struct SSEModel
 {
     QString data;
-    // A line of the event written to the console and its data, read as one text, repeat a secret:
-    // none of them is shown.
+    // The event's data and its line written to the console repeat a secret, read as one text:
+    // neither is shown.
     bool withheld = false;
     bool operator==(const SSEModel&) const = default;
 };
@@ -50,7 +50,10 @@ public:
     // than ... characters", ...), or empty.
     QString failure() const;
     // The characters held for the line and the event being read.
-    qsizetype bufferedChars() const { return m_line.size() + m_current.data.size(); }
+    qsizetype bufferedChars() const
+    {
+        return m_line.size() + m_current.data.size() + (m_unknownLine ? m_unknownLine->size() : 0);
+    }
     // The lines with an unknown field skipped after the one written to the console.
     qint64 moreUnknownLines() const { return m_unknownLines > 1 ? m_unknownLines - 1 : 0; }
     // Writes the line with an unknown field of an event not completed.
