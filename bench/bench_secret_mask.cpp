@@ -3,9 +3,13 @@
 // characters, backslashes nested eight levels deep, and text in the other forms a secret is
 // looked for in (hex and Base32 in one run, hex bytes apart and 0x lists, percent-encoding and
 // percent-encoding of it, quoted-printable, \x and octal escapes, HTML references numeric and
-// named, Base64 in lines of 76), each decoded text searched again in every form. The time must
-// grow with the size of the body, not faster ("BigO" of each family).
+// named, Base64 in lines of 76), each decoded text searched again in every form; text the search
+// folds (fullwidth letters, zero-width spaces, soft hyphens, line breaks, letters spaced out);
+// and units that each decode in several forms, past the decoding budget. The time must grow with
+// the size of the body, not faster ("BigO" of each family). Besides, the forms of a session's
+// secrets computed anew.
 #include "utils/SecretMask.h"
+#include "utils/SecretPatterns.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -138,6 +142,26 @@ QByteArray base64LinesText(qsizetype size)
     return lines.left(size);
 }
 
+// Text read folded: in NFKC without format characters, without line breaks, as a skeleton.
+QByteArray foldedText(qsizetype size)
+{
+    return repeated("R\xc3\xa9ponse \xef\xbd\x86\xef\xbd\x95\xef\xbd\x8c\xef\xbd\x8c zero\xe2\x80\x8bwidth "
+                    "soft\xc2\xadhyphen line\r\n  break ",
+                    size);
+}
+
+QByteArray spacedLetters(qsizetype size)
+{
+    return repeated("a b c 7 k p - q 2 x . ", size);
+}
+
+// Units that each decode in five forms and more: a text of them is withheld once their readings
+// pass the budget.
+QByteArray decodingHeavyText(qsizetype size)
+{
+    return repeated(QByteArray(1000, 'V') + "%41=41\\x41&amp;\\n+", size);
+}
+
 void run(benchmark::State& state, QByteArray (*make)(qsizetype), const SecretMask& secrets = mask())
 {
     const QByteArray body = make(state.range(0));
@@ -215,6 +239,28 @@ void BM_Base64Lines(benchmark::State& state)
 {
     run(state, base64LinesText);
 }
+void BM_FoldedText(benchmark::State& state)
+{
+    runShown(state, foldedText);
+}
+void BM_SpacedLetters(benchmark::State& state)
+{
+    runShown(state, spacedLetters);
+}
+void BM_DecodingHeavy(benchmark::State& state)
+{
+    run(state, decodingHeavyText, longerSecretsMask());
+}
+
+// The forms of a session's secrets (two tokens and a password), computed when the secrets change.
+void BM_SecretFormsBuilt(benchmark::State& state)
+{
+    const QStringList secrets{QStringLiteral("Qm9vdHN0cmFw-tOkEn_8f3a91c2d4e5f60718293a4b5c6d7e"),
+                              QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c"),
+                              QStringLiteral("p\u00e4ssw\u00f6rd!")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SecretPatterns(secrets));
+}
 
 // Bodies from 256 KiB to 16 MiB.
 void sized(benchmark::internal::Benchmark* bench)
@@ -238,3 +284,7 @@ BENCHMARK(BM_QuotedPrintable)->Apply(sized);
 BENCHMARK(BM_BackslashEscapes)->Apply(sized);
 BENCHMARK(BM_HtmlNamed)->Apply(sized);
 BENCHMARK(BM_Base64Lines)->Apply(sized);
+BENCHMARK(BM_FoldedText)->Apply(sized);
+BENCHMARK(BM_SpacedLetters)->Apply(sized);
+BENCHMARK(BM_DecodingHeavy)->Apply(sized);
+BENCHMARK(BM_SecretFormsBuilt)->Unit(benchmark::kMillisecond);

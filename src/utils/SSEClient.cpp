@@ -147,6 +147,7 @@ void SSESubscription::close()
     m_silenceTimer.stop();
     m_durationTimer.stop();
     m_drainTimer.stop();
+    m_parser.flush();
     if (const qint64 more = m_parser.moreUnknownLines(); more > 0)
         Console::write(QStringLiteral("SSEClient error 0 : %1 more lines with an unknown field ignored").arg(more));
     reply->disconnect(this);

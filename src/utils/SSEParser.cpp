@@ -1,6 +1,10 @@
 #include "utils/SSEParser.h"
 
 #include "utils/Console.h"
+#include "utils/SecretMask.h"
+#include "utils/SessionSecrets.h"
+
+#include <algorithm>
 
 namespace halix {
 
@@ -50,6 +54,7 @@ QList<SSEModel> SSEParser::feed(QByteArrayView bytes)
                 QStringLiteral("the stream sent more than %1 characters without an event").arg(kMaxCharsWithoutEvent);
         if (!m_overflow.isEmpty()) {
             m_overflowed = true;
+            flush();
             m_inData = false;
             m_line.clear();
             m_current = SSEModel{};
@@ -82,7 +87,9 @@ void SSEParser::endLine(QList<SSEModel>& events)
             ++m_charsWithoutEvent;
             return;
         }
-        events.append(std::exchange(m_current, SSEModel{}));
+        SSEModel event = std::exchange(m_current, SSEModel{});
+        writeUnknownLine(&event);
+        events.append(std::move(event));
         m_charsWithoutEvent = 0;
         return;
     }
@@ -95,8 +102,27 @@ void SSEParser::endLine(QList<SSEModel>& events)
     if (field.isEmpty() || field == QLatin1String("data") || field == QLatin1String("event") ||
         field == QLatin1String("id") || field == QLatin1String("retry"))
         return;
-    if (m_unknownLines++ == 0)
-        Console::write(QStringLiteral("SSEClient error 0 : ") + line);
+    if (m_unknownLines++ == 0) {
+        m_unknownLine = line;
+        m_unknownLineAt = m_current.data.size();
+    }
+}
+
+void SSEParser::writeUnknownLine(SSEModel* event)
+{
+    if (!m_unknownLine)
+        return;
+    const QString line = *std::exchange(m_unknownLine, std::nullopt);
+    if (event) {
+        // The event as its lines came, as far as a console line shows it.
+        const qsizetype examined = Console::kMaxLineChars + SecretMask::kSecretReach;
+        const QString& data = event->data;
+        const QString whole = data.left(std::min(m_unknownLineAt, examined)) + line + QLatin1Char('\n') +
+                              data.mid(m_unknownLineAt, examined);
+        event->withheld = SecretMask(SessionSecrets::all()).withholds(whole, Console::kMaxLineChars);
+    }
+    Console::write(QStringLiteral("SSEClient error 0 : ") +
+                   (event && event->withheld ? SecretMask::withheldText(line.size()) : line));
 }
 
 } // namespace halix

@@ -1,6 +1,8 @@
 #include "utils/SecretMask.h"
 
 #include "models/json/SecretKeys.h"
+#include "utils/HtmlNames.h"
+#include "utils/SecretPatterns.h"
 
 #include <algorithm>
 #include <array>
@@ -108,10 +110,6 @@ QString maskKeyedValues(const QString& text)
     out += QStringView(text).mid(copied);
     return out;
 }
-
-// How many times escapes are decoded, one level of quoting each: JSON quoted in a JSON string
-// quoted in a message, and so on.
-constexpr int kMaxEscapeLevels = 8;
 
 int hexValue(char c)
 {
@@ -380,42 +378,6 @@ QByteArray hexListsDecoded(const QByteArray& text, qsizetype shortest)
     return out.isEmpty() ? QByteArray() : out;
 }
 
-// The named character references of HTML that a text is likely to use: those of the ASCII
-// punctuation, of Latin-1 and of the common typographic signs.
-const std::unordered_map<std::string_view, char32_t>& htmlNames()
-{
-    static const std::unordered_map<std::string_view, char32_t> names = [] {
-        std::unordered_map<std::string_view, char32_t> all{
-            {"excl", '!'},     {"quot", '"'},     {"QUOT", '"'},     {"num", '#'},       {"dollar", '$'},
-            {"percnt", '%'},   {"amp", '&'},      {"AMP", '&'},      {"apos", '\''},     {"lpar", '('},
-            {"rpar", ')'},     {"ast", '*'},      {"midast", '*'},   {"plus", '+'},      {"comma", ','},
-            {"period", '.'},   {"sol", '/'},      {"colon", ':'},    {"semi", ';'},      {"lt", '<'},
-            {"LT", '<'},       {"equals", '='},   {"gt", '>'},       {"GT", '>'},        {"quest", '?'},
-            {"commat", '@'},   {"lsqb", '['},     {"lbrack", '['},   {"bsol", '\\'},     {"rsqb", ']'},
-            {"rbrack", ']'},   {"Hat", '^'},      {"lowbar", '_'},   {"UnderBar", '_'},  {"grave", '`'},
-            {"lcub", '{'},     {"lbrace", '{'},   {"verbar", '|'},   {"vert", '|'},      {"rcub", '}'},
-            {"rbrace", '}'},   {"euro", 0x20ac},  {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018},
-            {"rsquo", 0x2019}, {"ldquo", 0x201c}, {"rdquo", 0x201d}, {"hellip", 0x2026}, {"bull", 0x2022},
-            {"trade", 0x2122}};
-        // U+00A0 to U+00FF, in order
-        static constexpr std::string_view kLatin1[] = {
-            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
-            "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
-            "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
-            "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
-            "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
-            "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
-            "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-            "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-        for (size_t i = 0; i < std::size(kLatin1); ++i)
-            all.emplace(kLatin1[i], char32_t(0xa0 + i));
-        return all;
-    }();
-    return names;
-}
-
 constexpr qsizetype kLongestHtmlName = 8;
 
 // The HTML character reference at `at` (a '&'): numeric (&#112; or &#x70;) or named (&amp;),
@@ -640,19 +602,44 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
     return out;
 }
 
+// The string values of the JSON a text holds (not its keys), one after the other: a secret cut
+// into two values reads whole. Null when the text holds fewer than two.
+QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
+{
+    QByteArray out;
+    int values = 0;
+    const qsizetype n = text.size();
+    for (qsizetype open = text.indexOf('"'); open >= 0 && open + 1 < n;) {
+        qsizetype close = open + 1;
+        while (close < n && text.at(close) != '"')
+            close += text.at(close) == '\\' ? 2 : 1;
+        if (close >= n)
+            break;
+        qsizetype after = close + 1;
+        while (after < n && (text.at(after) == ' ' || text.at(after) == '\t' || isLineBreak(text.at(after))))
+            ++after;
+        if (after >= n || text.at(after) != ':') {
+            out.append(text.constData() + open + 1, close - open - 1);
+            ++values;
+        }
+        open = text.indexOf('"', close + 1);
+    }
+    return values < 2 ? QByteArray() : out;
+}
+
 // A form a secret may be written in: how a reader turns a text back into what it says. The
 // decoder gives the bytes (UTF-8) the text reads as, or null when the text holds nothing in that
-// form; `shortest` is the length in bytes of the shortest secret sought.
+// form; `shortest` is the length in bytes of the shortest form of a secret sought.
 struct SecretForm
 {
     QByteArray (*decode)(const QByteArray& text, qsizetype shortest);
-    // What a reader does to the text: nothing, remove one level of quoting, or decode it.
-    enum Step { asItStands, unquoting, decoding } step;
+    // What a reader does to the text: remove one level of quoting, or decode it.
+    enum Step { unquoting, decoding } step;
 };
 
 const SecretForm kSecretForms[] = {
-    // as it stands
-    {[](const QByteArray& text, qsizetype) { return text; }, SecretForm::asItStands},
+    // the string values of JSON joined
+    {jsonStringsJoined, SecretForm::unquoting},
     // JSON escapes, some characters escaped or all
     {jsonUnescaped, SecretForm::unquoting},
     // Base64, standard or url-safe alphabet
@@ -692,11 +679,6 @@ constexpr qsizetype kMinDecodedBytes = 64 << 10;
 QString withheld(qsizetype bytes)
 {
     return QStringLiteral("<answer of %1 bytes withheld: it repeats a secret>").arg(bytes);
-}
-
-QString withheldText(qsizetype characters)
-{
-    return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(characters);
 }
 
 // A secret of at least `minChars` characters.
@@ -831,33 +813,34 @@ QString SecretMask::body(const QByteArray& bytes) const
     return text;
 }
 
+bool SecretMask::withholds(const QString& text, qsizetype shownChars) const
+{
+    return reveals(maskedText(text.left(shownChars + kSecretReach)));
+}
+
 QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
 {
+    if (withholds(text, shownChars))
+        return withheldText(text.size());
     const qsizetype examined = shownChars + kSecretReach;
-    if (text.size() <= examined) {
-        const QString shown = maskedText(text);
-        return reveals(shown) ? withheldText(text.size()) : shown;
-    }
-    const QString head = maskedText(text.left(examined));
-    return reveals(head) ? withheldText(text.size()) : head + text.mid(examined);
+    return text.size() <= examined ? maskedText(text) : maskedText(text.left(examined)) + text.mid(examined);
+}
+
+QString SecretMask::withheldText(qsizetype characters)
+{
+    return QStringLiteral("<text of %1 characters withheld: it repeats a secret>").arg(characters);
 }
 
 bool SecretMask::reveals(const QString& text, qsizetype minChars) const
 {
-    // Compared in NFC; a decoded text, not normalised, is searched for the secret decomposed too.
-    QList<QByteArray> sought;
-    qsizetype shortest = std::numeric_limits<qsizetype>::max();
-    for (const QString& secret : atLeast(m_values, minChars)) {
-        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
-            const QByteArray bytes = secret.normalized(form).toUtf8();
-            if (!sought.contains(bytes))
-                sought.append(bytes);
-            shortest = std::min(shortest, bytes.size());
-        }
-    }
-    if (sought.isEmpty())
+    if (atLeast(m_values, minChars).isEmpty())
         return false;
-    // Each text read is searched again in every form, breadth first, while the budget lasts.
+    // Every form computed from the secrets is looked for in the text and in each text read from
+    // it; decoding only adds what these forms miss.
+    const std::shared_ptr<const SecretPatterns> patterns = SecretPatterns::of(m_values);
+    // Decoded bytes hold short strings by chance: only longer forms are looked for in them.
+    const qsizetype shortestForm = patterns->shortestBytes(minChars, false);
+    const qsizetype shortestDecoded = patterns->shortestBytes(minChars, true);
     struct Reading
     {
         QByteArray text;
@@ -865,23 +848,29 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
         int quotes;
     };
     QList<Reading> readings{{text.normalized(QString::NormalizationForm_C).toUtf8(), 0, 0}};
+    if (patterns->foundIn(readings.first().text, minChars, false))
+        return true;
+    // Each text read is searched again in every form, breadth first, while the budget lasts; a
+    // text past it is withheld, as unread.
     qsizetype budget = kDecodedBytesPerByte * readings.first().text.size() + kMinDecodedBytes;
     for (qsizetype next = 0; next < readings.size(); ++next) {
         const Reading reading = std::exchange(readings[next], {});
         for (const SecretForm& form : kSecretForms) {
+            const int chain = reading.chain + (form.step == SecretForm::decoding ? 1 : 0);
+            const int quotes = reading.quotes + (form.step == SecretForm::unquoting ? 1 : 0);
+            const qsizetype shortest = chain > 0 ? shortestDecoded : shortestForm;
             const QByteArray read = form.decode(reading.text, shortest);
             if (read.isNull())
                 continue;
-            for (const QByteArray& secret : sought)
-                if (read.contains(secret))
-                    return true;
-            const int chain = reading.chain + (form.step == SecretForm::decoding ? 1 : 0);
-            const int quotes = reading.quotes + (form.step == SecretForm::unquoting ? 1 : 0);
-            if (form.step == SecretForm::asItStands || chain >= kMaxChain || quotes >= kMaxEscapeLevels)
-                continue;
             QByteArray further = textStretches(read, shortest);
-            if (further.isEmpty() || further.size() > budget)
+            if (further.isEmpty())
                 continue;
+            if (patterns->foundIn(further, minChars, chain > 0))
+                return true;
+            if (chain >= kMaxChain || quotes >= SecretPatterns::kQuotingLevels)
+                continue;
+            if (further.size() > budget)
+                return true;
             budget -= further.size();
             readings.append({std::move(further), chain, quotes});
         }

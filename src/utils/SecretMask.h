@@ -19,7 +19,8 @@ namespace halix {
 // inside a text that quotes JSON (a message repeating the document sent), as a JSON string
 // equal to a secret of the request, and, for a secret long enough not to garble the rest,
 // wherever it appears in a text. A body that still holds a secret of the request after masking,
-// a short one as it is or any one escaped or encoded, is withheld as a whole.
+// a short one as it is or any one escaped, encoded, spaced out or cut by a line break, is
+// withheld as a whole: a body or an event is examined whole before it is cut into console lines.
 class SecretMask
 {
 public:
@@ -55,19 +56,28 @@ public:
     static constexpr qsizetype kSecretReach = 4096;
 
     // A text as a console line may show it: masked as by maskedText(), or withheld whole when
-    // a secret still stands in it in any form (see reveals()). Of a text longer than
-    // `shownChars` (the console's cut), only that head and kSecretReach beyond it are examined.
+    // a secret still stands in it in any form (see withholds()).
     QString shownText(const QString& text, qsizetype shownChars) const;
+    // Whether a secret still stands in `text` in any form once masked (see reveals()). Of a
+    // text longer than `shownChars` (the console's cut), only that head and kSecretReach beyond
+    // it are examined.
+    bool withholds(const QString& text, qsizetype shownChars) const;
+    // What stands for a withheld text.
+    static QString withheldText(qsizetype characters);
     // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a
-    // form a reader can turn back into it: as it is (compared in NFC), behind JSON escapes (\u
-    // with hex digits in either case, some characters escaped or all), in Base64 (the standard or
-    // the url-safe alphabet, wrapped in lines or not), Base32 or hex (alone or inside a longer
-    // encoding, at any alignment), as hex bytes apart (64 65, 64:65, 0x64,0x65), percent- or
-    // form-encoded, quoted-printable, as \x or octal escapes, or as HTML character references
-    // (numeric or named). What each form gives is searched again in every form: at any depth of
-    // JSON quoting, and through chains of up to three decodings (Base64 of percent-encoding, say)
-    // while a budget of bytes decoded, in proportion to the text, lasts. The encodings are read
-    // over the UTF-8 bytes, the references over code points. Linear in the text.
+    // form a reader can turn back into it. Looked for at once, computed from the secrets
+    // (SecretPatterns): the forms a reader sees at a glance (the text folded in NFKC without
+    // format characters, without its line breaks and the blanks around them, or as a skeleton of
+    // its letters and digits), encodings and chains of two of them. Then the text is decoded:
+    // from JSON escapes (\u with hex digits in either case, some characters escaped or all, the
+    // string values of JSON joined), Base64 (the standard or the url-safe alphabet, wrapped in
+    // lines or not), Base32 or hex (alone or inside a longer encoding, at any alignment), hex
+    // bytes apart (64 65, 64:65, 0x64,0x65), percent- or form-encoding, quoted-printable, \x or
+    // octal escapes, HTML character references (numeric or named); what each gives is searched
+    // again in every form: at any depth of JSON quoting, and through chains of up to three
+    // decodings, within a budget of bytes decoded in proportion to the text. A text whose
+    // reading would pass the budget reveals a secret, as unread. The encodings are read over
+    // the UTF-8 bytes, the references over code points. Linear in the text.
     bool reveals(const QString& text, qsizetype minChars = 1) const;
 
 private:

@@ -7,6 +7,7 @@
 // in an assistant event line. As it is, or escaped in a JSON body that is read as JSON, a secret
 // long enough is masked where it stands; any other way the body or the line is withheld.
 #include "BackendFixture.h"
+#include "support/SecretForms.h"
 
 #include "controllers/site/CallLogController.h"
 #include "controllers/velmira/AIController.h"
@@ -38,7 +39,7 @@ struct Encoding
     Form form;
 };
 
-enum class Container { jsonBody, jsonThenText, textBody, eventLine, callLogAnswer };
+enum class Container { jsonBody, jsonThenText, textBody, eventLine, callLogAnswer, eventStream };
 
 std::ostream& operator<<(std::ostream& os, const Secret& s)
 {
@@ -349,26 +350,69 @@ const char* containerName(Container c)
         return "event_line";
     case Container::callLogAnswer:
         return "call_log_answer";
+    case Container::eventStream:
+        return "event_stream";
     }
     return "";
+}
+
+// Each form in each container with each secret it carries and `keep` keeps.
+template <typename Form, size_t forms, size_t containers, typename Keep>
+std::vector<std::tuple<Form, Container, Secret>> table(const Form (&all)[forms], const Container (&in)[containers],
+                                                       Keep keep)
+{
+    std::vector<std::tuple<Form, Container, Secret>> cases;
+    for (const Form& form : all)
+        for (const Container container : in)
+            for (const Secret& secret : kSecrets)
+                if (carries(container, secret) && keep(form, container, secret))
+                    cases.emplace_back(form, container, secret);
+    return cases;
+}
+
+// The name of a case of a table.
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_in_" + containerName(std::get<1>(info.param)) + "_" +
+           std::get<2>(info.param).name;
 }
 
 using Case = std::tuple<Encoding, Container, Secret>;
 
 std::vector<Case> cases()
 {
-    std::vector<Case> all;
-    for (const Encoding& encoding : kEncodings)
-        for (const Container container : kContainers)
-            for (const Secret& secret : kSecrets)
-                if (carries(container, secret))
-                    all.emplace_back(encoding, container, secret);
-    return all;
+    return table(kEncodings, kContainers, [](const Encoding&, Container, const Secret&) { return true; });
 }
 
 class SecretShowing : public BackendTest
 {
 protected:
+    // An assistant stream that sends `body` and ends, read to its end as the assistant reads it.
+    void stream(const QByteArray& body)
+    {
+        const QString path = QStringLiteral("velmira/createOrUpdateDialplan");
+        server.respondOnce("POST", api(path), FakeResponse::text(200, body, "text/event-stream"));
+        const std::unique_ptr<SSESubscription> events =
+            SSEClient::subscribeToSSE(json::Json::object(), {}, server.apiUrl(path).toString());
+        AIController::watchStream(container, *events, QStringLiteral("DialPlan1"));
+        EXPECT_TRUE(waitUntil([&] { return !events->isActive(); }));
+    }
+
+    // Shows `form` in the container: neither the console nor the failure of the call shows the
+    // secret or the form. Gives the console's lines.
+    QString showHidden(Container container, const QString& form, const Secret& secret)
+    {
+        ConsoleCapture console;
+        const std::optional<QString> failure = show(container, form, secret);
+        const QString lines = console.all();
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString& shown : {lines, failure.value_or(QString())}) {
+            EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(form)) << shown.toStdString();
+        }
+        return lines;
+    }
+
     // Shows `form` in the container and gives the failure text of the call, if any.
     std::optional<QString> show(Container container, const QString& form, const Secret& secret)
     {
@@ -387,12 +431,16 @@ protected:
             body = message.toUtf8();
             type = "text/plain; charset=utf-8";
             break;
-        case Container::eventLine: {
+        case Container::eventLine:
+        case Container::eventStream: {
             // The live secrets of the sessions, as the sign-in publishes them.
             SessionSecrets::set(this, {secret.value});
             const QString line = QStringLiteral(R"({"messageType": 2, "answer": ")") + message +
                                  QStringLiteral(R"(", "dialplanName": "DialPlan1"})");
-            AIController::handleEvent(this->container, line, QStringLiteral("DialPlan1"));
+            if (container == Container::eventLine)
+                AIController::handleEvent(this->container, line, QStringLiteral("DialPlan1"));
+            else
+                stream("data: " + line.toUtf8() + "\n\n");
             SessionSecrets::set(this, {});
             return std::nullopt;
         }
@@ -424,15 +472,7 @@ TEST_P(EncodedSecret, IsNeverPrinted)
 {
     const auto& [encoding, container, secret] = GetParam();
     const QString form = encoding.encode(secret.value);
-    ConsoleCapture console;
-    const std::optional<QString> failure = show(container, form, secret);
-
-    const QString lines = console.all();
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& shown : {lines, failure.value_or(QString())}) {
-        EXPECT_FALSE(shown.contains(secret.value)) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(form)) << shown.toStdString();
-    }
+    const QString lines = showHidden(container, form, secret);
     // Masked where it stands when long enough: as it is (also where its form keeps it whole, as
     // form-encoding keeps letters and digits) or in a JSON body that a JSON reader decodes;
     // otherwise withheld whole.
@@ -448,11 +488,7 @@ TEST_P(EncodedSecret, IsNeverPrinted)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EncodedSecret, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_in_" +
-                                    containerName(std::get<1>(info.param)) + "_" + std::get<2>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, EncodedSecret, testing::ValuesIn(cases()), caseName<Case>);
 
 // Text that repeats no secret in any form is shown as it is, in every container, also where it
 // holds text in the forms a secret is looked for in: encoded data, a digest, an address, markup,
@@ -489,6 +525,68 @@ TEST_F(SecretShowing, TextWithoutASecretIsShown)
         }
     }
 }
+
+// ---- read at a glance or in a step ----------------------------------------------------------
+
+struct GlanceForm
+{
+    const char* name;
+    std::function<QString(const QString&)> write;
+    bool json = false; // read as such only in JSON
+};
+
+std::ostream& operator<<(std::ostream& os, const GlanceForm& f)
+{
+    return os << f.name;
+}
+
+const GlanceForm kGlanceForms[] = {
+    {"cut_by_a_line_feed", [](const QString& s) { return cutInTwo(s, QStringLiteral("\n")); }},
+    {"cut_by_crlf_and_blanks", [](const QString& s) { return cutInTwo(s, QStringLiteral(" \r\n\t")); }},
+    {"letters_spaced", [](const QString& s) { return apart(s, QStringLiteral(" ")); }},
+    {"zero_width_spaces", [](const QString& s) { return apart(s, QStringLiteral("\u200b")); }},
+    {"fullwidth", fullwidth},
+    {"reversed", reversed},
+    {"base64_of_utf16", [](const QString& s) { return QString::fromLatin1(utf16(s, false).toBase64()); }},
+    {"html_of_base64_of_percent_after_decoding_heavy_text",
+     [](const QString& s) {
+         return decodingHeavyText() + htmlReferences(base64(percentEncoded(s, true), 0, QByteArray::Base64Encoding),
+                                                     QStringLiteral("&#%1;"), 10, false);
+     }},
+    {"split_across_two_json_fields", [](const QString& s) { return cutInTwo(s, QStringLiteral(R"(", "rest": ")")); },
+     true},
+};
+
+const Container kAllContainers[] = {Container::jsonBody,  Container::jsonThenText,  Container::textBody,
+                                    Container::eventLine, Container::callLogAnswer, Container::eventStream};
+
+using GlanceCase = std::tuple<GlanceForm, Container, Secret>;
+
+std::vector<GlanceCase> glanceCases()
+{
+    return table(kGlanceForms, kAllContainers, [](const GlanceForm& form, Container container, const Secret& secret) {
+        return secret.value.size() >= 3 && !(form.json && container == Container::textBody);
+    });
+}
+
+class GlanceSecret : public SecretShowing, public testing::WithParamInterface<GlanceCase>
+{
+};
+
+// Withheld in every route: the sign-in's refusal, the call log's failure, the assistant's events
+// (read alone, or from the stream, where a line break ends a line of the stream).
+TEST_P(GlanceSecret, IsNeverPrinted)
+{
+    const auto& [form, container, secret] = GetParam();
+    const QString lines = showHidden(container, form.write(secret.value), secret);
+    EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();
+    // Nor the second half of a cut secret on a line of its own.
+    EXPECT_FALSE(lines.contains(QStringLiteral("0 : ") + secret.value.mid(secret.value.size() / 2)))
+        << lines.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlanceSecret, testing::ValuesIn(glanceCases()), caseName<GlanceCase>);
 
 } // namespace
 } // namespace halix::test

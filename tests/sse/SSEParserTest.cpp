@@ -1,5 +1,6 @@
 #include "utils/SSEParser.h"
 #include "support/ConsoleCapture.h"
+#include "utils/SessionSecrets.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,49 @@ TEST(SSEParser, DataLineLongerThanTheLineCapIsOneEvent)
     EXPECT_FALSE(parser.overflowed()) << parser.failure().toStdString();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().data, QString::fromLatin1(value + "\n"));
+}
+
+// The line with an unknown field is written once its event is complete, read with the event's
+// data as one text: a live secret cut by a line break between them withholds the line and marks
+// the event, whichever comes first; a line without one is written as it is.
+TEST(SSEParser, UnknownLineIsReadWithItsEvent)
+{
+    const QString token = QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c");
+    const int owner = 0;
+    SessionSecrets::set(&owner, {token});
+    struct Case
+    {
+        const char* name;
+        QByteArray stream;
+        bool withheld;
+    };
+    const Case cases[] = {
+        {"secret_cut_before_the_line",
+         "data: {\"answer\": \"key 2497fb0be64a464ef94d1850\nbb2a1de96fa1ec2bce98267c\"}\n\n", true},
+        {"secret_cut_after_the_line", "id: 1\n2497fb0be64a464ef94d1850\ndata: bb2a1de96fa1ec2bce98267c\n\n", true},
+        {"no_secret", "data: {\"answer\": \"key 2497fb0be64a\nbb2a1de96fa1ec\"}\n\n", false},
+    };
+    for (const Case& c : cases) {
+        test::ConsoleCapture console;
+        SSEParser parser;
+        const QList<SSEModel> events = parser.feed(c.stream);
+        ASSERT_EQ(events.size(), 1) << c.name;
+        EXPECT_EQ(events.first().withheld, c.withheld) << c.name;
+        ASSERT_EQ(console.lines().size(), 1) << c.name;
+        const QString line = console.lines().first();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("SSEClient error 0 : "))) << c.name;
+        EXPECT_EQ(line.contains(QStringLiteral("withheld")), c.withheld) << c.name << " " << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("bb2a1de96fa1ec2bce98267c"))) << c.name;
+        EXPECT_FALSE(line.contains(QStringLiteral("2497fb0be64a464ef94d1850"))) << c.name;
+    }
+    // A line whose event never completes is written when the stream ends.
+    test::ConsoleCapture console;
+    SSEParser parser;
+    EXPECT_TRUE(parser.feed("data: x\nfoo: bar\n").isEmpty());
+    EXPECT_TRUE(console.lines().isEmpty());
+    parser.flush();
+    EXPECT_EQ(console.lines(), QStringList{QStringLiteral("SSEClient error 0 : foo: bar")});
+    SessionSecrets::set(&owner, {});
 }
 
 } // namespace

@@ -125,30 +125,30 @@ private:
 };
 
 // Acts on an event read and counts it; ends the stream when its events are mostly unusable.
-void actOn(state::Container& root, SSESubscription& live, const QString& data, const AIController::ReadEvent& read,
+void actOn(state::Container& root, SSESubscription& live, const SSEModel& event, const AIController::ReadEvent& read,
            const QString& dialplanName, StreamLog& log)
 {
     const bool written = log.writesNext();
-    const QString end = log.count(AIController::applyEvent(root, data, read, dialplanName, written), written);
+    const QString end = log.count(AIController::applyEvent(root, event, read, dialplanName, written), written);
     if (!end.isNull())
         live.failWith(end);
 }
 
 // Reads a large event on a worker thread while its stream is held, then, on a later turn, acts
 // on it, unless the stream was cancelled or ended meanwhile, and lets the stream go on.
-QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, QString data, QString dialplanName,
+QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> live, SSEModel event, QString dialplanName,
                            std::shared_ptr<StreamLog> log)
 {
-    auto reading = [data, dialplanName] { return AIController::readEvent(data, dialplanName); };
+    auto reading = [data = event.data, dialplanName] { return AIController::readEvent(data, dialplanName); };
     AIController::ReadEvent read = co_await runOnWorker(std::move(reading));
     if (live && live->isActive()) { // else a late result changes nothing
-        actOn(*root, *live, data, read, dialplanName, *log);
+        actOn(*root, *live, event, read, dialplanName, *log);
         if (live)
             live->resume();
     }
     // The event's megabytes are freed on a worker thread too, and the memory is given back to the
     // system, whether the proposal was applied or dropped.
-    releaseOffThread(std::pair(std::move(data), std::move(read)));
+    releaseOffThread(std::pair(std::move(event), std::move(read)));
     FreedMemory::giveBack();
 }
 
@@ -232,10 +232,10 @@ void AIController::watchStream(state::Container& container, SSESubscription& str
     QObject::connect(live, &SSESubscription::event, live, [root, dialplanName, log, live](const SSEModel& event) {
         if (event.data.size() > kMaxEventCharsReadInline) {
             live->pause();
-            startDetached(readOnWorker(root, live, event.data, dialplanName, log), live);
+            startDetached(readOnWorker(root, live, event, dialplanName, log), live);
             return;
         }
-        actOn(*root, *live, event.data, readEvent(event.data, dialplanName), dialplanName, *log);
+        actOn(*root, *live, event, readEvent(event.data, dialplanName), dialplanName, *log);
     });
     QObject::connect(live, &SSESubscription::failed, live, [log](const QString& error) {
         log->writeSummary();
@@ -262,12 +262,19 @@ AIController::ReadEvent AIController::readEvent(const QString& data, const QStri
 bool AIController::handleEvent(state::Container& container, const QString& data, const QString& dialplanName,
                                bool write)
 {
-    return applyEvent(container, data, readEvent(data, dialplanName), dialplanName, write);
+    return applyEvent(container, SSEModel{data}, readEvent(data, dialplanName), dialplanName, write);
 }
 
-bool AIController::applyEvent(state::Container& container, const QString& data, const ReadEvent& read,
+bool AIController::applyEvent(state::Container& container, const SSEModel& event, const ReadEvent& read,
                               const QString& dialplanName, bool write)
 {
+    // Withheld when it repeats a secret, escaped or encoded, or with a line of the event.
+    const auto dataLine = [&event] {
+        Console::write(QStringLiteral("Event data Data: ") +
+                       (event.withheld
+                            ? SecretMask::withheldText(event.data.size())
+                            : SecretMask(SessionSecrets::all()).shownText(event.data, Console::kMaxLineChars)));
+    };
     VelmiraDialplanResponse response;
     try {
         if (read.failure)
@@ -275,22 +282,19 @@ bool AIController::applyEvent(state::Container& container, const QString& data, 
         response = read.response.value();
     } catch (const std::exception& e) {
         if (write) {
-            Console::write(QStringLiteral("Event data Data: ") +
-                           SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
+            dataLine();
             Console::write(QStringLiteral("Velmira event ignored: ") + QString::fromUtf8(e.what()));
         }
         return false;
     }
     const VelmiraDialplanResponseType type = VelmiraDialplanResponseTypeExtension::fromCode(response.messageType);
-    if (write && type == VelmiraDialplanResponseType::DialplanCreationDone) {
+    if (write && type == VelmiraDialplanResponseType::DialplanCreationDone && !event.withheld) {
         // The proposal may hold PINs: only its length goes to the console.
         VelmiraDialplanResponse shown = response;
         shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
         Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
     } else if (write) {
-        // Withheld when it repeats a secret, escaped or encoded.
-        Console::write(QStringLiteral("Event data Data: ") +
-                       SecretMask(SessionSecrets::all()).shownText(data, Console::kMaxLineChars));
+        dataLine();
     }
     VelmiraController& velmira = container.get(velmiraControllerProvider);
     switch (type) {

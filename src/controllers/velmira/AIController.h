@@ -54,8 +54,8 @@ public:
         std::optional<VelmiraController::ProposalReading> proposal;
     };
     static ReadEvent readEvent(const QString& data, const QString& dialplanName);
-    // The rest of handleEvent, on the interface thread.
-    static bool applyEvent(state::Container& container, const QString& data, const ReadEvent& read,
+    // The rest of handleEvent, on the interface thread; a withheld event is written as such.
+    static bool applyEvent(state::Container& container, const SSEModel& event, const ReadEvent& read,
                            const QString& dialplanName, bool write = true);
     // A stream reads an event with more data on a worker thread, and holds the events after it
     // meanwhile; a smaller one takes less than a millisecond to read.

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+// Forms of a secret a reader sees through at a glance, written as a careless or hostile writer
+// would, for the tests of what the console shows.
+namespace halix::test {
+
+// Each character of the secret, `between` them.
+inline QString apart(const QString& secret, const QString& between)
+{
+    QStringList characters;
+    for (const uint code : secret.toUcs4())
+        characters.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+    return characters.join(between);
+}
+
+// The secret cut in two halves, `between` them.
+inline QString cutInTwo(const QString& secret, const QString& between)
+{
+    const qsizetype half = secret.size() / 2;
+    return secret.left(half) + between + secret.mid(half);
+}
+
+// ASCII in the fullwidth forms of East Asian text.
+inline QString fullwidth(const QString& secret)
+{
+    QString out;
+    for (const QChar c : secret)
+        out += c.unicode() > 0x20 && c.unicode() < 0x7f ? QChar(char16_t(c.unicode() + 0xfee0)) : c;
+    return out;
+}
+
+inline QString reversed(const QString& secret)
+{
+    QList<uint> codes = secret.toUcs4();
+    std::reverse(codes.begin(), codes.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+}
+
+inline QByteArray utf16(const QString& secret, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : secret) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+// Units that each decode in several forms (Base64, percent, quoted-printable, \x, HTML, JSON):
+// a few thousand characters of them take more decoding than a text of their size is given.
+inline QString decodingHeavyText()
+{
+    return (QString(1000, QLatin1Char('V')) + QStringLiteral("%41=41\\x41&amp;\\n+")).repeated(5);
+}
+
+} // namespace halix::test
