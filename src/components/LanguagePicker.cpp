@@ -23,13 +23,21 @@ QPixmap languageFlag(Language language, QSize size)
     return pixmap;
 }
 
+namespace {
+constexpr int kCompactWidth = 96;
+} // namespace
+
 LanguagePicker::LanguagePicker(Language language, const std::optional<QString>& labelKey,
                                const QList<Language>& languages, bool compact, QWidget* parent)
-    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? 96 : 450, {}, parent),
+    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? kCompactWidth : 450, {}, parent),
       m_language(language),
       m_languages(languages),
       m_compact(compact)
 {
+    // The lines of a compact list show flags only: the names they carry for the search do not
+    // widen it.
+    if (compact)
+        popup()->setListWidth(kCompactWidth);
     rebuild();
 }
 

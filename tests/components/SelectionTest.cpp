@@ -117,6 +117,11 @@ TEST(LanguagePicker, CompactShowsFlagsOnlyAndFullShowsNames)
     EXPECT_EQ(full.width(), 450);
     EXPECT_TRUE(compact.findChildren<QLabel*>().size() >= 1);
     EXPECT_EQ(full.shownText(), getLanguageFullName(Language::de));
+    // The compact list is as wide as its field: the names it does not show do not widen it.
+    compact.show();
+    compact.openPopup();
+    EXPECT_EQ(compact.popup()->width(), compact.width());
+    compact.popup()->hide();
 
     std::optional<Language> chosen;
     LanguagePicker picker(Language::fr, std::nullopt, interfaceLanguages(), true);
