@@ -286,9 +286,7 @@ void BM_NestedSiteAnswer(benchmark::State& state)
 {
     application();
     const QByteArray answer = nestedArraysInAnObject();
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                             "Content-Length: " +
-                             QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
+    const QByteArray reply = jsonAnswer(answer);
     double peak = 0, longest = 0, refused = 0;
     for (auto _ : state) {
         ChildServer server([&reply](Writer& out) { out.write(reply); });
@@ -359,9 +357,7 @@ void BM_SiteDocumentLoad(benchmark::State& state)
     // than their budget to hold.
     const bool texts = state.range(0) == 1;
     const QByteArray answer = texts ? paddedSite("\"a\"", 8'750'000) : paddedSite("0", 4'000'000);
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                             "Content-Length: " +
-                             QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
+    const QByteArray reply = jsonAnswer(answer);
     double longest = 0, growth = 0, read = 0;
     for (auto _ : state) {
         ChildServer server([&reply](Writer& out) { out.write(reply); });
@@ -386,6 +382,12 @@ void BM_SiteDocumentLoad(benchmark::State& state)
     state.counters["longest_block_ms"] = longest;
     state.counters["resident_growth_mib"] = growth;
 }
-BENCHMARK(BM_SiteDocumentLoad)->ArgName("refused")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SiteDocumentLoad)
+    ->ArgName("refused")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
