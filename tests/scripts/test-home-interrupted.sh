@@ -29,8 +29,7 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -S "$home/run/bus" ] || { echo "the run's bus never started" >&2; cat "$root/ctest.log" >&2; exit 1; }
-bus=$(pgrep -f -- "dbus-daemon .*--address=unix:path=$home/run/bus" | head -1 || true)
-[ -n "$bus" ] || { echo "no bus process found" >&2; exit 1; }
+bus=$(cat "$home/run/bus.pid")
 
 kill -KILL "$run"
 wait "$run" 2>/dev/null || true

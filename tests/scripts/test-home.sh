@@ -46,6 +46,7 @@ keep)
   echo $$ >"$keeper_pid"
   dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork &
   bus=$!
+  echo "$bus" >"$XDG_RUNTIME_DIR/bus.pid"
   watch=
   finish() {
     kill "$bus" $watch 2>/dev/null || true
