@@ -1,5 +1,6 @@
 // What the site document of a sign-in takes in memory, measured in a process of its own: received,
 // read and refused or kept as records.
+#include "BackendFixture.h"
 #include "ChildServer.h"
 #include "PeakMemory.h"
 
@@ -79,6 +80,25 @@ constexpr double kReceivingBytes = 3 * 1024 * 1024;
                  growth / double(bytes));
     std::fflush(stderr);
     std::_Exit(growth <= 16 * double(bytes) + kReceivingBytes ? 0 : 1);
+}
+
+// Read or refused, the site document is let go of on a worker thread, which gives the memory back
+// to the system before the sign-in goes on.
+TEST_F(BackendTest, TheSiteDocumentsMemoryIsGivenBack)
+{
+    int before = FreedMemory::givenBackCount();
+    signIn(sample::kSiteUser, sample::kSitePassword);
+    ASSERT_TRUE(login().isSiteLoggedIn());
+    EXPECT_GT(FreedMemory::givenBackCount(), before);
+
+    runTask(login().logout());
+    server.respond("GET", api("pbx/getPbxConfig/0"),
+                   FakeResponse::text(200, HeavyDocument{"letters", "", "\"a\"", "", 0, 1 << 20}.text()));
+    before = FreedMemory::givenBackCount();
+    signIn(sample::kSiteUser, sample::kSitePassword);
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    EXPECT_TRUE(console.contains(QStringLiteral("16 times its size")));
+    EXPECT_GT(FreedMemory::givenBackCount(), before);
 }
 
 class SiteDocumentMemory : public testing::TestWithParam<HeavyDocument>
