@@ -122,8 +122,8 @@ TEST_F(BackendTest, GetAndDeleteWithoutDataSendNoBody)
     EXPECT_EQ(server.requestsTo(api("custom/item")).size(), 2);
 }
 
-// Records read from an answer are read on a worker thread. A failure to
-// receive or decode the answer is the call's; the reader's own failure is passed on as it is.
+// Records read from an answer are read on a worker thread. A failure to receive or decode the
+// answer is the call's; the reader's own failure is passed on as it is.
 TEST_F(BackendTest, RecordsAreReadFromTheAnswerOnAWorkerThread)
 {
     server.respond("GET", api("custom/doc"), FakeResponse::text(200, R"({"v":7})", "application/json"));
