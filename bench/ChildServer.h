@@ -37,6 +37,13 @@ private:
     int m_fd;
 };
 
+// The whole HTTP answer of a JSON body; the connection closes after it.
+inline QByteArray jsonAnswer(const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
 // A server in a child process: it takes one connection, reads the request head, runs the
 // script, and reports the bytes it sent.
 class ChildServer

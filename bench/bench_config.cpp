@@ -4,6 +4,8 @@
 #include "ChildServer.h"
 #include "PeakMemory.h"
 #include "StallMeter.h"
+#include "controllers/DomainController.h"
+#include "controllers/LoginController.h"
 #include "models/AccountConfig.h"
 #include "models/dialplan/ModuleTypeTable.h"
 #include "utils/ApiUtils.h"
@@ -255,6 +257,16 @@ QByteArray nestedArraysInAnObject()
     return all + "]}";
 }
 
+// The program's application, its allocator set as the console's.
+void application()
+{
+    FreedMemory::setUp();
+    static int argc = 1;
+    static char name[] = "bench_config";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
 QCoro::Task<> fetchSite(QUrl address, QString* failure, bool* done)
 {
     try {
@@ -272,15 +284,9 @@ QCoro::Task<> fetchSite(QUrl address, QString* failure, bool* done)
 // went without turning its event loop ("longest_block_ms").
 void BM_NestedSiteAnswer(benchmark::State& state)
 {
-    FreedMemory::setUp();
-    static int argc = 1;
-    static char name[] = "bench_config";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    application();
     const QByteArray answer = nestedArraysInAnObject();
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                             "Content-Length: " +
-                             QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
+    const QByteArray reply = jsonAnswer(answer);
     double peak = 0, longest = 0, refused = 0;
     for (auto _ : state) {
         ChildServer server([&reply](Writer& out) { out.write(reply); });
@@ -305,5 +311,83 @@ void BM_NestedSiteAnswer(benchmark::State& state)
     state.counters["longest_block_ms"] = longest;
 }
 BENCHMARK(BM_NestedSiteAnswer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A small site plus one unknown key holding a list of `count` copies of `item`.
+QByteArray paddedSite(QByteArrayView item, qint64 count)
+{
+    AccountConfig c;
+    c.context = QStringLiteral("bench");
+    for (int i = 0; i < 20; ++i) {
+        User u;
+        u.username = n("user", i);
+        u.name = n("Martin", i);
+        u.internalNum = QString::number(100 + i);
+        c.users.allUsers.append(u);
+    }
+    QByteArray text = c.toBytes();
+    text.chop(1);
+    text.reserve(text.size() + (item.size() + 1) * count + 16);
+    text += ",\"padding\":[";
+    for (qint64 i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ',';
+        text += item;
+    }
+    return text + "]}";
+}
+
+QCoro::Task<> loadSite(LoginController* login, bool* read, bool* done)
+{
+    try {
+        *read = (co_await login->initPbxConfig(QStringLiteral("token"))) != nullptr;
+    } catch (const ApiError&) {
+        *read = false;
+    }
+    *done = true;
+}
+
+// The site document loaded as sign-in loads it, served by a server in a process of its own: whether it
+// was read ("read"), the longest the interface thread went without turning its event loop
+// ("longest_block_ms", until the document is held or refused), and the resident size once the load
+// has ended and the worker threads are idle, less the size before ("resident_growth_mib").
+void BM_SiteDocumentLoad(benchmark::State& state)
+{
+    application();
+    // 4,000,000 zeros: a valid document of 8 MB; 8,750,000 one-letter texts: 35 MB that take more
+    // than their budget to hold.
+    const bool texts = state.range(0) == 1;
+    const QByteArray answer = texts ? paddedSite("\"a\"", 8'750'000) : paddedSite("0", 4'000'000);
+    const QByteArray reply = jsonAnswer(answer);
+    double longest = 0, growth = 0, read = 0;
+    for (auto _ : state) {
+        ChildServer server([&reply](Writer& out) { out.write(reply); });
+        qputenv("HALIX_API_URL", QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.port()).toUtf8());
+        auto container = std::make_unique<state::Container>();
+        container->get(domainControllerProvider).set(QStringLiteral("demo.local"));
+        LoginController& login = container->get(loginControllerProvider);
+        QThreadPool::globalInstance()->waitForDone();
+        const qint64 before = statusKb("VmRSS:");
+        QObject context;
+        bool done = false, held = false;
+        StallMeter stalls;
+        startDetached(loadSite(&login, &held, &done), &context);
+        longest = stalls.runUntil([&] { return done; }, 50);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        growth = double(statusKb("VmRSS:") - before) / 1024.0;
+        read = held ? 1 : 0;
+    }
+    state.counters["answer_mb"] = answer.size() / 1e6;
+    state.counters["read"] = read;
+    state.counters["longest_block_ms"] = longest;
+    state.counters["resident_growth_mib"] = growth;
+}
+BENCHMARK(BM_SiteDocumentLoad)
+    ->ArgName("refused")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

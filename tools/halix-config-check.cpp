@@ -3,6 +3,7 @@
 // the console would send it and exits 0. A document larger than the console accepts is refused
 // as the console refuses it, before it is read.
 #include "models/AccountConfig.h"
+#include "utils/FreedMemory.h"
 #include "utils/Network.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@ int refuse(const QString& path, const QString& reason)
 
 int main(int argc, char** argv)
 {
+    halix::FreedMemory::setUp(); // memory is taken and given back as in the console
     if (argc != 2) {
         std::fprintf(stderr, "usage: halix-config-check FILE\n");
         return 2;

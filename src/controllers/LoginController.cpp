@@ -191,10 +191,14 @@ QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initP
     const QPointer<state::Container> root = &m_root;
     QString failure;
     try {
-        // The document runs to megabytes: it is received and read off the interface thread.
+        // The document runs to megabytes: it is received, read into records and let go of off the
+        // interface thread.
         const GetOptions options = GetOptions(ApiUtils::getAuthorizationHeader(token)).withAnswerReadOffThread();
-        const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("pbx/getPbxConfig/0"), options);
-        co_return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(response.json()));
+        const auto read = [](const json::Json& tree) {
+            return std::make_shared<const models::AccountConfig>(json::read<models::AccountConfig>(tree));
+        };
+        auto loading = ApiUtils::getRecords(domain(), QStringLiteral("pbx/getPbxConfig/0"), options, read);
+        co_return co_await std::move(loading);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

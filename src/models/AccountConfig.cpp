@@ -29,7 +29,9 @@ AccountConfig AccountConfig::fromBytes(const QByteArray& bytes)
     // A text that is no object is refused at its first byte, before it is read.
     if (!opensWith(std::string_view(bytes.constData(), std::size_t(bytes.size())), '{'))
         throw ReadError({}, QStringLiteral("expected an object"));
-    return read<AccountConfig>(parse(bytes));
+    Json tree = parse(bytes);
+    const TreeRelease release(tree);
+    return read<AccountConfig>(tree);
 }
 
 QByteArray AccountConfig::toBytes() const

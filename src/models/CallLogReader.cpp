@@ -412,6 +412,9 @@ private:
 
 template <class Iterator> QList<CallLog> readRecords(Iterator first, Iterator last, std::string_view text)
 {
+    // A text that is no array is refused at its first byte, before it is read.
+    if (!json::opensWith(text, '['))
+        throw ReadError({}, QStringLiteral("expected an array"));
     Handler handler;
     // Room for the records made once, rather than grown (and copied) as they come: one per
     // "datetime_call" key, and never more than the smallest readable record leaves room for.

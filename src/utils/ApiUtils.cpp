@@ -98,15 +98,20 @@ ApiResponse decode(const QByteArray& body, const QString& contentType, APIRespon
 // Answers larger than this are decoded on a worker thread.
 constexpr qsizetype kDecodeOnWorkerFrom = 1 << 20;
 
-QCoro::Task<ApiResponse> decodeAnswer(QByteArray body, QString contentType, APIResponseType type)
+// Decodes an answer; one that `reader` reads is read on the worker too, and gives back no tree.
+QCoro::Task<ApiResponse> decodeAnswer(QByteArray body, QString contentType, APIResponseType type, AnswerReader reader)
 {
-    if (body.size() <= kDecodeOnWorkerFrom || type == APIResponseType::bytes)
+    if (!reader && (body.size() <= kDecodeOnWorkerFrom || type == APIResponseType::bytes))
         co_return decode(body, contentType, type);
-    // The worker holds the last reference to the body: it is freed there too.
-    auto decoding = [body = std::move(body), contentType = std::move(contentType), type]() mutable {
+    // The worker holds the last reference to the body: it is freed there too, and so is a tree read.
+    auto decoding = [body = std::move(body), contentType = std::move(contentType), type,
+                     reader = std::move(reader)]() mutable {
         ApiResponse response = decode(body, contentType, type);
         body = QByteArray();
-        return response;
+        if (!reader)
+            return response;
+        reader(response.json());
+        return ApiResponse();
     };
     co_return co_await runOnWorker(std::move(decoding));
 }
@@ -205,7 +210,7 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 {
     co_return co_await sendRequest(std::move(domain), QStringLiteral("get"), std::move(path), options.firstTry,
                                    std::move(options.headers), options.responseType, std::move(options.url),
-                                   std::nullopt, options.maxBytes, options.readOffThread);
+                                   std::nullopt, options.maxBytes, options.readOffThread, std::move(options.reader));
 }
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
@@ -239,7 +244,8 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
-                                               std::optional<json::Json> data, qint64 maxBytes, bool readOffThread)
+                                               std::optional<json::Json> data, qint64 maxBytes, bool readOffThread,
+                                               AnswerReader reader)
 {
     const SecretMask secrets(headers, data);
     QString failure;
@@ -291,7 +297,8 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
             throw ApiError(finished.errorString);
         if (*status >= 400)
             handleResponse(*status, secrets.body(finished.body), firstTry);
-        co_return co_await decodeAnswer(std::move(finished.body), std::move(finished.contentType), responseType);
+        co_return co_await decodeAnswer(std::move(finished.body), std::move(finished.contentType), responseType,
+                                        std::move(reader));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

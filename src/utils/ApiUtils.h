@@ -44,6 +44,16 @@ public:
     explicit ApiResponse(json::Json value) : m_value(std::move(value)) {}
     explicit ApiResponse(QString text) : m_value(std::move(text)) {}
     explicit ApiResponse(QByteArray bytes) : m_value(std::move(bytes)) {}
+    ApiResponse(const ApiResponse&) = default;
+    ApiResponse(ApiResponse&&) = default;
+    ApiResponse& operator=(const ApiResponse&) = default;
+    ApiResponse& operator=(ApiResponse&&) = default;
+    // A tree goes without taking more memory as it goes (see json::letGo).
+    ~ApiResponse()
+    {
+        if (auto* tree = std::get_if<json::Json>(&m_value))
+            json::letGo(*tree);
+    }
 
     const json::Json& json() const { return std::get<json::Json>(m_value); }
     const QString& text() const { return std::get<QString>(m_value); }
@@ -52,6 +62,9 @@ public:
 private:
     std::variant<json::Json, QString, QByteArray> m_value;
 };
+
+// Reads a decoded JSON answer on the worker thread that decoded it (set by ApiUtils::getRecords).
+using AnswerReader = std::function<void(const json::Json&)>;
 
 // The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
 // temporary built inside a co_await expression twice, so options are made with the
@@ -96,6 +109,7 @@ public:
     bool firstTry = true;
     qint64 maxBytes = kMaxJsonAnswerBytes;
     bool readOffThread = false;
+    AnswerReader reader; // set by ApiUtils::getRecords
 };
 
 // One file or text field of a multipart upload.
@@ -124,6 +138,33 @@ class ApiUtils
 {
 public:
     static QCoro::Task<ApiResponse> get(QString domain, QString path, GetOptions options = {});
+    // A GET whose JSON answer `read` turns into records on a worker thread, where the answer's tree
+    // is let go of too: only the records reach the caller. Fails as get fails; a failure of `read`
+    // is passed on as it is.
+    template <class Read>
+    static QCoro::Task<std::invoke_result_t<Read&, const json::Json&>> getRecords(QString domain, QString path,
+                                                                                  GetOptions options, Read read)
+    {
+        using Records = std::invoke_result_t<Read&, const json::Json&>;
+        struct Outcome
+        {
+            std::optional<Records> value;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        options.reader = [read = std::move(read), outcome](const json::Json& tree) mutable {
+            try {
+                outcome->value.emplace(read(tree));
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        };
+        auto getting = get(std::move(domain), std::move(path), std::move(options));
+        co_await std::move(getting);
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+        co_return std::move(*outcome->value);
+    }
     static QCoro::Task<json::Json> post(QString domain, QString path, Headers headers,
                                         std::optional<json::Json> data = std::nullopt);
     // DELETE ("delete" is a keyword).
@@ -137,7 +178,7 @@ public:
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
                                                 std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes,
-                                                bool readOffThread = false);
+                                                bool readOffThread = false, AnswerReader reader = {});
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
     // else "Error <status> - <body>". Writes the matching console line. `body` is the text a

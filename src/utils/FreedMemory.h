@@ -59,6 +59,12 @@ public:
         if (s_pending == 0 && s_wanted.exchange(false))
             QThreadPool::globalInstance()->start(trimNow);
     }
+    // Gives the free memory back to the system from this thread, at once: a worker thread that has
+    // let go of a large answer.
+    static void giveBackHere()
+    {
+        trimNow();
+    }
     // How many times the memory was given back (for tests).
     static int givenBackCount()
     {

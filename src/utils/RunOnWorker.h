@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "utils/FreedMemory.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -14,8 +15,10 @@
 namespace halix {
 
 // Runs `work` on a worker thread and resumes the caller from its event loop with what the work
-// gave, or throws what it threw. A JSON text read there does not leave its parser's buffers with
-// the thread.
+// gave, or throws what it threw. What the work held (what it captured, the buffers of a JSON text's
+// parser) is let go of on the worker, and the memory freed there is given back to the system before
+// the caller resumes: of a large answer read there, only the result reaches the caller. The memory
+// freed before (the buffers that received the answer) is given back before the work starts.
 template <class Work> QCoro::Task<std::invoke_result_t<Work&>> runOnWorker(Work work)
 {
     using Result = std::invoke_result_t<Work&>;
@@ -27,13 +30,18 @@ template <class Work> QCoro::Task<std::invoke_result_t<Work&>> runOnWorker(Work 
     // A watcher reports from the event loop even a work that ended at once.
     QFutureWatcher<Outcome> watcher;
     watcher.setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
+        FreedMemory::giveBackHere();
         Outcome outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
+        {
+            Work held = std::move(work);
+            try {
+                outcome.value.emplace(held());
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
         }
         json::releaseKeptParser();
+        FreedMemory::giveBackHere();
         return outcome;
     }));
     co_await qCoro(&watcher, &QFutureWatcher<Outcome>::finished);

@@ -4,6 +4,8 @@
 #include "controllers/SessionApi.h"
 #include "utils/ApiUtils.h"
 
+#include <QThread>
+
 using namespace halix;
 using namespace halix::test;
 
@@ -118,6 +120,32 @@ TEST_F(BackendTest, GetAndDeleteWithoutDataSendNoBody)
         EXPECT_EQ(request.header("Authorization"), "Bearer tok");
     }
     EXPECT_EQ(server.requestsTo(api("custom/item")).size(), 2);
+}
+
+// Records read from an answer are read on a worker thread. A failure to receive or decode the
+// answer is the call's; the reader's own failure is passed on as it is.
+TEST_F(BackendTest, RecordsAreReadFromTheAnswerOnAWorkerThread)
+{
+    server.respond("GET", api("custom/doc"), FakeResponse::text(200, R"({"v":7})", "application/json"));
+    server.respond("GET", api("custom/list"), FakeResponse::text(200, "[7]", "application/json"));
+    server.respond("GET", api("custom/good"), FakeResponse::text(200, R"({"v":"seven"})", "application/json"));
+    QThread* readOn = nullptr;
+    const auto read = [&readOn](const json::Json& tree) {
+        readOn = QThread::currentThread();
+        if (!tree.at("v").is_string())
+            throw json::ReadError(QStringLiteral("v"), QStringLiteral("expected a string"));
+        return json::toQString(tree.at("v").get<std::string>());
+    };
+    const auto readV = [&](const char* path) {
+        return failureOf(ApiUtils::getRecords(domain(), QString::fromLatin1(path), GetOptions(), read));
+    };
+    EXPECT_EQ(readV("custom/doc"), QStringLiteral("v: expected a string"));
+    ASSERT_NE(readOn, nullptr);
+    EXPECT_NE(readOn, QThread::currentThread());
+    EXPECT_FALSE(console.contains(QStringLiteral("APIUtils (custom/doc)")));
+    EXPECT_EQ(readV("custom/list"), QStringLiteral("APIUtils (custom/list): the answer is not a JSON object"));
+    EXPECT_EQ(runTask(ApiUtils::getRecords(domain(), QStringLiteral("custom/good"), GetOptions(), read)),
+              QStringLiteral("seven"));
 }
 
 // ---- refresh wrapper ----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
+#include "utils/Network.h"
 #include "utils/Tasks.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,19 @@ TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)
     EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?")))
         << logs.get().error->toStdString();
     EXPECT_TRUE(logs.get().error->contains(QStringLiteral("[0].datetime_call")));
+}
+
+// A reply of nothing but spaces, as long as an answer may be, is refused at its first byte as a
+// reply that is no array, not read to its end as a malformed one.
+TEST_F(CallLogControllerTest, AReplyThatOpensWithNoArrayIsRefusedAtItsFirstByte)
+{
+    server.respondOnce("GET", kCdrPath,
+                       FakeResponse::text(200, QByteArray(kMaxJsonAnswerBytes, ' '), "application/json"));
+    CallLogController& logs = observeLogs();
+    ASSERT_TRUE(logs.get().error);
+    EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?")))
+        << logs.get().error->toStdString();
+    EXPECT_TRUE(logs.get().error->endsWith(QStringLiteral("): expected an array"))) << logs.get().error->toStdString();
 }
 
 TEST_F(CallLogControllerTest, SelectingTheSameCallAgainClosesTheDetail)

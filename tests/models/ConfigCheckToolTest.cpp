@@ -1,7 +1,9 @@
 // The document check tool, run as the program it is.
 #include "ConfigFixtures.h"
 
+#include "support/HeavyDocuments.h"
 #include "support/HostileFiles.h"
+#include "support/MeasuredRun.h"
 #include "support/NestedArrays.h"
 #include "utils/Network.h"
 
@@ -108,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigCheckToolOnShape,
                                          ShapeCase{"spaces_up_to_the_limit",
                                                    [] { return QByteArray(kMaxJsonAnswerBytes, ' '); },
                                                    "(document): expected an object\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ConfigCheckToolOnHeavyDocument : public testing::TestWithParam<HeavyDocument>
+{
+};
+
+// Whether the tool reads a document or refuses it, its resident size grows by at most 16 times the
+// document over what it holds for a small one: the reader counts its tree and its own buffers,
+// and counts a list's new room before it grows (while the old room is still held).
+TEST_P(ConfigCheckToolOnHeavyDocument, TakesAtMostSixteenTimesItsSize)
+{
+    if (kUnderSanitizers)
+        GTEST_SKIP() << "the sanitizers' own memory hides the reader's";
+    HostileFiles files;
+    const MeasuredRun small = runMeasured(
+        QStringLiteral(HALIX_CONFIG_CHECK),
+        {files.withBytes(QStringLiteral("small.json"), fixtureBytes(QStringLiteral("account_config.json")))});
+    ASSERT_EQ(small.exitCode, 0) << small.err.toStdString();
+    qint64 bytes = 0;
+    QString path;
+    {
+        const QByteArray text = GetParam().text();
+        bytes = text.size();
+        path = files.withBytes(QStringLiteral("site.json"), text);
+    }
+    const MeasuredRun run = runMeasured(QStringLiteral(HALIX_CONFIG_CHECK), {path});
+    ASSERT_NE(run.exitCode, -1) << run.err.toStdString();
+    const double times = double(run.peakKb - small.peakKb) * 1024 / double(bytes);
+    EXPECT_LE(times, 16.0) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfigCheckToolOnHeavyDocument, testing::ValuesIn(heavyDocuments()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,14 +6,10 @@
 #include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/FreedMemory.h"
+#include "utils/RunOnWorker.h"
 #include "utils/Tasks.h"
 
-#include <QCoroFuture>
-#include <QFuture>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <optional>
 
 namespace halix {
 
@@ -28,27 +24,6 @@ namespace {
 QString isoText(const QDateTime& dateTime)
 {
     return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-// What a worker thread hands back: the records of a reply, or why it does not read.
-struct CallLogReadResult
-{
-    QList<CallLog> records;
-    std::optional<QString> failure;
-};
-
-// Runs on a worker thread: it sees only the reply's bytes and returns a value of its own.
-CallLogReadResult readCallLogReply(QByteArray bytes)
-{
-    CallLogReadResult read;
-    try {
-        // JSON is UTF-8; the records are read straight from the bytes, which are freed as
-        // they are read and gone before the records are handed over.
-        read.records = CallLogs::fromBytesFreed(std::move(bytes));
-    } catch (const std::exception& e) {
-        read.failure = QString::fromUtf8(e.what());
-    }
-    return read;
 }
 
 } // namespace
@@ -113,14 +88,10 @@ QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData sea
 
 QCoro::Task<QList<CallLog>> CallLogController::readRecords(QByteArray reply)
 {
-    // Captured rather than passed: the pool passes its arguments as copies, and the reader must
-    // hold the only reference to free the bytes as it reads them.
-    QFuture<CallLogReadResult> reading =
-        QtConcurrent::run([bytes = std::move(reply)]() mutable { return readCallLogReply(std::move(bytes)); });
-    CallLogReadResult read = co_await reading;
-    if (read.failure)
-        throw std::runtime_error(read.failure->toStdString());
-    co_return std::move(read.records);
+    // Captured rather than passed: the reader must hold the only reference to the bytes to free
+    // them as it reads them (JSON is UTF-8: the records are read straight from the bytes).
+    auto reading = [bytes = std::move(reply)]() mutable { return CallLogs::fromBytesFreed(std::move(bytes)); };
+    co_return co_await runOnWorker(std::move(reading));
 }
 
 QCoro::Task<> CallLogController::searchAndUpdate(CallLogSearchData search)

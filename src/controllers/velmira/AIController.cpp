@@ -248,7 +248,9 @@ AIController::ReadEvent AIController::readEvent(const QString& data, const QStri
 {
     ReadEvent read;
     try {
-        read.response = VelmiraDialplanResponse::fromJson(json::parse(data.toUtf8()));
+        json::Json tree = json::parse(data.toUtf8());
+        const json::TreeRelease release(tree);
+        read.response = VelmiraDialplanResponse::fromJson(tree);
     } catch (...) {
         read.failure = std::current_exception();
         return read;

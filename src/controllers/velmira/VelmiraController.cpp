@@ -253,7 +253,9 @@ VelmiraController::ProposalReading VelmiraController::readProposal(const Velmira
         return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
     Dialplan proposal;
     try {
-        proposal = Dialplan::fromJson(json::parse(event.answer.toUtf8()));
+        json::Json tree = json::parse(event.answer.toUtf8());
+        const json::TreeRelease release(tree);
+        proposal = Dialplan::fromJson(tree);
     } catch (const std::exception& e) {
         return refuse(QStringLiteral("Velmira: unreadable proposal ignored: ") + QString::fromUtf8(e.what()));
     }

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,14 +39,14 @@ QString errorWords(const char* what)
     return QString::fromUtf8(words.first(cut)) + QStringLiteral("…");
 }
 
-// The memory a read takes: its text and the tree built so far, counted as the allocator hands it
-// out (a block of at least 32 bytes, its header and rounding included), against the budget of
-// the text's size.
+// The memory a read takes: its text, the reader's own buffers and the tree built so far, counted
+// as the allocator hands it out (a block of at least 32 bytes, its header and rounding included),
+// against the budget of the text's size. Memory is counted before it is taken.
 class BuiltBytes
 {
 public:
-    explicit BuiltBytes(std::size_t textBytes)
-        : m_budget(builtBudget(textBytes)), m_built(textBytes + sizeof(Json)) // the text and the root
+    explicit BuiltBytes(std::size_t textBytes, std::size_t readerBytes = 0)
+        : m_budget(builtBudget(textBytes)), m_built(textBytes + readerBytes + sizeof(Json)) // and the root
     {}
 
     static std::size_t block(std::size_t bytes)
@@ -70,7 +71,10 @@ public:
     }
 
     // The characters of a string kept outside of it (longer than its own room).
-    static std::size_t textOf(const std::string& s) { return s.capacity() > 15 ? block(s.capacity() + 1) : 0; }
+    static std::size_t textOf(const std::string& s) { return charactersOf(s.capacity()); }
+    static std::size_t charactersOf(std::size_t capacity) { return capacity > 15 ? block(capacity + 1) : 0; }
+    // A string value of `length` characters made to measure.
+    static std::size_t stringOf(std::size_t length) { return block(sizeof(Json::string_t)) + charactersOf(length); }
 
     template <class T> static std::size_t slotBytes(std::size_t capacity) { return block(capacity * sizeof(T)); }
 
@@ -80,10 +84,25 @@ public:
         m_built += bytes;
         return m_built <= m_budget;
     }
-    // A container whose slots went from `before` to `after`.
-    template <class T> bool grown(std::size_t before, std::size_t after)
+
+    // Grows `v` to `capacity` slots. Its new slots are counted before they are taken, while the old
+    // ones are still held (both are while it moves its elements); false, with nothing grown, when
+    // that passes the budget.
+    template <class Vector> bool reserve(Vector& v, std::size_t capacity)
     {
-        return before == after || add(slotBytes<T>(after) - slotBytes<T>(before));
+        using T = typename Vector::value_type;
+        if (capacity <= v.capacity())
+            return true;
+        if (!add(slotBytes<T>(capacity)))
+            return false;
+        m_built -= slotBytes<T>(v.capacity());
+        v.reserve(capacity);
+        return true;
+    }
+    // Room for one more element in `v`, grown as the library grows a full vector.
+    template <class Vector> bool roomForOneMore(Vector& v)
+    {
+        return v.size() < v.capacity() || reserve(v, v.capacity() == 0 ? 1 : 2 * v.capacity());
     }
 
     ReadError refusal() const
@@ -100,12 +119,14 @@ private:
 
 // Builds the tree from the parser's events. Unlike the library's own builder it refuses
 // documents nested deeper than kMaxDepth (naming the path) and finds duplicate keys of large
-// objects through an index, so a read stays linear in the number of keys, and stops once the tree
-// passes its memory budget.
+// objects through an index, so a read stays linear in the number of keys, and stops before the
+// tree passes its memory budget.
 class TreeBuilder
 {
 public:
-    TreeBuilder(Json& root, std::size_t textBytes) : m_root(root), m_built(textBytes) {}
+    TreeBuilder(Json& root, std::size_t textBytes, std::size_t readerBytes)
+        : m_root(root), m_built(textBytes, readerBytes)
+    {}
 
     bool null() { return put(Json(nullptr)) != nullptr; }
     bool boolean(bool b) { return put(Json(b)) != nullptr; }
@@ -201,46 +222,43 @@ private:
         Frame& top = m_frames.back();
         if (top.value->is_array()) {
             auto& array = top.value->get_ref<Json::array_t&>();
-            const std::size_t before = array.capacity();
-            array.push_back(std::move(value));
-            if (!m_built.grown<Json>(before, array.capacity()))
+            if (!m_built.roomForOneMore(array))
                 return overBudget();
+            array.push_back(std::move(value));
             return &array.back();
         }
         auto& object = top.value->get_ref<Json::object_t&>();
         // A repeated key keeps its first place and takes the last value.
+        Json* repeated = nullptr;
         if (top.index) {
-            if (auto it = top.index->find(top.key); it != top.index->end()) {
-                auto& slot = (object.begin() + std::ptrdiff_t(it->second))->second;
-                slot = std::move(value);
-                return &slot;
-            }
+            if (auto it = top.index->find(top.key); it != top.index->end())
+                repeated = &(object.begin() + std::ptrdiff_t(it->second))->second;
         } else {
-            for (auto& entry : object)
-                if (entry.first == top.key) {
-                    entry.second = std::move(value);
-                    return &entry.second;
-                }
+            for (auto it = object.begin(); it != object.end() && !repeated; ++it)
+                if (it->first == top.key)
+                    repeated = &it->second;
         }
-        const std::size_t before = object.capacity();
+        if (repeated) {
+            letGo(*repeated);
+            *repeated = std::move(value);
+            return repeated;
+        }
+        if (!m_built.roomForOneMore(object) || !m_built.add(BuiltBytes::textOf(top.key)))
+            return overBudget();
         object.emplace_back(std::move(top.key), std::move(value));
         const std::string& key = object.back().first;
-        if (!m_built.grown<Json::object_t::value_type>(before, object.capacity()) ||
-            !m_built.add(BuiltBytes::textOf(key)))
-            return overBudget();
         if (top.index) {
-            top.index->emplace(key, object.size() - 1);
             if (!m_built.add(kIndexEntryBytes + BuiltBytes::textOf(key)))
                 return overBudget();
+            top.index->emplace(key, object.size() - 1);
         } else if (object.size() >= kIndexFrom) {
-            top.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-            top.index->reserve(object.size() * 2);
-            for (std::size_t i = 0; i < object.size(); ++i) {
-                const std::string& known = (object.begin() + std::ptrdiff_t(i))->first;
-                top.index->emplace(known, i);
+            for (const auto& [known, _] : object)
                 if (!m_built.add(kIndexEntryBytes + BuiltBytes::textOf(known)))
                     return overBudget();
-            }
+            top.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+            top.index->reserve(object.size() * 2);
+            for (std::size_t i = 0; i < object.size(); ++i)
+                top.index->emplace((object.begin() + std::ptrdiff_t(i))->first, i);
         }
         return &object.back().second;
     }
@@ -251,8 +269,8 @@ private:
         return nullptr;
     }
 
-    // A node of the key index and its share of the buckets.
-    static constexpr std::size_t kIndexEntryBytes = 64 + 16;
+    // A node of the key index and its share of the buckets, old and new while they grow.
+    static constexpr std::size_t kIndexEntryBytes = 64 + 32;
 
     Json& m_root;
     BuiltBytes m_built;
@@ -302,6 +320,58 @@ ReadError ReadError::at(qsizetype index) const
 
 namespace {
 
+// A vector of `count` bytes grown one by one: its room, and the room it had before its last growth
+// (both are held while it grows).
+std::size_t grownBytes(std::size_t count)
+{
+    const std::size_t room = std::bit_ceil(std::max<std::size_t>(count, 1));
+    return BuiltBytes::block(room) + BuiltBytes::block(room / 2);
+}
+
+// What the library's reader holds besides the tree while it reads `text`: the characters it keeps
+// for its error messages, from the start of the last string or number read (structure, spaces and
+// the words true, false and null only add to them), and the text of the string or number it reads.
+std::size_t exactReaderBytes(std::string_view text)
+{
+    const auto isNumberCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    const std::size_t n = text.size();
+    std::size_t longestRun = 0;
+    std::size_t longestToken = 0;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '"' && c != '-' && (c < '0' || c > '9'))
+            continue;
+        longestRun = std::max(longestRun, i - runStart);
+        runStart = i;
+        const std::size_t start = i;
+        if (c == '"') {
+            // To the closing quote: the first one behind an even number of backslashes.
+            for (;;) {
+                const void* quote = std::memchr(text.data() + i + 1, '"', n - i - 1);
+                if (!quote) {
+                    i = n;
+                    break;
+                }
+                i = std::size_t(static_cast<const char*>(quote) - text.data());
+                std::size_t backslashes = 0;
+                while (text[i - 1 - backslashes] == '\\')
+                    ++backslashes;
+                if (backslashes % 2 == 0)
+                    break;
+            }
+        } else {
+            while (i + 1 < n && isNumberCharacter(text[i + 1]))
+                ++i;
+        }
+        longestToken = std::max(longestToken, std::min(i, n - 1) - start + 1);
+    }
+    longestRun = std::max(longestRun, n - runStart);
+    return grownBytes(longestRun + 1) + grownBytes(longestToken + 1);
+}
+
 // Besides syntax errors, a number out of range and invalid text become a ReadError at the root
 // ("malformed JSON: ..." with its position), and nesting deeper than kMaxDepth a ReadError at
 // the path of the value that goes too deep. Repeated keys keep the first place and the last
@@ -311,7 +381,8 @@ namespace {
 std::optional<Json> parseExactly(std::string_view text, std::optional<ReadError>& error)
 {
     Json root;
-    TreeBuilder builder(root, text.size());
+    const TreeRelease release(root); // what a refused text left (a tree returned has left it)
+    TreeBuilder builder(root, text.size(), exactReaderBytes(text));
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
@@ -344,11 +415,12 @@ bool mayHoldNegativeZero(std::string_view text)
 }
 
 // Builds the tree from a simdjson document. Returns false for anything it leaves to
-// parseExactly (nesting past the limit), or once the tree passes its budget (overBudget()).
+// parseExactly: nesting past the limit, or a tree that would pass the budget of the text, its
+// parser's buffers counted.
 class FastBuilder
 {
 public:
-    explicit FastBuilder(std::size_t textBytes) : m_built(textBytes) {}
+    FastBuilder(std::size_t textBytes, std::size_t parserBytes) : m_built(textBytes, parserBytes) {}
 
     bool build(simdjson::dom::element element, Json& slot, std::size_t depth)
     {
@@ -357,9 +429,13 @@ public:
             return buildObject(element.get_object().value_unsafe(), slot, depth + 1);
         case simdjson::dom::element_type::ARRAY:
             return buildArray(element.get_array().value_unsafe(), slot, depth + 1);
-        case simdjson::dom::element_type::STRING:
-            slot = Json::string_t(element.get_string().value_unsafe());
-            return count(BuiltBytes::heldBy(slot));
+        case simdjson::dom::element_type::STRING: {
+            const std::string_view text = element.get_string().value_unsafe();
+            if (!m_built.add(BuiltBytes::stringOf(text.size())))
+                return false;
+            slot = Json::string_t(text);
+            return true;
+        }
         case simdjson::dom::element_type::INT64: {
             // Text without a minus sign is an unsigned integer in the tree (-0 never gets here).
             const std::int64_t i = element.get_int64().value_unsafe();
@@ -388,12 +464,11 @@ public:
 private:
     bool buildArray(simdjson::dom::array array, Json& slot, std::size_t depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > kMaxDepth || !m_built.add(BuiltBytes::block(sizeof(Json::array_t))))
             return false;
         slot = Json::array();
         auto& out = slot.get_ref<Json::array_t&>();
-        out.reserve(array.size());
-        if (!count(BuiltBytes::heldBy(slot)))
+        if (!m_built.reserve(out, array.size()))
             return false;
         for (simdjson::dom::element element : array) {
             out.emplace_back();
@@ -405,37 +480,38 @@ private:
 
     bool buildObject(simdjson::dom::object object, Json& slot, std::size_t depth)
     {
-        if (depth > kMaxDepth)
+        if (depth > kMaxDepth || !m_built.add(BuiltBytes::block(sizeof(Json::object_t))))
             return false;
         slot = Json::object();
         auto& out = slot.get_ref<Json::object_t&>();
-        if (!repeatsAKey(object)) {
-            out.reserve(object.size());
-            if (!count(BuiltBytes::heldBy(slot)))
+        bool repeats = false;
+        if (!findRepeatedKey(object, repeats))
+            return false;
+        if (!repeats) {
+            if (!m_built.reserve(out, object.size()))
                 return false;
             for (const simdjson::dom::key_value_pair field : object) {
+                if (!m_built.add(BuiltBytes::charactersOf(field.key.size())))
+                    return false;
                 out.emplace_back(std::string(field.key), Json());
-                if (!count(BuiltBytes::textOf(out.back().first)) || !build(field.value, out.back().second, depth))
+                if (!build(field.value, out.back().second, depth))
                     return false;
             }
             return true;
         }
-        // Counted as the keys come: a repeated key takes no new slot.
-        if (!count(BuiltBytes::heldBy(slot)))
-            return false;
-        // A repeated key keeps its first place and takes the last value.
+        // A repeated key keeps its first place and takes the last value; it takes no new slot.
         std::unordered_map<std::string_view, std::size_t> places;
         for (const simdjson::dom::key_value_pair field : object) {
-            const auto [it, added] = places.emplace(field.key, out.size());
-            if (added) {
-                const std::size_t before = out.capacity();
+            auto it = places.find(field.key);
+            if (it == places.end()) {
+                if (!m_built.add(kPlaceBytes) || !m_built.roomForOneMore(out) ||
+                    !m_built.add(BuiltBytes::charactersOf(field.key.size())))
+                    return false;
+                it = places.emplace(field.key, out.size()).first;
                 out.emplace_back(std::string(field.key), Json());
-                if (!m_built.grown<Json::object_t::value_type>(before, out.capacity()) ||
-                    !count(BuiltBytes::textOf(out.back().first)))
-                    return overBudgetNow();
             }
             Json& value = (out.begin() + std::ptrdiff_t(it->second))->second;
-            value = Json();
+            letGo(value);
             if (!build(field.value, value, depth))
                 return false;
         }
@@ -462,50 +538,48 @@ private:
         return h;
     }
 
-    // Whether an object holds a key twice. Looks at the keys only (the values are skipped on
-    // the tape), with a table reused from object to object.
-    bool repeatsAKey(simdjson::dom::object object)
+    // Sets `repeats` to whether an object holds a key twice. Looks at the keys only (the values
+    // are skipped on the tape), with a table reused from object to object; false when the table
+    // would pass the budget.
+    bool findRepeatedKey(simdjson::dom::object object, bool& repeats)
     {
-        m_keys.clear();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            m_keys.push_back(it.key());
-        const std::size_t n = m_keys.size();
-        if (n <= 8) {
-            for (std::size_t i = 1; i < n; ++i)
-                for (std::size_t j = 0; j < i; ++j)
-                    if (m_keys[i] == m_keys[j])
-                        return true;
-            return false;
-        }
+        const std::size_t n = object.size();
         std::size_t size = 16;
         while (size < 2 * n)
             size *= 2;
+        if (!m_built.reserve(m_keys, n) || (n > 8 && !m_built.reserve(m_slots, size)))
+            return false;
+        m_keys.clear();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            m_keys.push_back(it.key());
+        repeats = false;
+        if (n <= 8) {
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (m_keys[i] == m_keys[j]) {
+                        repeats = true;
+                        return true;
+                    }
+            return true;
+        }
         m_slots.assign(size, 0);
         const std::size_t mask = size - 1;
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t at = hashOf(m_keys[i]) & mask;
             for (; m_slots[at] != 0; at = (at + 1) & mask)
-                if (m_keys[m_slots[at] - 1] == m_keys[i])
+                if (m_keys[m_slots[at] - 1] == m_keys[i]) {
+                    repeats = true;
                     return true;
+                }
             m_slots[at] = std::uint32_t(i + 1);
         }
-        return false;
+        return true;
     }
 
-    bool count(std::size_t bytes) { return m_built.add(bytes) || overBudgetNow(); }
-    bool overBudgetNow()
-    {
-        m_overBudget = true;
-        return false;
-    }
+    // A node of the places of a repeated key's object and its share of the buckets.
+    static constexpr std::size_t kPlaceBytes = 48 + 32;
 
-public:
-    bool overBudget() const { return m_overBudget; }
-    ReadError refusal() const { return m_built.refusal(); }
-
-private:
     BuiltBytes m_built;
-    bool m_overBudget = false;
     std::vector<std::string_view> m_keys;
     std::vector<std::uint32_t> m_slots; // 1 + the index in m_keys of the key in each slot
 };
@@ -519,17 +593,31 @@ std::unique_ptr<simdjson::dom::parser> newParser()
     return parser;
 }
 
-// Texts up to this size are read by simdjson, with one parser per thread whose buffers (up to
-// about fourteen times the text) stay allocated between documents. A larger text is read by
-// parseExactly, which holds little besides the tree it builds, so that its budget bounds what
-// the read takes.
-constexpr std::size_t kKeptCapacity = 8 * 1024 * 1024;
+// What simdjson's parser takes to read a text of `n` bytes, as version 3 sizes it: the structural
+// indexes, the tape, the string buffer and the padded copy of the text.
+std::size_t fastParserBytes(std::size_t n)
+{
+    const auto up64 = [](std::size_t x) { return (x + 63) & ~std::size_t(63); };
+    return BuiltBytes::block(4 * (up64(n) + 9)) + BuiltBytes::block(8 * up64(n + 3)) +
+           BuiltBytes::block(up64(5 * n / 3 + simdjson::SIMDJSON_PADDING)) +
+           BuiltBytes::block(n + simdjson::SIMDJSON_PADDING);
+}
+
+// The fast reader takes a text when its parser's buffers and the text take at most half of the
+// text's budget, leaving the tree the other half: texts of a few tens of kilobytes, read under the
+// budget's floor. Its parser's buffers (about fifteen times the text) stay with the thread between
+// texts. A larger text is read by parseExactly, which holds little besides the tree it builds.
+bool fastReaderTakes(std::size_t n)
+{
+    return n + fastParserBytes(n) <= builtBudget(n) / 2;
+}
+
 thread_local std::unique_ptr<simdjson::dom::parser> t_keptParser;
 
-// The tree, or none with no error (left to parseExactly), or none with the budget's refusal.
-std::optional<Json> parseFast(std::string_view text, std::optional<ReadError>& error)
+// The tree, or none: the text is left to parseExactly, which decides and words any refusal.
+std::optional<Json> parseFast(std::string_view text)
 {
-    if (text.size() > kKeptCapacity || mayHoldNegativeZero(text))
+    if (!fastReaderTakes(text.size()) || mayHoldNegativeZero(text))
         return std::nullopt;
     std::unique_ptr<simdjson::dom::parser>& kept = t_keptParser;
     if (!kept)
@@ -538,11 +626,10 @@ std::optional<Json> parseFast(std::string_view text, std::optional<ReadError>& e
     if (!kept || kept->parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json out;
-    FastBuilder builder(text.size());
+    const TreeRelease release(out);
+    FastBuilder builder(text.size(), fastParserBytes(text.size()));
     if (builder.build(root, out, 0))
         return out;
-    if (builder.overBudget())
-        error = builder.refusal();
     return std::nullopt;
 }
 
@@ -561,15 +648,13 @@ bool opensWith(std::string_view text, char open)
     return first != std::string_view::npos && text[first] == open;
 }
 
-// Valid documents are read by simdjson; a document it refuses (or one the exact reader would
-// read differently) is read again by parseExactly, which words the error.
+// Small valid documents are read by simdjson; any other (or one the exact reader would read
+// differently) is read by parseExactly, which words the error.
 std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error)
 {
     error.reset();
-    if (std::optional<Json> fast = parseFast(text, error))
+    if (std::optional<Json> fast = parseFast(text))
         return fast;
-    if (error)
-        return std::nullopt;
     return parseExactly(text, error);
 }
 
@@ -580,6 +665,24 @@ Json parse(std::string_view text)
     if (!value)
         throw std::move(*error);
     return std::move(*value);
+}
+
+void letGo(Json& tree)
+{
+    if (tree.is_array()) {
+        auto& array = tree.get_ref<Json::array_t&>();
+        for (Json& value : array)
+            if (value.is_structured())
+                letGo(value);
+        array.clear();
+    } else if (tree.is_object()) {
+        auto& object = tree.get_ref<Json::object_t&>();
+        for (auto& entry : object)
+            if (entry.second.is_structured())
+                letGo(entry.second);
+        object.clear();
+    }
+    tree = nullptr;
 }
 
 void releaseKeptParser()

@@ -33,8 +33,9 @@ private:
     QString m_reason;
 };
 
-// What reading a text may take in memory (the text and the tree built), in bytes per byte of the
-// text, with a floor for short texts: a reader refuses a document once it holds more.
+// What reading a text may take in memory (the text, the reader's buffers and the tree built), in
+// bytes per byte of the text, with a floor for short texts: a reader refuses a document before it
+// would hold more.
 inline constexpr std::size_t kMaxBuiltPerTextByte = 16;
 inline constexpr std::size_t kMinBuiltBudget = 1 << 20;
 std::size_t builtBudget(std::size_t textBytes);
@@ -45,9 +46,26 @@ Json parse(const QByteArray& bytes);
 Json parse(std::string_view text);
 // The same without throwing: the value, or none with the error parse() throws in `error`.
 std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error);
-// Each thread keeps its parser's buffers between texts, up to eight times the largest text read;
-// a worker thread that read a large text frees them with this once done.
+// Each thread keeps the buffers of its parser of small texts between texts (at most half a
+// megabyte); a worker thread frees them with this once done.
 void releaseKeptParser();
+
+// Lets go of a tree, leaving null, without the memory the library's own teardown takes (it first
+// moves every value of the tree to a list of its own): the innermost values go first.
+void letGo(Json& tree);
+
+// Lets go of a tree (see letGo) when it leaves its scope, whatever it holds then.
+class TreeRelease
+{
+public:
+    explicit TreeRelease(Json& tree) : m_tree(tree) {}
+    ~TreeRelease() { letGo(m_tree); }
+    TreeRelease(const TreeRelease&) = delete;
+    TreeRelease& operator=(const TreeRelease&) = delete;
+
+private:
+    Json& m_tree;
+};
 
 // The library's reader takes a NUL byte for the end of the text, so a document it accepted
 // may hide more text behind one; JSON has no such end. Throws the ReadError "malformed JSON:
