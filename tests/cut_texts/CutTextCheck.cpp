@@ -621,9 +621,10 @@ QList<Cut> unboundedTexts(qsizetype limit)
         texts.append(widget->toolTip());
         if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
             texts.append(edit->displayText());
-        // A read-only document (the configuration summary) holds its texts whole, to be scrolled.
-        if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget); edit && !edit->isReadOnly())
-            texts.append(edit->toPlainText());
+        // A read-only document (the configuration summary) is scrolled: each of its lines is bounded.
+        if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+            texts.append(edit->isReadOnly() ? edit->toPlainText().split(QLatin1Char('\n'))
+                                            : QStringList{edit->toPlainText()});
         for (const QString& text : texts)
             if (text.size() > limit)
                 cuts.append(faultOf(widget, Cut::Kind::Unbounded, int(text.size()), int(limit), false,

@@ -30,6 +30,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTableView>
@@ -186,6 +187,34 @@ TEST_F(SitePagesWindowTest, TheHotelLineDriversFollowTheLanguage)
         EXPECT_EQ(driver->shownText().toStdString(), translate(QStringLiteral("shared.none_m")).toStdString())
             << languageName(language).toStdString();
     }
+}
+
+// The summary's reveal button, pressed where it is drawn, shows the passwords and hides them
+// again, its label saying what the next press does, in the language shown.
+TEST_F(SitePagesWindowTest, TheSummaryRevealsItsSecretsAtAPressAndHidesThemAtTheNext)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("config_summary")));
+    auto* reveal = shown<ui::LabeledActionButton>(QStringLiteral("revealSecrets"));
+    auto* text = shown<QPlainTextEdit>(QStringLiteral("summaryText"));
+    ASSERT_TRUE(reveal && text);
+    const QString password = QStringLiteral("Xk4pQ9mT2w");
+    auto press = [&] {
+        QTest::mouseClick(reveal, Qt::LeftButton, {}, reveal->rect().center());
+        processEvents();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !text->toPlainText().isEmpty(); }));
+    EXPECT_FALSE(text->toPlainText().contains(password));
+    EXPECT_TRUE(reveal->isEnabled());
+    EXPECT_EQ(reveal->text(), translate(QStringLiteral("config_summary.show_secrets")));
+    press();
+    ASSERT_TRUE(waitUntil([&] { return text->toPlainText().contains(password); }));
+    setLanguage(Language::de);
+    reveal = shown<ui::LabeledActionButton>(QStringLiteral("revealSecrets"));
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->text(), translate(QStringLiteral("config_summary.hide_secrets")));
+    press();
+    ASSERT_TRUE(waitUntil([&] { return !text->toPlainText().contains(password); }));
+    EXPECT_EQ(reveal->text(), translate(QStringLiteral("config_summary.show_secrets")));
 }
 
 // A refused ring time, typed and left for the preferences, stays through a language change

@@ -1,5 +1,7 @@
 #include "pages/utilities/ConfigSummaryView.h"
 
+#include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/Kit.h"
 #include "controllers/site/DialplansController.h"
 #include "controllers/site/devices/DevicesController.h"
@@ -13,7 +15,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -25,10 +26,11 @@ ConfigSummaryView::ConfigSummaryView(state::Container& ref, QWidget* parent)
     setObjectName(QStringLiteral("configSummary"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    m_reveal = new QPushButton(this);
+    // Its label follows the state; the view retranslates it.
+    m_reveal = new LabeledActionButton(QString(), false, Icon::incognito_mode, color(colors::primary), this);
     m_reveal->setObjectName(QStringLiteral("revealSecrets"));
     m_reveal->setCheckable(true);
-    connect(m_reveal, &QPushButton::toggled, this, [this](bool on) { setRevealed(on); });
+    connect(m_reveal, &LabeledActionButton::tapped, this, [this] { setRevealed(m_reveal->isChecked()); });
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(m_reveal);
@@ -76,7 +78,11 @@ QString ConfigSummaryView::buildText(state::Container& ref, bool reveal)
 
 void ConfigSummaryView::rebuild()
 {
-    const QString text = buildText(m_ref, m_revealed);
+    // A record's text may run to megabytes: each line shows its bounded start, as the tables do.
+    QStringList lines = buildText(m_ref, m_revealed).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = boundedText(line);
+    const QString text = lines.join(QLatin1Char('\n'));
     ++m_builds;
     if (m_text->toPlainText() == text)
         return;

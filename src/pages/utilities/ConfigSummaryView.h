@@ -6,9 +6,10 @@
 #include <QWidget>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace halix::ui {
+
+class LabeledActionButton;
 
 // The summary text in a read-only box, with its reveal button.
 class ConfigSummaryView : public QWidget
@@ -17,7 +18,7 @@ public:
     explicit ConfigSummaryView(state::Container& ref, QWidget* parent = nullptr);
 
     QPlainTextEdit* text() const { return m_text; }
-    QPushButton* revealButton() const { return m_reveal; }
+    LabeledActionButton* revealButton() const { return m_reveal; }
     bool revealed() const { return m_revealed; }
     void setRevealed(bool revealed);
     // How many times the text was built.
@@ -34,7 +35,7 @@ private:
 
     state::Container& m_ref;
     QPlainTextEdit* m_text;
-    QPushButton* m_reveal;
+    LabeledActionButton* m_reveal;
     bool m_revealed = false;
     int m_builds = 0;
     state::Coalescer m_coalescer;
