@@ -131,6 +131,13 @@ struct MultipartResponse
     bool isSuccess() const { return status == 200; }
 };
 
+// A value of a reply object as text: a string as it is, any other value in its JSON form.
+struct ReplyValue
+{
+    QString text;
+    bool isText = false; // the value is a string
+};
+
 // The console's door to the operator's REST service. Every call runs on the interface
 // thread (a GET may have its answer received on a thread of its own); failures are ApiError
 // exceptions.
@@ -197,6 +204,12 @@ public:
                                                         QString method = QStringLiteral("POST"));
     // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.
     static QByteArray quotedFileName(const QString& fileName);
+
+    // The value of `key` in the JSON object an upload's reply holds (none when the object has none),
+    // read as an answer is, on a worker thread. A reply that is no object is refused at its first
+    // byte ("the answer is not a JSON object"); one that does not read, or would take more than its
+    // budget to hold, fails with the reader's error.
+    static QCoro::Task<std::optional<ReplyValue>> replyValue(QByteArray reply, QString key);
 
     // The text of the failure that asks for a token refresh.
     static const QString& refreshMark();
