@@ -37,7 +37,9 @@ QCoro::Task<QList<DriverDataResume>> DriversResumeController::fetchDriver()
     initSoftphoneImages(site->token);
     Headers headers = ApiUtils::getAuthorizationHeader(site->token);
     const auto call = [](QString domain, Headers sent, bool firstTry) {
-        const auto read = [](const json::Json& answer) { return json::read<DriverDataResumeList>(answer).driversInfos; };
+        const auto read = [](const json::Json& answer) {
+            return json::read<DriverDataResumeList>(answer).driversInfos;
+        };
         return ApiUtils::getRecords(std::move(domain), QStringLiteral("admin/getDriverList?withimgs=yes"),
                                     GetOptions(std::move(sent)).withFirstTry(firstTry), read);
     };
