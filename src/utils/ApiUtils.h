@@ -63,7 +63,7 @@ private:
     std::variant<json::Json, QString, QByteArray> m_value;
 };
 
-// Reads a decoded JSON answer on the worker thread that decoded it (set by ApiUtils::getRecords).
+// Reads a decoded JSON answer on the worker thread that decoded it (see ApiUtils::getRecords).
 using AnswerReader = std::function<void(const json::Json&)>;
 
 // The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
