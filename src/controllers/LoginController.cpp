@@ -174,16 +174,18 @@ QCoro::Task<> LoginController::openSite(LoginPreferences preferences, bool isCli
 
 QCoro::Task<LoginController::CompanyData> LoginController::initCompanyData(QString token)
 {
-    const ApiResponse response = co_await ApiUtils::get(domain(), QStringLiteral("admin/getTreeWithCount"),
-                                                        ApiUtils::getAuthorizationHeader(token));
-    const json::Json& answer = response.json();
-    auto tree = answer.find("tree");
-    auto counts = answer.find("counts");
-    if (tree == answer.end() || !tree->is_object())
-        throw json::ReadError(QStringLiteral("tree"), QStringLiteral("expected an object"));
-    if (counts == answer.end() || !counts->is_object())
-        throw json::ReadError(QStringLiteral("counts"), QStringLiteral("expected an object"));
-    co_return CompanyData{TreeChild::fromJson(*tree), TreeCounts::fromJson(*counts)};
+    const auto read = [](const json::Json& answer) {
+        auto tree = answer.find("tree");
+        auto counts = answer.find("counts");
+        if (tree == answer.end() || !tree->is_object())
+            throw json::ReadError(QStringLiteral("tree"), QStringLiteral("expected an object"));
+        if (counts == answer.end() || !counts->is_object())
+            throw json::ReadError(QStringLiteral("counts"), QStringLiteral("expected an object"));
+        return CompanyData{TreeChild::fromJson(*tree), TreeCounts::fromJson(*counts)};
+    };
+    auto loading = ApiUtils::getRecords(domain(), QStringLiteral("admin/getTreeWithCount"),
+                                        GetOptions(ApiUtils::getAuthorizationHeader(token)), read);
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<std::shared_ptr<const models::AccountConfig>> LoginController::initPbxConfig(QString token)
@@ -214,9 +216,10 @@ QCoro::Task<models::AdminConfig> LoginController::initPbxParams(QString token)
     const ApiResponse params =
         co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxParams"), ApiUtils::getAuthorizationHeader(token));
     models::AdminConfig config = json::read<models::AdminConfig>(params.json());
-    const ApiResponse numbers =
-        co_await ApiUtils::get(site, QStringLiteral("pbx/getPbxSdas"), ApiUtils::getAuthorizationHeader(token));
-    config.allSda = json::read<models::SDAList>(numbers.json()).numbers;
+    const auto readNumbers = [](const json::Json& answer) { return json::read<models::SDAList>(answer).numbers; };
+    auto numbers = ApiUtils::getRecords(site, QStringLiteral("pbx/getPbxSdas"),
+                                        GetOptions(ApiUtils::getAuthorizationHeader(token)), readNumbers);
+    config.allSda = co_await std::move(numbers);
     co_return config;
 }
 

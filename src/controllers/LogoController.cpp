@@ -1,5 +1,6 @@
 #include "controllers/LogoController.h"
 
+#include "utils/ApiUtils.h"
 #include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/NotificationUtils.h"
@@ -7,8 +8,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-
-#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
@@ -72,13 +71,12 @@ QCoro::Task<bool> LogoController::uploadLogo(QByteArray png, QString fileName)
     }
     Console::write(QStringLiteral("Preferences - Edit Image error : ") + QString::number(reply->status) +
                    QStringLiteral(" - ") + reply->reason);
-    const auto body = nlohmann::json::parse(reply->body.begin(), reply->body.end(), nullptr, false);
-    if (body.is_object()) {
-        const auto error = body.find("error");
-        const nlohmann::json value = error != body.end() ? *error : nlohmann::json();
-        Console::write(QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
-    } else {
-        Console::write(QStringLiteral("Preferences - Edit Image error the answer is not a JSON object"));
+    try {
+        auto reading = ApiUtils::replyValue(reply->body, QStringLiteral("error"));
+        if (const std::optional<ReplyValue> error = co_await std::move(reading))
+            Console::write(error->text);
+    } catch (const std::exception& e) {
+        Console::write(QStringLiteral("Preferences - Edit Image error ") + QString::fromUtf8(e.what()));
     }
     if (root)
         NotificationUtils::displayError(*root);

@@ -307,6 +307,22 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
     throw ApiError(text);
 }
 
+QCoro::Task<std::optional<ReplyValue>> ApiUtils::replyValue(QByteArray reply, QString key)
+{
+    auto value = std::make_shared<std::optional<ReplyValue>>();
+    AnswerReader read = [value, name = json::toStd(key)](const json::Json& tree) {
+        const auto found = tree.find(name);
+        if (found == tree.end())
+            return;
+        if (found->is_string())
+            *value = ReplyValue{json::toQString(found->get<std::string>()), true};
+        else
+            *value = ReplyValue{QString::fromUtf8(json::dump(*found)), false};
+    };
+    co_await decodeAnswer(std::move(reply), QString(), APIResponseType::map, std::move(read));
+    co_return std::move(*value);
+}
+
 const QString& ApiUtils::refreshMark()
 {
     return kRefreshMark;

@@ -63,7 +63,7 @@ private:
     std::variant<json::Json, QString, QByteArray> m_value;
 };
 
-// Reads a decoded JSON answer on the worker thread that decoded it (set by ApiUtils::getRecords).
+// Reads a decoded JSON answer on the worker thread that decoded it (see ApiUtils::getRecords).
 using AnswerReader = std::function<void(const json::Json&)>;
 
 // The named arguments of get. Not an aggregate on purpose: GCC 12 destroys an aggregate
@@ -129,6 +129,13 @@ struct MultipartResponse
     QString reasonPhrase;
     QByteArray body;
     bool isSuccess() const { return status == 200; }
+};
+
+// A value of a reply object as text: a string as it is, any other value in its JSON form.
+struct ReplyValue
+{
+    QString text;
+    bool isText = false; // the value is a string
 };
 
 // The console's door to the operator's REST service. Every call runs on the interface
@@ -197,6 +204,12 @@ public:
                                                         QString method = QStringLiteral("POST"));
     // The value of a Content-Disposition file name, quoted: '"', CR and LF percent-encoded.
     static QByteArray quotedFileName(const QString& fileName);
+
+    // The value of `key` in the JSON object an upload's reply holds (none when the object has none),
+    // read as an answer is, on a worker thread. A reply that is no object is refused at its first
+    // byte ("the answer is not a JSON object"); one that does not read, or would take more than its
+    // budget to hold, fails with the reader's error.
+    static QCoro::Task<std::optional<ReplyValue>> replyValue(QByteArray reply, QString key);
 
     // The text of the failure that asks for a token refresh.
     static const QString& refreshMark();

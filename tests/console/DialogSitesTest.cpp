@@ -9,6 +9,7 @@
 #include "components/PreferencesManager.h"
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
+#include "controllers/music/MusicController.h"
 #include "controllers/selection/site/ContactsSelectionController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
@@ -113,8 +114,10 @@ public:
             return nullptr;
         QTest::mouseClick(picker->playlistButton(), Qt::LeftButton);
         auto* manager = waitForModal<ui::MusicManager>();
+        // Until the list is read the table shows one line that says there is none.
         if (manager)
-            waitUntil([&] { return manager->table()->rowCount() > 0; });
+            waitUntil(
+                [&] { return container.get(musicControllerProvider).get().value && manager->table()->rowCount() > 0; });
         return manager;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controllers/SessionApi.h"
 #include "models/json/Json.h"
+#include "utils/ApiUtils.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -29,6 +31,19 @@ public:
     static QCoro::Task<json::Json> send(state::Container& container, QString method, QString path,
                                         std::optional<json::Json> body = std::nullopt,
                                         std::optional<QString> token = std::nullopt);
+    // A GET whose JSON answer `read` turns into records on a worker thread (see ApiUtils::getRecords).
+    template <class Read>
+    static QCoro::Task<std::invoke_result_t<Read&, const json::Json&>> getRecords(state::Container& container,
+                                                                                  QString path, Read read)
+    {
+        Headers headers = ApiUtils::getAuthorizationHeader(companyToken(container));
+        const auto call = [path, read](QString domain, Headers sent, bool firstTry) {
+            return ApiUtils::getRecords(std::move(domain), path, GetOptions(std::move(sent)).withFirstTry(firstTry),
+                                        read);
+        };
+        auto request = SessionApi::callWithRefresh(container, call, headers);
+        co_return co_await std::move(request);
+    }
     // A GET whose answer is taken as raw bytes.
     static QCoro::Task<QByteArray> getBytes(state::Container& container, QString path);
 };

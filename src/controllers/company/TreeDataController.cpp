@@ -95,9 +95,9 @@ QCoro::Task<TreeChildData> TreeDataController::loadData(QString sandbox, bool is
             root, QStringLiteral("GET"),
             CompanyRequests::sandboxPath(QStringLiteral("admin/getAvailableOptions/"), sandbox));
         data.availableOptions = readAvailableOptions(options);
-        const json::Json numbers = co_await CompanyRequests::send(
-            root, QStringLiteral("GET"), CompanyRequests::sandboxPath(QStringLiteral("admin/getPbxSdas/"), sandbox));
-        data.sdas = readNumbers(numbers);
+        auto numbers = CompanyRequests::getRecords(
+            root, CompanyRequests::sandboxPath(QStringLiteral("admin/getPbxSdas/"), sandbox), readNumbers);
+        data.sdas = co_await std::move(numbers);
     }
 
     if (!alive.expired() && generation == m_loadGeneration && root.exists(treeSelectionControllerProvider) &&

@@ -64,11 +64,12 @@ QCoro::Task<QList<OrvoMusic>> MusicController::loadMusics()
 {
     Headers headers = ApiUtils::getAuthorizationHeader(siteToken(m_root, "loadMusics"));
     const auto call = [](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry));
+        const auto read = [](const json::Json& answer) { return OrvoMusics::fromJson(answer).musicsInfos; };
+        return ApiUtils::getRecords(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry),
+                                    read);
     };
     auto loading = SessionApi::callWithRefresh(m_root, call, headers);
-    const ApiResponse answer = co_await std::move(loading);
-    co_return OrvoMusics::fromJson(answer.json()).musicsInfos;
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<> MusicController::refreshMusics()

@@ -349,15 +349,16 @@ QCoro::Task<QString> AIController::speechToText(QString filePath)
         Console::write(text);
         throw std::runtime_error(text.toStdString());
     }
-    json::Json body;
+    std::optional<ReplyValue> read;
     try {
-        body = json::parse(response.body);
+        auto reading = ApiUtils::replyValue(response.body, QStringLiteral("message"));
+        read = co_await std::move(reading);
     } catch (const std::exception&) {
         throw std::runtime_error("SpeechToText error: the answer is not JSON");
     }
-    if (!body.is_object() || !body.contains("message") || !body["message"].is_string())
+    if (!read || !read->isText)
         throw std::runtime_error("SpeechToText error: the answer has no message");
-    const QString message = json::toQString(body["message"].get<std::string>());
+    const QString message = read->text;
     if (message.startsWith(QLatin1String("{\"error")))
         throw std::runtime_error(message.toStdString());
     co_return message;

@@ -15,18 +15,19 @@
 #include "pages/directory/ContactAvatar.h"
 #include "pages/directory/ContactNumberList.h"
 #include "state/Container.h"
+#include "utils/ApiUtils.h"
 #include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace halix::ui {
 
@@ -46,23 +47,14 @@ QString errorText(std::exception_ptr failure)
     }
 }
 
-// The "error" value of a refused upload's reply, as text; empty when it has none.
-QString replyError(const QByteArray& body)
-{
-    const auto parsed = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("error"))
-        return {};
-    const auto& error = parsed["error"];
-    return QString::fromStdString(error.is_string() ? error.get<std::string>() : error.dump());
-}
-
 // The photo reference of an accepted upload's reply ("message").
-QString replyReference(const QByteArray& body)
+QCoro::Task<QString> replyReference(QByteArray body)
 {
-    const auto parsed = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("message") || !parsed["message"].is_string())
+    auto reading = ApiUtils::replyValue(std::move(body), QStringLiteral("message"));
+    const std::optional<ReplyValue> message = co_await std::move(reading);
+    if (!message || !message->isText)
         throw std::runtime_error("the reply holds no photo reference");
-    return QString::fromStdString(parsed["message"].get<std::string>());
+    co_return message->text;
 }
 
 QCoro::Task<> validateSelection(state::Container* root)
@@ -104,11 +96,14 @@ QCoro::Task<> uploadContactPhoto(state::Container* root, qint64 contactId)
         if (answer.status != 200) {
             Console::write(kEditImageError + QStringLiteral(" : ") + QString::number(answer.status) +
                            QStringLiteral(" - ") + answer.reasonPhrase);
-            Console::write(replyError(answer.body));
+            auto errorReading = ApiUtils::replyValue(answer.body, QStringLiteral("error"));
+            if (const std::optional<ReplyValue> error = co_await std::move(errorReading))
+                Console::write(error->text);
             NotificationUtils::displayError(*root);
             co_return;
         }
-        const QString reference = replyReference(answer.body);
+        auto referenceReading = replyReference(answer.body);
+        const QString reference = co_await std::move(referenceReading);
         auto& selection = root->get(contactsSelectionControllerProvider);
         if (std::optional<models::Contact> edited = selection.get(); edited && edited->id == contactId) {
             edited->photo = image;

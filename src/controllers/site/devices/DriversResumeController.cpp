@@ -37,13 +37,15 @@ QCoro::Task<QList<DriverDataResume>> DriversResumeController::fetchDriver()
     initSoftphoneImages(site->token);
     Headers headers = ApiUtils::getAuthorizationHeader(site->token);
     const auto call = [](QString domain, Headers sent, bool firstTry) {
-        return ApiUtils::get(std::move(domain), QStringLiteral("admin/getDriverList?withimgs=yes"),
-                             GetOptions(std::move(sent)).withFirstTry(firstTry));
+        const auto read = [](const json::Json& answer) {
+            return json::read<DriverDataResumeList>(answer).driversInfos;
+        };
+        return ApiUtils::getRecords(std::move(domain), QStringLiteral("admin/getDriverList?withimgs=yes"),
+                                    GetOptions(std::move(sent)).withFirstTry(firstTry), read);
     };
     auto request = SessionApi::callWithRefresh(m_root, call, headers);
-    const ApiResponse answer = co_await std::move(request);
     QList<DriverDataResume> list = consoleEntries();
-    list.append(json::read<DriverDataResumeList>(answer.json()).driversInfos);
+    list.append(co_await std::move(request));
     co_return list;
 }
 

@@ -60,14 +60,15 @@ QCoro::Task<bool> InseeController::loadData(QString name, QString department)
     }
     GetOptions options;
     options.withUrl(*url).withResponseType(APIResponseType::list);
-    auto request = ApiUtils::get(QString(), path, options);
-    const ApiResponse answer = co_await std::move(request);
-    models::InseeDataList communes;
-    try {
-        communes = json::readValue<models::InseeDataList>(answer.json());
-    } catch (const std::exception& e) {
-        throw ApiError(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + QString::fromUtf8(e.what()));
-    }
+    const auto read = [path](const json::Json& answer) {
+        try {
+            return json::readValue<models::InseeDataList>(answer);
+        } catch (const std::exception& e) {
+            throw ApiError(QStringLiteral("APIUtils (") + path + QStringLiteral("): ") + QString::fromUtf8(e.what()));
+        }
+    };
+    auto request = ApiUtils::getRecords(QString(), path, options, read);
+    models::InseeDataList communes = co_await std::move(request);
     if (alive.expired() || sequence != m_sequence)
         co_return false;
     set(std::move(communes));

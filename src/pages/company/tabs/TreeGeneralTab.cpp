@@ -19,14 +19,13 @@
 #include "pages/company/TreeDataEdit.h"
 #include "pages/company/TreePage.h"
 #include "state/Container.h"
+#include "utils/ApiUtils.h"
 #include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
 #include "utils/FileDialogs.h"
 #include "utils/NotificationUtils.h"
 #include "utils/Tasks.h"
 #include "utils/tree/TreeNodeRules.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,10 +94,9 @@ QCoro::Task<> uploadNodeLogo(state::Container* ref, QString sandbox)
         if (answer.status != 200) {
             Console::write(QStringLiteral("Edit Image error : ") + QString::number(answer.status) +
                            QStringLiteral(" - ") + answer.reasonPhrase);
-            const auto body = nlohmann::ordered_json::parse(answer.body.toStdString(), nullptr, false);
-            if (body.is_object() && body.contains("error"))
-                Console::write(QString::fromStdString(body["error"].is_string() ? body["error"].get<std::string>()
-                                                                                : body["error"].dump()));
+            auto errorReading = ApiUtils::replyValue(answer.body, QStringLiteral("error"));
+            if (const std::optional<ReplyValue> error = co_await std::move(errorReading))
+                Console::write(error->text);
             NotificationUtils::displayError(*ref);
             co_return;
         }
