@@ -96,7 +96,10 @@ TEST_F(ShellTest, SiteAdministratorLandsOnTheSiteHomePageWithTheSampleCounts)
                   {line(3, "homepage.users_with_phone_assigned"), line(0, "homepage.users_without_phone_assigned.one"),
                    line(2, "homepage.user_groups"), line(5, "homepage.external_numbers"),
                    getTranslation(QStringLiteral("homepage.sip_domain")) + QStringLiteral("https://sip.demo.local")}));
-    EXPECT_EQ(texts(frame, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Atelier Martin Paris")});
+    // The heading is cut to the width it has: whole once the page is laid out.
+    const QStringList heading{QStringLiteral("Atelier Martin Paris")};
+    EXPECT_TRUE(waitUntil([&] { return texts(frame, QStringLiteral("homeHeading")) == heading; }))
+        << texts(frame, QStringLiteral("homeHeading")).join(QLatin1Char('|')).toStdString();
     const auto token = server.lastRequestTo(FakeOperator::apiPath(QStringLiteral("public/getToken")));
     ASSERT_TRUE(token);
     EXPECT_EQ(token->jsonBody().value("username", ""), "admin");
@@ -146,7 +149,9 @@ TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel
     ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
     QWidget* page = app->pageWidget();
     EXPECT_EQ(texts(page, QStringLiteral("homeKind")), QStringList{getTranslation(QStringLiteral("tree.admin"))});
-    EXPECT_EQ(texts(page, QStringLiteral("homeHeading")), QStringList{QStringLiteral("Demo Operator")});
+    const QStringList heading{QStringLiteral("Demo Operator")};
+    EXPECT_TRUE(waitUntil([&] { return texts(page, QStringLiteral("homeHeading")) == heading; }))
+        << texts(page, QStringLiteral("homeHeading")).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texts(page, QStringLiteral("homeLineText")),
               QStringList({QStringLiteral("Sandbox : sbx-admin"), line(4, "users"), line(4, "devices"),
                            line(1, "tree.providers.one"), line(1, "tree.resellers.one"), line(1, "tree.clients.one"),
