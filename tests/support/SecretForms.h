@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -42,16 +43,11 @@ inline QString reversed(const QString& secret)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
 }
 
+// Written by Qt's own encoder, so the forms the console builds are checked against another hand.
 inline QByteArray utf16(const QString& secret, bool bigEndian)
 {
-    QByteArray out;
-    for (const QChar c : secret) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xff);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
-    }
-    return out;
+    QStringEncoder encode(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+    return encode(secret);
 }
 
 // Units that each decode in several forms (Base64, percent, quoted-printable, \x, HTML, JSON):
