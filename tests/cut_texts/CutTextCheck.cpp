@@ -4,6 +4,7 @@
 #include "components/ElidedLabel.h"
 #include "components/OrvoTextField.h"
 #include "components/PaintedCaptions.h"
+#include "components/TableCellDelegate.h"
 #include "constants/Theme.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -625,6 +627,20 @@ QList<Cut> unboundedTexts(qsizetype limit)
         if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
             texts.append(edit->isReadOnly() ? edit->toPlainText().split(QLatin1Char('\n'))
                                             : QStringList{edit->toPlainText()});
+        // An item view lays out its cells' texts and shows their tooltips, unless its delegate is
+        // the tables' own, which bounds both (a heading shows its own words, not the cells').
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+            view && view->model() && !qobject_cast<const QHeaderView*>(view) &&
+            !qobject_cast<const ui::TableCellDelegate*>(view->itemDelegate())) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 500); ++row)
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)})
+                        if (const QVariant value = index.data(role); value.canConvert<QString>())
+                            texts.append(value.toString());
+                }
+        }
         for (const QString& text : texts)
             if (text.size() > limit)
                 cuts.append(faultOf(widget, Cut::Kind::Unbounded, int(text.size()), int(limit), false,

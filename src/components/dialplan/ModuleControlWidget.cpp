@@ -4,6 +4,7 @@
 
 #include "components/Buttons.h"
 #include "components/DiscardWidget.h"
+#include "components/ElidedLabel.h"
 #include "components/FlowLayout.h"
 #include "components/IconPainter.h"
 #include "components/Kit.h"
@@ -726,8 +727,9 @@ protected:
         for (int r = 0; r < control.children.size(); ++r) {
             const ModuleControl& row = control.children[r];
             QTableWidgetItem* text = cell(r, 0);
-            if (text->text() != row.label)
-                text->setText(row.label);
+            // A member's name is a record's text: the cell lays out its bounded start.
+            if (const QString shown = boundedText(row.label); text->text() != shown)
+                text->setText(shown);
             for (int c = 1; c < columns; ++c) {
                 QTableWidgetItem* item = cell(r, c);
                 const ModuleControl* check = c - 1 < row.children.size() ? &row.children[c - 1] : nullptr;

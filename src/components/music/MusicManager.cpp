@@ -3,6 +3,7 @@
 #include "components/AppTheme.h"
 
 #include "components/Buttons.h"
+#include "components/ElidedLabel.h"
 #include "components/IconPainter.h"
 #include "components/RunWhileDisabled.h"
 #include "components/music/OrvoMusicPlayer.h"
@@ -117,8 +118,8 @@ void MusicManager::rebuild()
         const QIcon play = tintedIcon(Icon::play, color(colors::primary), QSize(20, 20));
         for (int row = 0; row < m_shown.size(); ++row) {
             const OrvoMusic& music = m_shown[row];
-            QTableWidgetItem* name = textItem(music.name);
-            name->setToolTip(music.name);
+            QTableWidgetItem* name = textItem(boundedText(music.name));
+            name->setToolTip(tooltipText(music.name));
             m_table->setItem(row, 0, name);
             m_table->setItem(row, 1, textItem(DateTimeUtils::secondsToTimeString(music.duration)));
             auto* playItem = new QTableWidgetItem(play, QString());
