@@ -2,6 +2,7 @@
 #include "support/FakeOperator.h"
 #include "support/FakeOperatorDevices.h"
 #include "support/FakeOperatorSample.h"
+#include "support/LongRecordTexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,6 +45,11 @@ int main(int argc, char** argv)
                                                 "(2026-03-18T14:30:00), for trials that give the same answer "
                                                 "any day; this machine's time by default."),
                                  QStringLiteral("date-time"));
+    QCommandLineOption longTextsOption(QStringLiteral("long-record-texts"),
+                                       QStringLiteral("Makes every record text of the sample site long: names of "
+                                                      "users and contacts, labels of groups, dialplans, modules, "
+                                                      "devices and company nodes, music names (trials of long "
+                                                      "texts)."));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(failOption);
@@ -51,6 +57,7 @@ int main(int argc, char** argv)
     parser.addOption(velmiraOption);
     parser.addOption(supervisionOption);
     parser.addOption(nowOption);
+    parser.addOption(longTextsOption);
     parser.process(app);
 
     struct Refusal
@@ -95,6 +102,8 @@ int main(int argc, char** argv)
                      qPrintable(parser.value(nowOption)));
         return 2;
     }
+    if (parser.isSet(longTextsOption))
+        halix::test::makeRecordTextsLong(*server);
     auto running = std::make_shared<QElapsedTimer>();
     running->start();
     server->setClock([start, running] { return start.addMSecs(running->elapsed()); });
@@ -136,6 +145,8 @@ int main(int argc, char** argv)
     std::printf("  REST API:     %s\n", qPrintable(server->apiUrl().toString()));
     std::printf("  provisioning: %s\n", qPrintable(server->provisioningUrl().toString()));
     std::printf("  clock starts: %s\n", qPrintable(start.toString(Qt::ISODate)));
+    if (parser.isSet(longTextsOption))
+        std::printf("  record texts: long\n");
     std::printf("  sign in with domain \"%s\": site user \"%s\", company user \"%s\"\n", halix::test::sample::kDomain,
                 halix::test::sample::kSiteUser, halix::test::sample::kCompanyUser);
     for (const auto& refusal : refusals)
