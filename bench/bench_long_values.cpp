@@ -112,7 +112,8 @@ public:
         container.get(languageControllerProvider).setLanguage(Language::de);
         processEvents(5);
         const bool site = kind == Kind::Site;
-        signIn(site ? sample::kSiteUser : sample::kCompanyUser, site ? sample::kSitePassword : sample::kCompanyPassword);
+        signIn(site ? sample::kSiteUser : sample::kCompanyUser,
+               site ? sample::kSitePassword : sample::kCompanyPassword);
         ready = waitUntil(
             [&] {
                 const QString shown = app->shownPage() ? app->shownPage()->pageId() : QString();
@@ -211,7 +212,8 @@ public:
                 if (i == bar->currentIndex() || !bar->isTabEnabled(i))
                     continue;
                 const QString name = QStringLiteral("%1, tab %2").arg(state).arg(i);
-                time(walk, name, [&] { bar->setCurrentIndex(i); }, [] { return true; });
+                time(
+                    walk, name, [&] { bar->setCurrentIndex(i); }, [] { return true; });
                 lists(walk, name);
             }
     }
@@ -378,8 +380,9 @@ void BM_SitePage(benchmark::State& state, QString title)
         Walk one;
         shown.tapMenuLine(title == QLatin1String("users") ? QStringLiteral("devices") : QStringLiteral("users"));
         processEvents(5);
-        if (!shown.time(one, title, [&] { shown.tapMenuLine(title); },
-                        [&] { return shown.shownTitle() == title && shown.app->pageWidget(); })) {
+        if (!shown.time(
+                one, title, [&] { shown.tapMenuLine(title); },
+                [&] { return shown.shownTitle() == title && shown.app->pageWidget(); })) {
             state.SkipWithError("the page did not open");
             return;
         }
@@ -482,11 +485,13 @@ void BM_MusicUsage(benchmark::State& state)
                                           one, QStringLiteral("music library"),
                                           [&] { QTest::mouseClick(picker->playlistButton(), Qt::LeftButton); },
                                           [&] {
-                                              library = qobject_cast<ui::MusicManager*>(QApplication::activeModalWidget());
+                                              library =
+                                                  qobject_cast<ui::MusicManager*>(QApplication::activeModalWidget());
                                               return library && library->isVisible();
                                           });
         const std::optional<models::OrvoMusic> used = MusicUtils::getMusicFromName(
-            shown.container.get(musicControllerProvider).get(), shown.longTexts ? longRecordText(QStringLiteral("attente.wav")) : QStringLiteral("attente.wav"));
+            shown.container.get(musicControllerProvider).get(),
+            shown.longTexts ? longRecordText(QStringLiteral("attente.wav")) : QStringLiteral("attente.wav"));
         if (!opened || !used) {
             state.SkipWithError("no music library or no used music");
             return;
@@ -526,8 +531,9 @@ void BM_CompanyTree(benchmark::State& state)
         shown.tapMenuLine(QStringLiteral("users"));
         processEvents(5);
         const QString tree = QStringLiteral("shared.company");
-        if (!shown.time(one, QStringLiteral("tree"), [&] { shown.tapMenuLine(tree); },
-                        [&] { return shown.shownTitle() == tree && shown.app->pageWidget(); })) {
+        if (!shown.time(
+                one, QStringLiteral("tree"), [&] { shown.tapMenuLine(tree); },
+                [&] { return shown.shownTitle() == tree && shown.app->pageWidget(); })) {
             state.SkipWithError("no tree");
             return;
         }

@@ -6,6 +6,7 @@
 #include "components/Kit.h"
 #include "components/OrvoTextField.h"
 #include "components/PaintedCaptions.h"
+#include "components/TableCellDelegate.h"
 #include "constants/Theme.h"
 #include "i18n/Translation.h"
 
@@ -18,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -366,6 +368,33 @@ TEST(CutTextCheck, AReadOnlyFieldTooNarrowForItsTextShowsItsStart)
     field->setReadOnly(false);
     field->end(false);
     EXPECT_TRUE(cutTextsBelow(&window).isEmpty()) << described(cutTextsBelow(&window)).toStdString();
+}
+
+TEST(CutTextCheck, AnItemViewLaysOutItsCellsAndTooltipsUnlessTheTablesDelegateBoundsThem)
+{
+    const QString longText(3000, QLatin1Char('x'));
+    QWidget window;
+    window.resize(400, 200);
+    auto* table = new QTableWidget(2, 1, &window);
+    table->setObjectName(QStringLiteral("cells"));
+    table->setGeometry(0, 0, 400, 200);
+    table->setItem(0, 0, new QTableWidgetItem(longText));
+    auto* tipped = new QTableWidgetItem(QStringLiteral("short"));
+    tipped->setToolTip(longText);
+    table->setItem(1, 0, tipped);
+    // A heading of the table shows its own words.
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Name")));
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QList<Cut> cuts = unboundedTexts(2000);
+    ASSERT_EQ(cuts.size(), 2) << described(cuts).toStdString();
+    for (const Cut& cut : cuts) {
+        EXPECT_EQ(cut.kind, Cut::Kind::Unbounded);
+        EXPECT_TRUE(cut.path.endsWith(QLatin1String("cells/QTableWidget"))) << cut.path.toStdString();
+    }
+    table->setItemDelegate(new ui::TableCellDelegate(table));
+    EXPECT_TRUE(unboundedTexts(2000).isEmpty()) << described(unboundedTexts(2000)).toStdString();
 }
 
 TEST(CutTextCheck, ATextOfThePreviousLanguageIsStale)
