@@ -481,14 +481,12 @@ void BM_MusicUsage(benchmark::State& state)
             return picker != nullptr;
         });
         ui::MusicManager* library = nullptr;
-        const bool opened = picker && shown.time(
-                                          one, QStringLiteral("music library"),
-                                          [&] { QTest::mouseClick(picker->playlistButton(), Qt::LeftButton); },
-                                          [&] {
-                                              library =
-                                                  qobject_cast<ui::MusicManager*>(QApplication::activeModalWidget());
-                                              return library && library->isVisible();
-                                          });
+        const auto libraryShown = [&] {
+            library = qobject_cast<ui::MusicManager*>(QApplication::activeModalWidget());
+            return library && library->isVisible();
+        };
+        const auto openLibrary = [&] { QTest::mouseClick(picker->playlistButton(), Qt::LeftButton); };
+        const bool opened = picker && shown.time(one, QStringLiteral("music library"), openLibrary, libraryShown);
         const std::optional<models::OrvoMusic> used = MusicUtils::getMusicFromName(
             shown.container.get(musicControllerProvider).get(),
             shown.longTexts ? longRecordText(QStringLiteral("attente.wav")) : QStringLiteral("attente.wav"));
