@@ -1,9 +1,10 @@
-// The console over the sample site with every record text long (100,000 characters and more:
-// names of users and contacts, labels of groups, dialplans, modules, devices, musics and company
-// nodes), in German: each screen's states opened as a user opens them, from the tap to the
-// painted frame. Each benchmark walks one screen: the page, its first row, each tab, every
-// combobox list of each state and its deletion dialog. "slowest_ms" is its slowest state, named
-// in the label; every state should be under 200 ms.
+// The console over the sample site, as it is (long:0) and with every record text long (long:1:
+// 100,000 characters and more: names of users and contacts, labels of groups, dialplans, modules,
+// devices, musics and company nodes), in German: each screen's states opened as a user opens
+// them, from the tap to the painted frame. Each benchmark walks one screen: the page, its first
+// row, each tab, every combobox list of each state and its deletion dialog. "slowest_ms" is its
+// slowest state, named in the label; every state should be under 200 ms. The local operator
+// service runs in a process of its own.
 #include "BenchApplication.h"
 
 #include "app/MyApp.h"
@@ -54,6 +55,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <sys/prctl.h>
@@ -147,6 +149,19 @@ public:
                 return true;
             }
         return false;
+    }
+
+    // The page of the menu line `title`, from another page: timed from the tap.
+    bool openPage(Walk& walk, const QString& title)
+    {
+        for (ui::MenuPageLine* line : app->verticalMenu()->lines())
+            if (line->page()->title() != title) {
+                QTest::mouseClick(line, Qt::LeftButton);
+                break;
+            }
+        processEvents(5);
+        return time(
+            walk, title, [&] { tapMenuLine(title); }, [&] { return shownTitle() == title && app->pageWidget(); });
     }
 
     // Times one state: `act`, then the events until `done`, then a painted frame of the window
@@ -367,54 +382,52 @@ Console& console(Console::Kind kind, const benchmark::State& state)
     return *made;
 }
 
-// A page of the site's menu: opened from another page, its first row, tabs, lists and deletion.
-void BM_SitePage(benchmark::State& state, QString title)
+// Runs `walk` once an iteration over the console of `kind`, timing the states it opens; a walk
+// that returns an error ends the benchmark with it.
+void measure(benchmark::State& state, Console::Kind kind, const std::function<const char*(Console&, Walk&)>& walk)
 {
-    Console& shown = console(Console::Kind::Site, state);
+    Console& shown = console(kind, state);
     if (!shown.ready) {
         state.SkipWithError("not signed in");
         return;
     }
-    Walk walk;
+    Walk all;
     for (auto _ : state) {
         Walk one;
-        shown.tapMenuLine(title == QLatin1String("users") ? QStringLiteral("devices") : QStringLiteral("users"));
-        processEvents(5);
-        if (!shown.time(
-                one, title, [&] { shown.tapMenuLine(title); },
-                [&] { return shown.shownTitle() == title && shown.app->pageWidget(); })) {
-            state.SkipWithError("the page did not open");
+        if (const char* error = walk(shown, one)) {
+            state.SkipWithError(error);
             return;
         }
+        state.SetIterationTime(one.totalMs / 1000);
+        all.add(one);
+    }
+    all.report(state);
+}
+
+// A page of the site's menu: opened from another page, its first row, tabs, lists and deletion.
+void BM_SitePage(benchmark::State& state, QString title)
+{
+    measure(state, Console::Kind::Site, [&](Console& shown, Walk& one) -> const char* {
+        if (!shown.openPage(one, title))
+            return "the page did not open";
         shown.firstRow(one, title);
         shown.tabs(one, title);
         shown.deletion(one, title);
-        state.SetIterationTime(one.totalMs / 1000);
-        walk.add(one);
-    }
-    walk.report(state);
+        return nullptr;
+    });
 }
 
 // The editor of the first dialplan, its lists, and the deletion of a labelled module.
 void BM_Editor(benchmark::State& state)
 {
-    Console& shown = console(Console::Kind::Site, state);
-    if (!shown.ready) {
-        state.SkipWithError("not signed in");
-        return;
-    }
-    Walk walk;
-    for (auto _ : state) {
-        Walk one;
+    measure(state, Console::Kind::Site, [&](Console& shown, Walk& one) -> const char* {
         shown.tapMenuLine(QStringLiteral("dialplans"));
         auto* table = shown.app->pageWidget() ? shown.app->pageWidget()->findChild<QTableView*>() : nullptr;
         if (!waitUntil([&] {
                 table = shown.app->pageWidget() ? shown.app->pageWidget()->findChild<QTableView*>() : nullptr;
                 return table && table->model()->rowCount() > 0;
-            })) {
-            state.SkipWithError("no dialplan");
-            return;
-        }
+            }))
+            return "no dialplan";
         processEvents(5);
         const QRect cell = table->visualRect(table->model()->index(0, table->model()->columnCount() - 1));
         const bool opened = shown.time(
@@ -427,10 +440,8 @@ void BM_Editor(benchmark::State& state)
                 auto* editor = shown.app->findChild<ui::DialplanEditor*>();
                 return editor && editor->isVisible();
             });
-        if (!opened) {
-            state.SkipWithError("the editor did not open");
-            return;
-        }
+        if (!opened)
+            return "the editor did not open";
         shown.lists(one, QStringLiteral("editor"));
         const std::optional<Dialplan> dialplan =
             shown.container.get(dialplansSelectionControllerProvider).selectedDialplan();
@@ -454,24 +465,15 @@ void BM_Editor(benchmark::State& state)
             window->close();
         waitUntil([] { return !QApplication::activeModalWidget(); });
         processEvents(5);
-        state.SetIterationTime(one.totalMs / 1000);
-        walk.add(one);
-    }
-    walk.report(state);
+        return nullptr;
+    });
 }
 
 // The music library over the global settings' picker, then the confirmation of the removal of
 // the music the site uses, its usage listed.
 void BM_MusicUsage(benchmark::State& state)
 {
-    Console& shown = console(Console::Kind::Site, state);
-    if (!shown.ready) {
-        state.SkipWithError("not signed in");
-        return;
-    }
-    Walk walk;
-    for (auto _ : state) {
-        Walk one;
+    measure(state, Console::Kind::Site, [&](Console& shown, Walk& one) -> const char* {
         shown.tapMenuLine(QStringLiteral("global"));
         ui::MusicPicker* picker = nullptr;
         waitUntil([&] {
@@ -490,10 +492,8 @@ void BM_MusicUsage(benchmark::State& state)
         const std::optional<models::OrvoMusic> used = MusicUtils::getMusicFromName(
             shown.container.get(musicControllerProvider).get(),
             shown.longTexts ? longRecordText(QStringLiteral("attente.wav")) : QStringLiteral("attente.wav"));
-        if (!opened || !used) {
-            state.SkipWithError("no music library or no used music");
-            return;
-        }
+        if (!opened || !used)
+            return "no music library or no used music";
         shown.container.get(musicSelectionControllerProvider).set(*used);
         processEvents();
         shown.time(
@@ -508,46 +508,26 @@ void BM_MusicUsage(benchmark::State& state)
         library->reject();
         waitUntil([] { return !QApplication::activeModalWidget(); });
         processEvents(5);
-        state.SetIterationTime(one.totalMs / 1000);
-        walk.add(one);
-    }
-    walk.report(state);
+        return nullptr;
+    });
 }
 
 // The company tree: each node from the top to a site, each with its tabs and lists, and the
 // deletion of the site.
 void BM_CompanyTree(benchmark::State& state)
 {
-    Console& shown = console(Console::Kind::Company, state);
-    if (!shown.ready) {
-        state.SkipWithError("not signed in");
-        return;
-    }
-    Walk walk;
-    for (auto _ : state) {
-        Walk one;
-        shown.tapMenuLine(QStringLiteral("users"));
-        processEvents(5);
-        const QString tree = QStringLiteral("shared.company");
-        if (!shown.time(
-                one, QStringLiteral("tree"), [&] { shown.tapMenuLine(tree); },
-                [&] { return shown.shownTitle() == tree && shown.app->pageWidget(); })) {
-            state.SkipWithError("no tree");
-            return;
-        }
+    measure(state, Console::Kind::Company, [&](Console& shown, Walk& one) -> const char* {
+        if (!shown.openPage(one, QStringLiteral("shared.company")))
+            return "no tree";
         shown.lists(one, QStringLiteral("tree"));
         for (const char* label : {"Nord Telecom", "Seine Reseau", "Atelier Martin", "Atelier Martin Paris"}) {
-            if (!shown.openTreeRow(one, QString::fromLatin1(label))) {
-                state.SkipWithError("a node did not open");
-                return;
-            }
+            if (!shown.openTreeRow(one, QString::fromLatin1(label)))
+                return "a node did not open";
             shown.tabs(one, QString::fromLatin1(label));
         }
         shown.deletion(one, QStringLiteral("Atelier Martin Paris"));
-        state.SetIterationTime(one.totalMs / 1000);
-        walk.add(one);
-    }
-    walk.report(state);
+        return nullptr;
+    });
 }
 
 // Each walk over the sample site as it is (long:0), then with its record texts long (long:1).
