@@ -32,6 +32,7 @@
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/LongRecordTexts.h"
+#include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/Network.h"
 #include "utils/music/MusicUtils.h"
@@ -106,6 +107,8 @@ public:
     {
         if (!startService())
             return;
+        // The service's clock and the console's: the tests' fixed time, whatever the day.
+        useFixedClock(container);
         ui::applyTheme(*qApp);
         app = std::make_unique<ui::MyApp>(container);
         app->resize(1280, 800);

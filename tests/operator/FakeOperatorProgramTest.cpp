@@ -16,7 +16,7 @@ struct ProgramCase
 {
     const char* name;
     QStringList arguments;
-    const char* clock;      // the start it prints; empty: this machine's time at start
+    const char* clock;      // the start it prints
     int exitCode = 0;       // a refusal's exit code, 0 when it starts
     const char* error = ""; // part of a refusal's message
 };
@@ -49,31 +49,27 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
     }
     ASSERT_TRUE(clock.hasMatch()) << "it does not start: " << program.readAllStandardError().toStdString();
     EXPECT_TRUE(output.contains("listening on http://127.0.0.1:")) << output.toStdString();
-    const QDateTime start = QDateTime::fromString(clock.captured(1), Qt::ISODate);
-    // Without --now it is this machine's time, which clockStart's own test covers.
-    EXPECT_TRUE(start.isValid()) << clock.captured(1).toStdString();
-    if (*c.clock) {
-        EXPECT_EQ(start, QDateTime::fromString(QString::fromLatin1(c.clock), Qt::ISODate));
-    }
+    EXPECT_EQ(QDateTime::fromString(clock.captured(1), Qt::ISODate),
+              QDateTime::fromString(QString::fromLatin1(c.clock), Qt::ISODate))
+        << clock.captured(1).toStdString();
     program.kill();
     program.waitForFinished(10000);
 }
 
-// The clock starts where it is told, else at the machine's time that the program passes in.
-TEST(FakeOperatorClock, StartsWhereGivenElseAtTheMachinesTime)
+// The clock starts where it is told, else at the tests' fixed time.
+TEST(FakeOperatorClock, StartsWhereGivenElseAtTheFixedTime)
 {
-    const QDateTime machineNow(QDate(2027, 1, 9), QTime(7, 5, 3));
-    EXPECT_EQ(FakeOperator::clockStart(QString(), machineNow), machineNow);
-    EXPECT_EQ(FakeOperator::clockStart(QStringLiteral("2026-03-18T14:30:00"), machineNow),
-              QDateTime(QDate(2026, 3, 18), QTime(14, 30)));
-    EXPECT_FALSE(FakeOperator::clockStart(QStringLiteral("tomorrow"), machineNow).isValid());
+    EXPECT_EQ(FakeOperator::clockStart(QString()), FakeOperator::fixedNow());
+    EXPECT_EQ(FakeOperator::clockStart(QStringLiteral("2027-01-09T07:05:03")),
+              QDateTime(QDate(2027, 1, 9), QTime(7, 5, 3)));
+    EXPECT_FALSE(FakeOperator::clockStart(QStringLiteral("tomorrow")).isValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, FakeOperatorProgram,
     ::testing::Values(
-        ProgramCase{"port_alone_starts_at_this_machines_time", {"--port", "0"}, ""},
-        ProgramCase{"now_fixes_the_start", {"--port", "0", "--now", "2026-03-18T14:30:00"}, "2026-03-18T14:30:00"},
+        ProgramCase{"port_alone_starts_at_the_fixed_time", {"--port", "0"}, "2026-03-18T14:30:00"},
+        ProgramCase{"now_fixes_the_start", {"--port", "0", "--now", "2027-01-09T07:05:03"}, "2027-01-09T07:05:03"},
         ProgramCase{
             "now_that_is_no_date_is_refused", {"--now", "tomorrow"}, "", 2, "--now tomorrow is not a date-time"},
         ProgramCase{"fail_without_path_is_refused", {"--fail", "GET"}, "", 2, "--fail expects"}),

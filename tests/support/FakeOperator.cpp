@@ -523,9 +523,9 @@ private:
     qint64 m_repeated = 0;
 };
 
-QDateTime FakeOperator::clockStart(const QString& given, const QDateTime& machineNow)
+QDateTime FakeOperator::clockStart(const QString& given)
 {
-    return given.isEmpty() ? machineNow : QDateTime::fromString(given, Qt::ISODate);
+    return given.isEmpty() ? fixedNow() : QDateTime::fromString(given, Qt::ISODate);
 }
 
 QDateTime FakeOperator::fixedNow()

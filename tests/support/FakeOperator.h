@@ -229,11 +229,11 @@ public:
 
     // "Now" for the sample data (the call log's calls are made around it) and the tokens'
     // lifetimes. Tests keep the fixed default, so that their answers do not depend on the date,
-    // and move it to let tokens expire; the program takes the wall clock.
+    // and move it to let tokens expire.
     static QDateTime fixedNow();
     // Where the program's clock starts: at `given` (ISO 8601; an invalid date-time when it is
-    // none), or at `machineNow` when nothing is given.
-    static QDateTime clockStart(const QString& given, const QDateTime& machineNow);
+    // none), or at fixedNow() when nothing is given.
+    static QDateTime clockStart(const QString& given);
     QDateTime now() const { return m_clock(); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 

@@ -42,8 +42,8 @@ int main(int argc, char** argv)
                                          QStringLiteral("file"));
     QCommandLineOption nowOption(QStringLiteral("now"),
                                  QStringLiteral("Local date-time at which the service's clock starts "
-                                                "(2026-03-18T14:30:00), for trials that give the same answer "
-                                                "any day; this machine's time by default."),
+                                                "(scripts/run gives this machine's time); 2026-03-18T14:30:00 "
+                                                "by default, so that a trial gives the same answer any day."),
                                  QStringLiteral("date-time"));
     QCommandLineOption longTextsOption(QStringLiteral("long-record-texts"),
                                        QStringLiteral("Makes every record text of the sample site long: names of "
@@ -93,10 +93,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "halix-fake-operator: %s\n", e.what());
         return 1;
     }
-    // The service's clock starts where the caller says, else at this machine's time, and runs
+    // The service's clock starts where the caller says, else at the tests' fixed time, and runs
     // on, so tokens age: a trial started at a given time sees the same calls whatever the day.
-    const QDateTime start =
-        halix::test::FakeOperator::clockStart(parser.value(nowOption), QDateTime::currentDateTime());
+    const QDateTime start = halix::test::FakeOperator::clockStart(parser.value(nowOption));
     if (!start.isValid()) {
         std::fprintf(stderr, "halix-fake-operator: --now %s is not a date-time (2026-03-18T14:30:00)\n",
                      qPrintable(parser.value(nowOption)));
