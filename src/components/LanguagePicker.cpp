@@ -62,6 +62,10 @@ void LanguagePicker::rebuild()
                                          flag->setPixmap(languageFlag(language, QSize(32, 24)));
                                          flag->setFixedSize(32, 24);
                                          row->addWidget(flag);
+                                         // Alone in a compact line, the flag stands in its middle,
+                                         // under the control's own.
+                                         if (compact)
+                                             row->addStretch(1);
                                          return line;
                                      },
                                      name, name});
