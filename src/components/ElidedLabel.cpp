@@ -23,14 +23,24 @@ QString boundedText(const QString& text, qsizetype length, int lines)
     return text.first(size) + QChar(0x2026);
 }
 
-QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width)
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+QString oneLineText(const QString& text)
 {
     QString line = boundedText(text);
     for (QChar& c : line)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+        if (isLineBreak(c))
             c = QLatin1Char(' ');
-    return metrics.elidedText(line, Qt::ElideRight, std::max(0.0, width));
+    return line;
+}
+
+QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    return metrics.elidedText(oneLineText(text), Qt::ElideRight, std::max(0.0, width));
 }
 
 QString tooltipText(const QString& text)

@@ -15,6 +15,10 @@ inline constexpr int kTooltipLines = 20;
 // character pair never split, followed by "…" where it was cut. Measuring or laying out a whole
 // text of megabytes takes seconds; the value itself stays whole where it is kept.
 QString boundedText(const QString& text, qsizetype length = kShownTextLength, int lines = -1);
+// Whether `c` breaks a line: a line feed, a carriage return, a line or paragraph separator.
+bool isLineBreak(QChar c);
+// The bounded start of `text` on one line: its line breaks as blanks.
+QString oneLineText(const QString& text);
 // `text` as one line in `width` drawn with `metrics`: its bounded start, line breaks as spaces,
 // cut with "…" where it is wider. Every view of a record's text shows it through here.
 QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width);

@@ -29,7 +29,7 @@ constexpr int kCompactWidth = 96;
 
 LanguagePicker::LanguagePicker(Language language, const std::optional<QString>& labelKey,
                                const QList<Language>& languages, bool compact, QWidget* parent)
-    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? kCompactWidth : 450, {}, parent),
+    : ComboboxField(labelKey.value_or(QString()), true, false, compact ? kCompactWidth : kFieldWidth, {}, parent),
       m_language(language),
       m_languages(languages),
       m_compact(compact)

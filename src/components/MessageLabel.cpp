@@ -12,12 +12,6 @@ namespace halix::ui {
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
-}
-
 // The start and length of each line of `text` laid out in `width`.
 QList<std::pair<qsizetype, qsizetype>> layLines(const QString& text, const QFont& font, qreal width)
 {
@@ -52,10 +46,11 @@ QString messageLines(const Message& message, const QFont& font, int width)
     QString text;
     QList<std::pair<qsizetype, qsizetype>> records;
     for (const Message::Part& part : message.parts) {
-        QString shown = part.record ? boundedText(part.text) : part.text;
-        for (QChar& c : shown)
-            if (isLineBreak(c))
-                c = part.record ? QChar(QLatin1Char(' ')) : QChar::LineSeparator;
+        QString shown = part.record ? oneLineText(part.text) : part.text;
+        if (!part.record)
+            for (QChar& c : shown)
+                if (isLineBreak(c))
+                    c = QChar::LineSeparator;
         if (part.record)
             records.append({text.size(), shown.size()});
         text += shown;

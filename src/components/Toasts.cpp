@@ -43,7 +43,7 @@ QPoint toastPoint(const QWidget* window)
 } // namespace
 
 Toast::Toast(const Notification& notification, QWidget* window)
-    : QWidget(window), m_text(notification.text), m_color(notification.color)
+    : QWidget(window), m_text(notification.text()), m_color(notification.color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "i18n/Translation.h"
 
+#include "i18n/TranslationForms.h"
+
 #include <QFile>
 
 #include <nlohmann/json.hpp>
@@ -21,10 +23,7 @@ QString getTranslation(const QString& key, const QStringList& values)
 {
     if (key.isNull())
         return QStringLiteral("NULL KEY");
-    QString text = AppLocalizations::of().translate(key);
-    for (qsizetype n = 1; n <= values.size(); ++n)
-        text.replace(QLatin1Char('$') + QString::number(n), values.at(n - 1));
-    return text;
+    return fillPlaceholders(AppLocalizations::of().translate(key), values);
 }
 
 AppLocalizations::AppLocalizations(QString languageCode) : m_languageCode(std::move(languageCode)) {}

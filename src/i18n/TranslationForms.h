@@ -10,7 +10,8 @@ namespace halix {
 // it, else the text of `key` (the plural form).
 QString getCountTranslation(const QString& key, qint64 count);
 
-// `text` with "$1", "$2", ... replaced by `values` in ascending order, as getTranslation does.
+// `text` with "$1", "$2", ... replaced by `values` in ascending order (getTranslation fills its
+// values so).
 QString fillPlaceholders(QString text, const QStringList& values);
 
 // True for the text that a key missing from the table yields.

@@ -13,11 +13,11 @@ Message alertMessage(const SaveFeedbackAlert& alert, const Translate& translate)
     if (params.size() >= 2 && alert.message.startsWith(QLatin1String("Dialplan_$1_component"))) {
         QString module = params[1];
         module.remove(QLatin1Char(' '));
-        const QString moduleText = translate(QStringLiteral("save_feedback.module.") + module, {});
+        const QString moduleText = translate(QStringLiteral("save_feedback.module.") + module);
         if (!isMissingTranslation(moduleText))
             params[1] = moduleText;
     }
-    QString text = translate(QStringLiteral("save_feedback.") + alert.message, {});
+    QString text = translate(QStringLiteral("save_feedback.") + alert.message);
     // A key the tables do not know still tells the administrator what was refused.
     if (isMissingTranslation(text))
         text = alert.message;
@@ -33,8 +33,8 @@ SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool appli
     content.icon = applied ? QStringLiteral("cloud_check") : QStringLiteral("floppy_disk");
 
     const bool success = feedback.result == 200;
-    const QString status = translate(success ? QStringLiteral("shared.success") : QStringLiteral("shared.failure"), {});
-    content.statusLine = translate(QStringLiteral("shared.status"), {}) + QStringLiteral(" : ") + status;
+    const QString status = translate(success ? QStringLiteral("shared.success") : QStringLiteral("shared.failure"));
+    content.statusLine = translate(QStringLiteral("shared.status")) + QStringLiteral(" : ") + status;
     if (!success)
         content.statusLine += QStringLiteral(" (%1)").arg(feedback.result);
 
@@ -53,8 +53,7 @@ SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool appli
 
 SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied)
 {
-    return saveFeedbackContent(
-        feedback, applied, [](const QString& key, const QStringList& values) { return getTranslation(key, values); });
+    return saveFeedbackContent(feedback, applied, [](const QString& key) { return getTranslation(key); });
 }
 
 } // namespace halix

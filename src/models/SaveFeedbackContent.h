@@ -30,7 +30,8 @@ struct SaveFeedbackContent
     QString copyText;
 };
 
-using Translate = std::function<QString(const QString& key, const QStringList& values)>;
+// The text of a translation key; a line fills its records in itself.
+using Translate = std::function<QString(const QString& key)>;
 
 // The dialog's content for a feedback; `applied` when it answers a save-and-apply.
 SaveFeedbackContent saveFeedbackContent(const SaveFeedback& feedback, bool applied, const Translate& translate);

@@ -1,7 +1,6 @@
 #include "utils/NotificationUtils.h"
 
 #include "constants/Theme.h"
-#include "i18n/Translation.h"
 
 namespace halix {
 
@@ -24,7 +23,7 @@ std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::
 void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
                                 const QStringList& values)
 {
-    const Notification notification{color, icon, key, getTranslation(key, values), Message::translated(key, values)};
+    const Notification notification{color, icon, key, Message::translated(key, values)};
     // Keeps the presenter while it runs, should it replace itself.
     const std::shared_ptr<NotificationPresenter> presenter = container.get(notificationPresenterProvider).get();
     if (presenter)

@@ -12,15 +12,17 @@
 
 namespace halix {
 
-// One short feedback message: its colour, icon, translation key and translated text, and that
-// text as a message whose values are the records it names.
+// One short feedback message: its colour, icon, translation key, and its translated text as a
+// message whose values are the records it names.
 struct Notification
 {
     QColor color;
     SVGIcon icon = SVGIcon::info;
     QString key;
-    QString text;
     Message message;
+
+    // The whole text, records included.
+    QString text() const { return message.text(); }
 };
 
 // Shows notifications. The interface installs one that draws toasts; tests install a

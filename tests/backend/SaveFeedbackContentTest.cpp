@@ -13,8 +13,8 @@ using namespace halix;
 
 namespace {
 
-// A small translation table: "$1", "$2" replaced in order; unknown keys give "Key not found".
-QString translate(const QString& key, const QStringList& values)
+// A small translation table; unknown keys give "Key not found".
+QString translate(const QString& key)
 {
     static const QMap<QString, QString> table{
         {"shared.status", "Status"},
@@ -27,10 +27,7 @@ QString translate(const QString& key, const QStringList& values)
     };
     if (!table.contains(key))
         return QStringLiteral("Key not found");
-    QString text = table.value(key);
-    for (int i = 0; i < values.size(); ++i)
-        text.replace(QStringLiteral("$%1").arg(i + 1), values[i]);
-    return text;
+    return table.value(key);
 }
 
 SaveFeedback feedback(const char* text)

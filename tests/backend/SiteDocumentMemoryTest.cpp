@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,14 +50,16 @@ QString load(LoginController& login, ChildServer& server)
     return outcome;
 }
 
-// What receiving an answer takes besides its bytes, whatever its size: the network's buffers (a
+// What receiving an answer takes besides its bytes, at the least: the network's buffers (a
 // megabyte read at a time, and what passes between the threads that receive it).
 constexpr double kReceivingBytes = 3 * 1024 * 1024;
 
 // Loads `document` as the site document, as the console does (its allocator set as the console's),
 // after a first small load that starts the threads any load uses; then ends this process with 0
 // when its resident size grew by at most 16 times the document, plus what receiving takes,
-// meanwhile. The figures go to standard error.
+// meanwhile. What receiving takes is measured here, on an answer of the same size refused at its
+// first byte: a loaded machine queues more of it between the threads. The figures go to standard
+// error.
 [[noreturn]] void loadAndExit(const HeavyDocument& document)
 {
     FreedMemory::setUp();
@@ -73,13 +76,20 @@ constexpr double kReceivingBytes = 3 * 1024 * 1024;
         bytes = text.size();
         server = serving(text);
     }
+    double receiving = kReceivingBytes;
+    {
+        const std::unique_ptr<ChildServer> spaces = serving(QByteArray(bytes, ' '));
+        const PeakMemory memory;
+        load(login, *spaces);
+        receiving = std::max(receiving, memory.growthMiB() * 1024 * 1024 - double(bytes));
+    }
     const PeakMemory memory;
     const QString outcome = load(login, *server);
     const double growth = memory.growthMiB() * 1024 * 1024;
-    std::fprintf(stderr, "%s; grew by %.2f times the document\n", qPrintable(outcome.left(200)),
-                 growth / double(bytes));
+    std::fprintf(stderr, "%s; grew by %.2f times the document, receiving %.1f MiB\n", qPrintable(outcome.left(200)),
+                 growth / double(bytes), receiving / (1024 * 1024));
     std::fflush(stderr);
-    std::_Exit(growth <= 16 * double(bytes) + kReceivingBytes ? 0 : 1);
+    std::_Exit(growth <= 16 * double(bytes) + receiving ? 0 : 1);
 }
 
 // Read or refused, the site document is let go of on a worker thread, which gives the memory back

@@ -318,7 +318,7 @@ TEST_P(LongTextView, ShowsABoundedStartCutWithAnEllipsisAndKeepsTheValueWhole)
         NotificationUtils::displayError(container, QStringLiteral("notifications.error.file_unreadable"), {whole});
         ASSERT_EQ(recorder.notifications().size(), 1);
         const Notification& shown = recorder.notifications().front();
-        EXPECT_TRUE(shown.text == getTranslation(QStringLiteral("notifications.error.file_unreadable"), {whole}));
+        EXPECT_TRUE(shown.text() == getTranslation(QStringLiteral("notifications.error.file_unreadable"), {whole}));
         QWidget window;
         window.resize(1280, 800);
         showActive(&window);

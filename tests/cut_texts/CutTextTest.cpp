@@ -806,8 +806,8 @@ protected:
         processEvents(5);
     }
 
-    // The deletion dialog of the first module of the open dialplan that has a label, as the
-    // editor's menu opens it, then closed.
+    // The deletion dialog of the first module of the open dialplan that has a label (the one the
+    // editor's menu and card open), then closed.
     void checkModuleDeletion(QList<Cut>& cuts)
     {
         const std::optional<Dialplan> shown = container.get(dialplansSelectionControllerProvider).selectedDialplan();

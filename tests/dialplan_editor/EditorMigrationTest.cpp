@@ -47,7 +47,7 @@ TEST_F(ShellTest, OpeningAnOldLayoutNamesTheModulesItDrops)
     EXPECT_EQ(opened->modules.size(), 5);
     const QString hangUp = getTranslation(QStringLiteral("dialplans.modules.hangup"));
     ASSERT_EQ(notifications.keys(), QStringList{QStringLiteral("dialplans.editor.unreached_modules_removed")});
-    EXPECT_EQ(notifications.notifications()[0].text,
+    EXPECT_EQ(notifications.notifications()[0].text(),
               getTranslation(QStringLiteral("dialplans.editor.unreached_modules_removed"),
                              {QStringLiteral("2"), QStringLiteral("Pause, ") + hangUp}));
     EXPECT_TRUE(console.contains(QStringLiteral("Dialplan DialPlan2 : 2 modules non reliés au départ retirés à "

@@ -217,7 +217,7 @@ TEST(ModuleFormHolidays, UnreadableYearShowsTheErrorAndChangesNothing)
     bench.press(QStringLiteral("until"));
     EXPECT_EQ(bench.selection.updates.size(), 0);
     EXPECT_EQ(bench.notifications.keys(), QStringList{"dialplans.modules.holidays.invalid_year"});
-    EXPECT_TRUE(bench.notifications.notifications().value(0).text.contains(QStringLiteral("20x4")));
+    EXPECT_TRUE(bench.notifications.notifications().value(0).text().contains(QStringLiteral("20x4")));
     EXPECT_TRUE(bench.console.contains(QStringLiteral("20x4")));
 }
 
@@ -317,7 +317,7 @@ TEST(ModuleFormCsvImport, RefusedFilesChangeNothingAndShowTheError)
         EXPECT_EQ(bench.notifications.keys(), c.key.isEmpty() ? QStringList{} : QStringList{c.key}) << c.name;
         if (!c.file.isEmpty()) {
             // The notification says what was wrong with which file, in the interface's language.
-            const QString text = bench.notifications.notifications().value(0).text;
+            const QString text = bench.notifications.notifications().value(0).text();
             EXPECT_TRUE(text.contains(c.file)) << c.name << ": " << text.toStdString();
             EXPECT_NE(text, getTranslation(QStringLiteral("notifications.error"))) << c.name;
         }

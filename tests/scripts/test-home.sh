@@ -35,10 +35,12 @@ setup)
   if command -v dbus-daemon >/dev/null; then
     # In a session of its own, so that a Ctrl-C meant for the run does not end it first.
     setsid bash "$0" keep "$home" "$PPID" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       [ -e "$XDG_RUNTIME_DIR/ready" ] && break
       sleep 0.1
     done
+    # Without it the tests' secret store fails later, far from the cause.
+    [ -e "$XDG_RUNTIME_DIR/ready" ] || { echo "the tests' session bus did not start" >&2; exit 1; }
   fi
   ;;
 keep)

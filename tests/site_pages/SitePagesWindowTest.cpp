@@ -198,10 +198,8 @@ TEST_F(SitePagesWindowTest, TheSummaryRevealsItsSecretsAtAPressAndHidesThemAtThe
     auto* text = shown<QPlainTextEdit>(QStringLiteral("summaryText"));
     ASSERT_TRUE(reveal && text);
     const QString password = QStringLiteral("Xk4pQ9mT2w");
-    auto press = [&] {
-        QTest::mouseClick(reveal, Qt::LeftButton, {}, reveal->rect().center());
-        processEvents();
-    };
+    // Through the window, which gives the press to whatever stands there.
+    auto press = [&] { clickThroughWindow(reveal); };
     ASSERT_TRUE(waitUntil([&] { return !text->toPlainText().isEmpty(); }));
     EXPECT_FALSE(text->toPlainText().contains(password));
     EXPECT_TRUE(reveal->isEnabled());

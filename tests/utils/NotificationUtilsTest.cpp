@@ -61,9 +61,9 @@ TEST(NotificationUtils, EachKindShowsItsColourIconAndTranslatedKey)
         EXPECT_EQ(shown.key, c.key);
         EXPECT_EQ(shown.color, c.color) << c.key.toStdString();
         EXPECT_EQ(shown.icon, c.icon) << c.key.toStdString();
-        EXPECT_EQ(shown.text, getTranslation(c.key));
+        EXPECT_EQ(shown.text(), getTranslation(c.key));
     }
-    EXPECT_EQ(recorder.notifications().first().text, QStringLiteral("Deletion failed"));
+    EXPECT_EQ(recorder.notifications().first().text(), QStringLiteral("Deletion failed"));
 }
 
 // By default a container drops its notifications; a recorder sees only those of its own

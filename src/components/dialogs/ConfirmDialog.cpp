@@ -100,9 +100,14 @@ ConfirmDialog::Options ConfirmDialog::deletion(const Message& message)
     return options;
 }
 
+Message ConfirmDialog::deletionMessage(const QString& record)
+{
+    return Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), record);
+}
+
 ConfirmDialog::Options ConfirmDialog::deletionOf(const QString& record)
 {
-    return deletion(Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), record));
+    return deletion(deletionMessage(record));
 }
 
 ConfirmDialog::Options ConfirmDialog::reset(const QString& what, const Icon& icon)

@@ -41,7 +41,9 @@ public:
     // The deletion look: "shared.deletion" in a red title bar, the trash icon, a red
     // "shared.delete" action.
     static Options deletion(const Message& message);
-    // The same asking for the deletion of the record shown as `record` ("shared.confirm_delete_of").
+    // The question of the deletion of the record shown as `record` ("shared.confirm_delete_of").
+    static Message deletionMessage(const QString& record);
+    // The deletion look asking that question.
     static Options deletionOf(const QString& record);
     // The reset look: "shared.reset" in a blue title bar with `icon`, the question naming `what`
     // in quotes, a "shared.validate" action with the check icon.

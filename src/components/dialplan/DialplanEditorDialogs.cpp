@@ -20,10 +20,10 @@ ConfirmationDialog* confirmation(const Icon& icon, const Message& message, std::
 
 Message DialplanEditorDialogs::moduleDeleteMessage(const DialplanModule& module)
 {
-    const QString words = getTranslation(QStringLiteral("shared.confirm_delete_of"));
     if (module.label && !module.label->isEmpty())
-        return Message::naming(words, *module.label);
-    return words + QLatin1Char(' ') + getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
+        return ConfirmDialog::deletionMessage(*module.label);
+    return getTranslation(QStringLiteral("shared.confirm_delete_of")) + QLatin1Char(' ') +
+           getTranslation(QStringLiteral("dialplans.modules.") + module.defaultLabel());
 }
 
 ConfirmationDialog* DialplanEditorDialogs::moduleDeleteConfirmation(state::Container& container,

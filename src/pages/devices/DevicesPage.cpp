@@ -179,7 +179,7 @@ QList<TableColumn<Device>> DevicesPage::getColumns(const PageContext& context) c
         Column::Text(
             [root, notFound](const Device& d) {
                 const auto entry = root->get(driversResumeControllerProvider).getDriver(d.driver);
-                return entry ? entry->label : notFound;
+                return entry ? DeviceFormUtils::driverLabel(*entry) : notFound;
             },
             translate(QStringLiteral("shared.driver")))
             .reading(driversResumeControllerProvider),

@@ -80,7 +80,7 @@ QList<TableColumn<RoomRow>> HotelPage::getColumns(const PageContext& context) co
 
     auto driverLabel = [ref](const RoomRow& row) {
         if (const auto driver = ref->get(driversResumeControllerProvider).getDriver(row.room.driver))
-            return driver->label;
+            return DeviceFormUtils::driverLabel(*driver);
         return getTranslation(QStringLiteral("devices.driver_not_found"));
     };
     return {

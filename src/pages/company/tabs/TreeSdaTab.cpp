@@ -64,7 +64,7 @@ Message TreeSdaTab::deleteMessage(const std::optional<QString>& from, const std:
         return range;
     }
     if (!isEmpty(from))
-        return Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), *from);
+        return ConfirmDialog::deletionMessage(*from);
     return translate(QStringLiteral("tree.confirm_delete_all_sdas"));
 }
 
@@ -177,10 +177,8 @@ void TreeSdaTab::refresh()
         auto* remove = new ActionWidget(Icon::delete_, canEdit ? color(colors::error) : color(colors::midGrey),
                                         QStringLiteral("shared.delete"), line);
         const QString shownNumber = number;
-        connect(remove, &ActionWidget::tapped, this, [this, shownNumber] {
-            confirmDelete({shownNumber},
-                          Message::naming(translate(QStringLiteral("shared.confirm_delete_of")), shownNumber));
-        });
+        connect(remove, &ActionWidget::tapped, this,
+                [this, shownNumber] { confirmDelete({shownNumber}, ConfirmDialog::deletionMessage(shownNumber)); });
         remove->setEnabled(canEdit);
         row->addWidget(remove);
         m_list->insertWidget(m_list->count() - 1, line);
