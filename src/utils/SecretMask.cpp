@@ -820,10 +820,12 @@ bool SecretMask::withholds(const QString& text, qsizetype shownChars) const
 
 QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
 {
-    if (withholds(text, shownChars))
-        return withheldText(text.size());
+    // The head examined is masked once, for the check and for what is shown.
     const qsizetype examined = shownChars + kSecretReach;
-    return text.size() <= examined ? maskedText(text) : maskedText(text.left(examined)) + text.mid(examined);
+    const QString head = maskedText(text.left(examined));
+    if (reveals(head))
+        return withheldText(text.size());
+    return text.size() <= examined ? head : head + text.mid(examined);
 }
 
 QString SecretMask::withheldText(qsizetype characters)
