@@ -100,15 +100,6 @@ std::function<QString(const QString&)> base64At(int before, QByteArray::Base64Op
 
 const QByteArray::Base64Options kUrl = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-// Each UTF-8 byte as %XX.
-QString percentEncoded(const QString& secret, bool upper)
-{
-    QString out;
-    for (const char byte : secret.toUtf8())
-        out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
-    return upper ? out.toUpper() : out;
-}
-
 // As a browser sends a form field: a space as '+', reserved and non-ASCII bytes as %XX.
 QString formEncoded(const QString& secret)
 {
@@ -120,17 +111,6 @@ QString hex(const QString& secret, bool upper, int before)
 {
     const QString digits = QString::fromLatin1(secret.toUtf8().toHex());
     return QStringLiteral("c").repeated(before) + (upper ? digits.toUpper() : digits);
-}
-
-// One HTML numeric character reference per code point.
-QString htmlReferences(const QString& secret, const QString& pattern, int base, bool upper)
-{
-    QString out;
-    for (const char32_t code : secret.toUcs4()) {
-        const QString digits = QString::number(code, base);
-        out += pattern.arg(upper ? digits.toUpper() : digits);
-    }
-    return out;
 }
 
 // RFC 4648 Base32, padded.

@@ -10,6 +10,7 @@
 #include "constants/Theme.h"
 #include "i18n/Translation.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace halix::test {
 namespace {
@@ -395,6 +398,34 @@ TEST(CutTextCheck, AnItemViewLaysOutItsCellsAndTooltipsUnlessTheTablesDelegateBo
     }
     table->setItemDelegate(new ui::TableCellDelegate(table));
     EXPECT_TRUE(unboundedTexts(2000).isEmpty()) << described(unboundedTexts(2000)).toStdString();
+}
+
+// A dialog stands within the window it opens over, a frame's pixel or two aside.
+TEST(CutTextCheck, ADialogPastTheWindowItOpensOverIsCut)
+{
+    struct Case
+    {
+        const char* name;
+        QRect placed; // in the window's screen frame, which stands at (100, 100), 400 x 300
+        bool cut;
+    };
+    const Case cases[] = {{"inside", {150, 150, 200, 120}, false},
+                          {"on_its_edge", {99, 101, 401, 298}, false},
+                          {"past_its_right", {350, 150, 200, 120}, true},
+                          {"past_its_bottom", {150, 330, 200, 120}, true}};
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    for (const Case& c : cases) {
+        QDialog dialog(&window);
+        dialog.setGeometry(c.placed);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QList<Cut> cuts = cutTextsBelow(&dialog);
+        const bool pastEdge =
+            std::any_of(cuts.begin(), cuts.end(), [](const Cut& cut) { return cut.kind == Cut::Kind::PastEdge; });
+        EXPECT_EQ(pastEdge, c.cut) << c.name << ": " << described(cuts).toStdString();
+    }
 }
 
 TEST(CutTextCheck, ATextOfThePreviousLanguageIsStale)

@@ -57,4 +57,25 @@ inline QString decodingHeavyText()
     return (QString(1000, QLatin1Char('V')) + QStringLiteral("%41=41\\x41&amp;\\n+")).repeated(5);
 }
 
+// Each UTF-8 byte as %XX.
+inline QString percentEncoded(const QString& secret, bool upper = true)
+{
+    QString out;
+    for (const char byte : secret.toUtf8())
+        out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+    return upper ? out.toUpper() : out;
+}
+
+// One HTML numeric character reference per code point.
+inline QString htmlReferences(const QString& secret, const QString& pattern = QStringLiteral("&#%1;"), int base = 10,
+                              bool upper = false)
+{
+    QString out;
+    for (const char32_t code : secret.toUcs4()) {
+        const QString digits = QString::number(code, base);
+        out += pattern.arg(upper ? digits.toUpper() : digits);
+    }
+    return out;
+}
+
 } // namespace halix::test

@@ -46,22 +46,6 @@ QString hex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex());
 }
 
-QString percent(const QString& text)
-{
-    QString out;
-    for (const char byte : text.toUtf8())
-        out += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return out;
-}
-
-QString htmlNumeric(const QString& text)
-{
-    QString out;
-    for (const uint code : text.toUcs4())
-        out += QStringLiteral("&#%1;").arg(code);
-    return out;
-}
-
 QString decimalBytes(const QString& secret)
 {
     QStringList numbers;
@@ -190,15 +174,17 @@ const Form kForms[] = {
     {"split_across_two_json_fields", [](const QString& s) { return cutInTwo(s, QStringLiteral(R"(", "rest": ")")); }},
     {"json_quoted_four_levels", [](const QString& s) { return jsonQuoted(s, 4); }},
     // chains of two steps
-    {"base64_of_percent", [](const QString& s) { return base64(percent(s).toLatin1(), 1); }},
-    {"html_of_base64", [](const QString& s) { return htmlNumeric(base64(s.toUtf8(), 0)); }},
-    {"percent_of_base64", [](const QString& s) { return percent(base64(s.toUtf8(), 2)); }},
+    {"base64_of_percent", [](const QString& s) { return base64(percentEncoded(s).toLatin1(), 1); }},
+    {"html_of_base64", [](const QString& s) { return htmlReferences(base64(s.toUtf8(), 0)); }},
+    {"percent_of_base64", [](const QString& s) { return percentEncoded(base64(s.toUtf8(), 2)); }},
     {"hex_of_base64", [](const QString& s) { return hex(base64(s.toUtf8(), 1).toLatin1()); }},
-    {"base64_of_html", [](const QString& s) { return base64(htmlNumeric(s).toLatin1(), 2); }},
-    {"markup_escaped_html", [](const QString& s) { return htmlNumeric(s).replace('&', QStringLiteral("&amp;")); }},
+    {"base64_of_html", [](const QString& s) { return base64(htmlReferences(s).toLatin1(), 2); }},
+    {"markup_escaped_html", [](const QString& s) { return htmlReferences(s).replace('&', QStringLiteral("&amp;")); }},
     // a chain of two after three decodings
     {"html_of_percent_of_base64_of_percent_of_hex",
-     [](const QString& s) { return htmlNumeric(percent(base64(percent(hex(s.toUtf8())).toLatin1(), 1))); }},
+     [](const QString& s) {
+         return htmlReferences(percentEncoded(base64(percentEncoded(hex(s.toUtf8())).toLatin1(), 1)));
+     }},
 };
 
 // An answer that repeats the form of a secret in its message.
@@ -265,8 +251,8 @@ TEST(SecretForms, TextPastTheDecodingBudgetIsWithheld)
     const QString prefix = decodingHeavyText();
     const QString password = QStringLiteral("pässwörd");
     const SecretMask mask(QStringList{password});
-    for (const QString& text :
-         {prefix, prefix + htmlNumeric(base64(percent(password).toLatin1(), 0)), prefix + jsonQuoted(password, 4)}) {
+    for (const QString& text : {prefix, prefix + htmlReferences(base64(percentEncoded(password).toLatin1(), 0)),
+                                prefix + jsonQuoted(password, 4)}) {
         SCOPED_TRACE(text.right(120).toStdString());
         EXPECT_TRUE(mask.reveals(text));
         EXPECT_TRUE(mask.body(text.toUtf8()).contains(QStringLiteral("withheld")));
