@@ -38,6 +38,21 @@ public:
         co_return co_await call(domain, headers, false);
     }
 
+    // A GET with `token`, refreshed once if refused, whose JSON answer `read` turns into records on a
+    // worker thread (see ApiUtils::getRecords).
+    template <class Read>
+    static QCoro::Task<std::invoke_result_t<Read&, const json::Json&>>
+    getRecords(state::Container& container, QString token, QString path, Read read)
+    {
+        Headers headers = ApiUtils::getAuthorizationHeader(token);
+        const auto call = [path, read](QString domain, Headers sent, bool firstTry) {
+            return ApiUtils::getRecords(std::move(domain), path, GetOptions(std::move(sent)).withFirstTry(firstTry),
+                                        read);
+        };
+        auto request = callWithRefresh(container, call, headers);
+        co_return co_await std::move(request);
+    }
+
     // A multipart upload with a freshly refreshed token of the active session and the
     // current domain.
     static QCoro::Task<MultipartResponse> uploadWithFreshToken(state::Container& container, QString path,

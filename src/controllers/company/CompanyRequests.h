@@ -36,12 +36,7 @@ public:
     static QCoro::Task<std::invoke_result_t<Read&, const json::Json&>> getRecords(state::Container& container,
                                                                                   QString path, Read read)
     {
-        Headers headers = ApiUtils::getAuthorizationHeader(companyToken(container));
-        const auto call = [path, read](QString domain, Headers sent, bool firstTry) {
-            return ApiUtils::getRecords(std::move(domain), path, GetOptions(std::move(sent)).withFirstTry(firstTry),
-                                        read);
-        };
-        auto request = SessionApi::callWithRefresh(container, call, headers);
+        auto request = SessionApi::getRecords(container, companyToken(container), std::move(path), std::move(read));
         co_return co_await std::move(request);
     }
     // A GET whose answer is taken as raw bytes.

@@ -62,13 +62,8 @@ void MusicController::reload()
 
 QCoro::Task<QList<OrvoMusic>> MusicController::loadMusics()
 {
-    Headers headers = ApiUtils::getAuthorizationHeader(siteToken(m_root, "loadMusics"));
-    const auto call = [](QString domain, Headers sent, bool firstTry) {
-        const auto read = [](const json::Json& answer) { return OrvoMusics::fromJson(answer).musicsInfos; };
-        return ApiUtils::getRecords(std::move(domain), kListPath, GetOptions(std::move(sent)).withFirstTry(firstTry),
-                                    read);
-    };
-    auto loading = SessionApi::callWithRefresh(m_root, call, headers);
+    const auto read = [](const json::Json& answer) { return OrvoMusics::fromJson(answer).musicsInfos; };
+    auto loading = SessionApi::getRecords(m_root, siteToken(m_root, "loadMusics"), kListPath, read);
     co_return co_await std::move(loading);
 }
 

@@ -125,13 +125,8 @@ QCoro::Task<QList<Contact>> ContactsController::getContacts()
 {
     state::LifetimeGuard::Watch alive = m_alive.watch();
     state::Container& root = m_root;
-    Headers headers = ApiUtils::getAuthorizationHeader(siteToken(root));
-    const auto call = [](QString domain, Headers sent, bool firstTry) {
-        const auto read = [](const json::Json& answer) { return json::read<Contacts>(answer).contacts; };
-        return ApiUtils::getRecords(std::move(domain), kContactListPath,
-                                    GetOptions(std::move(sent)).withFirstTry(firstTry), read);
-    };
-    auto reading = SessionApi::callWithRefresh(root, call, headers);
+    const auto read = [](const json::Json& answer) { return json::read<Contacts>(answer).contacts; };
+    auto reading = SessionApi::getRecords(root, siteToken(root), kContactListPath, read);
     QList<Contact> list = co_await std::move(reading);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString reference = list[i].photoURL.value_or(QString());

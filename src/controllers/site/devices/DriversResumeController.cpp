@@ -35,15 +35,9 @@ QCoro::Task<QList<DriverDataResume>> DriversResumeController::fetchDriver()
     if (!site)
         throw ApiError(QStringLiteral("DriversResumeController.fetchDriver error - no site session"));
     initSoftphoneImages(site->token);
-    Headers headers = ApiUtils::getAuthorizationHeader(site->token);
-    const auto call = [](QString domain, Headers sent, bool firstTry) {
-        const auto read = [](const json::Json& answer) {
-            return json::read<DriverDataResumeList>(answer).driversInfos;
-        };
-        return ApiUtils::getRecords(std::move(domain), QStringLiteral("admin/getDriverList?withimgs=yes"),
-                                    GetOptions(std::move(sent)).withFirstTry(firstTry), read);
-    };
-    auto request = SessionApi::callWithRefresh(m_root, call, headers);
+    const auto read = [](const json::Json& answer) { return json::read<DriverDataResumeList>(answer).driversInfos; };
+    auto request =
+        SessionApi::getRecords(m_root, site->token, QStringLiteral("admin/getDriverList?withimgs=yes"), read);
     QList<DriverDataResume> list = consoleEntries();
     list.append(co_await std::move(request));
     co_return list;
