@@ -1,6 +1,7 @@
 #include "utils/SecretMask.h"
 
 #include "models/json/SecretKeys.h"
+#include "utils/EncodingLetters.h"
 #include "utils/HtmlNames.h"
 #include "utils/SecretPatterns.h"
 
@@ -465,7 +466,7 @@ constexpr Alphabet makeAlphabet(std::string_view letters, int bits)
 
 // Base64 of the standard and the url-safe alphabets together.
 constexpr Alphabet kBase64 = [] {
-    Alphabet a = makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", 6);
+    Alphabet a = makeAlphabet(encoding::kBase64Letters, 6);
     a.values['-'] = 62;
     a.values['_'] = 63;
     return a;
@@ -473,7 +474,7 @@ constexpr Alphabet kBase64 = [] {
 
 // Base32 (RFC 4648), its letters in either case.
 constexpr Alphabet kBase32 = [] {
-    Alphabet a = makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567", 5);
+    Alphabet a = makeAlphabet(encoding::kBase32Letters, 5);
     for (char c = 'a'; c <= 'z'; ++c)
         a.values[size_t(c)] = a.values[size_t(c - 'a' + 'A')];
     return a;
@@ -556,23 +557,6 @@ QByteArray runsDecoded(const QByteArray& text, qsizetype shortest, const Alphabe
     return decoded;
 }
 
-// The length of the UTF-8 sequence of one character past ASCII at `at`, or 0 when none starts
-// there.
-qsizetype utf8SequenceAt(const char* bytes, qsizetype at, qsizetype n)
-{
-    const uchar lead = uchar(bytes[at]);
-    const qsizetype length = lead >= 0xc2 && lead < 0xe0   ? 2
-                             : lead >= 0xe0 && lead < 0xf0 ? 3
-                             : lead >= 0xf0 && lead < 0xf5 ? 4
-                                                           : 0;
-    if (length == 0 || at + length > n)
-        return 0;
-    for (qsizetype i = 1; i < length; ++i)
-        if ((uchar(bytes[at + i]) & 0xc0) != 0x80)
-            return 0;
-    return length;
-}
-
 // The stretches of `decoded` that read as text (printable characters, spaces, tabs and line
 // breaks) and are at least `shortest` bytes long, a zero byte after each: every form writes a
 // secret as text, so only these may hold one in another form.
@@ -588,8 +572,9 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
             if ((c >= 0x20 && c < 0x7f) || c == '\t' || isLineBreak(char(c))) {
                 ++at;
             } else {
-                const qsizetype length = c >= 0x80 ? utf8SequenceAt(bytes, at, n) : 0;
-                if (length == 0)
+                // A character past ASCII goes on the stretch; any other byte ends it.
+                const auto [length, code] = encoding::codePointAt(reinterpret_cast<const uchar*>(bytes), at, n);
+                if (c < 0x80 || !code)
                     break;
                 at += length;
             }

@@ -1,5 +1,6 @@
 #include "utils/SecretPatterns.h"
 
+#include "utils/EncodingLetters.h"
 #include "utils/HtmlNames.h"
 
 #include <QMutex>
@@ -17,9 +18,10 @@ namespace {
 
 using Texts = QList<QByteArray>;
 
-constexpr char kBase64Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kBase64UrlLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr char kBase32Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+using encoding::codePointAt;
+using encoding::kBase32Letters;
+using encoding::kBase64Letters;
+using encoding::kBase64UrlLetters;
 
 // The shortest form of a secret looked for besides the secret itself.
 constexpr qsizetype kMinFormBytes = 3;
@@ -354,28 +356,6 @@ QString headOf(const QString& secret, qsizetype chars)
 bool isFormat(char32_t code)
 {
     return QChar::category(code) == QChar::Other_Format;
-}
-
-// The length of the UTF-8 sequence at `at` and its code point; one byte and no code point for a
-// byte that starts none.
-std::pair<qsizetype, std::optional<char32_t>> codePointAt(const uchar* bytes, qsizetype at, qsizetype n)
-{
-    const uchar lead = bytes[at];
-    if (lead < 0x80)
-        return {1, lead};
-    const qsizetype length = lead >= 0xc2 && lead < 0xe0   ? 2
-                             : lead >= 0xe0 && lead < 0xf0 ? 3
-                             : lead >= 0xf0 && lead < 0xf5 ? 4
-                                                           : 0;
-    if (length == 0 || at + length > n)
-        return {1, std::nullopt};
-    char32_t code = lead & (0x7f >> length);
-    for (qsizetype i = 1; i < length; ++i) {
-        if ((bytes[at + i] & 0xc0) != 0x80)
-            return {1, std::nullopt};
-        code = (code << 6) | (bytes[at + i] & 0x3f);
-    }
-    return {length, code};
 }
 
 bool isAscii(QByteArrayView text)
