@@ -75,7 +75,9 @@ private:
     // Runs on a worker thread: returning the free pages of a large heap takes a while.
     static void trimNow()
     {
-#if defined(__GLIBC__)
+        // Under the address sanitizer the memory is its allocator's: glibc's heap is never set up,
+        // and two first trims at once read it half made.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         malloc_trim(0);
 #endif
         ++s_givenBack;
