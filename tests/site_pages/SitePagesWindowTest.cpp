@@ -444,9 +444,11 @@ TEST_F(SitePagesWindowTest, TableFootersCentreTheirViewsInTheirRows)
 TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelectsIt)
 {
     app->resize(1280, 800);
+    processEvents(5);
     QStringList titles;
     for (ui::MenuPageLine* line : menu()->lines())
         titles.append(line->page()->title());
+    ASSERT_TRUE(titles.contains(QStringLiteral("devices"))) << titles.join(QLatin1Char(' ')).toStdString();
     QStringList checked;
     QStringList scrolled;
     for (const QString& title : titles) {
@@ -454,8 +456,9 @@ TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelec
         processEvents(5);
         ui::ListPageView* view = app->pageWidget() ? app->pageWidget()->findChild<ui::ListPageView*>() : nullptr;
         auto* add = shown<QPushButton>(QStringLiteral("addButton"));
-        if (!view || !add || !add->isVisible() || !add->isEnabled())
+        if (!view || !add || !add->isVisible())
             continue;
+        ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); })) << title.toStdString();
         QTableView* table = view->table();
         for (int press = 0; press < 8; ++press) {
             const std::optional<QString> before = view->rowModel()->selectedKey();
