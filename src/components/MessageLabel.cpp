@@ -61,18 +61,30 @@ QString messageLines(const Message& message, const QFont& font, int width)
         const auto [start, length] = records[r];
         if (length == 0)
             continue;
-        const auto lines = layLines(text, font, room);
-        const int first = lineAt(lines, start);
-        if (lineAt(lines, start + length - 1) - first < kRecordLines)
-            continue;
-        // The record's last line keeps what fits of the rest of it, then "…", and the words that
-        // follow it with no blank between ("”").
-        const qsizetype cut = lines[first + kRecordLines - 1].first;
+        // The words that follow the record: up to the end of their line (or the next record)
+        // when they take at most half a line, such as the field named after a record; else those
+        // with no blank between (the closing "”").
         const qsizetype end = start + length;
+        const qsizetype bound = r + 1 < records.size() ? records[r + 1].first : text.size();
+        qsizetype lineEnd = end;
+        while (lineEnd < bound && !isLineBreak(text.at(lineEnd)))
+            ++lineEnd;
         qsizetype glued = end;
         while (glued < text.size() && !text.at(glued).isSpace() && !isLineBreak(text.at(glued)))
             ++glued;
-        const qreal after = std::min(metrics.horizontalAdvance(text.mid(end, glued - end)), room / 2);
+        const qreal wholeTail = metrics.horizontalAdvance(text.mid(end, lineEnd - end));
+        const qsizetype tail = wholeTail <= room / 2 ? lineEnd : glued;
+        // Such words never start a line of their own, which would read as another line of the
+        // message: the blank between them and the record does not break.
+        if (tail == lineEnd && end < lineEnd && text.at(end) == QLatin1Char(' '))
+            text[end] = QChar::Nbsp;
+        const auto lines = layLines(text, font, room);
+        const int first = lineAt(lines, start);
+        if (lineAt(lines, std::max(end, tail) - 1) - first < kRecordLines)
+            continue;
+        // The record's last line keeps what fits of the rest of it, then "…", and those words.
+        const qsizetype cut = std::min(lines[first + kRecordLines - 1].first, end);
+        const qreal after = std::min(metrics.horizontalAdvance(text.mid(end, tail - end)), room / 2);
         const QString last = metrics.elidedText(text.mid(cut, end - cut), Qt::ElideRight, room - after);
         text.replace(cut, end - cut, last);
         const qsizetype moved = last.size() - (end - cut);

@@ -163,8 +163,11 @@ void expectNamedInMessage(const QString& shown, const QString& before, const QSt
                                 : !shown.at(i).isLowSurrogate() || (i > 0 && shown.at(i - 1).isHighSurrogate());
         ASSERT_TRUE(paired) << "a character pair is split at " << i;
     }
-    // A break between words drops the blank there: the texts are compared without blanks.
-    const auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    // A break between words drops the blank there: the texts are compared without blanks (a
+    // blank that does not break included).
+    const auto bare = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption));
+    };
     const QString read = bare(shown);
     const QString head = bare(before);
     const QString tail = bare(after);

@@ -389,16 +389,29 @@ TEST_P(AdvancedMenuInEveryLanguage, TheEntriesPageFitsTheCardWithEntriesAndAfter
     CardFixture f(GetParam());
     CardChecks card = f.open("Module4", 1);
     expectFormFitsItsCard(card.config, card.where);
-    // The add and import buttons stand apart on one line, or one under the other.
+    // The add and import buttons stand apart side by side, their labels whole, both in sight
+    // in the card as the page opens.
     QWidget* add = card.config->controlWidget(QStringLiteral("add"));
     QWidget* import = card.config->controlWidget(QStringLiteral("import"));
     ASSERT_TRUE(add && import);
-    const QRect addRect = rectIn(add, card.config);
-    const QRect importRect = rectIn(import, card.config);
-    if (importRect.top() < addRect.bottom()) {
-        EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << card.where << " buttons side by side";
-    } else {
-        EXPECT_GE(importRect.top(), addRect.bottom()) << card.where;
+    QWidget* viewport = card.scroller()->viewport();
+    EXPECT_EQ(card.scroller()->verticalScrollBar()->value(), 0) << card.where;
+    const QRect addRect = rectIn(add, viewport);
+    const QRect importRect = rectIn(import, viewport);
+    EXPECT_TRUE(importRect.top() <= addRect.bottom() && addRect.top() <= importRect.bottom())
+        << card.where << " the import button at " << importRect.top() << " is not beside add at " << addRect.top();
+    EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << card.where << " buttons side by side";
+    for (QWidget* w : {add, import}) {
+        const QRect r = rectIn(w, viewport);
+        EXPECT_TRUE(viewport->rect().contains(r))
+            << card.where << " " << w->objectName().toStdString() << " at " << r.left() << "," << r.top() << ".."
+            << r.right() << "," << r.bottom() << " in a card " << viewport->width() << "x" << viewport->height();
+        auto* button = qobject_cast<QPushButton*>(w);
+        if (!button)
+            button = w->findChild<QPushButton*>();
+        ASSERT_TRUE(button) << card.where;
+        EXPECT_TRUE(button->width() >= button->sizeHint().width() || button->text().endsWith(QChar(0x2026)))
+            << card.where << " \"" << button->text().toStdString() << "\" cut in " << button->width() << " px";
     }
 
     QTemporaryDir dir;
@@ -492,6 +505,81 @@ TEST(VoiceMenusEmptied, TheListBoxKeepsItsPlaceAndTheButtonsStayPut)
             auto* box = qobject_cast<QFrame*>(card.config->controlWidget(QStringLiteral("allChoices")));
             ASSERT_TRUE(box && box->isVisibleTo(viewport)) << card.where << " no box around the empty list";
             EXPECT_NE(box->frameShape(), QFrame::NoFrame) << card.where;
+        }
+    }
+}
+
+// `module` keeping the first `count` entries of its framed list.
+ModulePtr withEntries(const ModulePtr& module, int count)
+{
+    if (const auto* menu = dynamic_cast<const RAIModule*>(module.get())) {
+        auto copy = std::make_shared<RAIModule>(*menu);
+        copy->allChoices = copy->allChoices.mid(0, count);
+        return copy;
+    }
+    if (const auto* menu = dynamic_cast<const AdvancedRAIModule*>(module.get())) {
+        auto copy = std::make_shared<AdvancedRAIModule>(*menu);
+        copy->allChoices = copy->allChoices.mid(0, count);
+        return copy;
+    }
+    if (const auto* hours = dynamic_cast<const OfficeHoursModule*>(module.get())) {
+        auto copy = std::make_shared<OfficeHoursModule>(*hours);
+        copy->businessHours = copy->businessHours.mid(0, count);
+        return copy;
+    }
+    return nullptr;
+}
+
+// The framed list boxes of the voice menu, the advanced voice menu and the office hours, with
+// one entry and with two: the rows stack from the box's top at their own height, the first at
+// the box's top margin and the second right under it; the room left stays below them.
+TEST(ListBoxes, RowsStackFromTheTopOfTheBox)
+{
+    CardFixture f("en");
+    const struct
+    {
+        const char* module;
+        const char* list;
+    } boxes[] = {{"Module3", "allChoices"}, {"Module4", "allChoices"}, {"Module1", "businessHours"}};
+    for (const auto& box : boxes) {
+        ModulePtr filled;
+        const std::optional<Dialplan> held = f.selection.selectedDialplan();
+        ASSERT_TRUE(held);
+        for (const ModulePtr& m : held->modules)
+            if (m->name == QLatin1String(box.module))
+                filled = m;
+        ASSERT_TRUE(filled) << box.module;
+        for (int count : {1, 2}) {
+            f.selection.updateModule(withEntries(filled, count));
+            const CardChecks card = f.open(box.module, 1);
+            const std::string where = card.where + " with " + std::to_string(count);
+            auto* frame = qobject_cast<QFrame*>(card.config->controlWidget(QString::fromLatin1(box.list)));
+            auto* scroller = frame ? frame->findChild<QScrollArea*>() : nullptr;
+            ASSERT_TRUE(scroller) << where;
+            scroller->verticalScrollBar()->setValue(0);
+            settle();
+            const int topMargin = frame->contentsRect().top() + frame->layout()->contentsMargins().top();
+            // What each row draws: its controls, in the box.
+            QList<QRect> rows;
+            for (int i = 0; i < count; ++i) {
+                QWidget* row = card.config->controlWidget(QStringLiteral("%1[%2]").arg(box.list).arg(i));
+                ASSERT_TRUE(row) << where << " row " << i;
+                QRect drawn;
+                for (QWidget* control : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (control->isVisibleTo(row))
+                        drawn |= rectIn(control, frame);
+                ASSERT_TRUE(drawn.isValid()) << where << " row " << i;
+                rows.append(drawn);
+            }
+            ASSERT_EQ(card.config->controlWidget(QStringLiteral("%1[%2]").arg(box.list).arg(count)), nullptr) << where;
+            EXPECT_EQ(rows[0].top(), topMargin) << where << " first row";
+            if (count == 2) {
+                const int spacing = card.config->controlWidget(QStringLiteral("%1[0]").arg(box.list))
+                                        ->parentWidget()
+                                        ->layout()
+                                        ->spacing();
+                EXPECT_EQ(rows[1].top() - rows[0].bottom() - 1, spacing) << where << " second row";
+            }
         }
     }
 }

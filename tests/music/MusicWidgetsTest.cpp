@@ -4,6 +4,7 @@
 
 #include "components/Buttons.h"
 #include "components/ElidedLabel.h"
+#include "components/MessageLabel.h"
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
 #include "components/music/OrvoMusicPlayer.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 
 namespace halix::test {
 namespace {
@@ -290,6 +292,67 @@ TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
         texts.append(label->text());
     EXPECT_EQ(texts, (QStringList{getTranslation(QStringLiteral("global")), "- Hold music",
                                   getTranslation(QStringLiteral("users")), "- Martin Alice - Busy message", "- B"}));
+}
+
+// The lines a label of `width` that wraps between words draws `text` in, in `font`.
+QStringList drawnLines(QString text, const QFont& font, int width)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A usage row names its record, then its field. Whatever the record's length, the row reads as
+// one: the field's name follows the record's end on its line (right after the "…" where the
+// record is cut), never at the start of a line that would read as another row.
+TEST(MusicUsageRows, TheFieldStaysOnTheRecordsLastLineAtEveryLength)
+{
+    for (const char* language : {"en", "de", "fr"}) {
+        LanguageTable table(language);
+        const QString field = QStringLiteral(" - ") + getTranslation(QStringLiteral("groups.hold_music"));
+        // Words, and one word with no blank to break at.
+        for (const QString& separator : {QStringLiteral(" "), QString()}) {
+            for (int length = 1; length <= 60; ++length) {
+                const QString record = QStringList(length, QStringLiteral("Accueil")).join(separator);
+                MusicUsage usage;
+                Message row;
+                row.parts = {{record, true}, {field, false}};
+                usage.sections = {{QStringLiteral("groups"), {row}}};
+                std::unique_ptr<QWidget> list(ui::WidgetMusicDialogs::usageList(usage));
+                list->resize(420, 400);
+                list->show();
+                QApplication::processEvents();
+                const ui::MessageLabel* label = nullptr;
+                for (const ui::MessageLabel* l : list->findChildren<ui::MessageLabel*>())
+                    if (l->message().parts.size() > 1)
+                        label = l;
+                ASSERT_TRUE(label);
+                const std::string where = std::string(language) + " record of " + std::to_string(record.size());
+                const QStringList lines = drawnLines(label->text(), label->font(), label->contentsRect().width());
+                ASSERT_FALSE(lines.isEmpty()) << where;
+                const auto plain = [](QString line) { return line.replace(QChar::Nbsp, QLatin1Char(' ')).trimmed(); };
+                for (qsizetype i = 1; i < lines.size(); ++i)
+                    EXPECT_FALSE(plain(lines[i]).startsWith(QLatin1Char('-')))
+                        << where << ": line " << i << " reads \"" << plain(lines[i]).toStdString() << "\"";
+                for (const QString& line : lines) {
+                    if (line.contains(QChar(0x2026))) {
+                        EXPECT_TRUE(plain(line).endsWith(QChar(0x2026) + field))
+                            << where << ": the cut line reads \"" << plain(line).toStdString() << "\"";
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

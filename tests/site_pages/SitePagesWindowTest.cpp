@@ -10,6 +10,7 @@
 #include "components/OrvoCombobox.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
+#include "components/VerticalMenu.h"
 #include "components/music/MusicPicker.h"
 #include "constants/Theme.h"
 #include "controllers/AccountConfigController.h"
@@ -32,6 +33,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 
@@ -435,6 +437,62 @@ TEST_F(SitePagesWindowTest, TableFootersCentreTheirViewsInTheirRows)
             }
         }
     }
+}
+
+// Every list page of the menu whose Add selects the record it makes: pressed until the rows
+// outgrow the table, each press shows the new row inside the table's view, wherever it sorts.
+TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelectsIt)
+{
+    app->resize(1280, 800);
+    processEvents(5);
+    QStringList titles;
+    for (ui::MenuPageLine* line : menu()->lines())
+        titles.append(line->page()->title());
+    ASSERT_TRUE(titles.contains(QStringLiteral("devices"))) << titles.join(QLatin1Char(' ')).toStdString();
+    QStringList checked;
+    QStringList scrolled;
+    for (const QString& title : titles) {
+        ASSERT_TRUE(openPage(title)) << title.toStdString();
+        processEvents(5);
+        ui::ListPageView* view = app->pageWidget() ? app->pageWidget()->findChild<ui::ListPageView*>() : nullptr;
+        auto* add = shown<QPushButton>(QStringLiteral("addButton"));
+        if (!view || !add || !add->isVisible())
+            continue;
+        ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); })) << title.toStdString();
+        QTableView* table = view->table();
+        for (int press = 0; press < 8; ++press) {
+            const std::optional<QString> before = view->rowModel()->selectedKey();
+            QTest::mouseClick(add, Qt::LeftButton);
+            const bool selected = waitUntil(
+                [&] {
+                    const std::optional<QString> key = view->rowModel()->selectedKey();
+                    return key && key != before;
+                },
+                press == 0 ? 2000 : 5000);
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            if (!selected)
+                break; // this page's Add does not select (or no longer adds)
+            processEvents(5);
+            const QString key = *view->rowModel()->selectedKey();
+            const QModelIndex index = view->displayModel()->fromSource(
+                view->proxyModel()->mapFromSource(view->rowModel()->index(view->rowModel()->rowOfKey(key), 0)));
+            ASSERT_TRUE(index.isValid()) << title.toStdString() << " " << key.toStdString();
+            const QRect r = table->visualRect(index);
+            EXPECT_TRUE(table->viewport()->rect().contains(r))
+                << title.toStdString() << " press " << press << ": row " << key.toStdString() << " at " << r.top()
+                << ".." << r.bottom() << " in a view " << table->viewport()->height() << " high";
+            if (!checked.contains(title))
+                checked.append(title);
+            if (table->verticalScrollBar()->value() > 0 && !scrolled.contains(title))
+                scrolled.append(title);
+        }
+    }
+    // Table pages and the split list of the dialplans, each long enough to scroll.
+    EXPECT_GE(checked.size(), 6) << checked.join(QLatin1Char(' ')).toStdString();
+    for (const char* title : {"devices", "users", "hotel", "dialplans"})
+        EXPECT_TRUE(scrolled.contains(QLatin1String(title)))
+            << title << " of " << scrolled.join(QLatin1Char(' ')).toStdString();
 }
 
 // A language change with the internal codes open: each floating button takes the width of its

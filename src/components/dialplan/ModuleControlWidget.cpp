@@ -610,8 +610,14 @@ protected:
     {
         const bool relay = reconcile(m_root, control.children, m_order, m_children, m_inner.data(),
                                      [this](const QString& id, const ControlValue& value) { emit changed(id, value); });
-        if (relay)
+        if (relay) {
             relayout(m_inner->layout(), m_order, m_children);
+            // In a box of a fixed height the rows stack from the top at their own height; the
+            // room left stays below them.
+            if (m_look.framed && m_look.height > 0)
+                if (auto* column = qobject_cast<QVBoxLayout*>(m_inner->layout()))
+                    column->addStretch();
+        }
         // A framed list is as wide as its rows (a scrolling one scrolls only up and down), and
         // at least as wide as a field and as high as one, so that an empty one still takes its
         // line; narrower only as its parent allows.

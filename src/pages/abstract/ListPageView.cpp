@@ -317,10 +317,51 @@ void ListPageView::refreshSearch()
     }
 }
 
+void ListPageView::runAdd(const std::function<void()>& add)
+{
+    m_addedFrom = selectedKey();
+    add();
+}
+
+void ListPageView::runAddFrom(QWidget* inside, const std::function<void()>& add)
+{
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        if (auto* view = qobject_cast<ListPageView*>(w)) {
+            view->runAdd(add);
+            return;
+        }
+    add();
+}
+
+QModelIndex ListPageView::shownIndex(const QString& key) const
+{
+    const int row = m_model->rowOfKey(key);
+    return row < 0 ? QModelIndex() : m_display->fromSource(m_proxy->mapFromSource(m_model->index(row, 0)));
+}
+
 void ListPageView::refreshSelection()
 {
-    std::optional<QString> key = selectedKey();
+    const std::optional<QString> key = selectedKey();
     m_model->setSelectedKey(key);
+    const bool added = m_addedFrom && key && key != *m_addedFrom && shownIndex(*key).isValid();
+    if (added)
+        m_addedFrom.reset();
+    applySelection(key);
+    if (!added)
+        return;
+    // Once the detail panel is shown and the page laid out again: a table shortened after the
+    // scroll would lose the row.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row = *key] {
+            if (const QModelIndex shown = shownIndex(row); shown.isValid())
+                m_table->reveal(shown);
+        },
+        Qt::QueuedConnection);
+}
+
+void ListPageView::applySelection(std::optional<QString> key)
+{
     if (m_delete)
         m_delete->setEnabled(key.has_value());
     if (m_detailKey && *m_detailKey == key && m_detail)
@@ -368,7 +409,7 @@ QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<v
             new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success), footer);
         addButton->setObjectName(QStringLiteral("addButton"));
         if (add)
-            connect(addButton, &LabeledActionButton::tapped, this, std::move(add));
+            connect(addButton, &LabeledActionButton::tapped, this, [this, add = std::move(add)] { runAdd(add); });
         row->addWidget(addButton);
         auto* remove = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash,
                                                color(colors::error), footer);
@@ -391,6 +432,8 @@ void ListPageView::indexTapped(const QModelIndex& index)
 {
     if (m_delegate->takeConsumedTap())
         return; // an action or a cell of its own took the tap
+    // The user picks a row now: an add under way no longer moves the table.
+    m_addedFrom.reset();
     if (!index.isValid() || m_display->isNoDataRow(index.row()))
         return;
     const QModelIndex source = m_proxy->mapToSource(m_display->toSource(index));

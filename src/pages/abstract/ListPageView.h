@@ -80,6 +80,10 @@ public:
     bool isFilling() const { return fillSort().has_value(); }
     // The source rows in the order the table shows them.
     QList<int> shownSourceRows() const;
+    // Runs `add`, then scrolls the record it selects into view once its row is shown.
+    void runAdd(const std::function<void()>& add);
+    // The same from a widget of the page that `inside` stands in (as `add` alone without one).
+    static void runAddFrom(QWidget* inside, const std::function<void()>& add);
 
 protected:
     ListPageView(ListShape shape, const PageContext& context);
@@ -133,6 +137,10 @@ protected:
 
 private:
     void indexTapped(const QModelIndex& index);
+    // The delete button and the detail panel follow the selected `key`.
+    void applySelection(std::optional<QString> key);
+    // The table's index of the row of `key`; invalid while the table does not show it.
+    QModelIndex shownIndex(const QString& key) const;
     void schedulePlacement();
     void placeCellWidgets();
     void clearCellWidgets(const QList<int>& sourceRows);
@@ -155,6 +163,8 @@ private:
     QPointer<QWidget> m_searchBar;
     QPointer<QWidget> m_detail;
     std::optional<std::optional<QString>> m_detailKey; // none: no panel built yet
+    // While an add runs: the key selected before it, until the record it selects is in view.
+    std::optional<std::optional<QString>> m_addedFrom;
     QWidget* m_footer = nullptr;
     QPointer<QPushButton> m_delete;
     int m_markedColumn = -1;

@@ -66,7 +66,7 @@ public:
             auto run = [](std::shared_ptr<const SplitPage<T>> p, PageContext c) -> QCoro::Task<> {
                 co_await p->addAction(c);
             };
-            startDetached(run(self, context), footer);
+            ListPageView::runAddFrom(footer, [&] { startDetached(run(self, context), footer); });
         });
         auto* remove = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash,
                                                color(colors::error), footer);

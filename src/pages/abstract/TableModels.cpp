@@ -3,6 +3,7 @@
 #include "components/Kit.h"
 #include "i18n/Translation.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -268,6 +269,14 @@ void PageTableView::setMinimumContentWidth(int width)
 {
     m_minimumContent = width;
     applyColumnWidths();
+}
+
+void PageTableView::reveal(const QModelIndex& index)
+{
+    // The page takes its new layout first: a table shortened after the scroll would lose it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    executeDelayedItemsLayout();
+    scrollTo(index);
 }
 
 void PageTableView::setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth)

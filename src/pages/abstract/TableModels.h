@@ -111,6 +111,8 @@ public:
     // automatic columns the last column takes the room left, as it does after `std::nullopt`.
     // Call it again when the rows change: the texts' widths are measured then.
     void setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth);
+    // Scrolls `index` into view now, with the rows that came since the last layout counted.
+    void reveal(const QModelIndex& index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
