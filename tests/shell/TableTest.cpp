@@ -239,7 +239,7 @@ TEST_P(DeleteTest, TheDeletionDialogReportsTheOutcome)
     made->failDelete = GetParam().fails;
     show(made);
     models::User user = (*container.get(accountConfigControllerProvider).get())->users.allUsers.first();
-    QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, user);
+    QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, user.name);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(notifications.keys().isEmpty()); // nothing runs before the action
     auto* action = dialog->findChild<QAbstractButton*>();
