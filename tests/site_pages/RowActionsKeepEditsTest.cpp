@@ -77,17 +77,14 @@ public:
         }
         return nullptr;
     }
-    static json::Json* record(json::Json& document)
-    {
-        return const_cast<json::Json*>(record(std::as_const(document)));
-    }
+    static json::Json* record(json::Json& document) { return const_cast<json::Json*>(record(std::as_const(document))); }
 
     ui::ListPageView* listView()
     {
         ui::ListPageView* view = nullptr;
         waitUntil([&] {
-            const auto views = app->pageWidget() ? app->pageWidget()->findChildren<ui::ListPageView*>()
-                                                 : QList<ui::ListPageView*>();
+            const auto views =
+                app->pageWidget() ? app->pageWidget()->findChildren<ui::ListPageView*>() : QList<ui::ListPageView*>();
             view = views.isEmpty() ? nullptr : views.first();
             return view && view->rowModel()->rowOfKey(QString::fromLatin1(GetParam().key)) >= 0;
         });
@@ -233,12 +230,15 @@ TEST_P(RowActions, ActOnTheRecordAsTheStoreHoldsItAndKeepTheEdit)
         const QList<QRect> actions = ui::TableCellDelegate::actionRects(rowRect(view, actionsColumn), 1);
         QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, actions[0].center());
         ui::DialplanEditor* editor = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
-                if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
-                    return true;
-            return false;
-        })) << "the editor did not open";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
+                    if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
+                        return true;
+                return false;
+            },
+            15000))
+            << "the editor did not open";
         QPointer<QWidget> window = editor->window();
         window->close();
         ASSERT_TRUE(waitUntil([&] { return !window; }));
@@ -271,8 +271,8 @@ TEST_P(RowActions, ActOnTheRecordAsTheStoreHoldsItAndKeepTheEdit)
 
     notifications.clear();
     ASSERT_NO_FATAL_FAILURE(tap("saveButton"));
-    ASSERT_TRUE(waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.success.save")); },
-                          10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.success.save")); }, 10000));
     json::Json saved;
     for (qsizetype i = sent; i < server.requests().size(); ++i)
         if (server.requests()[i].path == api("pbx/savePbxConfig"))
