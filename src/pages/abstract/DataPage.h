@@ -79,7 +79,8 @@ public:
     virtual std::function<void(const PageContext&, const T&)> onSelectedImpl() const = 0;
     virtual QWidget* getDetailImpl(const PageContext& context) const = 0;
     // Actions at the end of a row, painted by the table; called with no row to size the header.
-    // An action outlives this call: it copies what it needs of the row, never its address.
+    // An action outlives this call and the row's painting: it keeps the row's key and acts on
+    // the record the list holds when it runs, never on a copy of the row or its address.
     virtual QList<RowAction> getActionWidgetsImpl(const PageContext&, const T*) const { return {}; }
     virtual QCoro::Task<> addAction(const PageContext&) const { co_return; }
     virtual QCoro::Task<> deleteAction(const PageContext&, T) const { co_return; }
