@@ -557,7 +557,7 @@ template <class Page> void BM_LongTextDeletionDialog(benchmark::State& state, st
         return;
     }
     for (auto _ : state) {
-        const QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, rows.front());
+        const QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, page->rowKey(rows.front(), 0));
         (void)dialog->grab();
         state.PauseTiming();
         dialog->reject();

@@ -116,13 +116,13 @@ TEST_F(DevicesControllerTest, ToggleWritesOnceAndFlipsTheRefreshFlagOnce)
     auto w = container.get(accountConfigControllerProvider).listen([&] { ++written; });
     auto f = refresh.listen([&] { ++flips; });
 
-    devices.toggleDevice(devices.devices()[0]);
+    devices.toggleDevice("Device1");
     EXPECT_FALSE(document().devices.allDevices[0].activated);
     EXPECT_EQ(written, 1);
     EXPECT_EQ(flips, 1);
-    devices.toggleDevice(devices.devices()[0]);
+    devices.toggleDevice("Device1");
     EXPECT_TRUE(document().devices.allDevices[0].activated);
-    devices.toggleDevice(makeDevice("Ghost"));
+    devices.toggleDevice("Ghost");
     EXPECT_EQ(written, 2);
     EXPECT_EQ(flips, 2);
 }

@@ -239,7 +239,7 @@ TEST_P(DeleteTest, TheDeletionDialogReportsTheOutcome)
     made->failDelete = GetParam().fails;
     show(made);
     models::User user = (*container.get(accountConfigControllerProvider).get())->users.allUsers.first();
-    QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, user);
+    QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, user.name);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(notifications.keys().isEmpty()); // nothing runs before the action
     auto* action = dialog->findChild<QAbstractButton*>();
@@ -255,6 +255,28 @@ TEST_P(DeleteTest, TheDeletionDialogReportsTheOutcome)
         EXPECT_EQ(page->deleted, QStringList{QStringLiteral("Martin")});
     }
     delete dialog;
+}
+
+// The dialog keeps the record's key: what is confirmed is the record as the list holds it then,
+// with a change made while the dialog was open; a key that no record has opens no dialog.
+TEST_F(TableTest, TheDeletionDeletesTheRecordAsTheListHoldsItWhenConfirmed)
+{
+    show();
+    auto& store = container.get(accountConfigControllerProvider);
+    const QString name = (*store.get())->users.allUsers.first().name;
+    QPointer<ui::ConfirmationDialog> dialog = page->confirmDelete(context, name);
+    ASSERT_TRUE(dialog);
+    models::AccountConfig changed = **store.get();
+    changed.users.allUsers.first().email = QStringLiteral("changed@demo.fr");
+    const models::User current = changed.users.allUsers.first();
+    store.setValue(std::make_shared<const models::AccountConfig>(std::move(changed)));
+    dialog->findChild<QAbstractButton*>()->click();
+    processEvents();
+    ASSERT_EQ(page->deletedRecords.size(), 1);
+    EXPECT_EQ(page->deletedRecords.first(), current);
+    delete dialog;
+
+    EXPECT_FALSE(page->confirmDelete(context, QStringLiteral("Nobody")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteTest,

@@ -107,10 +107,12 @@ public:
         if (failDelete)
             throw std::runtime_error("refused by the test");
         deleted.append(user.name);
+        deletedRecords.append(user);
         co_return;
     }
 
     mutable QStringList deleted;
+    mutable QList<models::User> deletedRecords; // as deleteAction received them
     bool defaultSort = true;
     mutable QStringList tappedActions;
     bool failDelete = false;

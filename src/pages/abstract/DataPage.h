@@ -79,7 +79,8 @@ public:
     virtual std::function<void(const PageContext&, const T&)> onSelectedImpl() const = 0;
     virtual QWidget* getDetailImpl(const PageContext& context) const = 0;
     // Actions at the end of a row, painted by the table; called with no row to size the header.
-    // An action outlives this call: it copies what it needs of the row, never its address.
+    // An action outlives this call and the row's painting: it keeps the row's key and acts on
+    // the record the list holds when it runs, never on a copy of the row or its address.
     virtual QList<RowAction> getActionWidgetsImpl(const PageContext&, const T*) const { return {}; }
     virtual QCoro::Task<> addAction(const PageContext&) const { co_return; }
     virtual QCoro::Task<> deleteAction(const PageContext&, T) const { co_return; }
@@ -92,28 +93,38 @@ public:
     {
         return getActionWidgetsImpl(context, row);
     }
+    // The record of key `key` as the current list holds it; none when no record has that key.
+    std::optional<T> rowOfKey(state::Container& ref, const QString& key) const
+    {
+        const QList<T> rows = getData(ref);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rowKey(rows[i], i) == key)
+                return rows[i];
+        return std::nullopt;
+    }
     // The selected record as the current list holds it; none when the key names no record.
     std::optional<T> selectedRow(state::Container& ref) const
     {
         const std::optional<QString> key = getSelectionProvider().key(ref);
-        if (!key)
-            return std::nullopt;
-        const QList<T> rows = getData(ref);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rowKey(rows[i], i) == *key)
-                return rows[i];
-        return std::nullopt;
+        return key ? rowOfKey(ref, *key) : std::nullopt;
     }
     void onSelected(const PageContext& context, const T& row) const
     {
         if (auto selected = onSelectedImpl())
             selected(context, row);
     }
-    ConfirmationDialog* confirmDelete(const PageContext& context, const T& item) const
+    // Opens the deletion dialog of the record of key `key`; null when no record has it. The
+    // confirmation deletes the record of that key as the list holds it then.
+    ConfirmationDialog* confirmDelete(const PageContext& context, const QString& key) const
     {
+        const std::optional<T> shown = rowOfKey(context.container(), key);
+        if (!shown)
+            return nullptr;
         auto self = std::static_pointer_cast<const DataPage<T>>(shared_from_this());
-        return openDeleteDialog(context, rowText(item), [self, context, item]() -> QCoro::Task<> {
-            co_await self->deleteAction(context, item);
+        return openDeleteDialog(context, rowText(*shown), [self, context, key]() -> QCoro::Task<> {
+            const std::optional<T> current = self->rowOfKey(context.container(), key);
+            if (current)
+                co_await self->deleteAction(context, *current);
         });
     }
 };

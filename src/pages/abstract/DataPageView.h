@@ -285,11 +285,8 @@ protected:
 
     void deletePressed() override
     {
-        const std::optional<QString> key = selectedKey();
-        if (!key)
-            return;
-        const T record = recordAt(rowModel()->rowOfKey(*key));
-        m_page->confirmDelete(context(), record);
+        if (const std::optional<QString> key = selectedKey())
+            m_page->confirmDelete(context(), *key);
     }
 
     std::shared_ptr<const Page> m_page;

@@ -72,8 +72,8 @@ public:
                                                color(colors::error), footer);
         remove->setObjectName(QStringLiteral("deleteButton"));
         QObject::connect(remove, &LabeledActionButton::tapped, footer, [self, context] {
-            if (auto selected = self->selectedRow(context.container()))
-                self->confirmDelete(context, *selected);
+            if (const std::optional<QString> key = self->getSelectionProvider().key(context.container()))
+                self->confirmDelete(context, *key);
         });
         row->addWidget(add);
         row->addWidget(remove);

@@ -218,17 +218,21 @@ QList<RowAction> DevicesPage::getActionWidgetsImpl(const PageContext& context, c
 {
     state::Container* root = context.ref;
     const bool on = row && row->activated;
-    const std::optional<Device> device = row ? std::optional<Device>(*row) : std::nullopt;
+    // The row's record may have changed since it was painted: a tap acts on the device of
+    // that name as the list holds it then.
+    const std::optional<QString> name = row ? std::optional<QString>(row->name) : std::nullopt;
     return {
         {Icon::power, on ? color(colors::primary) : color(colors::error), QStringLiteral("shared.activate_deactivate"),
-         [root, device] {
-             if (device)
-                 root->get(devicesControllerProvider).toggleDevice(*device);
+         [root, name] {
+             if (name)
+                 root->get(devicesControllerProvider).toggleDevice(*name);
          }},
         {Icon::refresh, color(colors::primary), QStringLiteral("shared.restart"),
-         [root, device] {
-             if (device)
-                 startDetached(reloadConfig(root, *device));
+         [root, name] {
+             if (!name)
+                 return;
+             if (std::optional<Device> device = root->get(devicesControllerProvider).device(*name))
+                 startDetached(reloadConfig(root, std::move(*device)));
          }},
     };
 }

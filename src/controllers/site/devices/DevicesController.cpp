@@ -108,14 +108,20 @@ void DevicesController::deleteDevice(const Device& device)
     m_root.get(accountConfigControllerProvider).setValue(std::make_shared<const AccountConfig>(std::move(next)));
 }
 
-void DevicesController::toggleDevice(const Device& device)
+std::optional<Device> DevicesController::device(const QString& name) const
+{
+    for (const Device& device : devices())
+        if (device.name == name)
+            return device;
+    return std::nullopt;
+}
+
+void DevicesController::toggleDevice(const QString& name)
 {
     QList<Device> list = devices();
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (std::as_const(list)[i].name == device.name) {
-            Device changed = device;
-            changed.activated = !device.activated;
-            list[i] = std::move(changed);
+        if (std::as_const(list)[i].name == name) {
+            list[i].activated = !list[i].activated;
             m_root.get(devicesRefreshControllerProvider).toggle();
             updateState(std::move(list));
             return;

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace halix {
 
@@ -31,9 +32,13 @@ public:
     // in one new document.
     void deleteDevice(const models::Device& device);
 
-    // Writes a copy of the first device named like `device` with `activated` inverted and
-    // flips the refresh flag; a name no record has changes nothing.
-    void toggleDevice(const models::Device& device);
+    // The first device named `name` as the list holds it now; none when no record has it.
+    std::optional<models::Device> device(const QString& name) const;
+
+    // Inverts `activated` of the first device named `name` as the list holds it now, every
+    // other field kept, writes the list and flips the refresh flag; a name no record has
+    // changes nothing.
+    void toggleDevice(const QString& name);
 
     // Asks the server to make the phone reload its configuration; reports the outcome by a
     // notification (and a console line on failure).
