@@ -209,6 +209,18 @@ void BM_StreamTinyEvents(benchmark::State& state)
 }
 BENCHMARK(BM_StreamTinyEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// 10 MiB of data lines of 64 bytes, one event that passes its cap.
+void BM_StreamManyDataLines(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray piece = ("data: " + QByteArray(58, 'x') + "\n").repeated(1024);
+        if (out.write(kHead))
+            while (out.sent < 10 * kMiB && out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_StreamManyDataLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Subscribes to the stream the script sends with the assistant listening, for at most
 // `seconds`, then cancels it; the label says how it ended.
 void measureAssistantStream(benchmark::State& state, const ChildServer::Script& script, int seconds = 10)
