@@ -208,8 +208,8 @@ TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)
     EXPECT_TRUE(logs.get().error->contains(QStringLiteral("[0].datetime_call")));
 }
 
-// A reply of nothing but spaces, as long as an answer may be, is refused at its first byte as a
-// reply that is no array, not read to its end as a malformed one.
+// A reply of nothing but spaces, as long as an answer may be, is refused from its first bytes as a
+// reply that is no array, neither received whole nor read to its end as a malformed one.
 TEST_F(CallLogControllerTest, AReplyThatOpensWithNoArrayIsRefusedAtItsFirstByte)
 {
     server.respondOnce("GET", kCdrPath,
