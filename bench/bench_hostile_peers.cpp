@@ -8,11 +8,13 @@
 #include "StallMeter.h"
 #include "controllers/AccountConfigController.h"
 #include "controllers/selection/site/DialplansSelectionController.h"
+#include "controllers/site/CallLogController.h"
 #include "controllers/site/devices/DevicesSupervisionController.h"
 #include "controllers/velmira/AIController.h"
 #include "controllers/velmira/VelmiraController.h"
 #include "models/dialplan/Dialplan.h"
 #include "state/Container.h"
+#include "utils/ApiUtils.h"
 #include "utils/Console.h"
 #include "utils/FreedMemory.h"
 #include "utils/SSEClient.h"
@@ -208,6 +210,78 @@ void BM_StreamTinyEvents(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StreamTinyEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10 MiB of data lines of 64 bytes, one event that passes its cap.
+void BM_StreamManyDataLines(benchmark::State& state)
+{
+    measureStream(state, [](Writer& out) {
+        const QByteArray piece = ("data: " + QByteArray(58, 'x') + "\n").repeated(1024);
+        if (out.write(kHead))
+            while (out.sent < 10 * kMiB && out.write(piece)) {
+            }
+    });
+}
+BENCHMARK(BM_StreamManyDataLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- a refused call log answer ------------------------------------------------------
+
+QCoro::Task<> getCallLog(QUrl url, QString* failure, bool* ended)
+{
+    try {
+        co_await ApiUtils::get(QString(), QStringLiteral("pbx/getCdr"),
+                               CallLogController::queryOptions({}).withUrl(std::move(url)));
+    } catch (const std::exception& e) {
+        *failure = QString::fromUtf8(e.what());
+    }
+    *ended = true;
+}
+
+// The call log's query against a server whose answer the log refuses: 64 MiB of spaces with its
+// length (Arg 0: refused at its first 4 KiB), or a bracket and 64 MiB of spaces in chunks without
+// a length (Arg 1: refused past the size limit). The time to the refusal, what the server got to
+// send, the peak growth of the resident size, and the resident size once the refusal gave the
+// memory back, over what it was before ("resident_after_MiB"; of the last of three iterations).
+// The iteration time includes the wait for the memory given back.
+void BM_CallLogAnswerRefused(benchmark::State& state)
+{
+    app();
+    const bool chunked = state.range(0) == 1;
+    for (auto _ : state) {
+        ChildServer server([chunked](Writer& out) {
+            const QByteArray piece(64 * 1024, ' ');
+            const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+            if (!chunked) {
+                if (out.write(head + "Content-Length: " + QByteArray::number(64 * kMiB) + "\r\n\r\n"))
+                    while (out.sent < 64 * kMiB && out.write(piece)) {
+                    }
+                return;
+            }
+            const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+            if (out.write(head + "Transfer-Encoding: chunked\r\n\r\n1\r\n[\r\n"))
+                while (out.sent < 65 * kMiB && out.write(chunk)) {
+                }
+            out.write("0\r\n\r\n");
+        });
+        const qint64 before = statusKb("VmRSS:");
+        const int givenBack = FreedMemory::givenBackCount();
+        PeakMemory memory;
+        QString failure;
+        bool ended = false;
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::Task<> getting =
+            getCallLog(QUrl(QStringLiteral("http://127.0.0.1:%1/cdr").arg(server.port())), &failure, &ended);
+        runUntil([&] { return ended; });
+        state.counters["refused_ms"] = double(clock.elapsed());
+        state.counters["peak_rss_growth_MiB"] = memory.growthMiB();
+        runUntil([&] { return FreedMemory::givenBackCount() > givenBack; }, 5000);
+        QThreadPool::globalInstance()->waitForDone();
+        state.counters["resident_after_MiB"] = double(statusKb("VmRSS:") - before) / 1024.0;
+        state.counters["server_sent_MiB"] = double(server.sent()) / double(kMiB);
+        state.SetLabel(failure.toStdString());
+    }
+}
+BENCHMARK(BM_CallLogAnswerRefused)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Subscribes to the stream the script sends with the assistant listening, for at most
 // `seconds`, then cancels it; the label says how it ended.

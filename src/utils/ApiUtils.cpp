@@ -3,6 +3,7 @@
 #include "constants/Api.h"
 #include "utils/ChosenFileUtils.h"
 #include "utils/Console.h"
+#include "utils/FreedMemory.h"
 #include "utils/Network.h"
 #include "utils/ReplyWatch.h"
 #include "utils/RunOnWorker.h"
@@ -137,7 +138,8 @@ constexpr qint64 kOffThreadReadBufferBytes = 1 << 20;
 
 // Receives the answer of a GET on a thread of its own, with a network manager of its own, so that
 // the interface thread neither reads nor copies its bytes; the same watch bounds it.
-QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, int timeoutMs, int deadlineMs)
+QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, char opening, int timeoutMs,
+                                    int deadlineMs)
 {
     static QObject* receiver = [] {
         auto* thread = new QThread;
@@ -152,13 +154,13 @@ QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, in
     promise->start();
     QMetaObject::invokeMethod(
         receiver,
-        [promise, request, maxBytes, timeoutMs, deadlineMs] {
+        [promise, request, maxBytes, opening, timeoutMs, deadlineMs] {
             static QNetworkAccessManager* manager = new QNetworkAccessManager; // made on this thread
             QNetworkReply* reply = manager->get(request);
             // The watch takes the bytes as they come: the reply need not hold more than a
             // little of a long answer besides.
             reply->setReadBufferSize(kOffThreadReadBufferBytes);
-            auto* watch = new ReplyWatch(reply, maxBytes, timeoutMs, deadlineMs);
+            auto* watch = new ReplyWatch(reply, maxBytes, timeoutMs, deadlineMs, opening);
             watch->setParent(reply);
             QObject::connect(reply, &QNetworkReply::finished, reply, [promise, reply, watch] {
                 watch->finish();
@@ -173,7 +175,7 @@ QFuture<FinishedReply> getOffThread(QNetworkRequest request, qint64 maxBytes, in
 
 // Sends a request on the shared network manager and receives its answer on this thread.
 QCoro::Task<FinishedReply> receive(QString verb, QNetworkRequest request, QByteArray body, bool hasBody,
-                                   qint64 maxBytes)
+                                   qint64 maxBytes, char opening)
 {
     QNetworkAccessManager& manager = sharedNetworkManager();
     ReplyPtr reply;
@@ -188,7 +190,7 @@ QCoro::Task<FinishedReply> receive(QString verb, QNetworkRequest request, QByteA
     else
         reply.reset(manager.deleteResource(request));
 
-    ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs(), requestDeadlineMs());
+    ReplyWatch watch(reply.get(), maxBytes, transferTimeoutMs(), requestDeadlineMs(), opening);
     co_await qCoro(reply.get()).waitForFinished();
     watch.finish();
     co_return finishedReply(reply.get(), watch);
@@ -210,7 +212,8 @@ QCoro::Task<ApiResponse> ApiUtils::get(QString domain, QString path, GetOptions 
 {
     co_return co_await sendRequest(std::move(domain), QStringLiteral("get"), std::move(path), options.firstTry,
                                    std::move(options.headers), options.responseType, std::move(options.url),
-                                   std::nullopt, options.maxBytes, options.readOffThread, std::move(options.reader));
+                                   std::nullopt, options.maxBytes, options.readOffThread, std::move(options.reader),
+                                   options.opening);
 }
 
 QCoro::Task<json::Json> ApiUtils::post(QString domain, QString path, Headers headers, std::optional<json::Json> data)
@@ -245,7 +248,7 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                Headers headers, APIResponseType responseType, std::optional<QUrl> url,
                                                std::optional<json::Json> data, qint64 maxBytes, bool readOffThread,
-                                               AnswerReader reader)
+                                               AnswerReader reader, char opening)
 {
     const SecretMask secrets(headers, data);
     QString failure;
@@ -282,17 +285,21 @@ QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, Q
         FinishedReply finished;
         if (readOffThread && verb == QLatin1String("get")) {
             QFuture<FinishedReply> receiving =
-                getOffThread(request, maxBytes, transferTimeoutMs(), requestDeadlineMs());
+                getOffThread(request, maxBytes, opening, transferTimeoutMs(), requestDeadlineMs());
             co_await receiving;
             // Taken from the future, which the receiving thread shares until it has deleted the
             // reply: the answer then holds the only reference to its body.
             finished = receiving.takeResult();
         } else {
-            finished = co_await receive(verb, request, body, hasBody, maxBytes);
+            finished = co_await receive(verb, request, body, hasBody, maxBytes, opening);
         }
         const std::optional<int> status = finished.status;
-        if (const auto broken = finished.transportFailure; broken && !(status && *status >= 400))
+        if (const auto broken = finished.transportFailure; broken && !(status && *status >= 400)) {
+            // What came of a refused answer is let go of, and the memory that received it given back.
+            finished = FinishedReply();
+            FreedMemory::giveBack();
             throw ApiError(*broken);
+        }
         if (!status)
             throw ApiError(finished.errorString);
         if (*status >= 400)

@@ -102,6 +102,13 @@ public:
         readOffThread = true;
         return *this;
     }
+    // The answer must open with `open` ('[' or '{'): one that does not is refused as soon as its
+    // first bytes show it (ReplyWatch), not received whole.
+    GetOptions& withAnswerOpening(char open)
+    {
+        opening = open;
+        return *this;
+    }
 
     Headers headers;
     APIResponseType responseType = APIResponseType::map;
@@ -109,6 +116,7 @@ public:
     bool firstTry = true;
     qint64 maxBytes = kMaxJsonAnswerBytes;
     bool readOffThread = false;
+    char opening = 0;
     AnswerReader reader; // set by ApiUtils::getRecords
 };
 
@@ -185,7 +193,7 @@ public:
     static QCoro::Task<ApiResponse> sendRequest(QString domain, QString method, QString path, bool firstTry,
                                                 Headers headers, APIResponseType responseType, std::optional<QUrl> url,
                                                 std::optional<json::Json> data, qint64 maxBytes = kMaxJsonAnswerBytes,
-                                                bool readOffThread = false, AnswerReader reader = {});
+                                                bool readOffThread = false, AnswerReader reader = {}, char opening = 0);
 
     // Status check: passes below 400; throws "need_token_refresh" for 401 at a first try,
     // else "Error <status> - <body>". Writes the matching console line. `body` is the text a

@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <string_view>
+
 namespace halix {
 
 namespace {
@@ -17,8 +19,8 @@ bool isStatusError(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int deadlineMs)
-    : m_reply(reply), m_maxBytes(maxBytes), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs)
+ReplyWatch::ReplyWatch(QNetworkReply* reply, qint64 maxBytes, int timeoutMs, int deadlineMs, char opening)
+    : m_reply(reply), m_maxBytes(maxBytes), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs), m_opening(opening)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -75,24 +77,56 @@ void ReplyWatch::checkAnnouncedSize()
     if (!known || announced <= m_maxBytes)
         return;
     m_tooLarge = true;
-    abortSoon();
+    refuse();
 }
 
 void ReplyWatch::take()
 {
-    if (!m_reply || m_tooLarge || m_clipped || !m_reply->isOpen())
+    if (!m_reply || m_tooLarge || m_clipped || m_notOpening || !m_reply->isOpen())
         return;
     const bool errorAnswer = isErrorAnswer();
     const qint64 cap = errorAnswer ? std::min(m_maxBytes, kMaxErrorBodyBytes) : m_maxBytes;
     const qint64 room = cap - m_body.size();
     m_body += m_reply->read(std::max<qint64>(room + 1, 0));
-    if (m_body.size() <= cap)
+    if (m_body.size() <= cap) {
+        if (!errorAnswer)
+            checkOpening();
         return;
-    m_body.truncate(cap);
-    if (errorAnswer)
+    }
+    if (errorAnswer) {
+        m_body.truncate(cap);
         m_clipped = true; // the kept part is enough for the console line
-    else
-        m_tooLarge = true;
+        abortSoon();
+        return;
+    }
+    m_tooLarge = true;
+    refuse();
+}
+
+void ReplyWatch::checkOpening()
+{
+    if (m_opening == 0 || m_opened)
+        return;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string_view head(m_body.constData(), std::size_t(std::min(m_body.size(), kOpeningBytes)));
+    if (kByteOrderMark.starts_with(head))
+        return; // nothing yet, or a mark that may go on
+    if (head.starts_with(kByteOrderMark))
+        head.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = head.find_first_not_of(" \t\n\r");
+    if (first != std::string_view::npos && head[first] == m_opening) {
+        m_opened = true;
+        return;
+    }
+    if (first == std::string_view::npos && m_body.size() < kOpeningBytes)
+        return; // white space so far
+    m_notOpening = true;
+    refuse();
+}
+
+void ReplyWatch::refuse()
+{
+    m_body = QByteArray();
     abortSoon();
 }
 
@@ -126,6 +160,8 @@ std::optional<QString> ReplyWatch::transportFailure() const
         return QStringLiteral("the request did not end within %1 ms: the transfer timed out").arg(m_deadlineMs);
     if (m_tooLarge)
         return answerTooLarge(m_maxBytes);
+    if (m_notOpening)
+        return m_opening == '[' ? QStringLiteral("expected an array") : QStringLiteral("expected an object");
     if (m_clipped || !m_reply)
         return std::nullopt;
     const auto error = m_reply->error();

@@ -196,8 +196,9 @@ void SSESubscription::onReadyRead()
 {
     if (!onHead() || !m_reply)
         return;
+    // Read from the drain's timer only, once a turn however often bytes arrive in it.
     if (!m_drainTimer.isActive())
-        drain();
+        m_drainTimer.start();
 }
 
 void SSESubscription::drain()
@@ -207,23 +208,27 @@ void SSESubscription::drain()
     QPointer<SSESubscription> self(this);
     QElapsedTimer turn;
     turn.start();
+    int slices = 0;
+    int events = 0;
     for (;;) {
         while (!m_pendingEvents.isEmpty()) {
-            if (turn.elapsed() >= kReadTurnMs) {
+            if (turn.elapsed() >= kReadTurnMs || events == kEventsPerTurn) {
                 m_drainTimer.start(); // the rest on the next turn: timers and the window run between
                 return;
             }
             const SSEModel next = m_pendingEvents.takeFirst();
+            ++events;
             Q_EMIT event(next);
             if (!self || !m_reply || m_paused)
                 return; // cancelled or held by a listener
         }
         if (m_reply->bytesAvailable() <= 0)
             break;
-        if (turn.elapsed() >= kReadTurnMs) {
+        if (turn.elapsed() >= kReadTurnMs || slices == kReadSlicesPerTurn) {
             m_drainTimer.start();
             return;
         }
+        ++slices;
         m_silenceTimer.start();
         const QByteArray bytes = m_reply->read(kReadSliceBytes);
         m_bodyBytes += bytes.size();
@@ -255,12 +260,7 @@ void SSESubscription::onFinished()
     }
     if (!onHead() || !m_reply)
         return;
-    if (m_reply->error() != QNetworkReply::NoError) {
-        const QString error = m_reply->errorString();
-        fail(QString::fromLatin1(m_headSeen ? "SSEClient error 1 : " : "SSEClient error 2 : ") + error, error);
-        return;
-    }
-    // What is still buffered is read first, in turns.
+    // What is still buffered is read first, in turns, however the answer ended.
     m_finishPending = true;
     if (!m_drainTimer.isActive())
         drain();
@@ -268,6 +268,11 @@ void SSESubscription::onFinished()
 
 void SSESubscription::completeFinish()
 {
+    if (m_reply->error() != QNetworkReply::NoError) {
+        const QString error = m_reply->errorString();
+        fail(QString::fromLatin1(m_headSeen ? "SSEClient error 1 : " : "SSEClient error 2 : ") + error, error);
+        return;
+    }
     // The network layer may end an answer cut short of its declared length without an error.
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && m_bodyBytes < length.toLongLong()) {

@@ -52,6 +52,9 @@ public:
     // How long one turn of the event loop reads before it lets other work run; the rest is
     // read on the next turn.
     static constexpr int kReadTurnMs = 20;
+    // The most one turn reads, and the most events it delivers, however fast it goes.
+    static constexpr int kReadSlicesPerTurn = 2;
+    static constexpr int kEventsPerTurn = 16;
 
     ~SSESubscription() override;
 
@@ -71,6 +74,8 @@ public:
     // The bytes held for the stream: received and not read yet, the parser's characters, and
     // the events parsed and not delivered yet.
     qint64 bufferedBytes() const;
+    // The bytes of the answer's body read so far.
+    qint64 bodyBytes() const { return m_bodyBytes; }
 
 Q_SIGNALS:
     // The answer's head came with a 2xx status; events may follow.
@@ -90,7 +95,8 @@ private:
     // False when a listener of `opened` destroyed the subscription.
     bool onHead();
     void onReadyRead();
-    // Reads and parses for up to kReadTurnMs, then goes on at the next turn.
+    // Reads and parses for up to kReadTurnMs, kReadSlicesPerTurn slices and kEventsPerTurn
+    // events, then goes on at the next turn.
     void drain();
     void onFinished();
     void completeFinish();

@@ -6,8 +6,8 @@
 #include "i18n/Translation.h"
 #include "support/EnglishTable.h"
 #include "utils/Console.h"
+#include "utils/SSEClient.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace halix::test {
@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("Velmira event ignored: "), 0, 1}),
     [](const testing::TestParamInfo<HostileStream>& info) { return std::string(info.param.name); });
 
-// Floods a stream may hold: the console gets a few lines, not one per line or event, a timer of
-// the window keeps firing while the flood is read, and the stream ends with a clear error.
+// Floods a stream may hold: the console gets a few lines, not one per line or event, the window
+// turns while the flood is read (each turn reads and delivers a bounded share of it), and the
+// stream ends with a clear error. How long a turn takes is measured in bench_hostile_peers.
 struct StreamFlood
 {
     const char* name;
@@ -144,28 +145,39 @@ class StreamFloodTest : public AssistantTest, public testing::WithParamInterface
 TEST_P(StreamFloodTest, KeepsTheWindowLiveAndTheConsoleShort)
 {
     const StreamFlood& c = GetParam();
-    ai().setStreamLimits(kGenerous);
     server.respond("POST", streamPath(), FakeResponse::text(200, "", "text/event-stream").repeat(c.piece, c.bytes));
     const qsizetype linesBefore = console.lines().size();
 
+    std::unique_ptr<SSESubscription> stream = SSEClient::subscribeToSSE(
+        json::Json::object(), {{QStringLiteral("Accept"), QStringLiteral("text/event-stream")}},
+        server.apiUrl(QStringLiteral("velmira/createOrUpdateDialplan")).toString(), kGenerous);
+    AIController::watchStream(container, *stream, selectedName());
+    // A timer due at every turn of the window: what the stream read and delivered between two of
+    // its ticks is one turn's share.
+    int eventsThisTurn = 0;
+    int mostEventsInATurn = 0;
+    qint64 readAtTick = 0;
+    qint64 mostReadInATurn = 0;
+    int turns = 0;
+    QObject::connect(stream.get(), &SSESubscription::event,
+                     [&] { mostEventsInATurn = std::max(mostEventsInATurn, ++eventsThisTurn); });
     QTimer tick;
-    tick.setInterval(5);
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++turns;
+        eventsThisTurn = 0;
+        mostReadInATurn = std::max(mostReadInATurn, stream->bodyBytes() - readAtTick);
+        readAtTick = stream->bodyBytes();
+    });
     tick.start();
-    send(QStringLiteral("please"));
-    ASSERT_TRUE(waitUntil([&] { return status().errorMode; }, 60000)) << console.all().right(2000).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !stream->isActive(); }, 60000)) << console.all().right(2000).toStdString();
     tick.stop();
-    // The time since the last tick (or since the start, where the flood ended before a tick
-    // was due) is a gap too.
-    longestGap = std::max(longestGap, sinceTick.elapsed());
 
     EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
     EXPECT_LE(console.lines().size() - linesBefore, 20) << console.all().right(2000).toStdString();
-    // Far above a turn of reading, far below the seconds a whole drain took.
-    EXPECT_LT(longestGap, 1000) << "the window was held for " << longestGap << " ms";
+    EXPECT_GT(turns, 1);
+    EXPECT_LE(mostEventsInATurn, SSESubscription::kEventsPerTurn);
+    EXPECT_LE(mostReadInATurn, SSESubscription::kReadSlicesPerTurn * SSESubscription::kReadSliceBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,13 +12,19 @@
 #include "support/FakeOperatorSample.h"
 #include "support/FakeSecretStore.h"
 #include "support/LocaleKeys.h"
+#include "support/MeasuredRun.h"
 #include "support/NotificationRecorder.h"
 #include "support/RunTask.h"
 #include "support/SampleSiteSession.h"
 #include "support/ScopedEnv.h"
 #include "utils/ApiUtils.h"
+#include "utils/FreedMemory.h"
 #include "utils/Network.h"
 #include "utils/Tasks.h"
+
+#include "PeakMemory.h"
+
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -202,8 +208,8 @@ TEST_F(CallLogControllerTest, AReplyThatDoesNotReadIsAFailedFirstQuery)
     EXPECT_TRUE(logs.get().error->contains(QStringLiteral("[0].datetime_call")));
 }
 
-// A reply of nothing but spaces, as long as an answer may be, is refused at its first byte as a
-// reply that is no array, not read to its end as a malformed one.
+// A reply of nothing but spaces, as long as an answer may be, is refused from its first bytes as a
+// reply that is no array, neither received whole nor read to its end as a malformed one.
 TEST_F(CallLogControllerTest, AReplyThatOpensWithNoArrayIsRefusedAtItsFirstByte)
 {
     server.respondOnce("GET", kCdrPath,
@@ -213,6 +219,74 @@ TEST_F(CallLogControllerTest, AReplyThatOpensWithNoArrayIsRefusedAtItsFirstByte)
     EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?")))
         << logs.get().error->toStdString();
     EXPECT_TRUE(logs.get().error->endsWith(QStringLiteral("): expected an array"))) << logs.get().error->toStdString();
+}
+
+struct UnopenedReply
+{
+    const char* name;
+    QByteArray head; // sent first, then spaces without end
+};
+
+std::ostream& operator<<(std::ostream& os, const UnopenedReply& c)
+{
+    return os << c.name;
+}
+
+class CallLogUnopenedReplyTest : public CallLogControllerTest, public testing::WithParamInterface<UnopenedReply>
+{
+};
+
+// A reply whose first bytes hold no opening bracket is refused from them: the reading stops there,
+// not at the answer's size limit.
+TEST_P(CallLogUnopenedReplyTest, IsRefusedWithoutWaitingForTheRest)
+{
+    // What loopback socket buffers and the receiving thread may hold beyond what was read.
+    constexpr qint64 kInFlightBytes = 16ll * 1024 * 1024;
+    const FakeResponse reply =
+        FakeResponse::text(200, GetParam().head, "application/json").repeat(QByteArray(64 * 1024, ' '));
+    server.respondOnce("GET", kCdrPath, reply);
+    CallLogController& logs = observeLogs();
+    ASSERT_TRUE(logs.get().error);
+    EXPECT_TRUE(logs.get().error->startsWith(QStringLiteral("APIUtils (pbx/getCdr?")))
+        << logs.get().error->toStdString();
+    EXPECT_TRUE(logs.get().error->endsWith(QStringLiteral("): expected an array"))) << logs.get().error->toStdString();
+    EXPECT_LE(*reply.sentBytes, kInFlightBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CallLogUnopenedReplyTest,
+                         testing::Values(UnopenedReply{"spaces", ""}, UnopenedReply{"an_object", " \n{"},
+                                         UnopenedReply{"a_word_after_a_byte_order_mark", "\xEF\xBB\xBFnull"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reply refused past its size limit lets go of what it received, and the memory is given back:
+// the resident size comes back to within a few MiB of what it was before.
+TEST_F(CallLogControllerTest, AReplyRefusedForItsSizeGivesItsMemoryBack)
+{
+    if (kUnderSanitizers)
+        GTEST_SKIP() << "the sanitizers' own memory hides the console's";
+    FreedMemory::setUp();
+    CallLogController& logs = observeLogs();
+    const auto refusedReply = [this, &logs] {
+        // No length is announced: the reply is refused once it passes the limit.
+        server.respondOnce(
+            "GET", kCdrPath,
+            FakeResponse::text(200, "[", "application/json").repeat(QByteArray(64 * 1024, ' '), kMaxJsonAnswerBytes));
+        const int givenBack = FreedMemory::givenBackCount();
+        QString error;
+        try {
+            runTask(logs.searchAndUpdate(everything()), 60000);
+        } catch (const ApiError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(error.endsWith(answerTooLarge(kMaxJsonAnswerBytes))) << error.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return FreedMemory::givenBackCount() > givenBack; }));
+        QThreadPool::globalInstance()->waitForDone();
+    };
+    refusedReply(); // sets up what any large reply uses: the buffers of the server and of the threads
+    const qint64 before = statusKb("VmRSS:");
+    refusedReply();
+    const qint64 after = statusKb("VmRSS:");
+    EXPECT_LE(after - before, 4 * 1024) << "before " << before << " KiB, after " << after << " KiB";
 }
 
 TEST_F(CallLogControllerTest, SelectingTheSameCallAgainClosesTheDetail)

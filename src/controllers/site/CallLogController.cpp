@@ -54,7 +54,10 @@ QString CallLogController::queryPath(const CallLogSearchData& search)
 
 GetOptions CallLogController::queryOptions(Headers headers)
 {
-    return GetOptions(std::move(headers)).withResponseType(APIResponseType::bytes).withAnswerReadOffThread();
+    return GetOptions(std::move(headers))
+        .withResponseType(APIResponseType::bytes)
+        .withAnswerReadOffThread()
+        .withAnswerOpening('[');
 }
 
 QCoro::Task<QList<CallLog>> CallLogController::getCallLogs(CallLogSearchData search)

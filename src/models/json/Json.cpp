@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -93,10 +94,27 @@ public:
         using T = typename Vector::value_type;
         if (capacity <= v.capacity())
             return true;
-        if (!add(slotBytes<T>(capacity)))
+        // An object's entry may throw while it moves (its key is const), so the library's own
+        // growth would copy every value, whole trees held twice: its values are moved here, and only
+        // its keys copied, each held twice until the old ones go.
+        constexpr bool kCopiesKeys = !std::is_nothrow_move_constructible_v<T>;
+        std::size_t keys = 0;
+        if constexpr (kCopiesKeys)
+            for (const T& entry : v)
+                keys += textOf(entry.first);
+        if (!add(slotBytes<T>(capacity) + keys))
             return false;
-        m_built -= slotBytes<T>(v.capacity());
-        v.reserve(capacity);
+        const std::size_t old = slotBytes<T>(v.capacity());
+        if constexpr (kCopiesKeys) {
+            Vector grown;
+            grown.reserve(capacity);
+            for (T& entry : v)
+                grown.emplace_back(std::move(entry));
+            v.swap(grown);
+        } else {
+            v.reserve(capacity);
+        }
+        m_built -= old + keys;
         return true;
     }
     // Room for one more element in `v`, grown as the library grows a full vector.
