@@ -678,12 +678,49 @@ QStringList atLeast(const QStringList& secrets, qsizetype minChars)
 
 } // namespace
 
+namespace {
+
+// The secrets of the sign-in and refresh bodies, which are not records.
+bool isRequestKey(std::string_view key)
+{
+    static const std::set<std::string, std::less<>> requestKeys{"password", "token", "refresh_token"};
+    return requestKeys.find(key) != requestKeys.end();
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+// `text` with each `secret` that stands there as a whole token (no letter or digit runs on into
+// it) masked.
+void maskWholeTokens(QString& text, const QString& secret)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
+        const qsizetype end = at + secret.size();
+        if ((at > 0 && isWordChar(text.at(at - 1)) && isWordChar(secret.front())) ||
+            (end < text.size() && isWordChar(text.at(end)) && isWordChar(secret.back())))
+            continue;
+        out += QStringView(text).mid(copied, at - copied);
+        out += SecretMask::kMask;
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).mid(copied);
+    text = std::move(out);
+}
+
+} // namespace
+
 bool SecretMask::isSecretKey(std::string_view key)
 {
     // The fields marked secret in the record tables, and the secrets of the sign-in and
-    // refresh bodies, which are not records.
-    static const std::set<std::string, std::less<>> requestKeys{"password", "token", "refresh_token"};
-    return json::isSecretKey(key) || requestKeys.find(key) != requestKeys.end();
+    // refresh bodies.
+    return json::isSecretKey(key) || isRequestKey(key);
 }
 
 SecretMask::SecretMask(const Headers& headers, const std::optional<json::Json>& data)
@@ -709,6 +746,9 @@ void SecretMask::collect(const json::Json& value)
                 const QString secret = json::toQString(v.get_ref<const std::string&>());
                 if (!secret.isEmpty())
                     m_values.append(secret);
+                // A secret of a document (a voicemail code) is masked only where it stands whole.
+                if (!secret.isEmpty() && !isRequestKey(key))
+                    m_wholeOnly.append(secret);
             } else {
                 collect(v);
             }
@@ -753,12 +793,19 @@ QString SecretMask::maskedText(QString text) const
     for (const QString& secret : m_values) {
         if (secret.size() < kMinInnerSecretChars)
             continue;
-        text.replace(secret, kMask);
-        // as it stands inside a JSON string
+        // as it stands, and as it stands inside a JSON string
         const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
         const QString escaped = quoted.mid(1, quoted.size() - 2);
+        const bool wholeOnly = secret.size() < SecretPatterns::kMinFreeChars || m_wholeOnly.contains(secret);
+        const auto maskWritten = [&](const QString& written) {
+            if (wholeOnly)
+                maskWholeTokens(text, written);
+            else
+                text.replace(written, kMask);
+        };
+        maskWritten(secret);
         if (escaped != secret)
-            text.replace(escaped, kMask);
+            maskWritten(escaped);
     }
     return text;
 }
@@ -824,7 +871,7 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
         return false;
     // Every form computed from the secrets is looked for in the text and in each text read from
     // it; decoding only adds what these forms miss.
-    const std::shared_ptr<const SecretPatterns> patterns = SecretPatterns::of(m_values);
+    const std::shared_ptr<const SecretPatterns> patterns = SecretPatterns::of(m_values, m_wholeOnly);
     // Decoded bytes hold short strings by chance: only longer forms are looked for in them.
     const qsizetype shortestForm = patterns->shortestBytes(minChars, false);
     const qsizetype shortestDecoded = patterns->shortestBytes(minChars, true);
