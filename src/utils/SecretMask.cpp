@@ -587,12 +587,66 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
     return out;
 }
 
+// The stretches of `decoded` that read as UTF-16 text of the first 256 code points (each unit a
+// zero byte and a printable one, in either byte order), at least `shortest` units long and three
+// at least, in UTF-8 a zero byte after each: a short secret's UTF-16 encoded inside a longer run
+// is read so. (The zero byte after each run decoded makes a unit of its last byte by chance.)
+QByteArray utf16Stretches(const QByteArray& decoded, qsizetype shortest)
+{
+    shortest = std::max<qsizetype>(shortest, 3);
+    QByteArray out;
+    const auto* bytes = reinterpret_cast<const uchar*>(decoded.constData());
+    const qsizetype n = decoded.size();
+    for (const int high : {1, 0}) {
+        for (qsizetype start = 0; start < 2; ++start) {
+            QString stretch;
+            const auto flush = [&] {
+                if (stretch.size() >= shortest)
+                    out += stretch.toUtf8() + '\0';
+                stretch.clear();
+            };
+            for (qsizetype at = start; at + 1 < n; at += 2) {
+                const uchar value = bytes[at + 1 - high];
+                if (bytes[at + high] == 0 && (value >= 0x20 || value == '\t') && value != 0x7f)
+                    stretch += QChar(char16_t(value));
+                else
+                    flush();
+            }
+            flush();
+        }
+    }
+    return out;
+}
+
+// How many bytes of the values around a cut the joined readings keep: a short secret (fewer than
+// SecretPatterns::kMinFreeChars characters of up to four bytes) and the character before it.
+constexpr qsizetype kEdgeBytes = 4 * SecretPatterns::kMinFreeChars;
+
+// The last bytes of `value`, at least `bytes` of them, from the start of a UTF-8 sequence.
+QByteArrayView lastBytes(QByteArrayView value, qsizetype bytes)
+{
+    qsizetype start = std::max<qsizetype>(0, value.size() - bytes);
+    while (start > 0 && (uchar(value.at(start)) & 0xc0) == 0x80)
+        --start;
+    return value.sliced(start);
+}
+
+// The first bytes of `value`, at least `bytes` of them, to the end of a UTF-8 sequence.
+QByteArrayView firstBytes(QByteArrayView value, qsizetype bytes)
+{
+    qsizetype end = std::min(value.size(), bytes);
+    while (end < value.size() && (uchar(value.at(end)) & 0xc0) == 0x80)
+        ++end;
+    return value.first(end);
+}
+
 // The string values of the JSON a text holds (not its keys), one after the other: a secret cut
-// into two values reads whole. Null when the text holds fewer than two.
+// into two values or more reads whole. Then, a zero byte after each, the edges of each two values
+// in a row joined, and of each three around a short one, so that a short secret cut into them
+// stands there apart from what comes after it. Null when the text holds fewer than two values.
 QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
 {
-    QByteArray out;
-    int values = 0;
+    QList<QByteArrayView> values;
     const qsizetype n = text.size();
     for (qsizetype open = text.indexOf('"'); open >= 0 && open + 1 < n;) {
         qsizetype close = open + 1;
@@ -603,13 +657,28 @@ QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
         qsizetype after = close + 1;
         while (after < n && (text.at(after) == ' ' || text.at(after) == '\t' || isLineBreak(text.at(after))))
             ++after;
-        if (after >= n || text.at(after) != ':') {
-            out.append(text.constData() + open + 1, close - open - 1);
-            ++values;
-        }
+        if (after >= n || text.at(after) != ':')
+            values.append(QByteArrayView(text).sliced(open + 1, close - open - 1));
         open = text.indexOf('"', close + 1);
     }
-    return values < 2 ? QByteArray() : out;
+    if (values.size() < 2)
+        return {};
+    QByteArray out;
+    for (const QByteArrayView value : values)
+        out += value;
+    out += '\0';
+    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
+        out += lastBytes(values.at(i), kEdgeBytes);
+        out += firstBytes(values.at(i + 1), kEdgeBytes);
+        out += '\0';
+        if (i + 2 < values.size() && values.at(i + 1).size() < kEdgeBytes) {
+            out += lastBytes(values.at(i), kEdgeBytes);
+            out += values.at(i + 1);
+            out += firstBytes(values.at(i + 2), kEdgeBytes);
+            out += '\0';
+        }
+    }
+    return out;
 }
 
 // A form a secret may be written in: how a reader turns a text back into what it says. The
@@ -896,6 +965,10 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
             const QByteArray read = form.decode(reading.text, shortest);
             if (read.isNull())
                 continue;
+            // Read as UTF-16 too, but not read further: its bytes are those of the stretches.
+            if (form.step == SecretForm::decoding && read.contains('\0') &&
+                patterns->foundIn(utf16Stretches(read, shortest), minChars, true))
+                return true;
             QByteArray further = textStretches(read, shortest);
             if (further.isEmpty())
                 continue;

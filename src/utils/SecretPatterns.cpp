@@ -680,11 +680,16 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
                 return;
             seen.insert({bytes, written.caseless});
             const bool shortForm = derived ? bytes.size() < kMinFreeChars : chars < kMinFreeChars;
+            // Decoded bytes hold a short secret's letters in another case by chance.
+            const bool wholeInDecoded = whole || (shortForm && (derived || written.caseless));
             add(written.caseless ? caselessForms : exact, bytes,
-                {chars, 0, derived, whole || shortForm, whole || (derived && shortForm), digits, false});
+                {chars, 0, derived, whole || shortForm, wholeInDecoded, digits, false});
         };
-        for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret})
+        // The secret as it is: in a decoded text, a short one is found anywhere only in its case.
+        for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret}) {
+            addForm({bytes, false}, false);
             addForm({bytes, true}, false);
+        }
         // A long secret from any of its stretches long enough to hold only it.
         if (!whole) {
             const QString read = QString::fromUtf8(caselessOrItself(foldedSecret));

@@ -648,7 +648,7 @@ QString rot13(const QString& s)
     return out;
 }
 
-struct Row
+struct SecretRow
 {
     const char* name;
     Secret secret;
@@ -658,27 +658,27 @@ struct Row
     bool holdsTheSecret;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& r)
+std::ostream& operator<<(std::ostream& os, const SecretRow& r)
 {
     return os << r.name;
 }
 
-std::function<QStringList(const QString&)> one(QString (*write)(const QString&))
+std::function<QStringList(const QString&)> oneForm(QString (*write)(const QString&))
 {
     return [write](const QString& s) { return QStringList{write(s)}; };
 }
 
-std::function<QStringList(const QString&)> fixed(const QString& text)
+std::function<QStringList(const QString&)> fixedText(const QString& text)
 {
     return [text](const QString&) { return QStringList{text}; };
 }
 
-const Row kRows[] = {
+const SecretRow kRows[] = {
     // found in any case, with look-alike letters, from any 16 characters of a long secret
-    {"upper_case", kHexTokenSecret, one(upperCase), true},
-    {"upper_case", kDemoPassword, one(upperCase), true},
-    {"cyrillic_look_alikes", kHexTokenSecret, one(cyrillic), true},
-    {"cyrillic_look_alikes", kDemoPassword, one(cyrillic), true},
+    {"upper_case", kHexTokenSecret, oneForm(upperCase), true},
+    {"upper_case", kDemoPassword, oneForm(upperCase), true},
+    {"cyrillic_look_alikes", kHexTokenSecret, oneForm(cyrillic), true},
+    {"cyrillic_look_alikes", kDemoPassword, oneForm(cyrillic), true},
     {"less_its_first_character", kHexTokenSecret, [](const QString& s) { return QStringList{s.mid(1)}; }, true},
     // cut across events or lines
     {"three_pieces_of_16", kHexTokenSecret, [](const QString& s) { return piecesOf(s, 16); }, true},
@@ -694,23 +694,23 @@ const Row kRows[] = {
     {"base64_of_reversed", kHexTokenSecret,
      [](const QString& s) { return QStringList{QString::fromLatin1(reversed(s).toUtf8().toBase64())}; }, true},
     // a short secret standing whole
-    {"in_a_host_name", kDemoPassword, fixed(QStringLiteral("unknown host demo.local")), true},
-    {"as_a_word", kVoicemailCode, fixed(QStringLiteral("code 1937 refused")), true},
+    {"in_a_host_name", kDemoPassword, fixedText(QStringLiteral("unknown host demo.local")), true},
+    {"as_a_word", kVoicemailCode, fixedText(QStringLiteral("code 1937 refused")), true},
     // words and numbers that merely hold a form of a secret
-    {"comedy", kDemoPassword, fixed(QStringLiteral("comedy.mp3 not found")), false},
-    {"rehomed", kDemoPassword, fixed(QStringLiteral("Queue rehomed to Accueil")), false},
-    {"demonstration", kDemoPassword, fixed(QStringLiteral("This demonstration site")), false},
-    {"number_holding_the_code", kVoicemailCode, fixed(QStringLiteral("Number 0619370000 already used")), false},
-    {"number_holding_the_code_reversed", kVoicemailCode, fixed(QStringLiteral("Number 0673910000 already used")),
+    {"comedy", kDemoPassword, fixedText(QStringLiteral("comedy.mp3 not found")), false},
+    {"rehomed", kDemoPassword, fixedText(QStringLiteral("Queue rehomed to Accueil")), false},
+    {"demonstration", kDemoPassword, fixedText(QStringLiteral("This demonstration site")), false},
+    {"number_holding_the_code", kVoicemailCode, fixedText(QStringLiteral("Number 0619370000 already used")), false},
+    {"number_holding_the_code_reversed", kVoicemailCode, fixedText(QStringLiteral("Number 0673910000 already used")),
      false},
 };
 
-using RowCase = std::tuple<Row, Carrier>;
+using RowCase = std::tuple<SecretRow, Carrier>;
 
 std::vector<RowCase> rowCases()
 {
     std::vector<RowCase> cases;
-    for (const Row& row : kRows)
+    for (const SecretRow& row : kRows)
         for (const Carrier carrier : kCarriers)
             if (!row.holdsTheSecret || carriesSecret(carrier, row.secret))
                 cases.emplace_back(row, carrier);
@@ -778,8 +778,10 @@ TEST_P(SecretOrWord, IsWithheldOrShownWhole)
     const QString lines = console.all();
     if (!row.holdsTheSecret) {
         EXPECT_TRUE(lines.contains(pieces.first())) << lines.toStdString();
-        if (carrier != Carrier::assistantEvents)
+        // The sign-in's refusal fails with the mark of a refresh, which holds no message.
+        if (carrier == Carrier::callLog || carrier == Carrier::save) {
             EXPECT_TRUE(failure && failure->contains(pieces.first())) << failure.value_or(QString()).toStdString();
+        }
         return;
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("withheld")) || lines.contains(SecretMask::kMask)) << lines.toStdString();
@@ -796,7 +798,7 @@ TEST_P(SecretOrWord, IsWithheldOrShownWhole)
 
 INSTANTIATE_TEST_SUITE_P(Table, SecretOrWord, testing::ValuesIn(rowCases()),
                          [](const testing::TestParamInfo<RowCase>& info) {
-                             const Row& row = std::get<0>(info.param);
+                             const SecretRow& row = std::get<0>(info.param);
                              return std::string(row.name) + "_" + row.secret.name + "_in_" +
                                     carrierName(std::get<1>(info.param));
                          });
