@@ -594,25 +594,38 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
 QByteArray utf16Stretches(const QByteArray& decoded, qsizetype shortest)
 {
     shortest = std::max<qsizetype>(shortest, 3);
-    QByteArray out;
     const auto* bytes = reinterpret_cast<const uchar*>(decoded.constData());
     const qsizetype n = decoded.size();
+    QByteArray out;
     for (const int high : {1, 0}) {
         for (qsizetype start = 0; start < 2; ++start) {
-            QString stretch;
-            const auto flush = [&] {
-                if (stretch.size() >= shortest)
-                    out += stretch.toUtf8() + '\0';
-                stretch.clear();
-            };
+            qsizetype units = 0;
+            qsizetype kept = out.size();
             for (qsizetype at = start; at + 1 < n; at += 2) {
                 const uchar value = bytes[at + 1 - high];
-                if (bytes[at + high] == 0 && (value >= 0x20 || value == '\t') && value != 0x7f)
-                    stretch += QChar(char16_t(value));
+                if (bytes[at + high] == 0 && (value >= 0x20 || value == '\t') && value != 0x7f) {
+                    if (value < 0x80) {
+                        out += char(value);
+                    } else {
+                        out += char(0xc0 | (value >> 6));
+                        out += char(0x80 | (value & 0x3f));
+                    }
+                    ++units;
+                    continue;
+                }
+                if (units == 0)
+                    continue;
+                if (units >= shortest)
+                    out += '\0';
                 else
-                    flush();
+                    out.truncate(kept);
+                units = 0;
+                kept = out.size();
             }
-            flush();
+            if (units >= shortest)
+                out += '\0';
+            else
+                out.truncate(kept);
         }
     }
     return out;

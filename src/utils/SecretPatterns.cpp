@@ -557,6 +557,14 @@ char lookAlike(char16_t c)
     return found != std::end(kLookAlikes) && found->first == c ? found->second : 0;
 }
 
+QByteArray asciiLower(QByteArray text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 // `text` as read without case: case-folded, its Cyrillic and Greek look-alikes as the Latin
 // letters they look like. Null when that changes nothing.
 QByteArray caseless(QByteArrayView text)
@@ -564,11 +572,7 @@ QByteArray caseless(QByteArrayView text)
     if (isAscii(text)) {
         if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             return {};
-        QByteArray out = text.toByteArray();
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return out;
+        return asciiLower(text.toByteArray());
     }
     QString read = QString::fromUtf8(text).toCaseFolded();
     for (QChar& c : read)
@@ -649,6 +653,7 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
 {
     std::vector<std::pair<QByteArray, quint32>> exact;
     std::vector<std::pair<QByteArray, quint32>> caselessForms;
+    std::vector<std::pair<QByteArray, quint32>> foldedForms;
     std::vector<std::pair<QByteArray, quint32>> skeletons;
     std::vector<std::pair<QByteArray, quint32>> caselessSkeletons;
     for (const QString& secret : secrets) {
@@ -661,27 +666,28 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
         const QByteArray foldedBytes = folded(asItIs);
         const QByteArray foldedSecret = foldedBytes.isNull() ? asItIs : foldedBytes;
         const QByteArray decomposed = secret.normalized(QString::NormalizationForm_D).toUtf8();
-        const QByteArray readSecrets[] = {asItIs,
-                                          decomposed,
-                                          foldedSecret,
-                                          caselessOrItself(asItIs),
-                                          caselessOrItself(decomposed),
-                                          caselessOrItself(foldedSecret)};
+        const QByteArray readSecrets[] = {
+            asItIs, decomposed, foldedSecret, asciiLower(asItIs), asciiLower(decomposed), asciiLower(foldedSecret)};
         QSet<std::pair<QByteArray, bool>> seen;
         // A part of the secret as it is is no form of it.
         const auto partOfTheSecret = [&](const QByteArray& bytes) {
             return std::any_of(std::begin(readSecrets), std::end(readSecrets),
                                [&](const QByteArray& read) { return read.contains(bytes); });
         };
-        // A form read without case is looked for as read so in the text read so.
+        // A form read without case is looked for with its ASCII letters in lower case, in the text
+        // so written.
         const auto addForm = [&](const Written& written, bool derived, bool digits = false) {
-            const QByteArray bytes = written.caseless ? caselessOrItself(written.bytes) : written.bytes;
+            const QByteArray bytes = written.caseless ? asciiLower(written.bytes) : written.bytes;
             if (seen.contains({bytes, written.caseless}) || (derived && partOfTheSecret(bytes)))
                 return;
             seen.insert({bytes, written.caseless});
             const bool shortForm = derived ? bytes.size() < kMinFreeChars : chars < kMinFreeChars;
             // Decoded bytes hold a short secret's letters in another case by chance.
             const bool wholeInDecoded = whole || (shortForm && (derived || written.caseless));
+            // The secret as it is is looked for case-folded with its look-alikes read as Latin
+            // letters too.
+            if (written.caseless && !derived)
+                foldedForms.emplace_back(caselessOrItself(written.bytes), quint32(m_forms.size()));
             add(written.caseless ? caselessForms : exact, bytes,
                 {chars, 0, derived, whole || shortForm, wholeInDecoded, digits, false});
         };
@@ -734,8 +740,17 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
                 {chars, 0, true, bounded, bounded, false, true});
         }
     }
-    m_exact = PatternSearch(std::move(exact));
-    m_caseless = PatternSearch(std::move(caselessForms));
+    // A text is searched in lower case (its ASCII letters) for all the forms at once: those read
+    // in their case are checked against the text where they are found. A text past ASCII is
+    // searched again case-folded, its look-alikes read as Latin letters, for the secret as it is.
+    std::vector<std::pair<QByteArray, quint32>> anyCase = std::move(caselessForms);
+    m_casedBytes.resize(m_forms.size());
+    for (const auto& [bytes, tag] : exact) {
+        anyCase.emplace_back(asciiLower(bytes), tag);
+        m_casedBytes[tag] = bytes;
+    }
+    m_anyCase = PatternSearch(std::move(anyCase));
+    m_folded = PatternSearch(std::move(foldedForms));
     m_skeletons = PatternSearch(std::move(skeletons));
     m_caselessSkeletons = PatternSearch(std::move(caselessSkeletons));
 }
@@ -755,12 +770,14 @@ bool SecretPatterns::accepts(const Form& form, qsizetype minChars, bool decoded)
            !(decoded && (form.skeleton || (form.derived && form.bytes < kMinDecodedFormBytes)));
 }
 
-bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars,
-                                  bool decoded) const
+bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+                                  QByteArrayView cased) const
 {
     return search.find(text, [&](const PatternSearch::Match& match) {
         const Form& form = m_forms[match.tag];
+        const QByteArray* inCase = cased.isNull() ? nullptr : &m_casedBytes[match.tag];
         return accepts(form, minChars, decoded) &&
+               (!inCase || inCase->isEmpty() || cased.sliced(match.start, match.end - match.start) == *inCase) &&
                !(form.digitBounded && ((match.start > 0 && isDigit(text.at(match.start - 1))) ||
                                        (match.end < text.size() && isDigit(text.at(match.end))))) &&
                !((decoded ? form.wholeInDecoded : form.wholeOnly) && !standsAlone(text, match.start, match.end));
@@ -781,8 +798,11 @@ bool SecretPatterns::foundIn(QByteArrayView text, qsizetype minChars, bool decod
     // Each reading of the text is searched for the forms read as they are, and, read without
     // case, for the forms read so.
     const auto foundInReading = [&](QByteArrayView read, QByteArrayView withoutCase) {
-        return foundExactly(m_exact, read, minChars, decoded) ||
-               foundExactly(m_caseless, withoutCase, minChars, decoded);
+        if (isAscii(read))
+            return foundExactly(m_anyCase, withoutCase, minChars, decoded, read);
+        const QByteArray lower = asciiLower(read.toByteArray());
+        return foundExactly(m_anyCase, lower, minChars, decoded, read) ||
+               foundExactly(m_folded, withoutCase, minChars, decoded);
     };
     const auto orItself = [](const QByteArray& read, QByteArrayView text) {
         return read.isNull() ? text : QByteArrayView(read);

@@ -25,8 +25,8 @@ namespace halix {
 // as the secrets are, without its line breaks and the spacing around them, and as a skeleton of
 // its letters and digits, against the skeletons of the secrets and of their Base64 and hex
 // (written spaced or cut by punctuation). Forms whose alphabet has no case of its own (the
-// secret's letters, hex, Base32, escapes) are looked for without case, in the text case-folded
-// with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
+// secret's letters, hex, Base32, escapes) are looked for without case; the secret as it is also
+// in the text case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
 // kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
 // found only as a whole token, are found only where they stand apart from the letters and
 // digits around them.
@@ -75,15 +75,22 @@ private:
 
     void add(std::vector<std::pair<QByteArray, quint32>>& patterns, const QByteArray& bytes, Form form);
     bool accepts(const Form& form, qsizetype minChars, bool decoded) const;
-    bool foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded) const;
+    // `cased`: the text before its ASCII letters were put in lower case, against which a form read
+    // in its case found in `text` is checked; null when `search` holds no such form.
+    bool foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+                      QByteArrayView cased = {}) const;
     // `letters`: a text's letters and digits; `glued`: for each of their bytes, and one more for the
     // end, whether it goes on from a letter or digit before it.
     bool foundInSkeleton(const PatternSearch& search, QByteArrayView letters, QByteArrayView glued,
                          qsizetype minChars) const;
 
     std::vector<Form> m_forms;
-    PatternSearch m_exact;
-    PatternSearch m_caseless;
+    // Of each form read in its case, its bytes; empty for the others.
+    std::vector<QByteArray> m_casedBytes;
+    // Every form, those read in their case in lower case too; the secrets as they are, read
+    // without case.
+    PatternSearch m_anyCase;
+    PatternSearch m_folded;
     PatternSearch m_skeletons;
     PatternSearch m_caselessSkeletons;
 };
