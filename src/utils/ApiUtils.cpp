@@ -237,12 +237,12 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
     if (status < 400)
         return;
     if (status == 401 && firstTry) {
-        Console::write(QStringLiteral("error 401 - ") + body);
+        Console::write(QStringLiteral("error 401 - "), body);
         throw ApiError(kRefreshMark);
     }
-    const QString text = QStringLiteral("Error %1 - ").arg(status) + body;
-    Console::write(text);
-    throw ApiError(text);
+    const QString head = QStringLiteral("Error %1 - ").arg(status);
+    Console::write(head, body);
+    throw ApiError(head + body);
 }
 
 QCoro::Task<ApiResponse> ApiUtils::sendRequest(QString domain, QString method, QString path, bool firstTry,

@@ -23,6 +23,14 @@ public:
     static constexpr qsizetype kMaxShownChars = kMaxLineChars + 64;
 
     static void write(const QString& line);
+    // Writes `head` followed by `text` as one line. The text is judged with the texts written
+    // after the same head just before it (kWindowLines of them, kWindowChars at most): a line
+    // that completes a secret cut across them is withheld. write(line) has the empty head.
+    static void write(const QString& head, const QString& text);
+    static constexpr qsizetype kWindowLines = 8;
+    static constexpr qsizetype kWindowChars = 2048;
+    // How many heads are followed at once; past that every window starts anew.
+    static constexpr qsizetype kWindowSources = 64;
 
     // The line as write() shows it.
     static QString shown(const QString& line);

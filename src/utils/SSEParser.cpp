@@ -121,8 +121,8 @@ void SSEParser::writeUnknownLine(SSEModel* event)
                               data.mid(m_unknownLineAt, examined);
         event->withheld = SecretMask(SessionSecrets::all()).withholds(whole, Console::kMaxLineChars);
     }
-    Console::write(QStringLiteral("SSEClient error 0 : ") +
-                   (event && event->withheld ? SecretMask::withheldText(line.size()) : line));
+    Console::write(QStringLiteral("SSEClient error 0 : "),
+                   event && event->withheld ? SecretMask::withheldText(line.size()) : line);
 }
 
 } // namespace halix

@@ -587,12 +587,79 @@ QByteArray textStretches(const QByteArray& decoded, qsizetype shortest)
     return out;
 }
 
+// The stretches of `decoded` that read as UTF-16 text of the first 256 code points (each unit a
+// zero byte and a printable one, in either byte order), at least `shortest` units long and three
+// at least, in UTF-8 a zero byte after each: a short secret's UTF-16 encoded inside a longer run
+// is read so. (The zero byte after each run decoded makes a unit of its last byte by chance.)
+QByteArray utf16Stretches(const QByteArray& decoded, qsizetype shortest)
+{
+    shortest = std::max<qsizetype>(shortest, 3);
+    const auto* bytes = reinterpret_cast<const uchar*>(decoded.constData());
+    const qsizetype n = decoded.size();
+    QByteArray out;
+    for (const int high : {1, 0}) {
+        for (qsizetype start = 0; start < 2; ++start) {
+            qsizetype units = 0;
+            qsizetype kept = out.size();
+            for (qsizetype at = start; at + 1 < n; at += 2) {
+                const uchar value = bytes[at + 1 - high];
+                if (bytes[at + high] == 0 && (value >= 0x20 || value == '\t') && value != 0x7f) {
+                    if (value < 0x80) {
+                        out += char(value);
+                    } else {
+                        out += char(0xc0 | (value >> 6));
+                        out += char(0x80 | (value & 0x3f));
+                    }
+                    ++units;
+                    continue;
+                }
+                if (units == 0)
+                    continue;
+                if (units >= shortest)
+                    out += '\0';
+                else
+                    out.truncate(kept);
+                units = 0;
+                kept = out.size();
+            }
+            if (units >= shortest)
+                out += '\0';
+            else
+                out.truncate(kept);
+        }
+    }
+    return out;
+}
+
+// How many bytes of the values around a cut the joined readings keep: a short secret (fewer than
+// SecretPatterns::kMinFreeChars characters of up to four bytes) and the character before it.
+constexpr qsizetype kEdgeBytes = 4 * SecretPatterns::kMinFreeChars;
+
+// The last bytes of `value`, at least `bytes` of them, from the start of a UTF-8 sequence.
+QByteArrayView lastBytes(QByteArrayView value, qsizetype bytes)
+{
+    qsizetype start = std::max<qsizetype>(0, value.size() - bytes);
+    while (start > 0 && (uchar(value.at(start)) & 0xc0) == 0x80)
+        --start;
+    return value.sliced(start);
+}
+
+// The first bytes of `value`, at least `bytes` of them, to the end of a UTF-8 sequence.
+QByteArrayView firstBytes(QByteArrayView value, qsizetype bytes)
+{
+    qsizetype end = std::min(value.size(), bytes);
+    while (end < value.size() && (uchar(value.at(end)) & 0xc0) == 0x80)
+        ++end;
+    return value.first(end);
+}
+
 // The string values of the JSON a text holds (not its keys), one after the other: a secret cut
-// into two values reads whole. Null when the text holds fewer than two.
+// into two values or more reads whole. Then, a zero byte after each, the edges of each two values
+// in a row joined, and of each three around a short one, so that a short secret cut into them
+// stands there apart from what comes after it. Null when the text holds fewer than two values.
 QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
 {
-    QByteArray out;
-    int values = 0;
+    QList<QByteArrayView> values;
     const qsizetype n = text.size();
     for (qsizetype open = text.indexOf('"'); open >= 0 && open + 1 < n;) {
         qsizetype close = open + 1;
@@ -603,13 +670,28 @@ QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
         qsizetype after = close + 1;
         while (after < n && (text.at(after) == ' ' || text.at(after) == '\t' || isLineBreak(text.at(after))))
             ++after;
-        if (after >= n || text.at(after) != ':') {
-            out.append(text.constData() + open + 1, close - open - 1);
-            ++values;
-        }
+        if (after >= n || text.at(after) != ':')
+            values.append(QByteArrayView(text).sliced(open + 1, close - open - 1));
         open = text.indexOf('"', close + 1);
     }
-    return values < 2 ? QByteArray() : out;
+    if (values.size() < 2)
+        return {};
+    QByteArray out;
+    for (const QByteArrayView value : values)
+        out += value;
+    out += '\0';
+    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
+        out += lastBytes(values.at(i), kEdgeBytes);
+        out += firstBytes(values.at(i + 1), kEdgeBytes);
+        out += '\0';
+        if (i + 2 < values.size() && values.at(i + 1).size() < kEdgeBytes) {
+            out += lastBytes(values.at(i), kEdgeBytes);
+            out += values.at(i + 1);
+            out += firstBytes(values.at(i + 2), kEdgeBytes);
+            out += '\0';
+        }
+    }
+    return out;
 }
 
 // A form a secret may be written in: how a reader turns a text back into what it says. The
@@ -678,12 +760,49 @@ QStringList atLeast(const QStringList& secrets, qsizetype minChars)
 
 } // namespace
 
+namespace {
+
+// The secrets of the sign-in and refresh bodies, which are not records.
+bool isRequestKey(std::string_view key)
+{
+    static const std::set<std::string, std::less<>> requestKeys{"password", "token", "refresh_token"};
+    return requestKeys.find(key) != requestKeys.end();
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+// `text` with each `secret` that stands there as a whole token (no letter or digit runs on into
+// it) masked.
+void maskWholeTokens(QString& text, const QString& secret)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
+        const qsizetype end = at + secret.size();
+        if ((at > 0 && isWordChar(text.at(at - 1)) && isWordChar(secret.front())) ||
+            (end < text.size() && isWordChar(text.at(end)) && isWordChar(secret.back())))
+            continue;
+        out += QStringView(text).mid(copied, at - copied);
+        out += SecretMask::kMask;
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).mid(copied);
+    text = std::move(out);
+}
+
+} // namespace
+
 bool SecretMask::isSecretKey(std::string_view key)
 {
     // The fields marked secret in the record tables, and the secrets of the sign-in and
-    // refresh bodies, which are not records.
-    static const std::set<std::string, std::less<>> requestKeys{"password", "token", "refresh_token"};
-    return json::isSecretKey(key) || requestKeys.find(key) != requestKeys.end();
+    // refresh bodies.
+    return json::isSecretKey(key) || isRequestKey(key);
 }
 
 SecretMask::SecretMask(const Headers& headers, const std::optional<json::Json>& data)
@@ -709,6 +828,9 @@ void SecretMask::collect(const json::Json& value)
                 const QString secret = json::toQString(v.get_ref<const std::string&>());
                 if (!secret.isEmpty())
                     m_values.append(secret);
+                // A secret of a document (a voicemail code) is masked only where it stands whole.
+                if (!secret.isEmpty() && !isRequestKey(key))
+                    m_wholeOnly.append(secret);
             } else {
                 collect(v);
             }
@@ -753,12 +875,19 @@ QString SecretMask::maskedText(QString text) const
     for (const QString& secret : m_values) {
         if (secret.size() < kMinInnerSecretChars)
             continue;
-        text.replace(secret, kMask);
-        // as it stands inside a JSON string
+        // as it stands, and as it stands inside a JSON string
         const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
         const QString escaped = quoted.mid(1, quoted.size() - 2);
+        const bool wholeOnly = secret.size() < SecretPatterns::kMinFreeChars || m_wholeOnly.contains(secret);
+        const auto maskWritten = [&](const QString& written) {
+            if (wholeOnly)
+                maskWholeTokens(text, written);
+            else
+                text.replace(written, kMask);
+        };
+        maskWritten(secret);
         if (escaped != secret)
-            text.replace(escaped, kMask);
+            maskWritten(escaped);
     }
     return text;
 }
@@ -824,7 +953,7 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
         return false;
     // Every form computed from the secrets is looked for in the text and in each text read from
     // it; decoding only adds what these forms miss.
-    const std::shared_ptr<const SecretPatterns> patterns = SecretPatterns::of(m_values);
+    const std::shared_ptr<const SecretPatterns> patterns = SecretPatterns::of(m_values, m_wholeOnly);
     // Decoded bytes hold short strings by chance: only longer forms are looked for in them.
     const qsizetype shortestForm = patterns->shortestBytes(minChars, false);
     const qsizetype shortestDecoded = patterns->shortestBytes(minChars, true);
@@ -849,6 +978,10 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
             const QByteArray read = form.decode(reading.text, shortest);
             if (read.isNull())
                 continue;
+            // Read as UTF-16 too, but not read further: its bytes are those of the stretches.
+            if (form.step == SecretForm::decoding && read.contains('\0') &&
+                patterns->foundIn(utf16Stretches(read, shortest), minChars, true))
+                return true;
             QByteArray further = textStretches(read, shortest);
             if (further.isEmpty())
                 continue;

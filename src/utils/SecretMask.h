@@ -18,17 +18,18 @@ namespace halix {
 // Values are masked where they stand: under a key marked secret in the record tables, also
 // inside a text that quotes JSON (a message repeating the document sent), as a JSON string
 // equal to a secret of the request, and, for a secret long enough not to garble the rest,
-// wherever it appears in a text. A body that still holds a secret of the request after masking,
-// a short one as it is or any one escaped, encoded, spaced out or cut by a line break, is
-// withheld as a whole: a body or an event is examined whole before it is cut into console lines.
+// where it appears in a text (a short one, or one of the document sent, as a whole token only). A body that still holds
+// a secret of the request after masking, a short one as it is or any one escaped, encoded, spaced out or cut by a line
+// break, is withheld as a whole: a body or an event is examined whole before it is cut into console lines.
 class SecretMask
 {
 public:
     static inline const QString kMask = QStringLiteral("****");
     // The longest body text a failure text holds; longer ones are clipped.
     static constexpr qsizetype kMaxBodyText = 8000;
-    // A secret at least this long is masked inside any text; a shorter one only where it
-    // stands under its key or as a whole value.
+    // A secret at least this long is masked inside any text: where it stands as a whole token,
+    // or, from SecretPatterns::kMinFreeChars characters on, wherever it stands; a shorter one only
+    // where it stands under its key or as a whole value.
     static constexpr qsizetype kMinInnerSecretChars = 4;
 
     // A JSON key of a secret field of the documents the console exchanges (marked in the
@@ -85,6 +86,8 @@ private:
     void mask(json::Json& value) const;
 
     QStringList m_values;
+    // The secrets of a document sent (voicemail codes and the like): found only as whole tokens.
+    QStringList m_wholeOnly;
 };
 
 } // namespace halix

@@ -257,76 +257,109 @@ QByteArray rot13(const QByteArray& bytes)
     return out;
 }
 
-// The encodings of bytes (ASCII text of an encoding, or a secret's UTF-8) that a chain of two
-// applies, first or second; `whole`: the bytes are the whole secret.
-Texts chainEncodings(const QByteArray& bytes, bool whole)
+// A form and whether a reader reads it without case: hex, Base32, escapes and the letters of a
+// secret read the same in either case; Base64 and Ascii85 do not.
+struct Written
 {
-    const QString text = QString::fromUtf8(bytes);
-    Texts out = base64(bytes, whole) + baseEncoded(bytes, kBase32Letters, 5, whole);
-    out += {bytes.toHex(),
-            bytes.toHex().toUpper(),
-            bytes.toHex(' '),
-            percent(bytes, false),
-            percent(bytes, true),
-            formEncoded(bytes),
-            eachByte(bytes, [](uint b) { return '=' + hexDigits(b, 2, true); }),
-            eachByte(bytes, [](uint b) { return "\\x" + hexDigits(b, 2, false); }),
-            eachByte(bytes, [](uint b) { return '\\' + QByteArray::number(b, 8).rightJustified(3, '0'); }),
-            eachCodePoint(text, [](uint c) { return "&#" + QByteArray::number(c) + ';'; }),
-            eachCodePoint(text, [](uint c) { return "&#x" + hexDigits(c, 1, false) + ';'; }),
-            markupEscaped(bytes),
-            quoted(bytes),
-            jsonEscaped(text, false, true, false),
-            jsonEscaped(text, false, false, true)};
+    QByteArray bytes;
+    bool caseless;
+};
+
+using Writtens = QList<Written>;
+
+Writtens withCase(const Texts& texts, bool caseless)
+{
+    Writtens out;
+    for (const QByteArray& text : texts)
+        out.append({text, caseless});
     return out;
 }
 
+// The encodings of bytes (ASCII text of an encoding, or a secret's UTF-8) that a chain of two
+// applies, first or second; `whole`: the bytes are the whole secret; `caseless`: the bytes read
+// the same in either case, as do the encodings that keep their letters.
+Writtens chainEncodings(const QByteArray& bytes, bool whole, bool caseless)
+{
+    const QString text = QString::fromUtf8(bytes);
+    Writtens out = withCase(base64(bytes, whole), false) + withCase(baseEncoded(bytes, kBase32Letters, 5, whole), true);
+    out += withCase({bytes.toHex(), bytes.toHex().toUpper(), bytes.toHex(' '), percent(bytes, false),
+                     percent(bytes, true), eachByte(bytes, [](uint b) { return '=' + hexDigits(b, 2, true); }),
+                     eachByte(bytes, [](uint b) { return "\\x" + hexDigits(b, 2, false); }),
+                     eachByte(bytes, [](uint b) { return '\\' + QByteArray::number(b, 8).rightJustified(3, '0'); }),
+                     eachCodePoint(text, [](uint c) { return "&#" + QByteArray::number(c) + ';'; }),
+                     eachCodePoint(text, [](uint c) { return "&#x" + hexDigits(c, 1, false) + ';'; }),
+                     jsonEscaped(text, false, false, true)},
+                    true);
+    // These keep the letters of the bytes.
+    out += withCase({formEncoded(bytes), markupEscaped(bytes), quoted(bytes), jsonEscaped(text, false, true, false)},
+                    caseless);
+    return out;
+}
+
+QString reversedText(const QString& text)
+{
+    const QList<uint> codes = text.toUcs4();
+    QString out;
+    for (auto code = codes.crbegin(); code != codes.crend(); ++code)
+        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&*code), 1);
+    return out;
+}
+
+// The forms of a secret in one step that no byte encoding writes, each as the bytes an encoding
+// may take next: reversed, in ROT13, its UTF-8 misread as Latin-1 or Windows-1252, its UTF-16 in
+// either byte order.
+Writtens ownSteps(const QString& secret)
+{
+    const QByteArray bytes = secret.toUtf8();
+    return {{reversedText(secret).toUtf8(), true}, {rot13(bytes), true},         {misread(bytes, false), true},
+            {misread(bytes, true), true},          {utf16(secret, false), true}, {utf16(secret, true), true}};
+}
+
 // The forms of a secret in one step that are not in chainEncodings.
-Texts oneStepForms(const QString& secret, bool whole)
+Writtens oneStepForms(const QString& secret, bool whole)
 {
     const QByteArray bytes = secret.toUtf8();
     const QList<uint> codes = secret.toUcs4();
-    Texts out;
-    QString reversed;
-    for (auto code = codes.crbegin(); code != codes.crend(); ++code)
-        reversed += QString::fromUcs4(reinterpret_cast<const char32_t*>(&*code), 1);
-    out += {reversed.toUtf8(), rot13(bytes), misread(bytes, false), misread(bytes, true)};
+    Writtens out;
+    for (const Written& step : ownSteps(secret))
+        if (!step.bytes.contains('\0'))
+            out.append(step);
     // JSON escapes, and quoted again and again: JSON in a string of JSON in a string.
     for (const bool upper : {false, true}) {
         for (const QByteArray& escaped :
              {bytes, jsonEscaped(secret, upper, true, false), jsonEscaped(secret, upper, false, true)}) {
             QByteArray level = escaped;
             for (int depth = 0; depth < SecretPatterns::kQuotingLevels; ++depth, level = quoted(level))
-                out.append(level);
+                out.append({level, true});
         }
     }
     for (const bool bigEndian : {false, true}) {
         const QByteArray units = utf16(secret, bigEndian);
-        out += base64(units, whole);
-        out += {units.toHex(), units.toHex().toUpper()};
+        out += withCase(base64(units, whole), false);
+        out += withCase({units.toHex(), units.toHex().toUpper()}, true);
     }
-    for (const QByteArray& encoded : baseEncoded(bytes, kBase32Letters, 5, whole))
-        out.append(encoded.toLower());
-    out += ascii85(bytes, whole);
+    out += withCase(ascii85(bytes, whole), false);
+    Texts caseless;
     for (const bool upper : {false, true}) {
-        out += {eachUnit(secret, [upper](uint u) { return "%u" + hexDigits(u, 4, upper); }),
-                eachCodePoint(secret, [upper](uint c) { return "\\u{" + hexDigits(c, 1, upper) + '}'; }),
-                eachCodePoint(secret, [upper](uint c) { return '\\' + hexDigits(c, 1, upper) + ' '; }).chopped(1),
-                eachCodePoint(secret, [upper](uint c) { return '\\' + hexDigits(c, 6, upper); }),
-                eachCodePoint(secret, [upper](uint c) { return "&#x" + hexDigits(c, 1, upper) + ';'; }),
-                eachCodePoint(secret, [upper](uint c) { return "&#X" + hexDigits(c, 1, upper) + ';'; }),
-                eachByte(bytes, [upper](uint b) { return "\\x" + hexDigits(b, 2, upper); }),
-                eachByte(bytes, [upper](uint b) { return '=' + hexDigits(b, 2, upper); })};
+        caseless += {eachUnit(secret, [upper](uint u) { return "%u" + hexDigits(u, 4, upper); }),
+                     eachCodePoint(secret, [upper](uint c) { return "\\u{" + hexDigits(c, 1, upper) + '}'; }),
+                     eachCodePoint(secret, [upper](uint c) { return '\\' + hexDigits(c, 1, upper) + ' '; }).chopped(1),
+                     eachCodePoint(secret, [upper](uint c) { return '\\' + hexDigits(c, 6, upper); }),
+                     eachCodePoint(secret, [upper](uint c) { return "&#x" + hexDigits(c, 1, upper) + ';'; }),
+                     eachCodePoint(secret, [upper](uint c) { return "&#X" + hexDigits(c, 1, upper) + ';'; }),
+                     eachByte(bytes, [upper](uint b) { return "\\x" + hexDigits(b, 2, upper); }),
+                     eachByte(bytes, [upper](uint b) { return '=' + hexDigits(b, 2, upper); })};
     }
     for (const QByteArray& separator : {QByteArray(), QByteArray(" "), QByteArray(","), QByteArray(", ")}) {
         QByteArrayList points;
         for (const uint code : codes)
             points.append("U+" + hexDigits(code, 4, true));
-        out.append(points.join(separator));
+        caseless.append(points.join(separator));
     }
-    out += {bytes.toHex(':'), eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ','; }).chopped(1),
-            eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ", "; }).chopped(2), htmlNamed(secret)};
-    return out;
+    caseless +=
+        {bytes.toHex(':'), eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ','; }).chopped(1),
+         eachByte(bytes, [](uint b) { return "0x" + hexDigits(b, 2, false) + ", "; }).chopped(2), htmlNamed(secret)};
+    return out + withCase(caseless, true);
 }
 
 // The decimal lists of a secret's bytes and code points: found only between other characters
@@ -507,26 +540,101 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Cyrillic and Greek letters, case-folded, that read as a Latin letter.
+constexpr std::pair<char16_t, char> kLookAlikes[] = {
+    {u'\u03b1', 'a'}, {u'\u03b2', 'b'}, {u'\u03b3', 'y'}, {u'\u03b5', 'e'}, {u'\u03b6', 'z'}, {u'\u03b7', 'h'},
+    {u'\u03b9', 'i'}, {u'\u03ba', 'k'}, {u'\u03bc', 'm'}, {u'\u03bd', 'v'}, {u'\u03bf', 'o'}, {u'\u03c1', 'p'},
+    {u'\u03c4', 't'}, {u'\u03c5', 'u'}, {u'\u03c7', 'x'}, {u'\u0430', 'a'}, {u'\u0432', 'b'}, {u'\u0435', 'e'},
+    {u'\u043a', 'k'}, {u'\u043c', 'm'}, {u'\u043d', 'h'}, {u'\u043e', 'o'}, {u'\u0440', 'p'}, {u'\u0441', 'c'},
+    {u'\u0442', 't'}, {u'\u0443', 'y'}, {u'\u0445', 'x'}, {u'\u0455', 's'}, {u'\u0456', 'i'}, {u'\u0458', 'j'},
+    {u'\u04bb', 'h'}, {u'\u04af', 'y'}, {u'\u04cf', 'l'}, {u'\u0501', 'd'}, {u'\u051b', 'q'}, {u'\u051d', 'w'},
+};
+
+char lookAlike(char16_t c)
+{
+    const auto* found = std::lower_bound(std::begin(kLookAlikes), std::end(kLookAlikes), c,
+                                         [](const auto& entry, char16_t key) { return entry.first < key; });
+    return found != std::end(kLookAlikes) && found->first == c ? found->second : 0;
+}
+
+QByteArray asciiLower(QByteArray text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+// `text` as read without case: case-folded, its Cyrillic and Greek look-alikes as the Latin
+// letters they look like. Null when that changes nothing.
+QByteArray caseless(QByteArrayView text)
+{
+    if (isAscii(text)) {
+        if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            return {};
+        return asciiLower(text.toByteArray());
+    }
+    QString read = QString::fromUtf8(text).toCaseFolded();
+    for (QChar& c : read)
+        if (const char latin = lookAlike(c.unicode()))
+            c = QLatin1Char(latin);
+    QByteArray out = read.toUtf8();
+    return out == text ? QByteArray() : out;
+}
+
+QByteArray caselessOrItself(const QByteArray& text)
+{
+    const QByteArray read = caseless(text);
+    return read.isNull() ? text : read;
+}
+
+// Whether the character at `at` of `text` (UTF-8), or the one that ends there, is a letter or
+// a digit.
+bool letterAt(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size())
+        return false;
+    const auto [length, code] = codePointAt(reinterpret_cast<const uchar*>(text.data()), at, text.size());
+    return code && isLetterOrDigit(*code);
+}
+
+bool letterBefore(QByteArrayView text, qsizetype at)
+{
+    qsizetype start = at - 1;
+    while (start > 0 && at - start < 4 && (uchar(text.at(start)) & 0xc0) == 0x80)
+        --start;
+    return start >= 0 && letterAt(text, start);
+}
+
+// Whether `start` to `end` of `text` stands as a whole token: no letter or digit of the text
+// runs on into a letter or digit of it.
+bool standsAlone(QByteArrayView text, qsizetype start, qsizetype end)
+{
+    return !(letterAt(text, start) && letterBefore(text, start)) && !(letterBefore(text, end) && letterAt(text, end));
+}
+
 } // namespace
 
-std::shared_ptr<const SecretPatterns> SecretPatterns::of(const QStringList& secrets)
+std::shared_ptr<const SecretPatterns> SecretPatterns::of(const QStringList& secrets, const QStringList& wholeOnly)
 {
     // The last few sets of secrets: the sessions' and a request's.
     constexpr qsizetype kKept = 4;
     static QMutex mutex;
     static QList<std::pair<QStringList, std::shared_ptr<const SecretPatterns>>> kept;
+    // The secrets, then a separator no text holds, then those found only as whole tokens.
+    const QStringList key = secrets + QStringList{QString()} + wholeOnly;
     {
         const QMutexLocker lock(&mutex);
         for (qsizetype i = 0; i < kept.size(); ++i) {
-            if (kept[i].first == secrets) {
+            if (kept[i].first == key) {
                 kept.move(i, 0);
                 return kept.first().second;
             }
         }
     }
-    auto made = std::make_shared<const SecretPatterns>(secrets);
+    auto made = std::make_shared<const SecretPatterns>(secrets, wholeOnly);
     const QMutexLocker lock(&mutex);
-    kept.prepend({secrets, made});
+    kept.prepend({key, made});
     if (kept.size() > kKept)
         kept.removeLast();
     return made;
@@ -541,61 +649,110 @@ void SecretPatterns::add(std::vector<std::pair<QByteArray, quint32>>& patterns, 
     m_forms.push_back(form);
 }
 
-SecretPatterns::SecretPatterns(const QStringList& secrets)
+SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wholeOnly)
 {
     std::vector<std::pair<QByteArray, quint32>> exact;
+    std::vector<std::pair<QByteArray, quint32>> caselessForms;
+    std::vector<std::pair<QByteArray, quint32>> foldedForms;
     std::vector<std::pair<QByteArray, quint32>> skeletons;
+    std::vector<std::pair<QByteArray, quint32>> caselessSkeletons;
     for (const QString& secret : secrets) {
         if (secret.isEmpty())
             continue;
         const qsizetype chars = secret.size();
+        const bool whole = wholeOnly.contains(secret);
         const QString nfc = secret.normalized(QString::NormalizationForm_C);
         const QByteArray asItIs = nfc.toUtf8();
         const QByteArray foldedBytes = folded(asItIs);
         const QByteArray foldedSecret = foldedBytes.isNull() ? asItIs : foldedBytes;
         const QByteArray decomposed = secret.normalized(QString::NormalizationForm_D).toUtf8();
-        QSet<QByteArray> seen;
+        const QByteArray readSecrets[] = {
+            asItIs, decomposed, foldedSecret, asciiLower(asItIs), asciiLower(decomposed), asciiLower(foldedSecret)};
+        QSet<std::pair<QByteArray, bool>> seen;
         // A part of the secret as it is is no form of it.
         const auto partOfTheSecret = [&](const QByteArray& bytes) {
-            return asItIs.contains(bytes) || decomposed.contains(bytes) || foldedSecret.contains(bytes);
+            return std::any_of(std::begin(readSecrets), std::end(readSecrets),
+                               [&](const QByteArray& read) { return read.contains(bytes); });
         };
-        const auto addExact = [&](const QByteArray& bytes, bool derived, bool bounded = false) {
-            if (!seen.contains(bytes) && !(derived && partOfTheSecret(bytes))) {
-                seen.insert(bytes);
-                add(exact, bytes, {chars, 0, derived, bounded, false});
-            }
+        // A form read without case is looked for with its ASCII letters in lower case, in the text
+        // so written.
+        const auto addForm = [&](const Written& written, bool derived, bool digits = false) {
+            const QByteArray bytes = written.caseless ? asciiLower(written.bytes) : written.bytes;
+            if (seen.contains({bytes, written.caseless}) || (derived && partOfTheSecret(bytes)))
+                return;
+            seen.insert({bytes, written.caseless});
+            const bool shortForm = derived ? bytes.size() < kMinFreeChars : chars < kMinFreeChars;
+            // Decoded bytes hold a short secret's letters in another case by chance.
+            const bool wholeInDecoded = whole || (shortForm && (derived || written.caseless));
+            // The secret as it is is looked for case-folded with its look-alikes read as Latin
+            // letters too.
+            if (written.caseless && !derived)
+                foldedForms.emplace_back(caselessOrItself(written.bytes), quint32(m_forms.size()));
+            add(written.caseless ? caselessForms : exact, bytes,
+                {chars, 0, derived, whole || shortForm, wholeInDecoded, digits, false});
         };
-        for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret})
-            addExact(bytes, false);
+        // The secret as it is: in a decoded text, a short one is found anywhere only in its case.
+        for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret}) {
+            addForm({bytes, false}, false);
+            addForm({bytes, true}, false);
+        }
+        // A long secret from any of its stretches long enough to hold only it.
+        if (!whole) {
+            const QString read = QString::fromUtf8(caselessOrItself(foldedSecret));
+            for (qsizetype at = 0; at + kSliceChars <= read.size(); ++at)
+                if (!read.at(at).isLowSurrogate() && !read.at(at + kSliceChars - 1).isHighSurrogate())
+                    addForm({read.mid(at, kSliceChars).toUtf8(), true}, false);
+        }
         const QString head = headOf(nfc, kEncodedChars);
-        const bool whole = head.size() == nfc.size();
+        const bool wholeHead = head.size() == nfc.size();
         const QByteArray headBytes = head.toUtf8();
-        for (const QByteArray& form : oneStepForms(head, whole))
-            addExact(form, true);
+        for (const Written& form : oneStepForms(head, wholeHead))
+            addForm(form, true);
         for (const QByteArray& list : decimalLists(head))
-            addExact(list, true, true);
-        for (const QByteArray& inner : chainEncodings(headBytes, whole))
-            addExact(inner, true);
+            addForm({list, true}, true, true);
+        for (const Written& inner : chainEncodings(headBytes, wholeHead, true))
+            addForm(inner, true);
+        // Chains of two: a byte encoding after a byte encoding or after a form of the secret's
+        // own (reversed, ROT13, misread, UTF-16), and reversed or in ROT13 after a byte encoding.
         const QString chained = headOf(nfc, kChainedChars);
-        for (const QByteArray& inner : chainEncodings(chained.toUtf8(), chained.size() == nfc.size()))
-            for (const QByteArray& outer : chainEncodings(inner, false))
-                addExact(outer, true);
+        const bool wholeChained = chained.size() == nfc.size();
+        for (const Written& inner : chainEncodings(chained.toUtf8(), wholeChained, true)) {
+            for (const Written& outer : chainEncodings(inner.bytes, false, inner.caseless))
+                addForm(outer, true);
+            addForm({reversedText(QString::fromUtf8(inner.bytes)).toUtf8(), inner.caseless}, true);
+            addForm({rot13(inner.bytes), inner.caseless}, true);
+        }
+        for (const Written& step : ownSteps(chained))
+            for (const Written& outer : chainEncodings(step.bytes, wholeChained, step.caseless))
+                addForm(outer, true);
         // Skeletons: of the secret, and of its Base64 and hex, found cut by spacing or
         // punctuation.
-        QSet<QByteArray> seenSkeletons;
-        Texts spaced = base64(headBytes, whole);
-        spaced += {headBytes.toHex(), headBytes.toHex().toUpper()};
-        spaced.prepend(foldedSecret);
-        for (const QByteArray& form : spaced) {
-            const QByteArray letters = skeleton(form);
-            if (seenSkeletons.contains(letters))
+        QSet<std::pair<QByteArray, bool>> seenSkeletons;
+        Writtens spaced = withCase(base64(headBytes, wholeHead), false);
+        spaced += withCase({foldedSecret, headBytes.toHex()}, true);
+        for (const Written& form : spaced) {
+            const QByteArray letters = skeleton(form.caseless ? caselessOrItself(form.bytes) : form.bytes);
+            if (seenSkeletons.contains({letters, form.caseless}))
                 continue;
-            seenSkeletons.insert(letters);
-            add(skeletons, letters, {chars, 0, true, charsOf(letters) < kMinFreeSkeletonChars, true});
+            seenSkeletons.insert({letters, form.caseless});
+            const bool bounded = whole || charsOf(letters) < kMinFreeChars;
+            add(form.caseless ? caselessSkeletons : skeletons, letters,
+                {chars, 0, true, bounded, bounded, false, true});
         }
     }
-    m_exact = PatternSearch(std::move(exact));
+    // A text is searched in lower case (its ASCII letters) for all the forms at once: those read
+    // in their case are checked against the text where they are found. A text past ASCII is
+    // searched again case-folded, its look-alikes read as Latin letters, for the secret as it is.
+    std::vector<std::pair<QByteArray, quint32>> anyCase = std::move(caselessForms);
+    m_casedBytes.resize(m_forms.size());
+    for (const auto& [bytes, tag] : exact) {
+        anyCase.emplace_back(asciiLower(bytes), tag);
+        m_casedBytes[tag] = bytes;
+    }
+    m_anyCase = PatternSearch(std::move(anyCase));
+    m_folded = PatternSearch(std::move(foldedForms));
     m_skeletons = PatternSearch(std::move(skeletons));
+    m_caselessSkeletons = PatternSearch(std::move(caselessSkeletons));
 }
 
 qsizetype SecretPatterns::shortestBytes(qsizetype minChars, bool decoded) const
@@ -613,36 +770,68 @@ bool SecretPatterns::accepts(const Form& form, qsizetype minChars, bool decoded)
            !(decoded && (form.skeleton || (form.derived && form.bytes < kMinDecodedFormBytes)));
 }
 
-bool SecretPatterns::foundExactly(QByteArrayView text, qsizetype minChars, bool decoded) const
+bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+                                  QByteArrayView cased) const
 {
-    return m_exact.find(text, [&](const PatternSearch::Match& match) {
+    return search.find(text, [&](const PatternSearch::Match& match) {
         const Form& form = m_forms[match.tag];
+        const QByteArray* inCase = cased.isNull() ? nullptr : &m_casedBytes[match.tag];
         return accepts(form, minChars, decoded) &&
-               !(form.bounded && ((match.start > 0 && isDigit(text.at(match.start - 1))) ||
-                                  (match.end < text.size() && isDigit(text.at(match.end)))));
+               (!inCase || inCase->isEmpty() || cased.sliced(match.start, match.end - match.start) == *inCase) &&
+               !(form.digitBounded && ((match.start > 0 && isDigit(text.at(match.start - 1))) ||
+                                       (match.end < text.size() && isDigit(text.at(match.end))))) &&
+               !((decoded ? form.wholeInDecoded : form.wholeOnly) && !standsAlone(text, match.start, match.end));
+    });
+}
+
+bool SecretPatterns::foundInSkeleton(const PatternSearch& search, QByteArrayView letters, QByteArrayView glued,
+                                     qsizetype minChars) const
+{
+    return search.find(letters, [&](const PatternSearch::Match& match) {
+        const Form& form = m_forms[match.tag];
+        return accepts(form, minChars, false) && !(form.wholeOnly && (glued.at(match.start) || glued.at(match.end)));
     });
 }
 
 bool SecretPatterns::foundIn(QByteArrayView text, qsizetype minChars, bool decoded) const
 {
-    if (foundExactly(text, minChars, decoded))
+    // Each reading of the text is searched for the forms read as they are, and, read without
+    // case, for the forms read so.
+    const auto foundInReading = [&](QByteArrayView read, QByteArrayView withoutCase) {
+        if (isAscii(read))
+            return foundExactly(m_anyCase, withoutCase, minChars, decoded, read);
+        const QByteArray lower = asciiLower(read.toByteArray());
+        return foundExactly(m_anyCase, lower, minChars, decoded, read) ||
+               foundExactly(m_folded, withoutCase, minChars, decoded);
+    };
+    const auto orItself = [](const QByteArray& read, QByteArrayView text) {
+        return read.isNull() ? text : QByteArrayView(read);
+    };
+    const QByteArray textWithoutCase = caseless(text);
+    if (foundInReading(text, orItself(textWithoutCase, text)))
         return true;
     // A decoded text is read as it stands: what a reader sees at a glance is the text itself.
     if (decoded)
         return false;
     const QByteArray foldedText = folded(text);
-    const QByteArrayView read = foldedText.isNull() ? text : QByteArrayView(foldedText);
-    if (!foldedText.isNull() && foundExactly(read, minChars, decoded))
+    const QByteArrayView read = orItself(foldedText, text);
+    const QByteArray foldedWithoutCase = foldedText.isNull() ? QByteArray() : caseless(read);
+    const QByteArrayView readWithoutCase =
+        foldedText.isNull() ? orItself(textWithoutCase, text) : orItself(foldedWithoutCase, read);
+    if (!foldedText.isNull() && foundInReading(read, readWithoutCase))
         return true;
     const QByteArray joined = withoutLineBreaks(read);
-    if (!joined.isNull() && foundExactly(joined, minChars, decoded))
-        return true;
+    if (!joined.isNull()) {
+        const QByteArray joinedWithoutCase =
+            readWithoutCase.data() == read.data() ? QByteArray() : withoutLineBreaks(readWithoutCase);
+        if (foundInReading(joined, orItself(joinedWithoutCase, joined)))
+            return true;
+    }
     const Skeleton skeleton = skeletonOf(read);
-    return m_skeletons.find(skeleton.letters, [&](const PatternSearch::Match& match) {
-        const Form& form = m_forms[match.tag];
-        return accepts(form, minChars, decoded) &&
-               !(form.bounded && (skeleton.glued.at(match.start) || skeleton.glued.at(match.end)));
-    });
+    if (foundInSkeleton(m_skeletons, skeleton.letters, skeleton.glued, minChars))
+        return true;
+    const Skeleton withoutCase = readWithoutCase.data() == read.data() ? skeleton : skeletonOf(readWithoutCase);
+    return foundInSkeleton(m_caselessSkeletons, withoutCase.letters, withoutCase.glued, minChars);
 }
 
 } // namespace halix

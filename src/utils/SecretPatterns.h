@@ -17,31 +17,42 @@ namespace halix {
 // every depth of quoting, Base64 (both alphabets) and Base32 at every alignment, Ascii85, hex,
 // Base64 and hex of its UTF-16 in either byte order, percent- and form-encoding, %uXXXX,
 // \u{...}, U+XXXX, CSS escapes, HTML references, quoted-printable, \x and octal escapes, its
-// bytes or code points as decimal lists; and each of the byte encodings of an encoding of
-// the secret (Base64 of its percent-encoding, say). A long secret's encodings are those of its
-// head (a shorter one for the chains). A text is searched as it stands, folded as the secrets are, without its line
-// breaks and the spacing around them, and as a skeleton of its letters and digits, against the skeletons of the secrets
-// and of their Base64 and hex (written spaced or cut by punctuation).
+// bytes or code points as decimal lists; each of the byte encodings of an encoding of the secret
+// (Base64 of its percent-encoding, say), of its reversed, ROT13, misread or UTF-16 forms (hex of
+// its UTF-16, percent-encoding of it reversed), and an encoding reversed or in ROT13. A long
+// secret's encodings are those of its head (a shorter one for the chains); the secret itself is
+// found from any kSliceChars of its characters in a row. A text is searched as it stands, folded
+// as the secrets are, without its line breaks and the spacing around them, and as a skeleton of
+// its letters and digits, against the skeletons of the secrets and of their Base64 and hex
+// (written spaced or cut by punctuation). Forms whose alphabet has no case of its own (the
+// secret's letters, hex, Base32, escapes) are looked for without case; the secret as it is also
+// in the text case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
+// kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
+// found only as a whole token, are found only where they stand apart from the letters and
+// digits around them.
 class SecretPatterns
 {
 public:
-    // The patterns of these secrets, shared by the masks of the same secrets.
-    static std::shared_ptr<const SecretPatterns> of(const QStringList& secrets);
+    // The patterns of these secrets, shared by the masks of the same secrets; those of
+    // `wholeOnly` (also in `secrets`) are found only as whole tokens.
+    static std::shared_ptr<const SecretPatterns> of(const QStringList& secrets, const QStringList& wholeOnly = {});
 
-    explicit SecretPatterns(const QStringList& secrets);
+    explicit SecretPatterns(const QStringList& secrets, const QStringList& wholeOnly = {});
 
     // How many characters of a long secret its encodings hold, and its chains of two encodings.
     static constexpr qsizetype kEncodedChars = 16;
     static constexpr qsizetype kChainedChars = 8;
+    // How many characters in a row of a long secret are enough to find it.
+    static constexpr qsizetype kSliceChars = 16;
     // How many levels of JSON quoting are read: JSON quoted in a JSON string quoted in a
     // message, and so on.
     static constexpr int kQuotingLevels = 8;
     // In a text decoded from another, a form of fewer bytes than this that is not the secret
     // itself is not looked for: decoded bytes hold short strings by chance.
     static constexpr qsizetype kMinDecodedFormBytes = 6;
-    // A skeleton of fewer characters is found only where it stands apart from the letters and
-    // digits around it.
-    static constexpr qsizetype kMinFreeSkeletonChars = 8;
+    // A secret of fewer characters, a form of one of fewer bytes, and a skeleton of fewer
+    // characters, are found only where they stand apart from the letters and digits around them.
+    static constexpr qsizetype kMinFreeChars = 8;
 
     // The fewest bytes a form of a secret of at least `minChars` characters looked for in a text
     // (`decoded` from another, or not) takes; 0 when there is none.
@@ -53,20 +64,35 @@ public:
 private:
     struct Form
     {
-        qsizetype chars; // of the secret
-        qsizetype bytes; // of the pattern
-        bool derived;    // not the secret as it is
-        bool bounded;    // found only where it stands apart
-        bool skeleton;   // looked for in the skeleton of a text
+        qsizetype chars;     // of the secret
+        qsizetype bytes;     // of the pattern
+        bool derived;        // not the secret as it is
+        bool wholeOnly;      // found only as a whole token
+        bool wholeInDecoded; // so in a decoded text too
+        bool digitBounded;   // found only between other characters than digits
+        bool skeleton;       // looked for in the skeleton of a text
     };
 
     void add(std::vector<std::pair<QByteArray, quint32>>& patterns, const QByteArray& bytes, Form form);
     bool accepts(const Form& form, qsizetype minChars, bool decoded) const;
-    bool foundExactly(QByteArrayView text, qsizetype minChars, bool decoded) const;
+    // `cased`: the text before its ASCII letters were put in lower case, against which a form read
+    // in its case found in `text` is checked; null when `search` holds no such form.
+    bool foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+                      QByteArrayView cased = {}) const;
+    // `letters`: a text's letters and digits; `glued`: for each of their bytes, and one more for the
+    // end, whether it goes on from a letter or digit before it.
+    bool foundInSkeleton(const PatternSearch& search, QByteArrayView letters, QByteArrayView glued,
+                         qsizetype minChars) const;
 
     std::vector<Form> m_forms;
-    PatternSearch m_exact;
+    // Of each form read in its case, its bytes; empty for the others.
+    std::vector<QByteArray> m_casedBytes;
+    // Every form, those read in their case in lower case too; the secrets as they are, read
+    // without case.
+    PatternSearch m_anyCase;
+    PatternSearch m_folded;
     PatternSearch m_skeletons;
+    PatternSearch m_caselessSkeletons;
 };
 
 } // namespace halix

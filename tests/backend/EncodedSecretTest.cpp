@@ -11,6 +11,7 @@
 
 #include "controllers/site/CallLogController.h"
 #include "controllers/velmira/AIController.h"
+#include "models/User.h"
 #include "utils/ApiUtils.h"
 #include "utils/SecretMask.h"
 #include "utils/SessionSecrets.h"
@@ -27,7 +28,8 @@ struct Secret
 {
     const char* name;
     QString value;
-    bool bearer; // sent as the bearer token, else as the password of the request
+    bool bearer;           // sent as the bearer token, else as the password of the request
+    bool document = false; // a secret of the document saved (a voicemail code)
 };
 
 enum class Form { raw, escaped, encoded };
@@ -567,6 +569,239 @@ TEST_P(GlanceSecret, IsNeverPrinted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GlanceSecret, testing::ValuesIn(glanceCases()), caseName<GlanceCase>);
+
+// ---- in any case, across events, and words that merely hold a secret's letters -----------------
+
+// The secrets of a signed-in session and of the document it saves.
+const QString kHexToken = QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c");
+const Secret kHexTokenSecret{"hex_token", kHexToken, true};
+const Secret kDemoPassword{"password", QStringLiteral("demo"), false};
+const Secret kVoicemailCode{"voicemail_code", QStringLiteral("1937"), false, true};
+
+// Where a peer's message reaches the console: the sign-in's refusal as text or JSON, the call
+// log's failure, the assistant's events, the refusal of a save.
+enum class Carrier { signInText, signInJson, callLog, assistantEvents, save };
+
+const Carrier kCarriers[] = {Carrier::signInText, Carrier::signInJson, Carrier::callLog, Carrier::assistantEvents,
+                             Carrier::save};
+
+const char* carrierName(Carrier c)
+{
+    switch (c) {
+    case Carrier::signInText:
+        return "sign_in_401_text";
+    case Carrier::signInJson:
+        return "sign_in_401_json";
+    case Carrier::callLog:
+        return "call_log_500";
+    case Carrier::assistantEvents:
+        return "assistant_events";
+    case Carrier::save:
+        return "save_400";
+    }
+    return "";
+}
+
+// The requests that carry the secret: the password goes only with the sign-in (and lives in
+// the session the assistant writes under), a code only with the document saved. A message
+// without a secret goes through every carrier.
+bool carriesSecret(Carrier carrier, const Secret& secret)
+{
+    if (secret.document)
+        return carrier == Carrier::save;
+    return secret.bearer || carrier == Carrier::signInText || carrier == Carrier::signInJson ||
+           carrier == Carrier::assistantEvents;
+}
+
+QString upperCase(const QString& s)
+{
+    return s.toUpper();
+}
+
+// Latin letters written with their Cyrillic look-alikes.
+QString cyrillic(const QString& s)
+{
+    QString out = s;
+    const std::pair<char16_t, char16_t> lookAlikes[] = {
+        {u'a', u'\u0430'}, {u'e', u'\u0435'}, {u'o', u'\u043e'}, {u'c', u'\u0441'}, {u'p', u'\u0440'}};
+    for (const auto& [latin, lookAlike] : lookAlikes)
+        out.replace(QChar(latin), QChar(lookAlike));
+    return out;
+}
+
+// The secret in pieces of `size` characters.
+QStringList piecesOf(const QString& s, qsizetype size)
+{
+    QStringList pieces;
+    for (qsizetype at = 0; at < s.size(); at += size)
+        pieces.append(s.mid(at, size));
+    return pieces;
+}
+
+QString rot13(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        out += u >= u'a' && u <= u'z' ? QChar(char16_t(u'a' + (u - u'a' + 13) % 26)) : c;
+    }
+    return out;
+}
+
+struct SecretRow
+{
+    const char* name;
+    Secret secret;
+    // What the peer sends: one piece an event on the assistant's stream, the pieces a line each
+    // in one answer elsewhere.
+    std::function<QStringList(const QString&)> pieces;
+    bool holdsTheSecret;
+};
+
+std::ostream& operator<<(std::ostream& os, const SecretRow& r)
+{
+    return os << r.name;
+}
+
+std::function<QStringList(const QString&)> oneForm(QString (*write)(const QString&))
+{
+    return [write](const QString& s) { return QStringList{write(s)}; };
+}
+
+std::function<QStringList(const QString&)> fixedText(const QString& text)
+{
+    return [text](const QString&) { return QStringList{text}; };
+}
+
+const SecretRow kRows[] = {
+    // found in any case, with look-alike letters, from any 16 characters of a long secret
+    {"upper_case", kHexTokenSecret, oneForm(upperCase), true},
+    {"upper_case", kDemoPassword, oneForm(upperCase), true},
+    {"cyrillic_look_alikes", kHexTokenSecret, oneForm(cyrillic), true},
+    {"cyrillic_look_alikes", kDemoPassword, oneForm(cyrillic), true},
+    {"less_its_first_character", kHexTokenSecret, [](const QString& s) { return QStringList{s.mid(1)}; }, true},
+    // cut across events or lines
+    {"three_pieces_of_16", kHexTokenSecret, [](const QString& s) { return piecesOf(s, 16); }, true},
+    {"two_halves", kHexTokenSecret, [](const QString& s) { return piecesOf(s, s.size() / 2); }, true},
+    {"two_halves", kDemoPassword, [](const QString& s) { return piecesOf(s, 2); }, true},
+    // chains through a form of the secret's own
+    {"base64_of_rot13", kDemoPassword,
+     [](const QString& s) { return QStringList{QString::fromLatin1(rot13(s).toUtf8().toBase64())}; }, true},
+    {"hex_of_reversed_upper_case", kDemoPassword,
+     [](const QString& s) { return QStringList{QString::fromLatin1(reversed(s).toUtf8().toHex().toUpper())}; }, true},
+    {"percent_of_utf16", kDemoPassword,
+     [](const QString& s) { return QStringList{percentEncoded(QString::fromLatin1(utf16(s, false)))}; }, true},
+    {"base64_of_reversed", kHexTokenSecret,
+     [](const QString& s) { return QStringList{QString::fromLatin1(reversed(s).toUtf8().toBase64())}; }, true},
+    // a short secret standing whole
+    {"in_a_host_name", kDemoPassword, fixedText(QStringLiteral("unknown host demo.local")), true},
+    {"as_a_word", kVoicemailCode, fixedText(QStringLiteral("code 1937 refused")), true},
+    // words and numbers that merely hold a form of a secret
+    {"comedy", kDemoPassword, fixedText(QStringLiteral("comedy.mp3 not found")), false},
+    {"rehomed", kDemoPassword, fixedText(QStringLiteral("Queue rehomed to Accueil")), false},
+    {"demonstration", kDemoPassword, fixedText(QStringLiteral("This demonstration site")), false},
+    {"number_holding_the_code", kVoicemailCode, fixedText(QStringLiteral("Number 0619370000 already used")), false},
+    {"number_holding_the_code_reversed", kVoicemailCode, fixedText(QStringLiteral("Number 0673910000 already used")),
+     false},
+};
+
+using RowCase = std::tuple<SecretRow, Carrier>;
+
+std::vector<RowCase> rowCases()
+{
+    std::vector<RowCase> cases;
+    for (const SecretRow& row : kRows)
+        for (const Carrier carrier : kCarriers)
+            if (!row.holdsTheSecret || carriesSecret(carrier, row.secret))
+                cases.emplace_back(row, carrier);
+    return cases;
+}
+
+class SecretOrWord : public SecretShowing, public testing::WithParamInterface<RowCase>
+{
+protected:
+    // Sends the pieces through the carrier, the session holding its password and token; gives
+    // the failure text of the call, if any.
+    std::optional<QString> send(Carrier carrier, const QStringList& pieces, const Secret& secret)
+    {
+        models::User::jsonFields(); // marks the voicemail code's key
+        const QString message = pieces.join(QLatin1Char('\n'));
+        QString escaped = message;
+        escaped.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        const QByteArray json = (QStringLiteral(R"({"message": ")") + escaped + QStringLiteral(R"("})")).toUtf8();
+        const Headers bearer = ApiUtils::getAuthorizationHeader(kHexToken);
+        switch (carrier) {
+        case Carrier::signInText:
+        case Carrier::signInJson: {
+            const bool text = carrier == Carrier::signInText;
+            server.respondOnce("POST", api("public/getToken"),
+                               text ? FakeResponse::text(401, message.toUtf8(), "text/plain; charset=utf-8")
+                                    : FakeResponse::text(401, json, "application/json"));
+            json::Json data = json::Json::object();
+            if (!secret.bearer)
+                data["password"] = secret.value.toStdString();
+            return failureOf(
+                ApiUtils::post(domain(), QStringLiteral("public/getToken"), secret.bearer ? bearer : Headers{}, data));
+        }
+        case Carrier::callLog: {
+            server.respondOnce("GET", api("pbx/getCdr"), FakeResponse::text(500, json, "application/json"));
+            const QDateTime now(QDate(2024, 3, 15), QTime(10, 0));
+            return failureOf(ApiUtils::get(domain(),
+                                           CallLogController::queryPath(models::CallLogSearchData::Default(now)),
+                                           CallLogController::queryOptions(bearer)));
+        }
+        case Carrier::assistantEvents:
+            for (const QString& piece : pieces)
+                AIController::handleEvent(container, piece, QStringLiteral("DialPlan1"));
+            return std::nullopt;
+        case Carrier::save: {
+            server.respondOnce("POST", api("pbx/savePbxConfig"), FakeResponse::text(400, json, "application/json"));
+            const json::Json document = json::parse(QByteArray(R"({"users": [{"name": "Accueil", "passVoicemail": ")") +
+                                                    kVoicemailCode.value.toUtf8() + QByteArray(R"("}]})"));
+            return failureOf(ApiUtils::post(domain(), QStringLiteral("pbx/savePbxConfig"), bearer, document));
+        }
+        }
+        return std::nullopt;
+    }
+};
+
+// Every secret withheld or masked where it stands, whatever its case or letters, and whether it
+// comes whole or in pieces; every message that merely holds the letters of one shown whole.
+TEST_P(SecretOrWord, IsWithheldOrShownWhole)
+{
+    const auto& [row, carrier] = GetParam();
+    const QStringList pieces = row.pieces(row.secret.value);
+    SessionSecrets::set(this, {kDemoPassword.value, kHexToken});
+    ConsoleCapture console;
+    const std::optional<QString> failure = send(carrier, pieces, row.secret);
+    SessionSecrets::set(this, {});
+    const QString lines = console.all();
+    if (!row.holdsTheSecret) {
+        EXPECT_TRUE(lines.contains(pieces.first())) << lines.toStdString();
+        // The sign-in's refusal fails with the mark of a refresh, which holds no message.
+        if (carrier == Carrier::callLog || carrier == Carrier::save) {
+            EXPECT_TRUE(failure && failure->contains(pieces.first())) << failure.value_or(QString()).toStdString();
+        }
+        return;
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("withheld")) || lines.contains(SecretMask::kMask)) << lines.toStdString();
+    for (const QString& shown : {lines, failure.value_or(QString())}) {
+        EXPECT_FALSE(shown.contains(row.secret.value, Qt::CaseInsensitive)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(pieces.join(QString()))) << shown.toStdString();
+        for (const QString& piece : pieces)
+            EXPECT_FALSE(piece.size() >= 8 && shown.contains(piece)) << shown.toStdString();
+    }
+    // The event that completes a secret cut across events is not written.
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(pieces.size() > 1 && line.endsWith(QStringLiteral(": ") + pieces.last())) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecretOrWord, testing::ValuesIn(rowCases()),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             const SecretRow& row = std::get<0>(info.param);
+                             return std::string(row.name) + "_" + row.secret.name + "_in_" +
+                                    carrierName(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace halix::test

@@ -159,6 +159,48 @@ TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
     SessionSecrets::set(&owner, {});
 }
 
+// A line that completes a live secret cut across the lines its source wrote just before is
+// withheld, also when each line holds one character of it; another source's lines are not
+// joined to it.
+TEST(Console, ALineCompletingASecretCutAcrossItsSourcesLinesIsWithheld)
+{
+    const QString secret = QStringLiteral("s3cr3t-pw");
+    static_assert(Console::kWindowLines >= 8);
+    const int owner = 0;
+    SessionSecrets::set(&owner, {secret});
+    const QString a = QStringLiteral("A: ");
+    const QString b = QStringLiteral("B: ");
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<QString, QString>> lines; // head and text
+        bool lastWithheld;
+    };
+    QList<std::pair<QString, QString>> characters;
+    for (const QChar c : secret)
+        characters.append({a, QString(c)});
+    const Case cases[] = {
+        {"two_halves", {{a, secret.left(4)}, {a, secret.mid(4)}}, true},
+        {"a_character_a_line", characters, true},
+        {"halves_from_two_sources", {{a, secret.left(4)}, {b, secret.mid(4)}}, false},
+    };
+    for (const Case& c : cases) {
+        test::ConsoleCapture console;
+        // A withheld line starts its source's window anew.
+        Console::write(a, secret);
+        Console::write(b, secret);
+        for (const auto& [head, text] : c.lines)
+            Console::write(head, text);
+        const QStringList lines = console.lines();
+        ASSERT_EQ(lines.size(), c.lines.size() + 2) << c.name;
+        const QString last = c.lines.last().first + c.lines.last().second;
+        EXPECT_EQ(lines.last() == last, !c.lastWithheld) << c.name;
+        EXPECT_EQ(lines.last().contains(QStringLiteral("withheld")), c.lastWithheld) << c.name;
+        EXPECT_FALSE(lines.mid(2, c.lines.size() - 1).join(QString()).contains(QStringLiteral("withheld"))) << c.name;
+    }
+    SessionSecrets::set(&owner, {});
+}
+
 // Values under secret keys are masked wherever JSON stands in a text, at any depth of quoting;
 // the secrets of a request are masked inside texts when they are long enough not to garble them.
 TEST(SecretMask, MasksSecretKeysInQuotedJsonAndLongSecretsAnywhere)

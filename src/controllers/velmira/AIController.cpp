@@ -270,12 +270,13 @@ bool AIController::handleEvent(state::Container& container, const QString& data,
 bool AIController::applyEvent(state::Container& container, const SSEModel& event, const ReadEvent& read,
                               const QString& dialplanName, bool write)
 {
-    // Withheld when it repeats a secret, escaped or encoded, or with a line of the event.
+    // Withheld when it repeats a secret, escaped or encoded, with a line of the event or with the
+    // events written just before it.
     const auto dataLine = [&event] {
-        Console::write(QStringLiteral("Event data Data: ") +
-                       (event.withheld
-                            ? SecretMask::withheldText(event.data.size())
-                            : SecretMask(SessionSecrets::all()).shownText(event.data, Console::kMaxLineChars)));
+        Console::write(QStringLiteral("Event data Data: "),
+                       event.withheld
+                           ? SecretMask::withheldText(event.data.size())
+                           : SecretMask(SessionSecrets::all()).shownText(event.data, Console::kMaxLineChars));
     };
     VelmiraDialplanResponse response;
     try {
