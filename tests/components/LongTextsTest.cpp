@@ -19,6 +19,7 @@
 #include "pages/abstract/DataPage.h"
 #include "pages/abstract/DetailTabs.h"
 #include "support/NotificationRecorder.h"
+#include "support/WrappedLines.h"
 
 #include <QClipboard>
 #include <QHelpEvent>
@@ -34,7 +35,6 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <memory>
@@ -129,23 +129,15 @@ QString tooltipShown()
             return static_cast<QLabel*>(w)->text();
     return {};
 }
-// The lines of `text` as a label `width` wide that wraps between words draws them in `font`, and
-// whether each fits the width.
-QStringList wrappedLines(QString text, const QFont& font, int width)
+// The lines of `text` as a label `width` wide that wraps between words draws them in `font`, each
+// within the width.
+QStringList linesWithinTheWidth(const QString& text, const QFont& font, int width)
 {
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        EXPECT_LE(line.naturalTextWidth(), width) << "a line past the width";
-        lines.append(text.mid(line.textStart(), line.textLength()));
+    for (const halix::test::WrappedLine& line : halix::test::wrappedLines(text, font, width)) {
+        EXPECT_LE(line.width, width) << "a line past the width";
+        lines.append(line.text);
     }
-    layout.endLayout();
     return lines;
 }
 
@@ -156,7 +148,7 @@ void expectNamedInMessage(const QString& shown, const QString& before, const QSt
                           const QFont& font, int width)
 {
     ASSERT_LE(shown.size(), before.size() + kShownTextLength + after.size() + kRecordLines);
-    const QStringList lines = wrappedLines(shown, font, width);
+    const QStringList lines = linesWithinTheWidth(shown, font, width);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const bool paired = shown.at(i).isHighSurrogate()
                                 ? i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()

@@ -15,6 +15,7 @@
 #include "support/EnglishTable.h"
 #include "support/HeadingPixels.h"
 #include "support/ScopedTheme.h"
+#include "support/WrappedLines.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextLayout>
 
 namespace halix::test {
 namespace {
@@ -294,24 +294,6 @@ TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
                                   getTranslation(QStringLiteral("users")), "- Martin Alice - Busy message", "- B"}));
 }
 
-// The lines a label of `width` that wraps between words draws `text` in, in `font`.
-QStringList drawnLines(QString text, const QFont& font, int width)
-{
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()));
-    }
-    layout.endLayout();
-    return lines;
-}
-
 // A usage row names its record, then its field. Whatever the record's length, the row reads as
 // one: the field's name follows the record's end on its line (right after the "…" where the
 // record is cut), never at the start of a line that would read as another row.
@@ -338,7 +320,10 @@ TEST(MusicUsageRows, TheFieldStaysOnTheRecordsLastLineAtEveryLength)
                         label = l;
                 ASSERT_TRUE(label);
                 const std::string where = std::string(language) + " record of " + std::to_string(record.size());
-                const QStringList lines = drawnLines(label->text(), label->font(), label->contentsRect().width());
+                QStringList lines;
+                for (const WrappedLine& line :
+                     wrappedLines(label->text(), label->font(), label->contentsRect().width()))
+                    lines.append(line.text);
                 ASSERT_FALSE(lines.isEmpty()) << where;
                 const auto plain = [](QString line) { return line.replace(QChar::Nbsp, QLatin1Char(' ')).trimmed(); };
                 for (qsizetype i = 1; i < lines.size(); ++i)
