@@ -3,6 +3,7 @@
 #include "operator/HttpHelpers.h"
 #include "support/FakeOperatorSample.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -578,6 +579,57 @@ TEST_F(FakeOperatorTest, StreamKeptOpenDeliversItsPiecesWithoutEnding)
     processEvents();
     EXPECT_FALSE(reply->isFinished());
     reply->abort();
+}
+
+TEST_F(FakeOperatorTest, RepeatsGoOnOnceAClientThatFellBehindReadsAgain)
+{
+    // A client that stops reading makes the server hold unsent bytes; paced or not, the rest of
+    // the repeats must come once it reads again.
+    constexpr qint64 kPiece = 64 * 1024;
+    constexpr qint64 kTotal = 48 * 1024 * 1024;
+    const QString path = FakeOperator::apiPath(QStringLiteral("assistant/stream"));
+    for (const int intervalMs : {0, 1}) {
+        SCOPED_TRACE(intervalMs);
+        server.clearScripts();
+        const FakeResponse response =
+            FakeResponse::text(200, "", "text/event-stream").repeat(QByteArray(kPiece, 'x'), kTotal, intervalMs);
+        server.respondOnce("POST", path, response);
+
+        QTcpSocket socket;
+        socket.setReadBufferSize(kPiece);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kPiece));
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write("POST " + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+
+        // Unread until the server has stopped getting its bytes out.
+        qint64 sent = -1;
+        QElapsedTimer still;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (*response.sentBytes != sent) {
+                    sent = *response.sentBytes;
+                    still.start();
+                }
+                return still.elapsed() >= 300;
+            },
+            20000));
+        ASSERT_LT(sent, kTotal) << "the client's buffers took the whole answer";
+
+        socket.setReadBufferSize(0);
+        qint64 body = 0;
+        QByteArray tail;
+        waitUntil(
+            [&] {
+                const QByteArray bytes = socket.readAll();
+                body += bytes.size();
+                tail = (tail + bytes).right(16);
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            30000);
+        EXPECT_EQ(*response.sentBytes, kTotal);
+        EXPECT_TRUE(tail.endsWith("\r\n0\r\n\r\n")) << body << " bytes received";
+    }
 }
 
 TEST_F(FakeOperatorTest, DroppedStreamEndsTheAnswerWithAnError)

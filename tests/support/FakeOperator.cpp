@@ -311,7 +311,7 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
         connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-            if (m_repeating && m_repeating->repeatIntervalMs == 0)
+            if (m_repeating && (m_repeating->repeatIntervalMs == 0 || m_waitingForRoom))
                 sendRepeats();
         });
         if (socket->bytesAvailable() > 0)
@@ -460,7 +460,9 @@ private:
         if (!m_repeating || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
             return;
         const FakeResponse response = *m_repeating;
-        // Not flushed here: the socket sends as the loop turns and tells when it wrote.
+        // Not flushed here: the socket sends as the loop turns and tells when it wrote. A paced
+        // repeat that finds the socket full goes on when it has written.
+        m_waitingForRoom = m_socket->bytesToWrite() >= kHeldBytes;
         while (m_repeating && m_socket->bytesToWrite() < kHeldBytes) {
             if (response.repeatBytes >= 0 && m_repeated >= response.repeatBytes) {
                 m_repeating.reset();
@@ -520,6 +522,7 @@ private:
     bool m_closeAfter = false;
     bool m_closing = false;
     std::optional<FakeResponse> m_repeating;
+    bool m_waitingForRoom = false; // a paced repeat waits for the socket to write what it holds
     qint64 m_repeated = 0;
 };
 
