@@ -323,16 +323,6 @@ void ListPageView::runAdd(const std::function<void()>& add)
     add();
 }
 
-void ListPageView::runAddFrom(QWidget* inside, const std::function<void()>& add)
-{
-    for (QWidget* w = inside; w; w = w->parentWidget())
-        if (auto* view = qobject_cast<ListPageView*>(w)) {
-            view->runAdd(add);
-            return;
-        }
-    add();
-}
-
 QModelIndex ListPageView::shownIndex(const QString& key) const
 {
     const int row = m_model->rowOfKey(key);

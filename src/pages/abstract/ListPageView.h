@@ -82,8 +82,6 @@ public:
     QList<int> shownSourceRows() const;
     // Runs `add`, then scrolls the record it selects into view once its row is shown.
     void runAdd(const std::function<void()>& add);
-    // The same from a widget of the page that `inside` stands in (as `add` alone without one).
-    static void runAddFrom(QWidget* inside, const std::function<void()>& add);
 
 protected:
     ListPageView(ListShape shape, const PageContext& context);

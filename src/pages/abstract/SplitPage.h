@@ -35,7 +35,7 @@ protected:
     {
         return selected ? this->m_page->getDetailImpl(this->context()) : new QWidget;
     }
-    QWidget* makeFooter() override { return this->m_page->getFooter(this->context(), nullptr); }
+    QWidget* makeFooter() override { return this->m_page->getFooter(this->context(), *this); }
 };
 
 // A list page whose records are picked from a 300-wide list of names and edited in the large
@@ -49,10 +49,11 @@ public:
         return BannerUtils::getWithBanner(new SplitPageView<T>(self, context));
     }
 
-    // The footer: add, delete (disabled without a selected record), then the page's views.
-    virtual QWidget* getFooter(const PageContext& context, QWidget* parent) const
+    // The footer: add, delete (disabled without a selected record), then the page's views. Add
+    // runs through `view`, which shows the record it selects.
+    virtual QWidget* getFooter(const PageContext& context, ListPageView& view) const
     {
-        auto* footer = new QWidget(parent);
+        auto* footer = new QWidget;
         footer->setObjectName(QStringLiteral("splitFooter"));
         footer->setAttribute(Qt::WA_StyledBackground);
         // The buttons wrap onto further lines rather than shrink: 8 around and between them.
@@ -62,11 +63,11 @@ public:
         auto* add =
             new LabeledActionButton(QStringLiteral("shared.add"), true, SVGIcon::add, color(colors::success), footer);
         add->setObjectName(QStringLiteral("addButton"));
-        QObject::connect(add, &LabeledActionButton::tapped, footer, [self, context, footer] {
+        QObject::connect(add, &LabeledActionButton::tapped, footer, [self, context, footer, view = &view] {
             auto run = [](std::shared_ptr<const SplitPage<T>> p, PageContext c) -> QCoro::Task<> {
                 co_await p->addAction(c);
             };
-            ListPageView::runAddFrom(footer, [&] { startDetached(run(self, context), footer); });
+            view->runAdd([&] { startDetached(run(self, context), footer); });
         });
         auto* remove = new LabeledActionButton(QStringLiteral("shared.delete"), true, SVGIcon::trash,
                                                color(colors::error), footer);

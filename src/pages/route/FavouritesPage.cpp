@@ -118,9 +118,9 @@ QWidget* FavouritesPage::getDetailImpl(const PageContext& context) const
     return new PlainScrollArea(area);
 }
 
-QWidget* FavouritesPage::getFooter(const PageContext&, QWidget* parent) const
+QWidget* FavouritesPage::getFooter(const PageContext&, ListPageView&) const
 {
-    auto* none = new QWidget(parent);
+    auto* none = new QWidget;
     none->setObjectName(QStringLiteral("noFooter"));
     none->setFixedHeight(0);
     return none;

@@ -21,7 +21,7 @@ public:
     QString rowKey(const models::Favourite& row, qsizetype) const override { return row.toString(); }
     std::function<void(const PageContext&, const models::Favourite&)> onSelectedImpl() const override;
     QWidget* getDetailImpl(const PageContext& context) const override;
-    QWidget* getFooter(const PageContext& context, QWidget* parent) const override;
+    QWidget* getFooter(const PageContext& context, ListPageView& view) const override;
 };
 
 } // namespace halix::ui
