@@ -600,7 +600,8 @@ TEST_F(FakeOperatorTest, RepeatsGoOnOnceAClientThatFellBehindReadsAgain)
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kPiece));
         socket.connectToHost(QHostAddress::LocalHost, server.port());
         ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
-        socket.write("POST " + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket.write("POST " + path.toUtf8() +
+                     " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
 
         // Unread until the server has stopped getting its bytes out.
         qint64 sent = -1;
