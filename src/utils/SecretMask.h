@@ -14,13 +14,14 @@
 
 namespace halix {
 
-// Keeps secrets (passwords, voicemail codes, tokens) out of console lines and failure texts.
-// Values are masked where they stand: under a key marked secret in the record tables, also
-// inside a text that quotes JSON (a message repeating the document sent), as a JSON string
-// equal to a secret of the request, and, for a secret long enough not to garble the rest,
-// where it appears in a text (a short one, or one of the document sent, as a whole token only). A body that still holds
-// a secret of the request after masking, a short one as it is or any one escaped, encoded, spaced out or cut by a line
-// break, is withheld as a whole: a body or an event is examined whole before it is cut into console lines.
+// Keeps secrets (passwords, voicemail codes, tokens) out of console lines and failure texts. Values
+// are masked where they stand: under a key marked secret in the record tables, also inside a text
+// that quotes JSON (a message repeating the document sent), as a JSON string equal to a secret of
+// the request, and, for a secret long enough not to garble the rest, where it appears in a text (a
+// short one, or one of the document sent, as a whole token only). A body that still holds a secret
+// of the request after masking, a short one as it is or any one escaped, encoded, spaced out or cut
+// by a line break, is withheld as a whole: a body or an event is examined whole before it is cut
+// into console lines.
 class SecretMask
 {
 public:

@@ -24,12 +24,12 @@ namespace halix {
 // found from any kSliceChars of its characters in a row. A text is searched as it stands, folded
 // as the secrets are, without its line breaks and the spacing around them, and as a skeleton of
 // its letters and digits, against the skeletons of the secrets and of their Base64 and hex
-// (written spaced or cut by punctuation). Forms whose alphabet has no case of its own (the
-// secret's letters, hex, Base32, escapes) are looked for without case; the secret as it is also
-// in the text case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
+// (written spaced or cut by punctuation). Forms whose alphabet has no case of its own (the secret's
+// letters, hex, Base32, escapes) are looked for without case; the secret as it is also in the text
+// case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
 // kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
-// found only as a whole token, are found only where they stand apart from the letters and
-// digits around them.
+// found only as a whole token, are found only where they stand apart from the letters and digits
+// around them.
 class SecretPatterns
 {
 public:
