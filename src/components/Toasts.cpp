@@ -2,6 +2,7 @@
 
 #include "components/IconPainter.h"
 #include "components/Kit.h"
+#include "components/LanguageFollower.h"
 #include "components/MessageLabel.h"
 
 #include <QApplication>
@@ -42,8 +43,7 @@ QPoint toastPoint(const QWidget* window)
 }
 } // namespace
 
-Toast::Toast(const Notification& notification, QWidget* window)
-    : QWidget(window), m_text(notification.text()), m_color(notification.color)
+Toast::Toast(const Notification& notification, QWidget* window) : QWidget(window), m_notification(notification)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
@@ -52,21 +52,28 @@ Toast::Toast(const Notification& notification, QWidget* window)
     row->addStretch(1);
     row->addWidget(new IconLabel(notification.icon, ui::color(colors::lightGrey), QSize(16, 16), this), 0,
                    Qt::AlignVCenter);
-    auto* label = new MessageLabel(QString(), this);
-    label->setFont(appFont(16));
-    label->setMessage(notification.message);
-    // Wrap only when the text does not fit on one line of the bar.
-    const int room = kToastWidth - 3 * 16 - 16 - 16;
-    const QString lines = messageLines(notification.message, label->font(), room);
-    label->setMinimumWidth(lines.contains(QLatin1Char('\n'))
-                               ? room
-                               : std::min(QFontMetrics(label->font()).horizontalAdvance(lines) + 2, room));
-    label->setStyleSheet(
+    m_label = new MessageLabel(QString(), this);
+    m_label->setFont(appFont(16));
+    m_label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(ui::color(colors::lightGrey).name(QColor::HexArgb)));
-    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addWidget(m_label, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_follower = new Follower(this);
     window->installEventFilter(m_follower);
+    LanguageFollower::follow(this, [this] { showText(); });
+}
+
+void Toast::showText()
+{
+    const Message message = m_notification.message();
+    m_text = message.text();
+    m_label->setMessage(message);
+    // Wrap only when the text does not fit on one line of the bar.
+    const int room = kToastWidth - 3 * 16 - 16 - 16;
+    const QString lines = messageLines(message, m_label->font(), room);
+    m_label->setMinimumWidth(lines.contains(QLatin1Char('\n'))
+                                 ? room
+                                 : std::min(QFontMetrics(m_label->font()).horizontalAdvance(lines) + 2, room));
     place();
 }
 
@@ -96,7 +103,7 @@ void Toast::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(path, m_color);
+    painter.fillPath(path, m_notification.color);
 }
 
 ToastPresenter::ToastPresenter(QWidget* window, int displayMs) : m_window(window), m_displayMs(displayMs) {}

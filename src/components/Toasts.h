@@ -8,7 +8,10 @@
 
 namespace halix::ui {
 
-// One notification bar: the icon and the text on the notification's colour.
+class MessageLabel;
+
+// One notification bar: the icon and the text on the notification's colour, in the language of
+// the moment.
 class Toast : public QWidget
 {
     Q_OBJECT
@@ -16,7 +19,7 @@ class Toast : public QWidget
 public:
     Toast(const Notification& notification, QWidget* window);
     QString text() const { return m_text; }
-    QColor color() const { return m_color; }
+    QColor color() const { return m_notification.color; }
     // 500 wide, centred, 32 above the bottom edge of its window.
     void place();
     // Shows the toast on `window` instead.
@@ -30,8 +33,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Shows the notification's text as the language now reads it.
+    void showText();
+
+    Notification m_notification;
+    MessageLabel* m_label;
     QString m_text;
-    QColor m_color;
     QObject* m_follower;
 };
 

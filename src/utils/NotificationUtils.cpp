@@ -23,7 +23,7 @@ std::unique_ptr<NotificationPresenterHolder> makeDroppingPresenterHolder(state::
 void NotificationUtils::display(state::Container& container, const QColor& color, SVGIcon icon, const QString& key,
                                 const QStringList& values)
 {
-    const Notification notification{color, icon, key, Message::translated(key, values)};
+    const Notification notification{color, icon, key, values};
     // Keeps the presenter while it runs, should it replace itself.
     const std::shared_ptr<NotificationPresenter> presenter = container.get(notificationPresenterProvider).get();
     if (presenter)

@@ -12,17 +12,19 @@
 
 namespace halix {
 
-// One short feedback message: its colour, icon, translation key, and its translated text as a
-// message whose values are the records it names.
+// One short feedback message: its colour, icon, translation key and the records its text names
+// (for "$1", "$2"...). Its text is made in the language of the moment: one shown or waiting
+// while the language changes speaks the new one.
 struct Notification
 {
     QColor color;
     SVGIcon icon = SVGIcon::info;
     QString key;
-    Message message;
+    QStringList values;
 
+    Message message() const { return Message::translated(key, values); }
     // The whole text, records included.
-    QString text() const { return message.text(); }
+    QString text() const { return message().text(); }
 };
 
 // Shows notifications. The interface installs one that draws toasts; tests install a

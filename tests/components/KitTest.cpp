@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
+#include "components/AppTheme.h"
 #include "components/Buttons.h"
+#include "components/MessageLabel.h"
 #include "components/OrvoContainer.h"
 #include "components/OrvoDialog.h"
 #include "components/OrvoForm.h"
@@ -8,6 +10,7 @@
 #include "components/OrvoRadialGauge.h"
 #include "components/OverlayMask.h"
 #include "components/Toasts.h"
+#include "i18n/Translation.h"
 #include "support/ConsoleCapture.h"
 #include "support/NotificationRecorder.h"
 
@@ -436,6 +439,42 @@ TEST(Toasts, ShowOneAfterAnother)
         [&] { return presenter->current() && presenter->current()->color() == QColor::fromRgba(kColorError); }, 2000));
     EXPECT_EQ(presenter->waiting(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->current() == nullptr; }, 2000));
+}
+
+// A language change while one toast shows and another waits: both speak the new language, the
+// records they name kept.
+TEST(Toasts, ShownAndWaitingOnesSpeakTheLanguageOfTheMoment)
+{
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+    followInterfaceLanguage();
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    state::Container container;
+    auto presenter = std::make_shared<ToastPresenter>(&window, 300);
+    container.override(notificationPresenterProvider, [presenter](state::Container&) {
+        return std::make_unique<NotificationPresenterHolder>(presenter);
+    });
+    const QString fileKey = QStringLiteral("notifications.error.file_unreadable");
+    const QStringList file{QStringLiteral("annonce.mp3")};
+    NotificationUtils::displayCreateSuccess(container);
+    NotificationUtils::displayError(container, fileKey, file);
+    const QString englishCreated = Message::translated(QStringLiteral("notifications.success.create"), {}).text();
+
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("de")));
+    const auto shows = [&](const Message& expected) {
+        Toast* toast = presenter->current();
+        auto* label = toast ? toast->findChild<MessageLabel*>() : nullptr;
+        return label && label->message() == expected && toast->text() == expected.text();
+    };
+    const Message created = Message::translated(QStringLiteral("notifications.success.create"), {});
+    EXPECT_NE(created.text(), englishCreated);
+    EXPECT_TRUE(shows(created)) << presenter->current()->text().toStdString();
+    const Message unreadable = Message::translated(fileKey, file);
+    EXPECT_TRUE(unreadable.text().contains(file.first()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(unreadable); }, 3000))
+        << (presenter->current() ? presenter->current()->text().toStdString() : "no toast");
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
 }
 
 } // namespace
