@@ -416,16 +416,28 @@ TEST(RadialGauge, NeedleMovesToANewValueOverOneSecond)
     EXPECT_EQ(gauge.value(), 90);
 }
 
+// A shown window whose container's notifications show as its toasts, each for `displayMs`.
+struct ToastWindow
+{
+    ToastWindow(int width, int displayMs) : presenter(std::make_shared<ToastPresenter>(&window, displayMs))
+    {
+        window.resize(width, 800);
+        window.show();
+        container.override(notificationPresenterProvider, [presenter = presenter](state::Container&) {
+            return std::make_unique<NotificationPresenterHolder>(presenter);
+        });
+    }
+
+    QWidget window;
+    state::Container container;
+    std::shared_ptr<ToastPresenter> presenter;
+};
+
 TEST(Toasts, ShowOneAfterAnother)
 {
-    QWidget window;
-    window.resize(1500, 800);
-    window.show();
-    state::Container container;
-    auto presenter = std::make_shared<ToastPresenter>(&window, 200);
-    container.override(notificationPresenterProvider, [presenter](state::Container&) {
-        return std::make_unique<NotificationPresenterHolder>(presenter);
-    });
+    ToastWindow shown(1500, 200);
+    state::Container& container = shown.container;
+    const std::shared_ptr<ToastPresenter>& presenter = shown.presenter;
     NotificationUtils::displaySuccess(container, QStringLiteral("notifications.success.save"));
     NotificationUtils::displayError(container);
     ASSERT_NE(presenter->current(), nullptr);
@@ -447,14 +459,9 @@ TEST(Toasts, ShownAndWaitingOnesSpeakTheLanguageOfTheMoment)
 {
     ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
     followInterfaceLanguage();
-    QWidget window;
-    window.resize(1280, 800);
-    window.show();
-    state::Container container;
-    auto presenter = std::make_shared<ToastPresenter>(&window, 300);
-    container.override(notificationPresenterProvider, [presenter](state::Container&) {
-        return std::make_unique<NotificationPresenterHolder>(presenter);
-    });
+    ToastWindow shown(1280, 300);
+    state::Container& container = shown.container;
+    const std::shared_ptr<ToastPresenter>& presenter = shown.presenter;
     const QString fileKey = QStringLiteral("notifications.error.file_unreadable");
     const QStringList file{QStringLiteral("annonce.mp3")};
     NotificationUtils::displayCreateSuccess(container);
