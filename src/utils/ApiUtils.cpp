@@ -236,12 +236,14 @@ void ApiUtils::handleResponse(int status, const QString& body, bool firstTry)
 {
     if (status < 400)
         return;
+    // Every refusal is read as one stream, and its body is printed here only: the lines that
+    // report the failure after this one name its status.
     if (status == 401 && firstTry) {
-        Console::write(QStringLiteral("error 401 - "), body);
+        Console::writeFailure(Console::kHttpErrors, QStringLiteral("error 401 - "), body, QStringLiteral("error 401"));
         throw ApiError(kRefreshMark);
     }
     const QString head = QStringLiteral("Error %1 - ").arg(status);
-    Console::write(head, body);
+    Console::writeFailure(Console::kHttpErrors, head, body, QStringLiteral("Error %1").arg(status));
     throw ApiError(head + body);
 }
 

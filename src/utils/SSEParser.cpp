@@ -121,7 +121,7 @@ void SSEParser::writeUnknownLine(SSEModel* event)
                               data.mid(m_unknownLineAt, examined);
         event->withheld = SecretMask(SessionSecrets::all()).withholds(whole, Console::kMaxLineChars);
     }
-    Console::write(QStringLiteral("SSEClient error 0 : "),
+    Console::write(Console::kEventStream, QStringLiteral("SSEClient error 0 : "),
                    event && event->withheld ? SecretMask::withheldText(line.size()) : line);
 }
 

@@ -700,8 +700,9 @@ QByteArray jsonStringsJoined(const QByteArray& text, qsizetype)
 struct SecretForm
 {
     QByteArray (*decode)(const QByteArray& text, qsizetype shortest);
-    // What a reader does to the text: remove one level of quoting, or decode it.
-    enum Step { unquoting, decoding } step;
+    // What a reader does to the text: remove one level of quoting, decode it character by
+    // character, or unpack its bits.
+    enum Step { unquoting, decoding, unpacking } step;
 };
 
 const SecretForm kSecretForms[] = {
@@ -711,13 +712,13 @@ const SecretForm kSecretForms[] = {
     {jsonUnescaped, SecretForm::unquoting},
     // Base64, standard or url-safe alphabet
     {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase64); },
-     SecretForm::decoding},
+     SecretForm::unpacking},
     // Base32
     {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kBase32); },
-     SecretForm::decoding},
+     SecretForm::unpacking},
     // hex
     {[](const QByteArray& text, qsizetype shortest) { return runsDecoded(text, shortest, kHex); },
-     SecretForm::decoding},
+     SecretForm::unpacking},
     // hex bytes apart, or written 0x64
     {hexListsDecoded, SecretForm::decoding},
     // percent-encoding
@@ -774,26 +775,40 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c.isMark();
 }
 
-// `text` with each `secret` that stands there as a whole token (no letter or digit runs on into
-// it) masked.
-void maskWholeTokens(QString& text, const QString& secret)
+using Span = std::pair<qsizetype, qsizetype>;
+
+// Where `sought` stands in `read` (`text` read without case, character for character), as a
+// whole token of `text` (no letter or digit runs on into it) where `wholeOnly`.
+void addSpans(QList<Span>& spans, const QString& text, const QString& read, const QString& sought, bool wholeOnly)
 {
+    for (qsizetype at = read.indexOf(sought); at >= 0; at = read.indexOf(sought, at + 1)) {
+        const qsizetype end = at + sought.size();
+        if (wholeOnly && ((at > 0 && isWordChar(text.at(at - 1)) && isWordChar(text.at(at))) ||
+                          (end < text.size() && isWordChar(text.at(end)) && isWordChar(text.at(end - 1)))))
+            continue;
+        spans.append({at, end});
+    }
+}
+
+// `text` with each span masked, spans that overlap as one.
+QString withSpansMasked(const QString& text, QList<Span> spans)
+{
+    if (spans.isEmpty())
+        return text;
+    std::sort(spans.begin(), spans.end());
     QString out;
     qsizetype copied = 0;
-    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
-        const qsizetype end = at + secret.size();
-        if ((at > 0 && isWordChar(text.at(at - 1)) && isWordChar(secret.front())) ||
-            (end < text.size() && isWordChar(text.at(end)) && isWordChar(secret.back())))
-            continue;
-        out += QStringView(text).mid(copied, at - copied);
+    for (qsizetype i = 0; i < spans.size();) {
+        const qsizetype start = spans.at(i).first;
+        qsizetype end = spans.at(i).second;
+        for (++i; i < spans.size() && spans.at(i).first < end; ++i)
+            end = std::max(end, spans.at(i).second);
+        out += QStringView(text).mid(copied, start - copied);
         out += SecretMask::kMask;
         copied = end;
-        at = end - 1;
     }
-    if (copied == 0)
-        return;
     out += QStringView(text).mid(copied);
-    text = std::move(out);
+    return out;
 }
 
 } // namespace
@@ -857,8 +872,10 @@ void SecretMask::mask(json::Json& value) const
     } else if (value.is_array()) {
         for (auto& element : value)
             mask(element);
-    } else if (value.is_string()) {
-        const QString text = json::toQString(value.get_ref<const std::string&>());
+    } else if (value.is_string() || value.is_number()) {
+        // A number that holds a secret is shown as the text it becomes masked.
+        const QString text = value.is_string() ? json::toQString(value.get_ref<const std::string&>())
+                                               : QString::fromUtf8(json::dump(value));
         if (m_values.contains(text)) {
             value = kMask.toStdString();
             return;
@@ -872,24 +889,31 @@ void SecretMask::mask(json::Json& value) const
 QString SecretMask::maskedText(QString text) const
 {
     text = maskKeyedValues(text);
+    // Masked where it is found: in any case, look-alike letters read as Latin ones, a long secret
+    // from any SecretPatterns::kSliceChars of it in a row.
+    QList<Span> spans;
+    QString read;
     for (const QString& secret : m_values) {
-        if (secret.size() < kMinInnerSecretChars)
+        if (secret.size() < kMinInnerSecretChars || text.size() < secret.size())
             continue;
+        if (read.isNull())
+            read = SecretPatterns::caselessInPlace(text);
         // as it stands, and as it stands inside a JSON string
         const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
         const QString escaped = quoted.mid(1, quoted.size() - 2);
         const bool wholeOnly = secret.size() < SecretPatterns::kMinFreeChars || m_wholeOnly.contains(secret);
-        const auto maskWritten = [&](const QString& written) {
-            if (wholeOnly)
-                maskWholeTokens(text, written);
-            else
-                text.replace(written, kMask);
-        };
-        maskWritten(secret);
+        const QString sought = SecretPatterns::caselessInPlace(secret);
+        addSpans(spans, text, read, sought, wholeOnly);
         if (escaped != secret)
-            maskWritten(escaped);
+            addSpans(spans, text, read, SecretPatterns::caselessInPlace(escaped), wholeOnly);
+        if (wholeOnly)
+            continue;
+        constexpr qsizetype kSlice = SecretPatterns::kSliceChars;
+        for (qsizetype at = 0; at + kSlice <= sought.size(); ++at)
+            if (!sought.at(at).isLowSurrogate() && !sought.at(at + kSlice - 1).isHighSurrogate())
+                addSpans(spans, text, read, sought.mid(at, kSlice), false);
     }
-    return text;
+    return withSpansMasked(text, std::move(spans));
 }
 
 json::Json SecretMask::masked(json::Json value) const
@@ -927,19 +951,9 @@ QString SecretMask::body(const QByteArray& bytes) const
     return text;
 }
 
-bool SecretMask::withholds(const QString& text, qsizetype shownChars) const
+bool SecretMask::withholds(QStringView text, qsizetype shownChars) const
 {
-    return reveals(maskedText(text.left(shownChars + kSecretReach)));
-}
-
-QString SecretMask::shownText(const QString& text, qsizetype shownChars) const
-{
-    // The head examined is masked once, for the check and for what is shown.
-    const qsizetype examined = shownChars + kSecretReach;
-    const QString head = maskedText(text.left(examined));
-    if (reveals(head))
-        return withheldText(text.size());
-    return text.size() <= examined ? head : head + text.mid(examined);
+    return reveals(maskedText(text.left(shownChars + kSecretReach).toString()));
 }
 
 QString SecretMask::withheldText(qsizetype characters)
@@ -957,14 +971,16 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
     // Decoded bytes hold short strings by chance: only longer forms are looked for in them.
     const qsizetype shortestForm = patterns->shortestBytes(minChars, false);
     const qsizetype shortestDecoded = patterns->shortestBytes(minChars, true);
+    using Read = SecretPatterns::Reading;
     struct Reading
     {
         QByteArray text;
         int chain;
         int quotes;
+        bool unpacked;
     };
-    QList<Reading> readings{{text.normalized(QString::NormalizationForm_C).toUtf8(), 0, 0}};
-    if (patterns->foundIn(readings.first().text, minChars, false))
+    QList<Reading> readings{{text.normalized(QString::NormalizationForm_C).toUtf8(), 0, 0, false}};
+    if (patterns->foundIn(readings.first().text, minChars, Read::asItStands))
         return true;
     // Each text read is searched again in every form, breadth first, while the budget lasts; a
     // text past it is withheld, as unread.
@@ -972,27 +988,29 @@ bool SecretMask::reveals(const QString& text, qsizetype minChars) const
     for (qsizetype next = 0; next < readings.size(); ++next) {
         const Reading reading = std::exchange(readings[next], {});
         for (const SecretForm& form : kSecretForms) {
-            const int chain = reading.chain + (form.step == SecretForm::decoding ? 1 : 0);
+            const int chain = reading.chain + (form.step == SecretForm::unquoting ? 0 : 1);
             const int quotes = reading.quotes + (form.step == SecretForm::unquoting ? 1 : 0);
+            const bool unpacked = reading.unpacked || form.step == SecretForm::unpacking;
+            const Read read = unpacked ? Read::unpacked : chain > 0 ? Read::decoded : Read::asItStands;
             const qsizetype shortest = chain > 0 ? shortestDecoded : shortestForm;
-            const QByteArray read = form.decode(reading.text, shortest);
-            if (read.isNull())
+            const QByteArray decoded = form.decode(reading.text, shortest);
+            if (decoded.isNull())
                 continue;
             // Read as UTF-16 too, but not read further: its bytes are those of the stretches.
-            if (form.step == SecretForm::decoding && read.contains('\0') &&
-                patterns->foundIn(utf16Stretches(read, shortest), minChars, true))
+            if (form.step != SecretForm::unquoting && decoded.contains('\0') &&
+                patterns->foundIn(utf16Stretches(decoded, shortest), minChars, read))
                 return true;
-            QByteArray further = textStretches(read, shortest);
+            QByteArray further = textStretches(decoded, shortest);
             if (further.isEmpty())
                 continue;
-            if (patterns->foundIn(further, minChars, chain > 0))
+            if (patterns->foundIn(further, minChars, read))
                 return true;
             if (chain >= kMaxChain || quotes >= SecretPatterns::kQuotingLevels)
                 continue;
             if (further.size() > budget)
                 return true;
             budget -= further.size();
-            readings.append({std::move(further), chain, quotes});
+            readings.append({std::move(further), chain, quotes, unpacked});
         }
     }
     return false;

@@ -57,13 +57,10 @@ public:
     // within it is looked for.
     static constexpr qsizetype kSecretReach = 4096;
 
-    // A text as a console line may show it: masked as by maskedText(), or withheld whole when
-    // a secret still stands in it in any form (see withholds()).
-    QString shownText(const QString& text, qsizetype shownChars) const;
     // Whether a secret still stands in `text` in any form once masked (see reveals()). Of a
     // text longer than `shownChars` (the console's cut), only that head and kSecretReach beyond
     // it are examined.
-    bool withholds(const QString& text, qsizetype shownChars) const;
+    bool withholds(QStringView text, qsizetype shownChars) const;
     // What stands for a withheld text.
     static QString withheldText(qsizetype characters);
     // Whether one of this mask's secrets of at least `minChars` characters stands in `text` in a

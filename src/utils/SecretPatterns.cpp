@@ -615,6 +615,27 @@ bool standsAlone(QByteArrayView text, qsizetype start, qsizetype end)
 
 } // namespace
 
+QString SecretPatterns::caselessInPlace(QStringView text)
+{
+    QString out = text.toString();
+    for (qsizetype at = 0; at < out.size(); ++at) {
+        const QChar c = out.at(at);
+        if (c.isHighSurrogate() && at + 1 < out.size() && out.at(at + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, out.at(at + 1)));
+            if (QChar::requiresSurrogates(folded)) {
+                out[at] = QChar(QChar::highSurrogate(folded));
+                out[at + 1] = QChar(QChar::lowSurrogate(folded));
+            }
+            ++at;
+            continue;
+        }
+        const QChar folded = c.toCaseFolded();
+        const char latin = lookAlike(folded.unicode());
+        out[at] = latin ? QChar(QLatin1Char(latin)) : folded;
+    }
+    return out;
+}
+
 std::shared_ptr<const SecretPatterns> SecretPatterns::of(const QStringList& secrets, const QStringList& wholeOnly)
 {
     // The last few sets of secrets: the sessions' and a request's.
@@ -689,7 +710,7 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
             if (written.caseless && !derived)
                 foldedForms.emplace_back(caselessOrItself(written.bytes), quint32(m_forms.size()));
             add(written.caseless ? caselessForms : exact, bytes,
-                {chars, 0, derived, whole || shortForm, wholeInDecoded, digits, false});
+                {chars, 0, derived, whole || shortForm, wholeInDecoded, digits, false, false});
         };
         // The secret as it is: in a decoded text, a short one is found anywhere only in its case.
         for (const QByteArray& bytes : {asItIs, decomposed, foldedSecret}) {
@@ -736,8 +757,9 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
                 continue;
             seenSkeletons.insert({letters, form.caseless});
             const bool bounded = whole || charsOf(letters) < kMinFreeChars;
+            const bool number = std::all_of(letters.begin(), letters.end(), isDigit);
             add(form.caseless ? caselessSkeletons : skeletons, letters,
-                {chars, 0, true, bounded, bounded, false, true});
+                {chars, 0, true, bounded, bounded, false, true, number});
         }
     }
     // A text is searched in lower case (its ASCII letters) for all the forms at once: those read
@@ -770,9 +792,10 @@ bool SecretPatterns::accepts(const Form& form, qsizetype minChars, bool decoded)
            !(decoded && (form.skeleton || (form.derived && form.bytes < kMinDecodedFormBytes)));
 }
 
-bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, Reading reading,
                                   QByteArrayView cased) const
 {
+    const bool decoded = reading != Reading::asItStands;
     return search.find(text, [&](const PatternSearch::Match& match) {
         const Form& form = m_forms[match.tag];
         const QByteArray* inCase = cased.isNull() ? nullptr : &m_casedBytes[match.tag];
@@ -780,29 +803,42 @@ bool SecretPatterns::foundExactly(const PatternSearch& search, QByteArrayView te
                (!inCase || inCase->isEmpty() || cased.sliced(match.start, match.end - match.start) == *inCase) &&
                !(form.digitBounded && ((match.start > 0 && isDigit(text.at(match.start - 1))) ||
                                        (match.end < text.size() && isDigit(text.at(match.end))))) &&
-               !((decoded ? form.wholeInDecoded : form.wholeOnly) && !standsAlone(text, match.start, match.end));
+               !((reading == Reading::unpacked ? form.wholeInDecoded : form.wholeOnly) &&
+                 !standsAlone(text, match.start, match.end));
     });
 }
 
 bool SecretPatterns::foundInSkeleton(const PatternSearch& search, QByteArrayView letters, QByteArrayView glued,
                                      qsizetype minChars) const
 {
+    // A digit apart from the one before it, where either stands in a number of its own.
+    const auto cutsANumber = [&](qsizetype at) {
+        return !glued.at(at) && isDigit(letters.at(at - 1)) && isDigit(letters.at(at)) &&
+               ((glued.at(at - 1) && isDigit(letters.at(at - 2))) ||
+                (at + 1 < letters.size() && glued.at(at + 1) && isDigit(letters.at(at + 1))));
+    };
     return search.find(letters, [&](const PatternSearch::Match& match) {
         const Form& form = m_forms[match.tag];
-        return accepts(form, minChars, false) && !(form.wholeOnly && (glued.at(match.start) || glued.at(match.end)));
+        if (!accepts(form, minChars, false) || (form.wholeOnly && (glued.at(match.start) || glued.at(match.end))))
+            return false;
+        for (qsizetype at = match.start + 1; form.number && at < match.end; ++at)
+            if (cutsANumber(at))
+                return false;
+        return true;
     });
 }
 
-bool SecretPatterns::foundIn(QByteArrayView text, qsizetype minChars, bool decoded) const
+bool SecretPatterns::foundIn(QByteArrayView text, qsizetype minChars, Reading reading) const
 {
+    const bool decoded = reading != Reading::asItStands;
     // Each reading of the text is searched for the forms read as they are, and, read without
     // case, for the forms read so.
     const auto foundInReading = [&](QByteArrayView read, QByteArrayView withoutCase) {
         if (isAscii(read))
-            return foundExactly(m_anyCase, withoutCase, minChars, decoded, read);
+            return foundExactly(m_anyCase, withoutCase, minChars, reading, read);
         const QByteArray lower = asciiLower(read.toByteArray());
-        return foundExactly(m_anyCase, lower, minChars, decoded, read) ||
-               foundExactly(m_folded, withoutCase, minChars, decoded);
+        return foundExactly(m_anyCase, lower, minChars, reading, read) ||
+               foundExactly(m_folded, withoutCase, minChars, reading);
     };
     const auto orItself = [](const QByteArray& read, QByteArrayView text) {
         return read.isNull() ? text : QByteArrayView(read);

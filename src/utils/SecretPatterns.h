@@ -29,7 +29,9 @@ namespace halix {
 // case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
 // kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
 // found only as a whole token, are found only where they stand apart from the letters and digits
-// around them.
+// around them, in a text as it stands and in one decoded character by character; in one unpacked
+// from bits, the secret as it is in its own case is found anywhere. A skeleton of digits is never
+// read across a separator that cuts a number in two (19:37 holds no 1937).
 class SecretPatterns
 {
 public:
@@ -54,12 +56,28 @@ public:
     // characters, are found only where they stand apart from the letters and digits around them.
     static constexpr qsizetype kMinFreeChars = 8;
 
+    // How a text was read from the text a reader sees.
+    enum class Reading {
+        // as it stands, or with a level of quoting removed
+        asItStands,
+        // decoded character by character (escapes, references): a token keeps its bounds
+        decoded,
+        // unpacked from bits (Base64, Base32, hex), or read on from such a text: a secret may
+        // stand anywhere among the bytes around it
+        unpacked,
+    };
+
     // The fewest bytes a form of a secret of at least `minChars` characters looked for in a text
     // (`decoded` from another, or not) takes; 0 when there is none.
     qsizetype shortestBytes(qsizetype minChars, bool decoded) const;
     // Whether a form of one of the secrets of at least `minChars` characters stands in `text`
-    // (UTF-8); `decoded`: the text was decoded from another.
-    bool foundIn(QByteArrayView text, qsizetype minChars, bool decoded) const;
+    // (UTF-8), read from the text a reader sees as `reading` says.
+    bool foundIn(QByteArrayView text, qsizetype minChars, Reading reading) const;
+
+    // `text` read without case as the secrets are looked for: each character case-folded, its
+    // Cyrillic and Greek look-alikes read as the Latin letters they look like. A character whose
+    // folding takes another length stays as it is: each keeps its place.
+    static QString caselessInPlace(QStringView text);
 
 private:
     struct Form
@@ -71,13 +89,14 @@ private:
         bool wholeInDecoded; // so in a decoded text too
         bool digitBounded;   // found only between other characters than digits
         bool skeleton;       // looked for in the skeleton of a text
+        bool number;         // a skeleton of digits only, never read across a number cut in two
     };
 
     void add(std::vector<std::pair<QByteArray, quint32>>& patterns, const QByteArray& bytes, Form form);
     bool accepts(const Form& form, qsizetype minChars, bool decoded) const;
     // `cased`: the text before its ASCII letters were put in lower case, against which a form read
     // in its case found in `text` is checked; null when `search` holds no such form.
-    bool foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, bool decoded,
+    bool foundExactly(const PatternSearch& search, QByteArrayView text, qsizetype minChars, Reading reading,
                       QByteArrayView cased = {}) const;
     // `letters`: a text's letters and digits; `glued`: for each of their bytes, and one more for the
     // end, whether it goes on from a letter or digit before it.

@@ -457,12 +457,18 @@ TEST_P(EncodedSecret, IsNeverPrinted)
     const QString lines = showHidden(container, form, secret);
     // Masked where it stands when long enough: as it is (also where its form keeps it whole, as
     // form-encoding keeps letters and digits) or in a JSON body that a JSON reader decodes;
-    // otherwise withheld whole.
+    // otherwise withheld whole. Where the form keeps pieces of it long enough to be found alone,
+    // those are masked, and the line is withheld when the rest still reveals it.
     const bool standsAsItIs = form.contains(secret.value);
     const bool unescapedByTheReader = readAsJson(container) && encoding.form == Form::escaped;
     const bool masked =
         secret.value.size() >= SecretMask::kMinInnerSecretChars && (standsAsItIs || unescapedByTheReader);
-    if (!masked) {
+    if (!masked && holdsAPieceOf(form, secret.value)) {
+        EXPECT_TRUE(lines.contains(QStringLiteral("withheld")) ||
+                    lines.contains(QStringLiteral("bad password for admin: ****")))
+            << lines.toStdString();
+        EXPECT_FALSE(holdsAPieceOf(lines, secret.value)) << lines.toStdString();
+    } else if (!masked) {
         EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
         EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();
     } else {
@@ -560,7 +566,17 @@ class GlanceSecret : public SecretShowing, public testing::WithParamInterface<Gl
 TEST_P(GlanceSecret, IsNeverPrinted)
 {
     const auto& [form, container, secret] = GetParam();
-    const QString lines = showHidden(container, form.write(secret.value), secret);
+    const QString written = form.write(secret.value);
+    const QString lines = showHidden(container, written, secret);
+    EXPECT_FALSE(holdsAPieceOf(lines, secret.value)) << lines.toStdString();
+    // Pieces long enough to be found alone are masked where they stand, and the line withheld when
+    // the rest still reveals the secret; otherwise the whole is withheld.
+    if (holdsAPieceOf(written, secret.value)) {
+        EXPECT_TRUE(lines.contains(QStringLiteral("withheld")) ||
+                    lines.contains(QStringLiteral("bad password for admin: ****")))
+            << lines.toStdString();
+        return;
+    }
     EXPECT_TRUE(lines.contains(QStringLiteral("withheld"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("bad password"))) << lines.toStdString();
     // Nor the second half of a cut secret on a line of its own.

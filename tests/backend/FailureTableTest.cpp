@@ -114,7 +114,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return getParams(e, true); },
          "APIUtils (pbx/getPbxParams): Error 400 - bad",
          false,
-         {"Error 400 - bad", "APIUtils (pbx/getPbxParams): Error 400 - bad"},
+         {"Error 400 - bad", "APIUtils (pbx/getPbxParams): Error 400"},
          {},
          nullptr},
         {"status_500_on_post",
@@ -148,7 +148,7 @@ const std::vector<Row>& rows()
          },
          "APIUtils (): Error 503 - down",
          false,
-         {"APIUtils (): Error 503 - down"},
+         {"Error 503 - down", "APIUtils (): Error 503"},
          {},
          nullptr},
         {"no_connection",
@@ -462,7 +462,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
          {},
          false,
-         {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): Error 500 - boom"},
+         {"Erreur lors de initPbxConfig() APIUtils (pbx/getPbxConfig/0): Error 500"},
          "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
@@ -473,7 +473,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
          {},
          false,
-         {"APIUtils (pbx/getPbxParams): Error 500 - boom"},
+         {"APIUtils (pbx/getPbxParams): Error 500"},
          {},
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
@@ -486,7 +486,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return e.login.login(e.domain, sample::kSiteUser, sample::kSitePassword, false); },
          {},
          false,
-         {"APIUtils (pbx/getPbxSdas): Error 500 - boom"},
+         {"APIUtils (pbx/getPbxSdas): Error 500"},
          {},
          noSession},
         {"company_data_load_fails",
@@ -494,7 +494,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return e.login.login(e.domain, sample::kCompanyUser, sample::kCompanyPassword, false); },
          {},
          false,
-         {"APIUtils (admin/getTreeWithCount): Error 500 - boom"},
+         {"APIUtils (admin/getTreeWithCount): Error 500"},
          {},
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
@@ -508,7 +508,7 @@ const std::vector<Row>& rows()
          [](Env& e) { return e.login.pickSiteAndInitPbx(e.login.companyState()->token, sample::kSiteSandbox); },
          {},
          false,
-         {"Erreur lors de getPbxToken() APIUtils (admin/createPbxToken/sbx-site-paris): Error 500 - boom"},
+         {"Erreur lors de getPbxToken() APIUtils (admin/createPbxToken/sbx-site-paris): Error 500"},
          "notifications.error.authentication",
          [](Env& e, const ConsoleCapture&) {
              EXPECT_TRUE(e.login.isCompanyLoggedIn());

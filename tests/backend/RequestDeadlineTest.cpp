@@ -106,7 +106,10 @@ TEST_P(RequestDeadline, EndsATricklingAnswer)
         EXPECT_EQ(failure.value_or(QString()), c.failure);
     }
     if (!c.failure.isEmpty()) {
-        EXPECT_TRUE(console.contains(c.failure));
+        // An error answer's body is written once, with its status; the request's line names the
+        // status alone.
+        EXPECT_TRUE(console.contains(c.prefix ? c.failure.section(QStringLiteral(" - "), 0, 0) : c.failure))
+            << console.all().toStdString();
     }
     EXPECT_EQ(server.requestsTo(api(c.path)).size(), 1); // never sent again
 }

@@ -155,9 +155,10 @@ TEST(SSEParser, DataLineLongerThanTheLineCapIsOneEvent)
 // the event, whichever comes first; a line without one is written as it is.
 TEST(SSEParser, UnknownLineIsReadWithItsEvent)
 {
-    const QString token = QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c");
+    // Halves too short to be found alone.
+    const QString password = QStringLiteral("Qx7-pass-Word-9fZk2L");
     const int owner = 0;
-    SessionSecrets::set(&owner, {token});
+    SessionSecrets::set(&owner, {password});
     struct Case
     {
         const char* name;
@@ -165,10 +166,9 @@ TEST(SSEParser, UnknownLineIsReadWithItsEvent)
         bool withheld;
     };
     const Case cases[] = {
-        {"secret_cut_before_the_line",
-         "data: {\"answer\": \"key 2497fb0be64a464ef94d1850\nbb2a1de96fa1ec2bce98267c\"}\n\n", true},
-        {"secret_cut_after_the_line", "id: 1\n2497fb0be64a464ef94d1850\ndata: bb2a1de96fa1ec2bce98267c\n\n", true},
-        {"no_secret", "data: {\"answer\": \"key 2497fb0be64a\nbb2a1de96fa1ec\"}\n\n", false},
+        {"secret_cut_before_the_line", "data: {\"answer\": \"key Qx7-pass-W\nord-9fZk2L\"}\n\n", true},
+        {"secret_cut_after_the_line", "id: 1\nQx7-pass-W\ndata: ord-9fZk2L\n\n", true},
+        {"no_secret", "data: {\"answer\": \"key Qx7-pa\nord-9fZk\"}\n\n", false},
     };
     for (const Case& c : cases) {
         test::ConsoleCapture console;
@@ -180,8 +180,8 @@ TEST(SSEParser, UnknownLineIsReadWithItsEvent)
         const QString line = console.lines().first();
         EXPECT_TRUE(line.startsWith(QStringLiteral("SSEClient error 0 : "))) << c.name;
         EXPECT_EQ(line.contains(QStringLiteral("withheld")), c.withheld) << c.name << " " << line.toStdString();
-        EXPECT_FALSE(line.contains(QStringLiteral("bb2a1de96fa1ec2bce98267c"))) << c.name;
-        EXPECT_FALSE(line.contains(QStringLiteral("2497fb0be64a464ef94d1850"))) << c.name;
+        EXPECT_FALSE(line.contains(QStringLiteral("Qx7-pass-W"))) << c.name;
+        EXPECT_FALSE(line.contains(QStringLiteral("ord-9fZk2L"))) << c.name;
     }
     // A line whose event never completes is written when the stream ends.
     test::ConsoleCapture console;

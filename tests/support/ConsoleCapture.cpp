@@ -21,8 +21,11 @@ ConsoleCapture::ConsoleCapture()
     const QMutexLocker lock(&activeMutex);
     m_outer = active;
     m_previous = qInstallMessageHandler(&ConsoleCapture::handle);
-    if (!m_outer)
+    if (!m_outer) {
         original = m_previous;
+        // What the lines written before showed does not judge the lines captured.
+        Console::startAnew();
+    }
     active = this;
 }
 

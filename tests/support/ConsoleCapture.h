@@ -13,7 +13,8 @@ namespace halix::test {
 // Collects the console lines written while it lives, in place of standard error: it installs
 // a Qt message handler that keeps the messages of the console's logging category (their text
 // only) and passes every other message on. The innermost living capture gets the lines; the
-// previous handler comes back when it goes.
+// previous handler comes back when it goes. The outermost capture starts with the console
+// judging lines anew (Console::startAnew).
 class ConsoleCapture
 {
 public:

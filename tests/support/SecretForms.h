@@ -20,6 +20,16 @@ inline QString apart(const QString& secret, const QString& between)
     return characters.join(between);
 }
 
+// Whether `text` holds `chars` characters of `secret` in a row, in any case: enough of a long
+// secret for a reader to find it, so that the console masks them where they stand.
+inline bool holdsAPieceOf(const QString& text, const QString& secret, qsizetype chars = 16)
+{
+    for (qsizetype at = 0; at + chars <= secret.size(); ++at)
+        if (text.contains(secret.mid(at, chars), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // The secret cut in two halves, `between` them.
 inline QString cutInTwo(const QString& secret, const QString& between)
 {

@@ -165,7 +165,6 @@ TEST(Console, LinesRepeatingALiveSecretEncodedAreWithheld)
 TEST(Console, ALineCompletingASecretCutAcrossItsSourcesLinesIsWithheld)
 {
     const QString secret = QStringLiteral("s3cr3t-pw");
-    static_assert(Console::kWindowLines >= 8);
     const int owner = 0;
     SessionSecrets::set(&owner, {secret});
     const QString a = QStringLiteral("A: ");
@@ -186,7 +185,7 @@ TEST(Console, ALineCompletingASecretCutAcrossItsSourcesLinesIsWithheld)
     };
     for (const Case& c : cases) {
         test::ConsoleCapture console;
-        // A withheld line starts its source's window anew.
+        // A withheld line leaves its source's window as it was.
         Console::write(a, secret);
         Console::write(b, secret);
         for (const auto& [head, text] : c.lines)

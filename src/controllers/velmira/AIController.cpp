@@ -152,6 +152,20 @@ QCoro::Task<> readOnWorker(state::Container* root, QPointer<SSESubscription> liv
     FreedMemory::giveBack();
 }
 
+const QString kEventLineHead = QStringLiteral("Event data Data: ");
+
+// An event's data as its console line shows it: without the space that follows "data:" on the
+// wire and the line feed that ends its last line.
+QStringView shownData(const SSEModel& event)
+{
+    QStringView data = event.data;
+    if (data.startsWith(QLatin1Char(' ')))
+        data = data.sliced(1);
+    if (data.endsWith(QLatin1Char('\n')))
+        data.chop(1);
+    return data;
+}
+
 QString encoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -272,11 +286,13 @@ bool AIController::applyEvent(state::Container& container, const SSEModel& event
 {
     // Withheld when it repeats a secret, escaped or encoded, with a line of the event or with the
     // events written just before it.
+    // A peer writes the event: every secret of the sessions counts, however short.
     const auto dataLine = [&event] {
-        Console::write(QStringLiteral("Event data Data: "),
-                       event.withheld
-                           ? SecretMask::withheldText(event.data.size())
-                           : SecretMask(SessionSecrets::all()).shownText(event.data, Console::kMaxLineChars));
+        const QStringView data = shownData(event);
+        const bool withheld =
+            event.withheld || SecretMask(SessionSecrets::all()).withholds(data, Console::kMaxLineChars);
+        Console::write(Console::kEventStream, kEventLineHead,
+                       withheld ? QStringView(SecretMask::withheldText(event.data.size())) : data);
     };
     VelmiraDialplanResponse response;
     try {
@@ -295,7 +311,7 @@ bool AIController::applyEvent(state::Container& container, const SSEModel& event
         // The proposal may hold PINs: only its length goes to the console.
         VelmiraDialplanResponse shown = response;
         shown.answer = QStringLiteral("<%1 characters>").arg(response.answer.size());
-        Console::write(QStringLiteral("Event data Data: ") + QString::fromUtf8(json::dump(shown.toJson())));
+        Console::write(Console::kEventStream, kEventLineHead, QString::fromUtf8(json::dump(shown.toJson())));
     } else if (write) {
         dataLine();
     }
