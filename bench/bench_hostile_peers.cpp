@@ -2,6 +2,7 @@
 // what each costs the console in memory (growth of the peak resident size) and in interface
 // time (the longest the event loop was held at once), and what reaches the console. The
 // hostile server runs in a process of its own, so its memory and time are not counted.
+#include "AllocatedBytes.h"
 #include "ChildServer.h"
 #include "CrowdedDialplan.h"
 #include "PeakMemory.h"
@@ -18,6 +19,7 @@
 #include "utils/Console.h"
 #include "utils/FreedMemory.h"
 #include "utils/SSEClient.h"
+#include "utils/SessionSecrets.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -398,6 +400,49 @@ void BM_AssistantLargeMalformedEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AssistantLargeMalformedEvent)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The console line of an assistant event of 1 KiB, 64 KiB or 8 MiB (a progress event, a response
+// event, and one that is no assistant event), the event read before: the bytes the interface thread
+// allocates and the time it spends to print the line and act on the event. Neither grows with the
+// event: the line is cut before it is judged, and no path copies the event to print it.
+void BM_AssistantEventLine(benchmark::State& state)
+{
+    app();
+    state::Container container;
+    const qint64 size = state.range(0) * 1024;
+    const int kind = int(state.range(1));
+    QString data = kind == 2 ? QStringLiteral(R"({"messageType": 2, "answer": ")")
+                             : QStringLiteral(R"( {"messageType": %1, "answer": ")").arg(kind == 0 ? 1 : 2);
+    data += QString(size - data.size() - 40, QLatin1Char('a'));
+    if (kind != 2)
+        data += QStringLiteral(R"(", "dialplanName": "DialPlan1"})");
+    data += QLatin1Char('\n');
+    const SSEModel event{data};
+    const AIController::ReadEvent read = AIController::readEvent(data, QStringLiteral("DialPlan1"));
+    // A signed-in session's secrets, which every line is judged against.
+    const int session = 0;
+    SessionSecrets::set(&session,
+                        {QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c"), QStringLiteral("demo")});
+    Console::shown(QStringLiteral("the patterns of the secrets are made once"));
+    for (auto _ : state) {
+        ConsoleCount console;
+        QElapsedTimer clock;
+        clock.start();
+        allocation::AllocatedBytes allocated;
+        AIController::applyEvent(container, event, read, QStringLiteral("DialPlan1"), true);
+        state.counters["allocated_KiB"] = double(allocated.bytes()) / 1024.0;
+        state.counters["allocations"] = double(allocated.blocks());
+        state.counters["blocked_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["console_chars"] = double(ConsoleCount::chars);
+    }
+    state.counters["event_KiB"] = double(data.size()) / 1024.0;
+    SessionSecrets::set(&session, {});
+}
+BENCHMARK(BM_AssistantEventLine)
+    ->ArgsProduct({{1, 64, 8 * 1024}, {0, 1, 2}})
+    ->ArgNames({"KiB", "kind"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Processes that keep a core each busy while they live, as other programs of the machine would.
 class BusyLoops

@@ -66,6 +66,10 @@ std::optional<ChosenFileError> ChosenFile::changeError() const
                          QString::fromLocal8Bit(std::strerror(errno)));
     if (!FileStamp::of(info).differsFrom(m_stamp))
         return std::nullopt;
+    // A file with no name left was removed (or replaced) since: what its handle still reads is gone.
+    if (info.st_nlink == 0)
+        return fileError(QStringLiteral("notifications.error.file_changed"), m_path,
+                         QStringLiteral("removed since it was checked"));
     const QString why =
         QStringLiteral("changed since it was checked (%1 bytes, now %2)").arg(m_stamp.size).arg(info.st_size);
     if (info.st_size > m_maxBytes)

@@ -252,6 +252,9 @@ TEST_P(StreamPeerTest, HoldsLittleWritesLittleAndEndsOnlyWhenMostEventsAreUnusab
     processEvents();
     EXPECT_LE(console.lines().size() - linesBefore, kMaxStreamLines) << console.all().right(2000).toStdString();
     EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
+    // An event's line ends with it: no empty line follows.
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(line.endsWith(QLatin1Char('\n'))) << line.toStdString();
 }
 
 const qint64 kFloodEvents = 4 * kMiB / kProgress.size();
@@ -272,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Error subscribe : 100 of the stream's 100 events are not assistant events")},
         // A minute of one keep-alive every 50 ms, then an event.
         StreamPeer{"keep_alive_comments", QByteArray(": keep-alive\n\n").repeated(1200) + kProgress, 1, false,
-                   QStringLiteral("Event data Data: ") + QString::fromUtf8(kProgress.mid(5).chopped(2))}),
+                   // one space after the head, as the wire's "data: " has one
+                   QStringLiteral("Event data Data: ") + QString::fromUtf8(kProgress.mid(6).chopped(2))}),
     [](const testing::TestParamInfo<StreamPeer>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -142,3 +142,33 @@ TEST_F(LargeEventStreamTest, MemoryIsGivenBackAfterALargeProposal)
 
 } // namespace
 } // namespace halix::test
+
+namespace halix::test {
+namespace {
+
+// An event's reading counts the event's own text, held while it is read, in its budget, as a
+// document's reading counts its text: a tree that would fit the budget of the event's UTF-8 alone,
+// but not beside the event as received, is refused.
+TEST(AssistantEventReading, CountsTheEventsOwnTextInItsBudget)
+{
+    // Empty arrays take many times their text in the tree; the answer about its text.
+    std::optional<QString> withinAlone;
+    for (int arrays = 20000; arrays <= 200000 && !withinAlone; arrays += 5000) {
+        const QString data = QStringLiteral(R"({"messageType": 1, "answer": ")") + QString(200000, QLatin1Char('a')) +
+                             QStringLiteral(R"(", "dialplanName": "DialPlan1", "pad": [)") +
+                             QStringLiteral("[],").repeated(arrays) + QStringLiteral("[]]}");
+        const QByteArray utf8 = data.toUtf8();
+        const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
+        std::optional<json::ReadError> error;
+        if (json::tryParse(text, error).has_value() &&
+            !json::tryParse(text, error, std::size_t(data.size()) * sizeof(QChar)).has_value())
+            withinAlone = data;
+    }
+    ASSERT_TRUE(withinAlone.has_value());
+    const AIController::ReadEvent read = AIController::readEvent(*withinAlone, QStringLiteral("DialPlan1"));
+    EXPECT_TRUE(read.failure);
+    EXPECT_FALSE(read.response.has_value());
+}
+
+} // namespace
+} // namespace halix::test

@@ -13,6 +13,7 @@
 #include "controllers/velmira/AIController.h"
 #include "models/User.h"
 #include "utils/ApiUtils.h"
+#include "utils/Console.h"
 #include "utils/SecretMask.h"
 #include "utils/SessionSecrets.h"
 
@@ -733,7 +734,8 @@ std::vector<RowCase> rowCases()
     return cases;
 }
 
-class SecretOrWord : public SecretShowing, public testing::WithParamInterface<RowCase>
+// Sends what a peer writes through each carrier.
+class SecretCarriers : public SecretShowing
 {
 protected:
     // Sends the pieces through the carrier, the session holding its password and token; gives
@@ -781,6 +783,10 @@ protected:
     }
 };
 
+class SecretOrWord : public SecretCarriers, public testing::WithParamInterface<RowCase>
+{
+};
+
 // Every secret withheld or masked where it stands, whatever its case or letters, and whether it
 // comes whole or in pieces; every message that merely holds the letters of one shown whole.
 TEST_P(SecretOrWord, IsWithheldOrShownWhole)
@@ -818,6 +824,108 @@ INSTANTIATE_TEST_SUITE_P(Table, SecretOrWord, testing::ValuesIn(rowCases()),
                              return std::string(row.name) + "_" + row.secret.name + "_in_" +
                                     carrierName(std::get<1>(info.param));
                          });
+
+// What a harmless line shows: a secret found in it as a whole word, in any case, starred there
+// and the rest shown; a word or a number that merely holds a secret's letters or digits, whole.
+struct HarmlessRow
+{
+    const char* name;
+    Secret secret;
+    QString text;
+    QString shown;
+    // The whole answer body of the save's refusal, rather than its message.
+    bool wholeBody = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const HarmlessRow& r)
+{
+    return os << r.name;
+}
+
+const HarmlessRow kHarmlessRows[] = {
+    {"capitalised_word", kDemoPassword, QStringLiteral("Demo site: saving is disabled"),
+     QStringLiteral("**** site: saving is disabled")},
+    {"upper_case_host", kDemoPassword, QStringLiteral("DEMO.LOCAL unreachable"),
+     QStringLiteral("****.LOCAL unreachable")},
+    {"word_before_a_hyphen", kDemoPassword, QStringLiteral("Die Demo-Anlage ist schreibgeschützt"),
+     QStringLiteral("Die ****-Anlage ist schreibgeschützt")},
+    {"percent_encoded_longer_word", kDemoPassword, QStringLiteral("GET /x?site=demonstration%20site failed"),
+     QStringLiteral("GET /x?site=demonstration%20site failed")},
+    {"login_at_the_domain", kDemoPassword, QStringLiteral("Unknown login admin@demo.local"),
+     QStringLiteral("Unknown login admin@****.local")},
+    {"time_holding_the_code", kVoicemailCode, QStringLiteral("Backup at 19:37 failed"),
+     QStringLiteral("Backup at 19:37 failed")},
+    {"number_equal_to_the_code", kVoicemailCode, QStringLiteral(R"({"ext":1937})"), QStringLiteral(R"({"ext":"****"})"),
+     true},
+};
+
+using HarmlessCase = std::tuple<HarmlessRow, Carrier>;
+
+std::vector<HarmlessCase> harmlessCases()
+{
+    std::vector<HarmlessCase> cases;
+    for (const HarmlessRow& row : kHarmlessRows)
+        for (const Carrier carrier : kCarriers)
+            if (carriesSecret(carrier, row.secret) && (!row.wholeBody || carrier == Carrier::save))
+                cases.emplace_back(row, carrier);
+    return cases;
+}
+
+class HarmlessLine : public SecretCarriers, public testing::WithParamInterface<HarmlessCase>
+{
+};
+
+TEST_P(HarmlessLine, ShowsItsTextWithTheSecretStarredWhereItStandsWhole)
+{
+    const auto& [row, carrier] = GetParam();
+    SessionSecrets::set(this, {kDemoPassword.value, kHexToken});
+    ConsoleCapture console;
+    if (row.wholeBody) {
+        models::User::jsonFields(); // marks the voicemail code's key
+        server.respondOnce("POST", api("pbx/savePbxConfig"),
+                           FakeResponse::text(400, row.text.toUtf8(), "application/json"));
+        const json::Json document = json::parse(QByteArray(R"({"users": [{"name": "Accueil", "passVoicemail": ")") +
+                                                kVoicemailCode.value.toUtf8() + QByteArray(R"("}]})"));
+        failureOf(ApiUtils::post(domain(), QStringLiteral("pbx/savePbxConfig"),
+                                 ApiUtils::getAuthorizationHeader(kHexToken), document));
+    } else {
+        send(carrier, {row.text}, row.secret);
+    }
+    SessionSecrets::set(this, {});
+    EXPECT_TRUE(console.contains(row.shown)) << console.all().toStdString();
+    EXPECT_FALSE(console.contains(QStringLiteral("withheld"))) << console.all().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HarmlessLine, testing::ValuesIn(harmlessCases()),
+                         [](const testing::TestParamInfo<HarmlessCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_in_" +
+                                    carrierName(std::get<1>(info.param));
+                         });
+
+// A device of the supervision named after the site, and a login at its domain, written by the
+// console with the session's password starred where it stands whole.
+TEST(HarmlessConsoleLine, ShowsTheSessionsPasswordStarredWhereItStandsWhole)
+{
+    const int owner = 0;
+    SessionSecrets::set(&owner, {kDemoPassword.value, kHexToken});
+    const struct
+    {
+        QString line;
+        QString shown;
+    } rows[] = {
+        {QStringLiteral(R"(data: {"device": "SIP_DEMO_PARIS_1", "status": 6})"),
+         QStringLiteral(R"(data: {"device": "SIP_****_PARIS_1", "status": 6})")},
+        {QStringLiteral("Erreur lors de login() admin@demo.local"),
+         QStringLiteral("Erreur lors de login() admin@****.local")},
+        {QStringLiteral("This demonstration site"), QStringLiteral("This demonstration site")},
+    };
+    for (const auto& row : rows) {
+        ConsoleCapture console;
+        Console::write(row.line);
+        EXPECT_EQ(console.lines(), QStringList{row.shown});
+    }
+    SessionSecrets::set(&owner, {});
+}
 
 } // namespace
 } // namespace halix::test

@@ -186,6 +186,8 @@ TEST(ChosenFileOpen, NeverReadsWhatThePathHoldsAfter)
     EXPECT_TRUE(opened->readAll().isEmpty());
     ASSERT_TRUE(opened->refusal().has_value());
     EXPECT_EQ(opened->refusal()->key(), QStringLiteral("notifications.error.file_changed"));
+    // The console text says the file is gone, not that its size changed to the same size.
+    EXPECT_EQ(QString::fromUtf8(opened->refusal()->what()), path + QStringLiteral(": removed since it was checked"));
 }
 
 } // namespace

@@ -262,7 +262,8 @@ AIController::ReadEvent AIController::readEvent(const QString& data, const QStri
 {
     ReadEvent read;
     try {
-        json::Json tree = json::parse(data.toUtf8());
+        // The event's own text counts in the reading's budget, as a document's text does.
+        json::Json tree = json::parse(data.toUtf8(), std::size_t(data.size()) * sizeof(QChar));
         const json::TreeRelease release(tree);
         read.response = VelmiraDialplanResponse::fromJson(tree);
     } catch (...) {
@@ -271,7 +272,8 @@ AIController::ReadEvent AIController::readEvent(const QString& data, const QStri
     }
     if (VelmiraDialplanResponseTypeExtension::fromCode(read.response->messageType) ==
         VelmiraDialplanResponseType::DialplanCreationDone)
-        read.proposal = VelmiraController::readProposal(*read.response, dialplanName);
+        read.proposal =
+            VelmiraController::readProposal(*read.response, dialplanName, std::size_t(data.size()) * sizeof(QChar));
     return read;
 }
 

@@ -246,14 +246,15 @@ void VelmiraController::runErrorProcess(const QString& error)
 }
 
 VelmiraController::ProposalReading VelmiraController::readProposal(const VelmiraDialplanResponse& event,
-                                                                   const QString& requestedName)
+                                                                   const QString& requestedName, std::size_t alsoHeld)
 {
     const auto refuse = [](const QString& reason) { return ProposalReading{std::nullopt, reason}; };
     if (event.dialplanName != requestedName)
         return refuse(QStringLiteral("Velmira: proposal for another dialplan ignored"));
     Dialplan proposal;
     try {
-        json::Json tree = json::parse(event.answer.toUtf8());
+        json::Json tree =
+            json::parse(event.answer.toUtf8(), alsoHeld + std::size_t(event.answer.size()) * sizeof(QChar));
         const json::TreeRelease release(tree);
         proposal = Dialplan::fromJson(tree);
     } catch (const std::exception& e) {

@@ -45,7 +45,10 @@ public:
         std::optional<Dialplan> dialplan;
         QString refusal;
     };
-    static ProposalReading readProposal(const VelmiraDialplanResponse& event, const QString& requestedName);
+    // `alsoHeld`: the bytes its reader holds besides the event (the event's own text), counted in
+    // the reading's budget with the proposal's text.
+    static ProposalReading readProposal(const VelmiraDialplanResponse& event, const QString& requestedName,
+                                        std::size_t alsoHeld = 0);
     // Applies a finished proposal for the request about `requestedName`. False when it was
     // refused, with the reason written to the console when `write`.
     bool processDialplan(const VelmiraDialplanResponse& event, const QString& requestedName, bool write = true);

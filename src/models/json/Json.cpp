@@ -396,11 +396,11 @@ std::size_t exactReaderBytes(std::string_view text)
 // value. The fast reader below takes every document it can; this one decides the rest and
 // words every error.
 // A malformed text is reported to the builder, not thrown, and comes back in `error`.
-std::optional<Json> parseExactly(std::string_view text, std::optional<ReadError>& error)
+std::optional<Json> parseExactly(std::string_view text, std::optional<ReadError>& error, std::size_t alsoHeld)
 {
     Json root;
     const TreeRelease release(root); // what a refused text left (a tree returned has left it)
-    TreeBuilder builder(root, text.size(), exactReaderBytes(text));
+    TreeBuilder builder(root, text.size(), exactReaderBytes(text) + alsoHeld);
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder);
@@ -625,17 +625,17 @@ std::size_t fastParserBytes(std::size_t n)
 // text's budget, leaving the tree the other half: texts of a few tens of kilobytes, read under the
 // budget's floor. Its parser's buffers (about fifteen times the text) stay with the thread between
 // texts. A larger text is read by parseExactly, which holds little besides the tree it builds.
-bool fastReaderTakes(std::size_t n)
+bool fastReaderTakes(std::size_t n, std::size_t alsoHeld)
 {
-    return n + fastParserBytes(n) <= builtBudget(n) / 2;
+    return n + fastParserBytes(n) + alsoHeld <= builtBudget(n) / 2;
 }
 
 thread_local std::unique_ptr<simdjson::dom::parser> t_keptParser;
 
 // The tree, or none: the text is left to parseExactly, which decides and words any refusal.
-std::optional<Json> parseFast(std::string_view text)
+std::optional<Json> parseFast(std::string_view text, std::size_t alsoHeld)
 {
-    if (!fastReaderTakes(text.size()) || mayHoldNegativeZero(text))
+    if (!fastReaderTakes(text.size(), alsoHeld) || mayHoldNegativeZero(text))
         return std::nullopt;
     std::unique_ptr<simdjson::dom::parser>& kept = t_keptParser;
     if (!kept)
@@ -645,7 +645,7 @@ std::optional<Json> parseFast(std::string_view text)
         return std::nullopt;
     Json out;
     const TreeRelease release(out);
-    FastBuilder builder(text.size(), fastParserBytes(text.size()));
+    FastBuilder builder(text.size(), fastParserBytes(text.size()) + alsoHeld);
     if (builder.build(root, out, 0))
         return out;
     return std::nullopt;
@@ -668,18 +668,18 @@ bool opensWith(std::string_view text, char open)
 
 // Small valid documents are read by simdjson; any other (or one the exact reader would read
 // differently) is read by parseExactly, which words the error.
-std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error)
+std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error, std::size_t alsoHeld)
 {
     error.reset();
-    if (std::optional<Json> fast = parseFast(text))
+    if (std::optional<Json> fast = parseFast(text, alsoHeld))
         return fast;
-    return parseExactly(text, error);
+    return parseExactly(text, error, alsoHeld);
 }
 
-Json parse(std::string_view text)
+Json parse(std::string_view text, std::size_t alsoHeld)
 {
     std::optional<ReadError> error;
-    std::optional<Json> value = tryParse(text, error);
+    std::optional<Json> value = tryParse(text, error, alsoHeld);
     if (!value)
         throw std::move(*error);
     return std::move(*value);
@@ -708,9 +708,9 @@ void releaseKeptParser()
     t_keptParser.reset();
 }
 
-Json parse(const QByteArray& bytes)
+Json parse(const QByteArray& bytes, std::size_t alsoHeld)
 {
-    return parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), alsoHeld);
 }
 
 QByteArray dump(const Json& value)

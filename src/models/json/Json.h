@@ -41,11 +41,12 @@ inline constexpr std::size_t kMinBuiltBudget = 1 << 20;
 std::size_t builtBudget(std::size_t textBytes);
 
 // Parses bytes; a syntax error becomes a ReadError at the root, and so does a document that
-// would take more than builtBudget() of its size to hold.
-Json parse(const QByteArray& bytes);
-Json parse(std::string_view text);
+// would take more than builtBudget() of its size to hold, counting `alsoHeld` bytes that its
+// reader holds besides (the text in another form, say).
+Json parse(const QByteArray& bytes, std::size_t alsoHeld = 0);
+Json parse(std::string_view text, std::size_t alsoHeld = 0);
 // The same without throwing: the value, or none with the error parse() throws in `error`.
-std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error);
+std::optional<Json> tryParse(std::string_view text, std::optional<ReadError>& error, std::size_t alsoHeld = 0);
 // Each thread keeps the buffers of its parser of small texts between texts (at most half a
 // megabyte); a worker thread frees them with this once done.
 void releaseKeptParser();
