@@ -444,6 +444,60 @@ BENCHMARK(BM_AssistantEventLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// An assistant event of about `bytes` whose "pad" holds `count` copies of `element` and whose answer
+// makes up the rest.
+QByteArray paddedEvent(qint64 bytes, const QByteArray& element, qint64 count)
+{
+    const QByteArray pad = (element + ',').repeated(count) + element;
+    const QByteArray head = R"({"messageType": 1, "dialplanName": "DialPlan1", "answer": ")";
+    const QByteArray tail = R"(", "pad": [)" + pad + "]}";
+    return head + QByteArray(std::max<qint64>(1, bytes - head.size() - tail.size()), 'a') + tail;
+}
+
+// An 8 MiB event of small arrays or objects inside an object, made as heavy as a reading lets it be
+// (the most elements it accepts), the reading counting the event's UTF-8 alone in its budget, or
+// also the event received as text: the growth of the peak resident size while the event is
+// received as text and read, in times its size, and whether it was read.
+void BM_AssistantEventReadingPeak(benchmark::State& state)
+{
+    app();
+    const QByteArray element = state.range(0) == 0 ? QByteArray("[]") : QByteArray(R"({"k": {}})");
+    constexpr qint64 kBytes = 8 * kMiB;
+    const std::size_t alsoHeld = state.range(1) == 0 ? 0 : 2 * kBytes;
+    qint64 low = 0;
+    qint64 high = kBytes / (element.size() + 1);
+    while (low < high) {
+        const qint64 count = (low + high + 1) / 2;
+        const QByteArray event = paddedEvent(kBytes, element, count);
+        std::optional<json::ReadError> error;
+        std::optional<json::Json> tree =
+            json::tryParse(std::string_view(event.constData(), event.size()), error, alsoHeld);
+        const bool read = tree.has_value();
+        if (tree)
+            json::letGo(*tree);
+        (read ? low : high) = read ? count : count - 1;
+    }
+    const QByteArray utf8 = paddedEvent(kBytes, element, low);
+    FreedMemory::giveBack();
+    for (auto _ : state) {
+        PeakMemory memory;
+        bool read = false;
+        {
+            const QString data = QString::fromUtf8(utf8);
+            read = !AIController::readEvent(data, QStringLiteral("DialPlan1")).failure;
+        }
+        state.counters["peak_times_event"] = memory.growthMiB() * double(kMiB) / double(utf8.size());
+        state.counters["read"] = read ? 1 : 0;
+        FreedMemory::giveBack();
+    }
+    state.counters["elements"] = double(low);
+}
+BENCHMARK(BM_AssistantEventReadingPeak)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"objects", "text_counted"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // Processes that keep a core each busy while they live, as other programs of the machine would.
 class BusyLoops
 {

@@ -180,6 +180,8 @@ TEST_P(SecretPieces, AreNeverPrintedEnoughInARowToReadTheSecret)
         EXPECT_LE(repeated, 1) << lines.join(QLatin1Char('\n')).toStdString();
     }
     SessionSecrets::set(this, {});
+    RecordProperty("longest_run", int(longestRun));
+    RecordProperty("pieces_shown", int(shown));
     EXPECT_LT(longestRun, secret.readable) << console.all().toStdString();
     // Pieces that complete nothing are still printed.
     EXPECT_GT(shown, 0) << console.all().toStdString();
