@@ -722,16 +722,25 @@ const SecretRow kRows[] = {
      false},
 };
 
+// Each row with each carrier it goes through.
+template <typename Row, std::size_t N, typename GoesThrough>
+std::vector<std::tuple<Row, Carrier>> withCarriers(const Row (&rows)[N], GoesThrough goesThrough)
+{
+    std::vector<std::tuple<Row, Carrier>> cases;
+    for (const Row& row : rows)
+        for (const Carrier carrier : kCarriers)
+            if (goesThrough(row, carrier))
+                cases.emplace_back(row, carrier);
+    return cases;
+}
+
 using RowCase = std::tuple<SecretRow, Carrier>;
 
 std::vector<RowCase> rowCases()
 {
-    std::vector<RowCase> cases;
-    for (const SecretRow& row : kRows)
-        for (const Carrier carrier : kCarriers)
-            if (!row.holdsTheSecret || carriesSecret(carrier, row.secret))
-                cases.emplace_back(row, carrier);
-    return cases;
+    return withCarriers(kRows, [](const SecretRow& row, Carrier carrier) {
+        return !row.holdsTheSecret || carriesSecret(carrier, row.secret);
+    });
 }
 
 // Sends what a peer writes through each carrier.
@@ -863,12 +872,9 @@ using HarmlessCase = std::tuple<HarmlessRow, Carrier>;
 
 std::vector<HarmlessCase> harmlessCases()
 {
-    std::vector<HarmlessCase> cases;
-    for (const HarmlessRow& row : kHarmlessRows)
-        for (const Carrier carrier : kCarriers)
-            if (carriesSecret(carrier, row.secret) && (!row.wholeBody || carrier == Carrier::save))
-                cases.emplace_back(row, carrier);
-    return cases;
+    return withCarriers(kHarmlessRows, [](const HarmlessRow& row, Carrier carrier) {
+        return carriesSecret(carrier, row.secret) && (!row.wholeBody || carrier == Carrier::save);
+    });
 }
 
 class HarmlessLine : public SecretCarriers, public testing::WithParamInterface<HarmlessCase>

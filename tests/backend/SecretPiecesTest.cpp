@@ -167,16 +167,14 @@ TEST_P(SecretPieces, AreNeverPrintedEnoughInARowToReadTheSecret)
     for (qsizetype at = 0, index = 0; at < secret.value.size(); at += size, ++index) {
         const QString piece = secret.value.mid(at, size);
         const QStringList lines = send(row.route, piece, index);
-        const bool seen = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-            return pieceShownBy(line) == piece;
-        });
+        const bool seen =
+            std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return pieceShownBy(line) == piece; });
         run = seen ? run + piece : QString();
         longestRun = std::max(longestRun, run.size());
         shown += seen ? 1 : 0;
         // The piece's body stands in one line at most.
-        const qsizetype repeated = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
-            return pieceShownBy(line) == piece;
-        });
+        const qsizetype repeated =
+            std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return pieceShownBy(line) == piece; });
         EXPECT_LE(repeated, 1) << lines.join(QLatin1Char('\n')).toStdString();
     }
     SessionSecrets::set(this, {});
@@ -187,11 +185,10 @@ TEST_P(SecretPieces, AreNeverPrintedEnoughInARowToReadTheSecret)
     EXPECT_GT(shown, 0) << console.all().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SecretPieces, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
-                                    "_pieces_of_" + std::to_string(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, SecretPieces, testing::ValuesIn(cases()), [](const testing::TestParamInfo<Case>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_pieces_of_" +
+           std::to_string(std::get<2>(info.param));
+});
 
 } // namespace
 } // namespace halix::test
