@@ -1,14 +1,15 @@
 #include "utils/Console.h"
 
 #include "utils/SecretMask.h"
+#include "utils/SecretPatterns.h"
 #include "utils/SessionSecrets.h"
 
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace halix {
@@ -28,7 +29,7 @@ QString withheldLine(qsizetype characters)
     return QStringLiteral("<line of %1 characters withheld: it repeats a secret>").arg(characters);
 }
 
-QString joined(const QString& head, QStringView text)
+QString joined(QStringView head, QStringView text)
 {
     QString out;
     out.reserve(head.size() + text.size());
@@ -45,36 +46,72 @@ qsizetype longestOf(const QStringList& texts)
     return longest;
 }
 
-// The line as shown, and whether it is withheld. `line` is the head of a line of `size`
-// characters, long enough to judge what is shown of it.
-std::pair<QString, bool> shownLine(const SecretMask& mask, const QString& line, qsizetype size)
+// The first `chars` characters of `text`, never ending inside a pair.
+qsizetype pairSafeCut(QStringView text, qsizetype chars)
 {
-    if (size <= Console::kMaxLineChars) {
-        QString shown = mask.maskedText(line);
-        return revealsLiveSecret(mask, shown) ? std::pair{withheldLine(size), true} : std::pair{shown, false};
+    if (chars >= text.size())
+        return text.size();
+    return chars > 0 && text.at(chars - 1).isHighSurrogate() ? chars - 1 : chars;
+}
+
+// A line as judged: what is shown of it, whether it is withheld, and its text masked as far as it
+// is shown (without the note of what was cut), shown or not.
+struct JudgedLine
+{
+    QString shown;
+    bool withheld = false;
+    QString masked;
+};
+
+// `line` is the head of a line of `size` characters, long enough to judge what is shown of it.
+JudgedLine judged(const SecretMask& mask, const QString& line, qsizetype size)
+{
+    if (size <= Console::kMaxLineChars && line.size() == size) {
+        QString masked = mask.maskedText(line);
+        if (revealsLiveSecret(mask, masked))
+            return {withheldLine(size), true, std::move(masked)};
+        return {masked, false, masked};
     }
     const qsizetype longest = longestOf(mask.values());
-    qsizetype head = Console::kMaxLineChars;
-    if (line.at(head - 1).isHighSurrogate())
-        --head;
+    const qsizetype head = pairSafeCut(line, Console::kMaxLineChars);
     // A live secret that starts before the cut is masked whole before the line is cut; a value
     // under a secret key cut short is masked to the cut.
-    QString shownHead = mask.maskedText(line.left(head + longest));
-    if (shownHead.size() > head) {
-        qsizetype keep = head;
-        if (shownHead.at(keep - 1).isHighSurrogate())
-            --keep;
-        shownHead.truncate(keep);
-    }
+    QString masked = mask.maskedText(line.left(head + longest));
+    masked.truncate(pairSafeCut(masked, head));
     // An escaped or encoded secret that starts before the cut withholds the line.
     if (longest >= SecretMask::kMinInnerSecretChars &&
         revealsLiveSecret(mask, mask.maskedText(line.left(head + SecretMask::kSecretReach))))
-        return {withheldLine(size), true};
-    return {shownHead + QStringLiteral("… <%1 of %2 characters cut>").arg(size - head).arg(size), false};
+        return {withheldLine(size), true, std::move(masked)};
+    return {masked + QStringLiteral("… <%1 of %2 characters cut>").arg(size - head).arg(size), false, masked};
+}
+
+// A JSON key as its reader reads it: \uXXXX and the one-letter escapes decoded.
+QString keyRead(QStringView key)
+{
+    if (!key.contains(QLatin1Char('\\')))
+        return key.toString();
+    QString out;
+    for (qsizetype at = 0; at < key.size(); ++at) {
+        if (key[at] != QLatin1Char('\\') || at + 1 >= key.size()) {
+            out += key[at];
+            continue;
+        }
+        bool hex = false;
+        const ushort unit = at + 5 < key.size() && key[at + 1] == QLatin1Char('u')
+                                ? key.sliced(at + 2, 4).toUShort(&hex, 16)
+                                : ushort(0);
+        if (hex) {
+            out += QChar(unit);
+            at += 5;
+        } else {
+            out += key[++at];
+        }
+    }
+    return out;
 }
 
 // The values of the "key": value pairs of the JSON a text quotes, in order: a string's
-// characters as written (to its end, or the text's), a number or a literal.
+// characters as written (to its end, or the text's), a number or a literal; keys as read.
 QList<std::pair<QString, QStringView>> fieldValues(QStringView text)
 {
     constexpr qsizetype kMaxKeyChars = 64;
@@ -82,9 +119,8 @@ QList<std::pair<QString, QStringView>> fieldValues(QStringView text)
     const qsizetype n = text.size();
     for (qsizetype open = text.indexOf(QLatin1Char('"')); open >= 0 && open + 1 < n;) {
         qsizetype close = open + 1;
-        while (close < n && close - open <= kMaxKeyChars && text[close] != QLatin1Char('"') &&
-               text[close] != QLatin1Char('\\'))
-            ++close;
+        while (close < n && close - open <= kMaxKeyChars && text[close] != QLatin1Char('"'))
+            close += text[close] == QLatin1Char('\\') ? 2 : 1;
         if (close >= n || text[close] != QLatin1Char('"')) {
             open = text.indexOf(QLatin1Char('"'), open + 1);
             continue;
@@ -99,7 +135,7 @@ QList<std::pair<QString, QStringView>> fieldValues(QStringView text)
         ++at;
         while (at < n && text[at].isSpace())
             ++at;
-        const QString key = text.sliced(open + 1, close - open - 1).toString();
+        const QString key = keyRead(text.sliced(open + 1, close - open - 1));
         qsizetype end = at;
         if (at < n && text[at] == QLatin1Char('"')) {
             ++at;
@@ -121,17 +157,66 @@ QList<std::pair<QString, QStringView>> fieldValues(QStringView text)
     return fields;
 }
 
-// What one source showed last: its texts, and the values of each field it quoted, joined.
-struct SourceWindow
+// `text` with at most its last `keep` characters, never from the middle of a pair.
+void keepLast(QString& text, qsizetype keep)
 {
-    QStringList texts;
-    qsizetype chars = 0;
-    QList<std::pair<QString, QString>> fields; // the field written to last comes last
+    if (text.size() <= keep)
+        return;
+    qsizetype from = text.size() - keep;
+    if (text.at(from).isLowSurrogate())
+        ++from;
+    text.remove(0, from);
+}
+
+// How many characters of what a stream was given, shown or withheld, judge what comes next: too few
+// to hold a secret on their own, enough to tell that the next text goes on with one that a
+// withheld text completed.
+constexpr qsizetype kHeardChars = SecretPatterns::kSliceChars - 1;
+
+// One stream of text a person reads: what it showed last, and the last characters it was given.
+struct Stream
+{
+    QString shown;
+    QString heard;
+
+    // Whether `text`, next in the stream, completes a secret with what came before: with what it
+    // showed, or going on with a secret that what it was given holds (withheld, so none of it
+    // was shown).
+    bool completes(const SecretMask& mask, QStringView text) const
+    {
+        if (!shown.isEmpty() && revealsLiveSecret(mask, joined(shown, text)))
+            return true;
+        return !heard.isEmpty() && revealsLiveSecret(mask, joined(heard, text)) && !revealsLiveSecret(mask, heard);
+    }
+    // Takes `text`, shown or not; `after` follows it in what is shown (a line break after a line).
+    void take(QStringView text, bool isShown, qsizetype keep, QStringView after = {})
+    {
+        if (isShown) {
+            shown += text;
+            shown += after;
+            keepLast(shown, keep);
+        }
+        heard += text;
+        keepLast(heard, kHeardChars);
+    }
 };
 
+// What one source showed last: its texts one after the other, a line break after each; and the
+// values of the fields it quoted joined by field, and by their place in their line (the first
+// value of each line, the second...), as a reader follows a field whose key changes.
+struct SourceWindow
+{
+    Stream texts;
+    QList<std::pair<QString, Stream>> fields; // the field written to last comes last
+    QList<Stream> places;
+};
+
+// A failure written: the head of its line and its text (by length and hash), and what names it.
 struct Failure
 {
-    QString text;
+    QString head;
+    qsizetype chars = 0;
+    size_t hash = 0;
     QString brief;
 };
 
@@ -163,42 +248,65 @@ template <typename Value> Value& touched(QList<std::pair<QString, Value>>& entri
     return entries.last().second;
 }
 
-// `text` with at most its last `keep` characters, never from the middle of a pair.
-void keepLast(QString& text, qsizetype keep)
+// Whether `text`, as its source's next text, completes a secret with what the source was given
+// before. The source keeps it either way: as shown unless `withheld` or it completes a secret,
+// and among what it was given, so that the texts that go on with a withheld secret are withheld
+// too.
+bool completesASecret(const SecretMask& mask, SourceWindow& window, const QString& text, bool withheld)
 {
-    if (text.size() <= keep)
-        return;
-    qsizetype from = text.size() - keep;
-    if (text.at(from).isLowSurrogate())
-        ++from;
-    text.remove(0, from);
-}
-
-// Whether `shown`, as its source's next text, completes a secret with what the source showed
-// before; if not, the source keeps it.
-bool completesASecret(const SecretMask& mask, SourceWindow& window, const QString& shown)
-{
-    const QList<std::pair<QString, QStringView>> fields = fieldValues(shown);
-    if (!window.texts.isEmpty() &&
-        revealsLiveSecret(mask, window.texts.join(QLatin1Char('\n')) + QLatin1Char('\n') + shown))
-        return true;
-    for (const auto& [key, value] : fields) {
+    const QList<std::pair<QString, QStringView>> fields = fieldValues(text);
+    const QString lineBreak(QLatin1Char('\n'));
+    bool completes = !withheld && window.texts.completes(mask, text);
+    for (qsizetype i = 0; i < fields.size() && !withheld && !completes; ++i) {
+        const auto& [key, value] = fields.at(i);
         const auto found = std::find_if(window.fields.cbegin(), window.fields.cend(),
                                         [&](const auto& field) { return field.first == key; });
-        if (found != window.fields.cend() && revealsLiveSecret(mask, joined(found->second, value)))
-            return true;
+        completes = (found != window.fields.cend() && found->second.completes(mask, value)) ||
+                    (i < window.places.size() && window.places.at(i).completes(mask, value));
     }
+    const bool shown = !withheld && !completes;
     const qsizetype keep = std::max(Console::kMinWindowChars, 2 * longestOf(mask.values()));
-    window.texts.append(shown.right(keep));
-    window.chars += window.texts.last().size();
-    while (window.chars - window.texts.first().size() >= keep)
-        window.chars -= window.texts.takeFirst().size();
-    for (const auto& [key, value] : fields) {
-        QString& joined = touched(window.fields, key, Console::kWindowFields);
-        joined += value;
-        keepLast(joined, keep);
+    window.texts.take(text, shown, keep, lineBreak);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto& [key, value] = fields.at(i);
+        touched(window.fields, key, Console::kWindowFields).take(value, shown, keep);
+        if (i < Console::kWindowFields) {
+            if (i == window.places.size())
+                window.places.append(Stream());
+            window.places[i].take(value, shown, keep);
+        }
     }
-    return false;
+    return completes;
+}
+
+// `line` with each failure written before that it repeats named by its brief (the longest that
+// stands at each place). Gives how many characters it took away.
+qsizetype withFailuresNamed(QString& line, const QList<Failure>& failures)
+{
+    QStringList heads;
+    for (const Failure& failure : failures)
+        if (!heads.contains(failure.head))
+            heads.append(failure.head);
+    qsizetype removed = 0;
+    for (const QString& head : heads) {
+        for (qsizetype at = line.indexOf(head); at >= 0; at = line.indexOf(head, at + 1)) {
+            const Failure* named = nullptr;
+            for (const Failure& failure : failures) {
+                const qsizetype end = at + head.size() + failure.chars;
+                if (failure.head != head || end > line.size() || (named && named->chars >= failure.chars))
+                    continue;
+                if (qHash(QStringView(line).sliced(at + head.size(), failure.chars)) == failure.hash)
+                    named = &failure;
+            }
+            if (!named)
+                continue;
+            const qsizetype length = head.size() + named->chars;
+            line.replace(at, length, named->brief);
+            removed += length - named->brief.size();
+            at += named->brief.size() - 1;
+        }
+    }
+    return removed;
 }
 
 void writeLine(const QString& source, const QString& head, QStringView text, const Failure* failure)
@@ -213,26 +321,32 @@ void writeLine(const QString& source, const QString& head, QStringView text, con
         qsizetype longestFailure = 0;
         if (!failure)
             for (const Failure& written : state.failures)
-                longestFailure = std::max(longestFailure, written.text.size());
-        const qsizetype read = Console::kMaxLineChars + SecretMask::kSecretReach + longestOf(mask.values());
-        QString line = joined(head, text.left(read + longestFailure));
+                longestFailure = std::max(longestFailure, written.head.size() + written.chars);
+        const qsizetype read =
+            head.size() + Console::kMaxLineChars + SecretMask::kSecretReach + longestOf(mask.values());
+        // A failure written before is named by its brief; the text is read on as far as naming
+        // them shortened it, so that a failure that starts within what is read is named whole.
+        QString line = head;
         qsizetype size = head.size() + text.size();
-        if (!failure) {
-            // A failure written before is named by its brief.
-            for (const Failure& written : state.failures) {
-                const qsizetype before = line.size();
-                line.replace(written.text, written.brief);
-                size -= before - line.size();
-            }
-            line.truncate(head.size() + read);
+        for (qsizetype taken = 0; taken < text.size() && line.size() < read + longestFailure;) {
+            const qsizetype more = pairSafeCut(text.sliced(taken), read + longestFailure - line.size());
+            line += text.sliced(taken, more);
+            taken += more;
+            if (!failure)
+                size -= withFailuresNamed(line, state.failures);
         }
-        bool withheld = false;
-        std::tie(shown, withheld) = shownLine(mask, line, size);
-        if (!withheld &&
-            completesASecret(mask, touched(state.sources, source, Console::kWindowSources), shown.mid(head.size())))
-            shown = withheldLine(size);
+        line.truncate(pairSafeCut(line, read));
+        JudgedLine judgedLine = judged(mask, line, size);
+        const QString masked = judgedLine.masked.mid(head.size());
+        if (completesASecret(mask, touched(state.sources, source, Console::kWindowSources), masked,
+                             judgedLine.withheld))
+            judgedLine.shown = withheldLine(size);
+        shown = std::move(judgedLine.shown);
         if (failure) {
-            state.failures.removeIf([&](const Failure& written) { return written.text == failure->text; });
+            state.failures.removeIf([&](const Failure& written) {
+                return written.head == failure->head && written.chars == failure->chars &&
+                       written.hash == failure->hash;
+            });
             state.failures.prepend(*failure);
             if (state.failures.size() > Console::kRememberedFailures)
                 state.failures.removeLast();
@@ -247,7 +361,7 @@ QString Console::shown(const QString& line)
 {
     const SecretMask mask(SessionSecrets::all());
     const qsizetype read = kMaxLineChars + SecretMask::kSecretReach + longestOf(mask.values());
-    return shownLine(mask, line.left(read), line.size()).first;
+    return judged(mask, line.left(pairSafeCut(line, read)), line.size()).shown;
 }
 
 void Console::write(const QString& line)
@@ -267,7 +381,7 @@ void Console::write(const QString& source, const QString& head, QStringView text
 
 void Console::writeFailure(const QString& source, const QString& head, QStringView text, const QString& brief)
 {
-    const Failure failure{joined(head, text), brief};
+    const Failure failure{head, text.size(), qHash(text), brief};
     writeLine(source, head, text, &failure);
 }
 

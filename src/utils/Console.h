@@ -18,7 +18,8 @@ namespace halix {
 // Lines are judged with what their source showed before them, as a person reads a stream: a
 // source keeps at least twice the longest live secret of what it showed (kMinWindowChars at
 // least), as one text and, for the JSON it quoted, field by field (the values of a key joined
-// across lines). A line that completes a secret cut across them is withheld.
+// across lines, and the values at the same place of their lines joined). A line that completes a
+// secret cut across them is withheld, and so are the lines that go on with it after.
 class Console
 {
 public:
@@ -53,8 +54,8 @@ public:
     // to longest ago is let go.
     static constexpr qsizetype kWindowSources = 64;
     static constexpr qsizetype kWindowFields = 64;
-    // How many failures written are remembered.
-    static constexpr qsizetype kRememberedFailures = 16;
+    // How many failures written are remembered (by length and hash).
+    static constexpr qsizetype kRememberedFailures = 256;
 
     // The line as write() shows it, judged alone.
     static QString shown(const QString& line);

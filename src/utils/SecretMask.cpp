@@ -894,14 +894,15 @@ QString SecretMask::maskedText(QString text) const
     QList<Span> spans;
     QString read;
     for (const QString& secret : m_values) {
-        if (secret.size() < kMinInnerSecretChars || text.size() < secret.size())
+        const bool wholeOnly = secret.size() < SecretPatterns::kMinFreeChars || m_wholeOnly.contains(secret);
+        const qsizetype shortest = wholeOnly ? secret.size() : std::min(secret.size(), SecretPatterns::kSliceChars);
+        if (secret.size() < kMinInnerSecretChars || text.size() < shortest)
             continue;
         if (read.isNull())
             read = SecretPatterns::caselessInPlace(text);
         // as it stands, and as it stands inside a JSON string
         const QString quoted = QString::fromUtf8(json::dump(json::Json(secret.toStdString())));
         const QString escaped = quoted.mid(1, quoted.size() - 2);
-        const bool wholeOnly = secret.size() < SecretPatterns::kMinFreeChars || m_wholeOnly.contains(secret);
         const QString sought = SecretPatterns::caselessInPlace(secret);
         addSpans(spans, text, read, sought, wholeOnly);
         if (escaped != secret)
@@ -946,8 +947,11 @@ QString SecretMask::body(const QByteArray& bytes) const
     // secret that starts within it.
     if (reveals(text.size() > kMaxBodyText + kSecretReach ? text.left(kMaxBodyText + kSecretReach) : text))
         return withheld(bytes.size());
-    if (text.size() > kMaxBodyText)
-        text = text.left(kMaxBodyText) + QStringLiteral("… <%1 bytes>").arg(bytes.size());
+    if (text.size() > kMaxBodyText) {
+        // never cut inside a pair: the text must read back the same from its UTF-8
+        const qsizetype cut = text.at(kMaxBodyText - 1).isHighSurrogate() ? kMaxBodyText - 1 : kMaxBodyText;
+        text = text.left(cut) + QStringLiteral("… <%1 bytes>").arg(bytes.size());
+    }
     return text;
 }
 

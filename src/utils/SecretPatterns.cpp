@@ -757,7 +757,9 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
                 continue;
             seenSkeletons.insert({letters, form.caseless});
             const bool bounded = whole || charsOf(letters) < kMinFreeChars;
-            const bool number = std::all_of(letters.begin(), letters.end(), isDigit);
+            // A short number stands in longer ones by chance (a code in a time of day).
+            const bool number =
+                charsOf(letters) < kMinFreeChars && std::all_of(letters.begin(), letters.end(), isDigit);
             add(form.caseless ? caselessSkeletons : skeletons, letters,
                 {chars, 0, true, bounded, bounded, false, true, number});
         }

@@ -30,8 +30,8 @@ namespace halix {
 // kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
 // found only as a whole token, are found only where they stand apart from the letters and digits
 // around them, in a text as it stands and in one decoded character by character; in one unpacked
-// from bits, the secret as it is in its own case is found anywhere. A skeleton of digits is never
-// read across a separator that cuts a number in two (19:37 holds no 1937).
+// from bits, the secret as it is in its own case is found anywhere. A short skeleton of digits is
+// never read across a separator that cuts a number in two (19:37 holds no 1937).
 class SecretPatterns
 {
 public:
@@ -89,7 +89,7 @@ private:
         bool wholeInDecoded; // so in a decoded text too
         bool digitBounded;   // found only between other characters than digits
         bool skeleton;       // looked for in the skeleton of a text
-        bool number;         // a skeleton of digits only, never read across a number cut in two
+        bool number;         // a short skeleton of digits, never read across a number cut in two
     };
 
     void add(std::vector<std::pair<QByteArray, quint32>>& patterns, const QByteArray& bytes, Form form);

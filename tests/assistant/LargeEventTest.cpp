@@ -148,26 +148,87 @@ namespace {
 
 // An event's reading counts the event's own text, held while it is read, in its budget, as a
 // document's reading counts its text: a tree that would fit the budget of the event's UTF-8 alone,
-// but not beside the event as received, is refused.
-TEST(AssistantEventReading, CountsTheEventsOwnTextInItsBudget)
+// but not beside the event as received, is refused. So is a proposal's, beside the event it came in.
+QString eventPaddedWith(int arrays, const QString& answer = QString(200000, QLatin1Char('a')))
 {
     // Empty arrays take many times their text in the tree; the answer about its text.
-    std::optional<QString> withinAlone;
-    for (int arrays = 20000; arrays <= 200000 && !withinAlone; arrays += 5000) {
-        const QString data = QStringLiteral(R"({"messageType": 1, "answer": ")") + QString(200000, QLatin1Char('a')) +
-                             QStringLiteral(R"(", "dialplanName": "DialPlan1", "pad": [)") +
-                             QStringLiteral("[],").repeated(arrays) + QStringLiteral("[]]}");
-        const QByteArray utf8 = data.toUtf8();
-        const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
+    return QStringLiteral(R"({"messageType": 1, "answer": ")") + answer +
+           QStringLiteral(R"(", "dialplanName": "DialPlan1", "pad": [)") + QStringLiteral("[],").repeated(arrays) +
+           QStringLiteral("[]]}");
+}
+
+// How many arrays make `text(arrays)` read when only its UTF-8 counts, but not beside its UTF-16.
+std::optional<int> arraysWithinTheUtf8Alone(const std::function<QString(int)>& text)
+{
+    for (int arrays = 20000; arrays <= 200000; arrays += 5000) {
+        const QByteArray utf8 = text(arrays).toUtf8();
+        const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
         std::optional<json::ReadError> error;
-        if (json::tryParse(text, error).has_value() &&
-            !json::tryParse(text, error, std::size_t(data.size()) * sizeof(QChar)).has_value())
-            withinAlone = data;
+        if (json::tryParse(view, error).has_value() &&
+            !json::tryParse(view, error, std::size_t(utf8.size()) * sizeof(QChar)).has_value())
+            return arrays;
     }
-    ASSERT_TRUE(withinAlone.has_value());
-    const AIController::ReadEvent read = AIController::readEvent(*withinAlone, QStringLiteral("DialPlan1"));
-    EXPECT_TRUE(read.failure);
-    EXPECT_FALSE(read.response.has_value());
+    return std::nullopt;
+}
+
+bool refusedForItsBudget(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what()).contains(QStringLiteral("times its size"));
+    }
+    return false;
+}
+
+TEST(AssistantEventReading, CountsTheEventsOwnTextInItsBudget)
+{
+    const std::optional<int> arrays = arraysWithinTheUtf8Alone([](int n) { return eventPaddedWith(n); });
+    ASSERT_TRUE(arrays.has_value());
+    const AIController::ReadEvent read = AIController::readEvent(eventPaddedWith(*arrays), QStringLiteral("DialPlan1"));
+    ASSERT_TRUE(read.failure);
+    EXPECT_TRUE(refusedForItsBudget(read.failure));
+    // A lighter event of the same kind is read.
+    EXPECT_FALSE(AIController::readEvent(eventPaddedWith(*arrays / 4), QStringLiteral("DialPlan1")).failure);
+}
+
+TEST(AssistantEventReading, CountsTheEventBesideTheProposalItCarries)
+{
+    // The proposal in the answer is padded; the event around it is the answer escaped.
+    const auto proposal = [](int arrays) {
+        return QStringLiteral(R"({"name": "DialPlan1", "label": ")") + QString(200000, QLatin1Char('a')) +
+               QStringLiteral(R"(", "pad": [)") + QStringLiteral("[],").repeated(arrays) + QStringLiteral("[]]}");
+    };
+    const auto event = [&](int arrays) {
+        json::Json e = json::Json::object();
+        e["messageType"] = 4;
+        e["answer"] = proposal(arrays).toStdString();
+        e["dialplanName"] = "DialPlan1";
+        return QString::fromUtf8(json::dump(e));
+    };
+    // Read as the answer alone would be; refused beside the event.
+    std::optional<int> arrays;
+    for (int n = 20000; n <= 200000 && !arrays; n += 5000) {
+        VelmiraDialplanResponse response;
+        response.messageType = 4;
+        response.dialplanName = QStringLiteral("DialPlan1");
+        response.answer = proposal(n);
+        const QString data = event(n);
+        const auto readsWith = [&](std::size_t alsoHeld) {
+            return !VelmiraController::readProposal(response, QStringLiteral("DialPlan1"), alsoHeld)
+                        .refusal.contains(QStringLiteral("times its size"));
+        };
+        const bool alone = readsWith(0);
+        const bool beside = readsWith(std::size_t(data.size()) * sizeof(QChar));
+        if (alone && !beside)
+            arrays = n;
+    }
+    ASSERT_TRUE(arrays.has_value());
+    const AIController::ReadEvent read = AIController::readEvent(event(*arrays), QStringLiteral("DialPlan1"));
+    ASSERT_FALSE(read.failure);
+    ASSERT_TRUE(read.proposal.has_value());
+    EXPECT_TRUE(read.proposal->refusal.contains(QStringLiteral("times its size")))
+        << read.proposal->refusal.toStdString();
 }
 
 } // namespace

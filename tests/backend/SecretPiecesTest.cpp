@@ -28,6 +28,8 @@ enum class Route {
     answerThenFields,   // events, the piece in "answer" with fields after it
     answerLast,         // events, the piece in "answer" as the last field
     eventsOtherBetween, // events without an answer and lines of other sources between the pieces
+    escapedKey,         // events, the piece under "answer" written with an escape
+    changingKeys,       // events, each piece under a key of its own
 };
 
 struct Row
@@ -43,17 +45,21 @@ const Row kRows[] = {
     {"event_answer_then_fields", Route::answerThenFields},
     {"event_answer_last", Route::answerLast},
     {"events_with_others_between", Route::eventsOtherBetween},
+    {"event_answer_key_escaped", Route::escapedKey},
+    {"events_each_piece_its_own_key", Route::changingKeys},
 };
 
 struct Secret
 {
     const char* name;
     QString value;
-    // How many of its characters in a row a reader must not see.
-    qsizetype readable;
 };
 
-const Secret kSecrets[] = {{"token", kToken, 16}, {"password", kPassword, kPassword.size()}};
+// How many of a secret's characters a reader may see at most: fewer than any piece of it that
+// finds it.
+constexpr qsizetype kMostShown = 15;
+
+const Secret kSecrets[] = {{"token", kToken}, {"password", kPassword}};
 
 const qsizetype kPieceSizes[] = {1, 2, 4, 8, 15};
 
@@ -71,25 +77,29 @@ std::vector<Case> cases()
 
 bool isEventRoute(Route route)
 {
-    return route == Route::answerThenFields || route == Route::answerLast || route == Route::eventsOtherBetween;
+    return route != Route::callLog && route != Route::callLogStatuses && route != Route::callLogOtherHeads;
 }
 
-QByteArray eventWith(const QString& piece, Route route)
+QByteArray eventWith(const QString& piece, Route route, qsizetype index)
 {
     json::Json event = json::Json::object();
     event["messageType"] = 1;
     if (route == Route::answerLast)
         event["dialplanName"] = "DialPlan1";
-    event["answer"] = piece.toStdString();
+    const std::string key = route == Route::changingKeys ? "a" + std::to_string(index) : "answer";
+    event[key] = piece.toStdString();
     if (route != Route::answerLast) {
         event["dialog"] = nullptr;
         event["dialplanName"] = "DialPlan1";
     }
-    return "data: " + json::dump(event) + "\n\n";
+    QByteArray data = json::dump(event);
+    if (route == Route::escapedKey)
+        data.replace("\"answer\"", "\"\\u0061nswer\"");
+    return "data: " + data + "\n\n";
 }
 
-// Where a printed line shows a piece: the body of a refused request, or an event's answer.
-std::optional<QString> pieceShownBy(const QString& line)
+// Where a printed line shows a piece: the body of a refused request, or an event's value.
+std::optional<QString> pieceShownBy(const QString& line, qsizetype index)
 {
     static const QRegularExpression refused(QStringLiteral("[Ee]rror \\d{3} - (.*)$"));
     if (const QRegularExpressionMatch match = refused.match(line); match.hasMatch())
@@ -99,8 +109,9 @@ std::optional<QString> pieceShownBy(const QString& line)
         return std::nullopt;
     try {
         const json::Json event = json::parse(line.mid(head.size()).toUtf8());
-        if (event.contains("answer") && event["answer"].is_string())
-            return json::toQString(event["answer"].get<std::string>());
+        for (const std::string& key : {std::string("answer"), "a" + std::to_string(index)})
+            if (event.contains(key) && event[key].is_string())
+                return json::toQString(event[key].get<std::string>());
     } catch (const std::exception&) {
     }
     return std::nullopt;
@@ -120,7 +131,7 @@ protected:
     {
         const qsizetype before = console.lines().size();
         if (isEventRoute(route)) {
-            QByteArray body = eventWith(piece, route);
+            QByteArray body = eventWith(piece, route, index);
             if (route == Route::eventsOtherBetween)
                 body = "data: {\"messageType\":3,\"dialplanName\":\"DialPlan1\",\"moduleType\":\"Wait\"}\n\n" + body +
                        "data: {\"messageType\":2,\"sessionId\":\"s-1\",\"dialplanName\":\"DialPlan1\"}\n\n";
@@ -160,29 +171,28 @@ TEST_P(SecretPieces, AreNeverPrintedEnoughInARowToReadTheSecret)
 {
     const auto& [row, secret, size] = GetParam();
     SessionSecrets::set(this, {kToken, kPassword});
-    // The pieces a reader reads in a row: a piece not shown ends the run.
+    // The characters of the secret a reader reads, and the most of them in a row.
+    qsizetype shownChars = 0;
     QString run;
     qsizetype longestRun = 0;
-    qsizetype shown = 0;
     for (qsizetype at = 0, index = 0; at < secret.value.size(); at += size, ++index) {
         const QString piece = secret.value.mid(at, size);
         const QStringList lines = send(row.route, piece, index);
-        const bool seen =
-            std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return pieceShownBy(line) == piece; });
-        run = seen ? run + piece : QString();
+        // The piece stands in one line at most: a failure's body is printed once.
+        const qsizetype showing = std::count_if(
+            lines.begin(), lines.end(), [&](const QString& line) { return pieceShownBy(line, index) == piece; });
+        EXPECT_LE(showing, 1) << lines.join(QLatin1Char('\n')).toStdString();
+        shownChars += showing > 0 ? piece.size() : 0;
+        run = showing > 0 ? run + piece : QString();
         longestRun = std::max(longestRun, run.size());
-        shown += seen ? 1 : 0;
-        // The piece's body stands in one line at most.
-        const qsizetype repeated =
-            std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return pieceShownBy(line) == piece; });
-        EXPECT_LE(repeated, 1) << lines.join(QLatin1Char('\n')).toStdString();
     }
     SessionSecrets::set(this, {});
+    RecordProperty("characters_shown", int(shownChars));
     RecordProperty("longest_run", int(longestRun));
-    RecordProperty("pieces_shown", int(shown));
-    EXPECT_LT(longestRun, secret.readable) << console.all().toStdString();
-    // Pieces that complete nothing are still printed.
-    EXPECT_GT(shown, 0) << console.all().toStdString();
+    // Once a piece completes a secret, the pieces that go on with it are withheld too.
+    EXPECT_LE(shownChars, kMostShown) << console.all().toStdString();
+    // Pieces that complete nothing are printed.
+    EXPECT_GT(shownChars, 0) << console.all().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SecretPieces, testing::ValuesIn(cases()), [](const testing::TestParamInfo<Case>& info) {

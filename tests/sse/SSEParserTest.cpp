@@ -183,6 +183,18 @@ TEST(SSEParser, UnknownLineIsReadWithItsEvent)
         EXPECT_FALSE(line.contains(QStringLiteral("Qx7-pass-W"))) << c.name;
         EXPECT_FALSE(line.contains(QStringLiteral("ord-9fZk2L"))) << c.name;
     }
+    // Halves of a token long enough to be found alone are starred where they stand.
+    {
+        const QString token = QStringLiteral("2497fb0be64a464ef94d1850bb2a1de96fa1ec2bce98267c");
+        SessionSecrets::set(&owner, {password, token});
+        test::ConsoleCapture console;
+        SSEParser parser;
+        const QList<SSEModel> events = parser.feed("data: {\"answer\": \"key " + token.left(24).toUtf8() + "\n" +
+                                                   token.mid(24).toUtf8() + "\"}\n\n");
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_FALSE(events.first().withheld);
+        EXPECT_EQ(console.lines(), QStringList{QStringLiteral("SSEClient error 0 : ****\"}")});
+    }
     // A line whose event never completes is written when the stream ends.
     test::ConsoleCapture console;
     SSEParser parser;

@@ -185,7 +185,7 @@ TEST(Console, ALineCompletingASecretCutAcrossItsSourcesLinesIsWithheld)
     };
     for (const Case& c : cases) {
         test::ConsoleCapture console;
-        // A withheld line leaves its source's window as it was.
+        // Lines that show the secret starred come first: they join nothing.
         Console::write(a, secret);
         Console::write(b, secret);
         for (const auto& [head, text] : c.lines)
@@ -198,6 +198,72 @@ TEST(Console, ALineCompletingASecretCutAcrossItsSourcesLinesIsWithheld)
         EXPECT_FALSE(lines.mid(2, c.lines.size() - 1).join(QString()).contains(QStringLiteral("withheld"))) << c.name;
     }
     SessionSecrets::set(&owner, {});
+}
+
+// Once a line completes a secret, the lines of its source that go on with it are withheld too,
+// also where each holds less than any piece that finds it; a line that goes on with nothing is
+// shown. Nothing a line does not show joins its neighbours: the note of a cut line stays out.
+TEST(Console, LinesGoingOnWithAWithheldSecretAreWithheldToo)
+{
+    const QString secret = QStringLiteral("Tr0ub4dor&3-Horse!x9");
+    const int owner = 0;
+    SessionSecrets::set(&owner, {secret});
+    const QString head = QStringLiteral("A: ");
+    {
+        test::ConsoleCapture console;
+        for (const QChar c : secret)
+            Console::write(head, QString(c));
+        Console::write(head, QStringLiteral("nothing more to say"));
+        const QStringList lines = console.lines();
+        ASSERT_EQ(lines.size(), secret.size() + 1);
+        for (qsizetype i = 0; i < secret.size(); ++i)
+            EXPECT_EQ(lines.at(i) == head + secret.at(i), i < 15) << i << " " << lines.at(i).toStdString();
+        EXPECT_EQ(lines.last(), head + QStringLiteral("nothing more to say"));
+    }
+    {
+        // Each piece at the end of what a long line shows, the rest of the line cut.
+        test::ConsoleCapture console;
+        const QString filler = QString(Console::kMaxLineChars - head.size() - 10, QLatin1Char('x')) + QLatin1Char(' ');
+        Console::write(head, filler + secret.left(9) + QString(100, QLatin1Char('y')));
+        Console::write(head, secret.mid(9) + QStringLiteral(" and more"));
+        const QStringList lines = console.lines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines.first().contains(secret.left(9))) << lines.first().toStdString();
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("withheld"))) << lines.last().toStdString();
+    }
+    SessionSecrets::set(&owner, {});
+}
+
+// A failure's text is written once, on its own line; a later line that repeats it names it by
+// its brief: the longest failure that stands at each place, however many others were written
+// since, and however short the line then is.
+TEST(Console, AFailureIsWrittenOnceAndNamedByItsBriefAfter)
+{
+    const QString head = QStringLiteral("Error 500 - ");
+    const QString brief = QStringLiteral("Error 500");
+    test::ConsoleCapture console;
+    Console::writeFailure(Console::kHttpErrors, head, QStringLiteral("abcdef"), brief);
+    Console::writeFailure(Console::kHttpErrors, head, QStringLiteral("abc"), brief);
+    for (int i = 0; i < 100; ++i)
+        Console::writeFailure(Console::kHttpErrors, QStringLiteral("Error 404 - "), QString::number(i),
+                              QStringLiteral("Error 404"));
+    Console::write(QStringLiteral("APIUtils (p): ") + head + QStringLiteral("abcdef"));
+    Console::write(QStringLiteral("X error : APIUtils (p): ") + head + QStringLiteral("abc"));
+    Console::write(QStringLiteral("APIUtils (q): ") + head + QStringLiteral("abcdefgh"));
+    // A line of many repeats, far longer than a line before they are named.
+    const QString body(200, QLatin1Char('b'));
+    Console::writeFailure(Console::kHttpErrors, head, body, brief);
+    Console::write((head + body).repeated(100));
+    const QStringList lines = console.lines();
+    ASSERT_EQ(lines.size(), 107);
+    EXPECT_EQ(lines.at(0), head + QStringLiteral("abcdef"));
+    EXPECT_EQ(lines.at(1), head + QStringLiteral("abc"));
+    EXPECT_EQ(lines.at(102), QStringLiteral("APIUtils (p): Error 500"));
+    EXPECT_EQ(lines.at(103), QStringLiteral("X error : APIUtils (p): Error 500"));
+    EXPECT_EQ(lines.at(104), QStringLiteral("APIUtils (q): Error 500gh"));
+    EXPECT_EQ(lines.at(105), head + body);
+    EXPECT_TRUE(lines.at(106).startsWith(brief.repeated(50))) << lines.at(106).toStdString();
+    EXPECT_FALSE(lines.at(106).contains(QStringLiteral("bbb"))) << lines.at(106).toStdString();
 }
 
 // Values under secret keys are masked wherever JSON stands in a text, at any depth of quoting;
