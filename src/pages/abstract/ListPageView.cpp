@@ -333,6 +333,7 @@ void ListPageView::refreshSelection()
 {
     const std::optional<QString> key = selectedKey();
     m_model->setSelectedKey(key);
+    m_table->keepInView(key ? shownIndex(*key) : QModelIndex());
     const bool added = m_addedFrom && key && key != *m_addedFrom && shownIndex(*key).isValid();
     if (added)
         m_addedFrom.reset();
@@ -356,24 +357,28 @@ void ListPageView::applySelection(std::optional<QString> key)
         m_delete->setEnabled(key.has_value());
     if (m_detailKey && *m_detailKey == key && m_detail)
         return; // the panel follows its record itself
-    if (m_detail) {
+    // The new panel takes the old one's place and shows at once: the page is laid out with it
+    // alone, never with no panel (the table would take the whole height and its scroll fall back
+    // to the top) nor with both (the window would grow).
+    const QPointer<QWidget> old = std::exchange(m_detail, nullptr);
+    if (old) {
+        old->hide();
         // The old panel's pending edits go to its record first; they may change the rows and
         // come back here, which then builds the new panel.
-        QPointer<QWidget> old = m_detail;
-        m_detail = nullptr;
         m_detailKey.reset();
         flushPendingReports(old);
-        delete old;
-        if (m_detail)
-            return;
         key = selectedKey();
     }
-    m_detailKey = key;
-    m_detail = makeDetail(key.has_value());
-    if (m_shape.split)
-        m_scroll->setWidget(m_detail);
-    else
-        m_detailSlot->addWidget(m_detail);
+    if (!m_detail) {
+        m_detailKey = key;
+        m_detail = makeDetail(key.has_value());
+        if (m_shape.split)
+            m_scroll->setWidget(m_detail);
+        else
+            m_detailSlot->addWidget(m_detail);
+        m_detail->show();
+    }
+    delete old;
 }
 
 QWidget* ListPageView::tableFooter(std::function<void()> search, std::function<void()> add,

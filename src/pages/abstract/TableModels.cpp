@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 namespace halix::ui {
 
@@ -271,12 +273,79 @@ void PageTableView::setMinimumContentWidth(int width)
     applyColumnWidths();
 }
 
-void PageTableView::reveal(const QModelIndex& index)
+void PageTableView::settle()
 {
     // The page takes its new layout first: a table shortened after the scroll would lose it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     executeDelayedItemsLayout();
+}
+
+void PageTableView::reveal(const QModelIndex& index)
+{
+    settle();
     scrollTo(index);
+}
+
+void PageTableView::setModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_modelChanges))
+        disconnect(connection);
+    m_modelChanges.clear();
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    const auto note = [this] { noteKeptRow(viewport()->size()); };
+    m_modelChanges = {connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, note),
+                      connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, note),
+                      connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, note),
+                      connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, note)};
+}
+
+void PageTableView::keepInView(const QModelIndex& index)
+{
+    if (m_kept == index)
+        return;
+    m_kept = index;
+    m_keptBefore.reset(); // where another row stood
+}
+
+bool PageTableView::viewportEvent(QEvent* event)
+{
+    // Before the view takes its new height, which may clamp the scroll.
+    if (event->type() == QEvent::Resize)
+        noteKeptRow(static_cast<QResizeEvent*>(event)->oldSize());
+    return QTableView::viewportEvent(event);
+}
+
+void PageTableView::noteKeptRow(const QSize& viewportSize)
+{
+    if (m_keptBefore || !m_kept.isValid() || !viewportSize.isValid())
+        return;
+    const QRect row = visualRect(m_kept);
+    if (row.bottom() < 0 || row.top() >= viewportSize.height())
+        return; // scrolled away by the user: it stays away
+    m_keptBefore = KeptPlace{row.top(), viewportSize.height()};
+    if (!std::exchange(m_followPending, true))
+        QMetaObject::invokeMethod(
+            this, [this] { followKeptRow(); }, Qt::QueuedConnection);
+}
+
+void PageTableView::followKeptRow()
+{
+    m_followPending = false;
+    settle();
+    const std::optional<KeptPlace> before = std::exchange(m_keptBefore, std::nullopt);
+    if (!before || !m_kept.isValid())
+        return;
+    const QRect row = visualRect(m_kept);
+    const int height = viewport()->height();
+    if (row.top() >= 0 && row.bottom() < height)
+        return;
+    if (row.top() == before->top && height == before->viewHeight)
+        return; // nothing moved it: it stays where the user left it
+    const int x = horizontalScrollBar()->value();
+    scrollTo(m_kept);
+    horizontalScrollBar()->setValue(x);
 }
 
 void PageTableView::setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth)

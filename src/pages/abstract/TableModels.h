@@ -113,11 +113,25 @@ public:
     void setAutomaticColumns(std::optional<QList<int>> columns, int actionsWidth);
     // Scrolls `index` into view now, with the rows that came since the last layout counted.
     void reveal(const QModelIndex& index);
+    // The row the user aims at (the selected one; none: an invalid index). While it shows, a
+    // change of the rows or of the view's height that moves it or hides it scrolls the view just
+    // enough to show it whole, once the page is laid out again; nothing else moves the scroll.
+    void keepInView(const QModelIndex& index);
+
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // Before a change: notes where the kept row stands in a view of `viewportSize`, when it shows.
+    void noteKeptRow(const QSize& viewportSize);
+    // After it: when the row moved or the view's height changed and the row no longer shows
+    // whole, scrolls just enough to show it.
+    void followKeptRow();
+    // Lays out the page and the rows that changed, now.
+    void settle();
     void applyColumnWidths();
     // The width each automatic column's heading and texts need, measured once per row change.
     void measureAutomaticColumns();
@@ -126,6 +140,15 @@ private:
     QHash<int, int> m_contentWidths;
     std::optional<QList<int>> m_automatic; // none: the last column stretches
     int m_actionsWidth = 0;
+    struct KeptPlace
+    {
+        int top = 0;        // of the row in the view
+        int viewHeight = 0; // of the view
+    };
+    QPersistentModelIndex m_kept;
+    std::optional<KeptPlace> m_keptBefore; // where the kept row stood before the change under way
+    bool m_followPending = false;
+    QList<QMetaObject::Connection> m_modelChanges;
 };
 
 // The box with a 1-wide border of 0xFFB2C0C3 and corner radius 10 that frames a list.
