@@ -122,7 +122,8 @@ QString cellText(DialplanCell c)
 
 QString tileText(const DialplanAddModuleTile& t)
 {
-    return QStringLiteral("+ of %1.%2 at %3").arg(t.moduleName, t.outputKey, cellText(DialplanMatrixUtils::cellAt(t.x, t.y)));
+    return QStringLiteral("+ of %1.%2 at %3")
+        .arg(t.moduleName, t.outputKey, cellText(DialplanMatrixUtils::cellAt(t.x, t.y)));
 }
 
 // The outputs (module.key) whose path to a module is a grey default path.
@@ -157,8 +158,8 @@ void expectModuleClear(const QList<ModulePtr>& modules, const DialplanEditorLayo
         EXPECT_FALSE(std::abs(oc.x() - pc.x()) <= 1 && std::abs(oc.y() - pc.y()) <= 1)
             << qPrintable(where) << ": next to " << qPrintable(o->name);
         for (const DialplanCell& c : heldCells(*o))
-            EXPECT_FALSE(held.contains(c)) << qPrintable(where) << ": cell " << qPrintable(cellText(c)) << " of "
-                                           << qPrintable(o->name);
+            EXPECT_FALSE(held.contains(c))
+                << qPrintable(where) << ": cell " << qPrintable(cellText(c)) << " of " << qPrintable(o->name);
     }
     for (const auto& other : layout.modules()) {
         if (other.module->name == placed)
@@ -236,9 +237,8 @@ Placed place(Way way, const Dialplan& d, const DialplanAddModuleTile& tile, cons
 // Accepted: the output leads to the module, which stands clear of every other module, and no
 // path that was drawn in its colour turns grey, the new link's neither. Refused: the warning,
 // and the dialplan as it was.
-void expectAcceptedClearOrRefused(const DialplanEditorLayout& before,
-                                  const DialplanAddModuleTile& tile, const Placed& placed, const QString& where,
-                                  bool mustAccept)
+void expectAcceptedClearOrRefused(const DialplanEditorLayout& before, const DialplanAddModuleTile& tile,
+                                  const Placed& placed, const QString& where, bool mustAccept)
 {
     const DialplanEditorChange& c = placed.change;
     if (!c.dialplan) {
@@ -277,7 +277,8 @@ TEST_F(PlusTiles, ShownOnlyOnAFreeCellEachWithItsStub)
                 << qPrintable(where) << ": two outputs on one +";
             cells.insert(cellText(DialplanMatrixUtils::cellAt(add.tile.x, add.tile.y)));
             for (const auto& m : drawn.modules()) {
-                EXPECT_FALSE(add.rect.intersects(m.tile)) << qPrintable(where) << " over " << qPrintable(m.module->name);
+                EXPECT_FALSE(add.rect.intersects(m.tile))
+                    << qPrintable(where) << " over " << qPrintable(m.module->name);
                 if (m.bar) {
                     EXPECT_FALSE(add.rect.intersects(*m.bar))
                         << qPrintable(where) << " under the bar of " << qPrintable(m.module->name);
@@ -299,17 +300,25 @@ TEST_F(PlusTiles, ShownOnlyOnAFreeCellEachWithItsStub)
 }
 
 // Every "+" shown takes a module of one output whichever way it comes, and the module stands
-// clear of the others.
+// clear of the others; so does every "+" shown once a module was dropped on one.
 TEST_F(PlusTiles, EveryShownPlusTakesAModuleOfOneOutput)
 {
     const ModulePtr one = wait("", 0, 0);
     int accepted = 0;
+    const auto dropOnEveryPlus = [&](const Dialplan& d, const QString& name) {
+        const DialplanEditorLayout before = DialplanEditorLayout::build(d.modules);
+        for (const auto& add : before.addTiles()) {
+            const Placed placed = place(Way::DropOnTile, d, add.tile, one);
+            expectAcceptedClearOrRefused(before, add.tile, placed,
+                                         name + QStringLiteral(", then ") + tileText(add.tile), true);
+        }
+    };
     for (const Layout& l : layouts()) {
         const Dialplan d = dialplan("DialPlan1", l.modules);
         const DialplanEditorLayout before = DialplanEditorLayout::build(l.modules);
         for (const auto& add : before.addTiles()) {
-            for (Way way : {Way::DropOnTile, Way::ClickTileWithModuleWaiting, Way::PickForWaitingOutput,
-                            Way::DragExisting}) {
+            for (Way way :
+                 {Way::DropOnTile, Way::ClickTileWithModuleWaiting, Way::PickForWaitingOutput, Way::DragExisting}) {
                 if (way == Way::DragExisting && add.tile.moduleName == QLatin1String("Module99"))
                     continue;
                 const QString where = l.name + QStringLiteral(", ") + tileText(add.tile) + QStringLiteral(", ") +
@@ -320,12 +329,16 @@ TEST_F(PlusTiles, EveryShownPlusTakesAModuleOfOneOutput)
                 bool onTheTile = true;
                 if (placed.change.dialplan) {
                     const ModulePtr m = findIn(placed.change.dialplan->modules, placed.name);
-                    onTheTile = m && DialplanMatrixUtils::moduleCell(*m) == DialplanMatrixUtils::cellAt(add.tile.x, add.tile.y);
+                    onTheTile =
+                        m && DialplanMatrixUtils::moduleCell(*m) == DialplanMatrixUtils::cellAt(add.tile.x, add.tile.y);
                     accepted += 1;
                 }
                 ASSERT_NO_FATAL_FAILURE(
                     expectAcceptedClearOrRefused(before, add.tile, placed, where, way != Way::PickForWaitingOutput));
                 EXPECT_TRUE(onTheTile || way == Way::PickForWaitingOutput) << qPrintable(where);
+                if (way == Way::DropOnTile && placed.change.dialplan) {
+                    ASSERT_NO_FATAL_FAILURE(dropOnEveryPlus(*placed.change.dialplan, where));
+                }
             }
         }
     }
