@@ -16,6 +16,10 @@
 #include "controllers/selection/site/DialplansSelectionController.h"
 #include "controllers/site/DialplanEditorController.h"
 #include "controllers/velmira/VelmiraController.h"
+#include "models/dialplan/module/classic/wait/WaitModule.h"
+#include "utils/dialplan/DialplanMatrixUtils.h"
+#include "utils/dialplan/DialplanModuleLayout.h"
+#include "utils/dialplan/editor/DialplanEditorStateList.h"
 
 #include <QDrag>
 #include <QLabel>
@@ -197,6 +201,68 @@ TEST_F(EditorInWindow, ADropOnTheDrawnPlusAddsALinkedModuleAndTheNoticeShowsAbov
     ASSERT_TRUE(presenter->current());
     EXPECT_EQ(presenter->current()->window(), app.get());
     EXPECT_TRUE(presenter->current()->isVisible());
+}
+
+// A wait standing three rows above the hang-up, unlinked, as in a dialplan whose modules stand
+// three rows apart: its "+" would fall on the hang-up. The window shows the hang-up's icon, and
+// a click there opens the hang-up instead of waiting for a target for the wait.
+TEST_F(EditorInWindow, AClickOnAModuleWhereAPlusWouldStandReachesTheModule)
+{
+    auto& selection = container.get(dialplansSelectionControllerProvider);
+    auto& states = container.get(dialplanEditorControllerProvider);
+    QWidget* window = editorWindow();
+    const auto hangUp = [&]() -> const DialplanEditorLayout::ModuleItem& {
+        for (const auto& item : canvas->layout().modules())
+            if (item.module->moduleType() == QLatin1String("Hangup"))
+                return item;
+        return canvas->layout().modules().front();
+    };
+    ASSERT_EQ(hangUp().module->moduleType(), QStringLiteral("Hangup"));
+    const QRectF tile = hangUp().tile;
+    // The module's colour left of its icon, and its icon's centre.
+    const QList<QPointF> probes{QPointF(tile.left() + 8, tile.center().y()), tile.center()};
+    const auto shown = [&] {
+        const QImage image = window->grab().toImage();
+        QList<QRgb> out;
+        for (QPointF p : probes)
+            out.append(image.pixel(canvas->mapTo(window, canvas->toWidget(p).toPoint())));
+        return out;
+    };
+    const QList<QRgb> alone = shown();
+
+    const ModulePtr above =
+        std::make_shared<WaitModule>(QStringLiteral("Module5"), tile.left() / 64, tile.top() / 64 - 3);
+    selection.addModule(above);
+    processEvents();
+    canvas->flushLayout();
+    canvas->update();
+    processEvents();
+    ASSERT_EQ(canvas->layout().modules().size(), 6);
+    ASSERT_EQ(DialplanModuleLayout::getAddModuleTiles(*above).size(), 1);
+    EXPECT_EQ(DialplanMatrixUtils::cellAt(DialplanModuleLayout::getAddModuleTiles(*above)[0].x,
+                                          DialplanModuleLayout::getAddModuleTiles(*above)[0].y),
+              DialplanMatrixUtils::moduleCell(*hangUp().module))
+        << "the wait's output points at the hang-up";
+    EXPECT_EQ(shown(), alone) << "the hang-up is seen whole";
+
+    const QPoint at = canvas->toWidget(tile.center()).toPoint();
+    ASSERT_TRUE(canvasShows(at));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, canvas->mapTo(window, at));
+    processEvents();
+    const auto detail = DialplanEditorStateList::getState<ModuleDetailDES>(states.get());
+    ASSERT_TRUE(detail) << "the hang-up's panel opens";
+    EXPECT_EQ(detail->module->name, hangUp().module->name);
+    EXPECT_FALSE(DialplanEditorStateList::getState<SelectBoundModuleDES>(states.get()));
+
+    // The next click on another module links nothing to it.
+    const QPoint first = canvas->toWidget(canvas->layout().modules()[1].tile.center()).toPoint();
+    ASSERT_TRUE(canvasShows(first));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, canvas->mapTo(window, first));
+    processEvents();
+    const QList<ModulePtr> after = selection.selectedDialplan()->modules;
+    ASSERT_EQ(after.back()->name, QStringLiteral("Module5"));
+    EXPECT_FALSE(after.back()->hasNext(canvas->layout().modules()[1].module->name));
+    EXPECT_EQ(after.back()->toJson(), above->toJson());
 }
 
 // Picking a drawer entry leaves the canvas where the user put it, even with modules under the

@@ -389,10 +389,14 @@ struct CanvasFixture
         QCoreApplication::processEvents();
     }
 
-    void drop(QPointF canvasPoint)
+    // `hotSpot`: the pointer inside the dragged tile, when given.
+    void drop(QPointF canvasPoint, std::optional<QPoint> hotSpot = std::nullopt)
     {
         QMimeData mime;
         mime.setData(DialplanCanvas::kModuleMimeType, QByteArray("{}"));
+        if (hotSpot)
+            mime.setData(DialplanCanvas::kHotSpotMimeType,
+                         QByteArray::number(hotSpot->x()) + ',' + QByteArray::number(hotSpot->y()));
         QDropEvent event(at(canvasPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         // Straight to the widget: without a drag in progress the application does not route drops.
         static_cast<QObject&>(canvas()).event(&event);
@@ -497,6 +501,52 @@ TEST(CanvasPaint, StartBadgesShowAboveTheLabelPlate)
     }
 }
 
+// A voice menu with one output moves its label plate beside the badge of its stub, over the
+// "+" of the condition that comes after it in the dialplan.
+QList<ModulePtr> plateOverAPlus(bool withCondition = true)
+{
+    auto menu = std::make_shared<RAIModule>(QStringLiteral("Module1"), 60, 10);
+    menu->label = QStringLiteral("Reception desk menu");
+    menu->allChoices = {{QString(), QStringLiteral("1"), QString()}};
+    QList<ModulePtr> modules{startAt(60, 7, "Module1"), menu};
+    if (withCondition)
+        modules.append(dayNight("Module2", 64, 9));
+    return modules;
+}
+
+// Modules are drawn and hit above the "+" tiles: where the plate stands over a "+", the plate
+// is seen and a click opens its module.
+TEST(CanvasPaint, ModulesAreDrawnAndHitAboveThePlusTiles)
+{
+    CanvasFixture f(plateOverAPlus());
+    const DialplanEditorLayout& layout = f.canvas().layout();
+    const auto plus = std::find_if(layout.addTiles().begin(), layout.addTiles().end(), [](const auto& t) {
+        return t.tile.moduleName == QLatin1String("Module2") && t.tile.outputKey == QLatin1String("onTrue");
+    });
+    ASSERT_NE(plus, layout.addTiles().end());
+    const auto& menu = layout.modules()[1];
+    const QRectF text = ui::DialplanTilePainter::labelTextBox(menu.labelRoom, menu.labelText, false);
+    const QPointF onBoth(plus->rect.center().x(), text.center().y());
+    ASSERT_TRUE(text.contains(onBoth) && plus->rect.contains(onBoth)) << "the plate's text stands over the +";
+    EXPECT_EQ(layout.hitAt(onBoth), (DialplanEditorLayout::Hit{HitKind::Label, 1}));
+    EXPECT_EQ(layout.hitAt(plus->rect.bottomRight() - QPointF(4, 4)).kind, HitKind::AddTile) << "beside the plate";
+
+    const auto painted = [&](CanvasFixture& fixture) {
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        fixture.canvas().paintViewport(p, QRectF(0, 0, 1920, 1080));
+        p.end();
+        return image.pixel(fixture.at(onBoth).toPoint());
+    };
+    CanvasFixture alone(plateOverAPlus(false));
+    EXPECT_EQ(painted(f), painted(alone)) << "the plate, not the +";
+
+    f.mouse(QEvent::MouseButtonPress, onBoth);
+    f.mouse(QEvent::MouseButtonRelease, onBoth);
+    EXPECT_TRUE(statesText(f.states.get()).startsWith(QStringLiteral("Module(Module1,click,")))
+        << qPrintable(statesText(f.states.get()));
+}
+
 TEST(CanvasDrag, FollowsFreeCellsOnceEachAndIgnoresRefusedCells)
 {
     CanvasFixture f;
@@ -543,6 +593,39 @@ TEST(CanvasDrag, OverAnotherAddTileLinksOverItsOwnDoesNothing)
     EXPECT_EQ(f.writeCount, 1);
     f.mouse(QEvent::MouseButtonRelease, own->rect.center());
     EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module2 Module2@60,7>/ Module3@80,4"));
+}
+
+// A module dragged over a "+" where it does not fit stays where it was, and the warning is told
+// once while the pointer stays on the "+"; a module that fits is placed there and linked.
+TEST(CanvasDrag, OverAPlusWhereTheModuleDoesNotFitWarnsOnceAndChangesNothing)
+{
+    CanvasFixture f({startAt(60, 1, "Module1"), wait("Module1", 60, 4), dayNight("Module2", 70, 4),
+                     hangup("Module3", 80, 4), hangup("Module4", 57, 10)});
+    NotificationRecorder notes(f.container);
+    const QString before = f.text();
+    ASSERT_EQ(f.canvas().layout().hitAt(centreOf({60, 7})).kind, HitKind::AddTile);
+    // The condition's false output would reach the cells beside Module4.
+    const QPointF grab = centreOf({70, 4});
+    f.mouse(QEvent::MouseButtonPress, grab);
+    f.mouse(QEvent::MouseMove, grab + QPointF(0, 20));
+    for (QPointF shift : {QPointF(0, 0), QPointF(5, 5), QPointF(10, -8)})
+        f.mouse(QEvent::MouseMove, centreOf({60, 7}) + shift);
+    EXPECT_EQ(f.text(), before);
+    EXPECT_EQ(f.writeCount, 0);
+    EXPECT_EQ(notes.keys(), QStringList{QStringLiteral("dialplans.editor.invalid_placement")});
+    f.mouse(QEvent::MouseMove, centreOf({90, 20}));
+    f.mouse(QEvent::MouseMove, centreOf({60, 7}));
+    EXPECT_EQ(notes.keys().size(), 2) << "told again on coming back";
+    f.mouse(QEvent::MouseButtonRelease, centreOf({60, 7}));
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4 Module2@90,20>/ Module3@80,4 Module4@57,10"));
+
+    f.mouse(QEvent::MouseButtonPress, centreOf({80, 4}));
+    f.mouse(QEvent::MouseMove, centreOf({80, 4}) + QPointF(0, 20));
+    f.mouse(QEvent::MouseMove, centreOf({60, 7}));
+    f.mouse(QEvent::MouseButtonRelease, centreOf({60, 7}));
+    EXPECT_EQ(f.text(),
+              QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module3 Module2@90,20>/ Module3@60,7 Module4@57,10"));
+    EXPECT_EQ(notes.keys().size(), 2);
 }
 
 TEST(CanvasDrag, ClickAndHoverGoThroughTheStates)
@@ -611,6 +694,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7",
                                "dialplans.editor.create_module_success"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The dragged tile held by its lower right corner and dropped over the "+", the pointer beside
+// it: the module goes to the "+", as it is seen.
+TEST(CanvasDrop, TheTileDroppedOverAPlusGoesToIt)
+{
+    CanvasFixture f;
+    NotificationRecorder notes(f.container);
+    f.states.apply(DialplanEditorReducer::templateDragStarted(f.states.get(), f.current(), wait("Template", 0, 0)),
+                   f.selection);
+    f.canvas().setToggleDraggingModule(true, nullptr);
+    const QPoint hotSpot(60, 60);
+    const QPointF pointer = QPointF(60 * 64 + 8, 7 * 64 + 8) + hotSpot;
+    ASSERT_NE(f.canvas().layout().hitAt(pointer).kind, HitKind::AddTile) << "the pointer is beside the +";
+    f.drop(pointer, hotSpot);
+    EXPECT_EQ(notes.keys().join(QLatin1Char(' ')), QStringLiteral("dialplans.editor.create_module_success"));
+    EXPECT_EQ(f.text(),
+              QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module4 Module2@70,4>/ Module3@80,4 Module4@60,7"));
+}
 
 TEST(CanvasMenu, FavouritesTwiceRestoresTheFlag)
 {

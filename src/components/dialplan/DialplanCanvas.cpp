@@ -195,6 +195,7 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
     apply(dragging ? R::moduleDragStarted(states()) : R::moduleDragEnded(states()));
     m_draggedModule = dragging ? std::move(module) : nullptr;
     m_dragging = dragging;
+    m_refusedTile = {};
     if (dragging) {
         m_lastCell.reset();
         const auto d = dialplan();
@@ -320,7 +321,17 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
         }
     }
 
-    // Modules, each followed by its add-module tiles.
+    // The "+" tiles, under the modules.
+    for (const auto& add : m_layout.addTiles()) {
+        const QRectF& r = add.rect;
+        if (!r.intersects(exposed))
+            continue;
+        static const QByteArray addKey("add");
+        const auto paintAdd = [](QPainter& p) { DialplanTilePainter::paintAddModuleTile(p, QPointF(0, 0)); };
+        if (!m_sprites.draw(painter, r.topLeft(), r.size(), addKey, paintAdd))
+            DialplanTilePainter::paintAddModuleTile(painter, r.topLeft());
+    }
+
     for (const auto& item : m_layout.modules()) {
         QRectF whole = item.tile;
         if (item.label)
@@ -358,15 +369,6 @@ void DialplanCanvas::paintViewport(QPainter& painter, QRectF exposedWidgetRect)
                 if (!m_sprites.draw(painter, box.topLeft(), box.size(), key, paintLabel))
                     DialplanTilePainter::paintModuleLabel(painter, box, item.labelText, module.color(), module.shared);
             }
-        }
-        for (int k = item.firstAddTile; k < item.firstAddTile + item.addTileCount; ++k) {
-            const QRectF& r = m_layout.addTiles()[k].rect;
-            if (!r.intersects(exposed))
-                continue;
-            static const QByteArray addKey("add");
-            const auto paintAdd = [](QPainter& p) { DialplanTilePainter::paintAddModuleTile(p, QPointF(0, 0)); };
-            if (!m_sprites.draw(painter, r.topLeft(), r.size(), addKey, paintAdd))
-                DialplanTilePainter::paintAddModuleTile(painter, r.topLeft());
         }
     }
 
@@ -495,9 +497,17 @@ void DialplanCanvas::dragModuleTo(QPointF widgetPoint)
     const QPointF p = toCanvas(widgetPoint);
     const Hit hit = m_layout.hitAt(p);
     if (hit.kind == HitKind::AddTile) {
-        apply(R::dragOverAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile, m_draggedModule));
+        // A refusal is told once while the pointer stays on the tile.
+        if (hit == m_refusedTile)
+            return;
+        const DialplanEditorChange change =
+            R::dragOverAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile, m_draggedModule);
+        if (!change.notices.isEmpty())
+            m_refusedTile = hit;
+        apply(change);
         return;
     }
+    m_refusedTile = {};
     const DialplanCell cell = DialplanEditorPlacement::cellOfTile(p - m_grabOffset);
     const auto move = R::moveModule(states(), dialplan(), m_draggedModule, cell, m_lastCell);
     if (move.acceptedCell)
@@ -595,19 +605,21 @@ void DialplanCanvas::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     const QPointF p = toCanvas(event->position());
+    const QPointF half(kDialplanCellSize / 2, kDialplanCellSize / 2);
+    QPointF topLeft = p - half;
+    const QList<QByteArray> hot = event->mimeData()->data(kHotSpotMimeType).split(',');
+    if (hot.size() == 2)
+        topLeft = toCanvas(event->position() - QPointF(hot[0].toDouble(), hot[1].toDouble()));
+    const DialplanCell cell = DialplanEditorPlacement::cellOfTile(topLeft);
+    // Dropped on a "+": under the pointer, or with the dragged tile over it.
     const Hit hit = m_layout.hitAt(p);
+    const int addTile = hit.kind == HitKind::AddTile ? hit.index : m_layout.addTileAt(cell);
     const auto pending = DialplanEditorStateList::getState<SelectNewModuleDES>(states());
-    if (hit.kind == HitKind::AddTile) {
-        apply(R::dropOnAddTile(states(), dialplan(), m_layout.addTiles()[hit.index].tile,
+    if (addTile >= 0)
+        apply(R::dropOnAddTile(states(), dialplan(), m_layout.addTiles()[addTile].tile,
                                pending ? pending->module : nullptr));
-    } else {
-        const QPointF half(kDialplanCellSize / 2, kDialplanCellSize / 2);
-        QPointF topLeft = p - half;
-        const QList<QByteArray> hot = event->mimeData()->data(kHotSpotMimeType).split(',');
-        if (hot.size() == 2)
-            topLeft = toCanvas(event->position() - QPointF(hot[0].toDouble(), hot[1].toDouble()));
-        apply(R::dropNewModule(states(), dialplan(), DialplanEditorPlacement::cellOfTile(topLeft)));
-    }
+    else
+        apply(R::dropNewModule(states(), dialplan(), cell));
     if (!DialplanEditorStateList::getState<SelectNewModuleDES>(states()) && m_dragging)
         setToggleDraggingModule(false, nullptr);
 }

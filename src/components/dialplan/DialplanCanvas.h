@@ -126,6 +126,8 @@ private:
     bool m_movingModule = false;
     ModulePtr m_draggedModule;
     std::optional<DialplanCell> m_lastCell;
+    // The "+" tile the dragged module was last refused on, while the pointer stays on it.
+    Hit m_refusedTile;
 };
 
 } // namespace halix::ui

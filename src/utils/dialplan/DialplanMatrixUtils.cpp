@@ -251,15 +251,22 @@ void DialplanMatrixUtils::placeModules(DialplanMatrix& matrix, const QList<Modul
 {
     resetMatrix(matrix);
     for (const ModulePtr& module : modules) {
-        const DialplanCell c = moduleCell(*module);
-        matrix.cells.block(c);
-        if (module->kind() != ModuleKind::OnlyOut)
-            matrix.cells.block({c.x(), c.y() + 1});
-        for (const DialplanCell& reserved : DialplanModuleLayout::getUnavailablePositions(*module, c))
-            matrix.cells.block(reserved);
-        for (const DialplanAddModuleTile& tile : DialplanModuleLayout::getAddModuleTiles(*module))
-            matrix.cells.block(cellAt(tile.x, tile.y));
+        for (const DialplanCell& c : getHeldPositions(*module, moduleCell(*module)))
+            matrix.cells.block(c);
     }
+}
+
+QList<DialplanCell> DialplanMatrixUtils::getHeldPositions(const DialplanModule& module, DialplanCell cell)
+{
+    QList<DialplanCell> out{cell};
+    if (module.kind() != ModuleKind::OnlyOut)
+        out.append({cell.x(), cell.y() + 1});
+    out.append(DialplanModuleLayout::getUnavailablePositions(module, cell));
+    // The tiles stand where the module stands; `cell` may be another place than its own.
+    const DialplanCell shift = cell - moduleCell(module);
+    for (const DialplanAddModuleTile& tile : DialplanModuleLayout::getAddModuleTiles(module))
+        out.append(cellAt(tile.x, tile.y) + shift);
+    return out;
 }
 
 void DialplanMatrixUtils::generatePaths(DialplanMatrix& matrix, const QList<ModulePtr>& modules)
@@ -366,13 +373,18 @@ QList<DialplanCell> DialplanMatrixUtils::getUnavailablePositions(const QList<Mod
     for (const ModulePtr& module : modules) {
         if (dragged && module->name == dragged->name)
             continue;
-        const DialplanCell c = moduleCell(*module);
-        add(c);
-        for (const DialplanCell& n : getAdjacentPositions(c))
-            add(n);
-        for (const DialplanCell& r : DialplanModuleLayout::getUnavailablePositions(*module, c))
-            add(r);
+        for (const DialplanCell& c : getUnavailablePositions(*module))
+            add(c);
     }
+    return out;
+}
+
+QList<DialplanCell> DialplanMatrixUtils::getUnavailablePositions(const DialplanModule& module)
+{
+    const DialplanCell c = moduleCell(module);
+    QList<DialplanCell> out{c};
+    out.append(getAdjacentPositions(c));
+    out.append(DialplanModuleLayout::getUnavailablePositions(module, c));
     return out;
 }
 

@@ -20,9 +20,12 @@ public:
     // Every cell free.
     static void resetMatrix(DialplanMatrix& matrix);
 
-    // Resets the grid, then blocks per module its cell, the cell below it (except for the
-    // terminal kind), its reserved cells and the cells of its add-module tiles.
+    // Resets the grid, then blocks the held cells of every module.
     static void placeModules(DialplanMatrix& matrix, const QList<ModulePtr>& modules);
+
+    // The cells the grid blocks for `module` standing at `cell`: that cell, the cell below it
+    // (except for the terminal kind), its reserved cells and the cells of its add-module tiles.
+    static QList<DialplanCell> getHeldPositions(const DialplanModule& module, DialplanCell cell);
 
     // Replaces the matrix's paths with, per module in list order, its stub paths and then its
     // paths to the modules it leads to. The cells must have been placed first.
@@ -42,6 +45,9 @@ public:
     // and its reserved cells, without duplicates; the dragged module (by name) left out.
     static QList<DialplanCell> getUnavailablePositions(const QList<ModulePtr>& modules,
                                                        const DialplanModule* dragged = nullptr);
+    // The cells one module makes unavailable: its cell, its eight neighbours and its reserved
+    // cells, in that order (a cell may come twice).
+    static QList<DialplanCell> getUnavailablePositions(const DialplanModule& module);
     static bool isUnavailablePosition(const QList<ModulePtr>& modules, const DialplanModule* dragged,
                                       DialplanCell cell);
 };

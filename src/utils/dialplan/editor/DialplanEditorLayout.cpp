@@ -3,6 +3,7 @@
 #include "i18n/Translation.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
 #include "utils/dialplan/DialplanModuleLayout.h"
+#include "utils/dialplan/editor/DialplanEditorPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,21 @@ void shareRoomWithNeighbours(QList<DialplanEditorLayout::ModuleItem>& items,
     }
 }
 
+// The stub paths lead to the "+" tiles: one per tile, module by module, as the paths list them
+// (each module's stubs before its routed paths, which all have a target). A tile not shown has
+// no stub.
+void dropStubsOfHiddenTiles(QList<DialplanPath>& paths, const QList<DialplanEditorPlacement::AddTile>& tiles)
+{
+    qsizetype tile = 0;
+    paths.removeIf([&](const DialplanPath& p) {
+        if (p.nextModule)
+            return false;
+        Q_ASSERT(tile < tiles.size() && tiles[tile].tile.moduleName == p.module->name &&
+                 tiles[tile].tile.outputKey == p.outputKey);
+        return tile < tiles.size() && !tiles[tile++].shown;
+    });
+}
+
 } // namespace
 
 DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth)
@@ -134,6 +150,8 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
     out.m_matrix.cells.setClipsPathsToGrid(true);
     DialplanMatrixUtils::placeModules(out.m_matrix, modules);
     DialplanMatrixUtils::generatePaths(out.m_matrix, modules);
+    const QList<DialplanEditorPlacement::AddTile> tiles = DialplanEditorPlacement::addModuleTiles(modules);
+    dropStubsOfHiddenTiles(out.m_matrix.paths, tiles);
 
     const DialplanCellPaths cellPaths = DialplanPathTileUtils::mapCellsToPaths(out.m_matrix.paths);
     DialplanCellLinks links = DialplanPathTileUtils::createPathLinks(cellPaths);
@@ -178,22 +196,24 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
             // A plate moved beside a badge is still the module's to hit.
             item.label = item.label->united(item.labelRoom);
         }
-        const int i = int(out.m_modules.size());
-        const QList<DialplanAddModuleTile> tiles = DialplanModuleLayout::getAddModuleTiles(*m);
-        item.firstAddTile = int(out.m_addTiles.size());
-        item.addTileCount = int(tiles.size());
         out.m_modules.append(item);
+    }
+    // Modules are hit above the "+" tiles, and these above the paths.
+    for (const DialplanEditorPlacement::AddTile& t : tiles) {
+        if (!t.shown)
+            continue;
+        const QRectF rect(t.tile.x * kCell, t.tile.y * kCell, kCell, kCell);
+        const int k = int(out.m_addTiles.size());
+        out.m_addTiles.append({t.tile, rect});
+        out.index(rect, {HitKind::AddTile, k});
+    }
+    for (int i = 0; i < out.m_modules.size(); ++i) {
+        const ModuleItem& item = out.m_modules[i];
         out.index(item.tile, {HitKind::Module, i});
         if (item.bar)
             out.index(*item.bar, {HitKind::Label, i});
         if (item.label)
             out.index(*item.label, {HitKind::Label, i});
-        for (const DialplanAddModuleTile& t : tiles) {
-            const QRectF rect(t.x * kCell, t.y * kCell, kCell, kCell);
-            const int k = int(out.m_addTiles.size());
-            out.m_addTiles.append({t, rect});
-            out.index(rect, {HitKind::AddTile, k});
-        }
     }
     if (plateWidth)
         shareRoomWithNeighbours(out.m_modules, plateWidth);
@@ -253,6 +273,14 @@ int DialplanEditorLayout::pathCellAt(DialplanCell cell) const
     if (!DialplanCells::isInside(cell))
         return -1;
     return m_pathCellIndex[DialplanCells::index(cell.x(), cell.y())];
+}
+
+int DialplanEditorLayout::addTileAt(DialplanCell cell) const
+{
+    for (int i = 0; i < m_addTiles.size(); ++i)
+        if (DialplanMatrixUtils::cellAt(m_addTiles[i].tile.x, m_addTiles[i].tile.y) == cell)
+            return i;
+    return -1;
 }
 
 } // namespace halix

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the editor canvas draws and hits, computed once per change of the dialplan: the grid
-// with its routed paths, the links of each cell, the module tiles with their bars and label
-// plates, the add-module tiles, and an index from each cell to the items over it, in paint
-// order.
+// with its routed paths, the links of each cell, the add-module tiles shown, the module tiles
+// with their bars and label plates, and an index from each cell to the items over it, in paint
+// order (paths, then "+" tiles, then modules).
 
 #include "models/dialplan/Dialplan.h"
 #include "utils/dialplan/DialplanMatrix.h"
@@ -48,9 +48,6 @@ public:
         QRectF labelRoom;
         QString labelText;
         bool isStart = false;
-        // Its add-module tiles in addTiles().
-        int firstAddTile = 0;
-        int addTileCount = 0;
     };
 
     struct AddTile
@@ -85,10 +82,13 @@ public:
 
     // The path cell at a grid cell, or -1.
     int pathCellAt(DialplanCell cell) const;
+    // The "+" tile shown on a grid cell, or -1.
+    int addTileAt(DialplanCell cell) const;
 
     const DialplanMatrix& matrix() const { return m_matrix; }
     const QList<PathCell>& pathCells() const { return m_pathCells; }
     const QList<ModuleItem>& modules() const { return m_modules; }
+    // The "+" tiles shown.
     const QList<AddTile>& addTiles() const { return m_addTiles; }
 
     // The label text of a module: its label, or the translation of its default label; empty

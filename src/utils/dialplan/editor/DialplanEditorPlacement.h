@@ -1,6 +1,7 @@
 #pragma once
 
-// Where a dragged or dropped module lands on the editor grid, and whether it may stand there.
+// Where a dragged or dropped module lands on the editor grid, whether it may stand there, and
+// which "+" tiles the editor shows.
 
 #include "utils/dialplan/DialplanPath.h"
 
@@ -10,8 +11,8 @@ namespace halix {
 
 enum class PlacementRefusal {
     None,        // the module may stand there
-    OutsideGrid, // the cell lies outside columns 1-119 or rows 1-99, or a reserved cell leaves the grid
-    Blocked,     // the cell or a reserved cell touches another module
+    OutsideGrid, // the cell lies outside columns 1-119 or rows 1-99, or a cell it holds leaves the grid
+    Blocked,     // a cell it holds is another module's cell, neighbour or reserved cell
 };
 
 class DialplanEditorPlacement
@@ -28,12 +29,27 @@ public:
     // Whether `module` standing at `cell` stays inside the part of the grid that is kept as laid out.
     static bool isInsideGrid(const DialplanModule& module, DialplanCell cell);
 
-    // The cell, or one the module reserves there, is among the cells other modules block.
+    // A cell `module` holds at `cell` is among the cells the other modules (by name) make
+    // unavailable.
     static bool isBlocked(const QList<ModulePtr>& modules, const DialplanModule& module, DialplanCell cell);
 
-    // Bounds first, then (when `checkBlocked`) the other modules.
+    // Bounds first, then (when `checkBlocked`) the other modules. A module placed under an
+    // output is checked against the modules as they are once the output leads to it.
     static PlacementRefusal check(const QList<ModulePtr>& modules, const DialplanModule& module, DialplanCell cell,
                                   bool checkBlocked = true);
+
+    // A "+" tile of an unlinked output, and whether the editor shows it.
+    struct AddTile
+    {
+        DialplanAddModuleTile tile;
+        bool shown = false;
+    };
+
+    // The "+" tiles of every module, module by module. A tile is shown when a module of one
+    // output could be placed on its cell and linked to its output. As every module reserves the
+    // cells of its own tiles, two outputs never share a tile shown. The others lead nowhere on
+    // the canvas; their outputs stay linkable from the module's panel.
+    static QList<AddTile> addModuleTiles(const QList<ModulePtr>& modules);
 };
 
 } // namespace halix

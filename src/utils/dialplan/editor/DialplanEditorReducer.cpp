@@ -95,6 +95,13 @@ std::optional<Dialplan> linked(const Dialplan& dialplan, const QString& source, 
     return scratch.dialplan();
 }
 
+// `placed` may not stand where the dialplan `after` (which holds it, linked) has it.
+bool isRefused(const std::optional<Dialplan>& after, const DialplanModule& placed)
+{
+    return !after || DialplanEditorPlacement::check(after->modules, placed, DialplanMatrixUtils::moduleCell(placed)) !=
+                         PlacementRefusal::None;
+}
+
 } // namespace
 
 int DialplanEditorReducer::initialPageIndex(const DialplanModule& module)
@@ -206,12 +213,12 @@ Change DialplanEditorReducer::clickAddTile(const States& states, const MaybeDial
         return createError();
     const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
     const ModulePtr placed = pending->module->withPosition(cell.x(), cell.y());
-    if (!DialplanEditorPlacement::isInsideGrid(*placed, cell))
-        return warning(kInvalidPlacement);
     DialplanValueRef scratch(*dialplan);
     if (!scratch.addModule(placed))
         return createError();
     DialplanModuleUtils::setNextModule(scratch, tile.moduleName, tile.outputKey, placed->name);
+    if (isRefused(scratch.dialplan(), *placed))
+        return warning(kInvalidPlacement);
     Change c = statesOnly(openModulePanel(cleared, placed, false));
     c.dialplan = scratch.dialplan();
     c.notices.append({Notice::Kind::Success, kCreateModuleSuccess});
@@ -226,11 +233,6 @@ Change DialplanEditorReducer::dropOnAddTile(const States& states, const MaybeDia
     const States cleared = L::removeState<SelectNewModuleDES>(states);
     const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
     const ModulePtr placed = dropped->withPosition(cell.x(), cell.y());
-    if (!DialplanEditorPlacement::isInsideGrid(*placed, cell)) {
-        Change c = warning(kInvalidPlacement);
-        c.states = cleared;
-        return c;
-    }
     DialplanValueRef scratch(dialplan);
     if (!scratch.addModule(placed)) {
         Change c = createError();
@@ -238,6 +240,11 @@ Change DialplanEditorReducer::dropOnAddTile(const States& states, const MaybeDia
         return c;
     }
     DialplanModuleUtils::setNextModule(scratch, tile.moduleName, tile.outputKey, placed->name);
+    if (isRefused(scratch.dialplan(), *placed)) {
+        Change c = warning(kInvalidPlacement);
+        c.states = cleared;
+        return c;
+    }
     Change c = statesOnly(L::removeState<SelectNewModuleDES>(openModulePanel(states, placed, false)));
     c.dialplan = scratch.dialplan();
     c.notices.append({Notice::Kind::Success, kCreateModuleSuccess});
@@ -252,11 +259,14 @@ Change DialplanEditorReducer::dragOverAddTile(const States& states, const MaybeD
     const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
     DialplanValueRef scratch(*dialplan);
     const ModulePtr current = DialplanModuleUtils::findExistingModule(scratch, dragged->name);
-    if (!current || !DialplanEditorPlacement::isInsideGrid(*current, cell))
+    if (!current)
         return nothing();
+    const ModulePtr moved = current->withPosition(cell.x(), cell.y());
     if (DialplanMatrixUtils::moduleCell(*current) != cell)
-        scratch.updateModule(current->withPosition(cell.x(), cell.y()));
+        scratch.updateModule(moved);
     DialplanModuleUtils::setNextModule(scratch, tile.moduleName, tile.outputKey, current->name);
+    if (isRefused(scratch.dialplan(), *moved))
+        return warning(kInvalidPlacement);
     Change c;
     if (!sameContent(*scratch.dialplan(), *dialplan))
         c.dialplan = scratch.dialplan();
@@ -347,10 +357,10 @@ Change DialplanEditorReducer::clickTemplate(const States& states, const MaybeDia
     } catch (const DialplanLayoutError&) {
         return createError();
     }
-    if (!DialplanEditorPlacement::isInsideGrid(*placed, DialplanMatrixUtils::moduleCell(*placed)))
-        return warning(kInvalidPlacement);
     if (!scratch.addModule(placed))
         return createError();
+    if (isRefused(scratch.dialplan(), *placed))
+        return warning(kInvalidPlacement);
     States next = L::removeState<AbstractDetailsDES>(L::removeState<SelectBoundModuleDES>(states));
     Change c = statesOnly(openModulePanel(next, placed, false));
     c.dialplan = scratch.dialplan();

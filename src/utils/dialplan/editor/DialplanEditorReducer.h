@@ -68,7 +68,8 @@ public:
     static Change enterLink(const States& states, const DialplanLink& link);
     static Change leaveLink(const States& states);
 
-    // Add-module tiles.
+    // Add-module tiles. A module placed on a tile, linked to its output, is refused with a
+    // warning where it may not stand, as on the free canvas.
     static Change clickAddTile(const States& states, const MaybeDialplan& dialplan, const DialplanAddModuleTile& tile);
     static Change dropOnAddTile(const States& states, const MaybeDialplan& dialplan, const DialplanAddModuleTile& tile,
                                 const ModulePtr& dropped);
