@@ -12,6 +12,8 @@ namespace halix::ui {
 
 namespace {
 
+const QChar kWordJoiner(0x2060);
+
 // The start and length of each line of `text` laid out in `width`.
 QList<std::pair<qsizetype, qsizetype>> layLines(const QString& text, const QFont& font, qreal width)
 {
@@ -37,6 +39,72 @@ int lineAt(const QList<std::pair<qsizetype, qsizetype>>& lines, qsizetype positi
     return at;
 }
 
+// The width of `text` laid out on one line in `font`, as a line of a label needs it: with the
+// part of its last glyph that stands past its advance.
+qreal laidWidth(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+// The start of `text` cut with "…" that `after` follows on a line `room` wide, as the line lays
+// them out (a cut measured alone may pass the room by a fraction of a pixel).
+QString elidedBefore(const QString& text, const QString& after, const QFont& font, qreal room)
+{
+    const QFontMetricsF metrics(font);
+    for (qreal budget = room - laidWidth(after, font);; budget -= 1) {
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(budget, 0));
+        if (budget <= 0 || laidWidth(shown + after, font) <= room)
+            return shown;
+    }
+}
+
+// The end of the words that follow a record at `end` and stay on its line: all of them up to
+// `lineEnd` when they take at most half a line, such as the field named after a record; else up to
+// their first word (a closing "”" alone does not count as one).
+qsizetype keptWords(const QString& text, qsizetype end, qsizetype lineEnd, const QFont& font, qreal room)
+{
+    qsizetype kept = lineEnd;
+    while (kept > end && text.at(kept - 1).isSpace())
+        --kept;
+    if (laidWidth(text.mid(end, kept - end), font) <= room / 2)
+        return kept;
+    kept = end;
+    for (bool word = false; kept < lineEnd && !word;) {
+        while (kept < lineEnd && text.at(kept).isSpace())
+            ++kept;
+        for (; kept < lineEnd && !text.at(kept).isSpace(); ++kept)
+            word = word || text.at(kept).isLetterOrNumber();
+    }
+    return kept;
+}
+
+// Holds the words of `text` from `from` to `to` on one line with what stands before them: their
+// blanks do not break, and a word joiner stands at every other place a line could break (after a
+// hyphen, even before a blank that does not break). Returns how many characters it added.
+qsizetype holdTogether(QString& text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i)
+        if (text.at(i) == QLatin1Char(' '))
+            text[i] = QChar::Nbsp;
+    QList<qsizetype> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype i = std::max<qsizetype>(from, 1); i < to; ++i) {
+        finder.setPosition(i);
+        if (finder.isAtBoundary())
+            breaks.append(i);
+    }
+    for (auto it = breaks.crbegin(); it != breaks.crend(); ++it)
+        text.insert(*it, kWordJoiner);
+    return breaks.size();
+}
+
 } // namespace
 
 QString messageLines(const Message& message, const QFont& font, int width)
@@ -56,36 +124,51 @@ QString messageLines(const Message& message, const QFont& font, int width)
         text += shown;
     }
     const qreal room = std::max(1, width);
-    const QFontMetricsF metrics(font);
     for (qsizetype r = 0; r < records.size(); ++r) {
         const auto [start, length] = records[r];
         if (length == 0)
             continue;
-        // The words that follow the record: up to the end of their line (or the next record)
-        // when they take at most half a line, such as the field named after a record; else those
-        // with no blank between (the closing "”").
         const qsizetype end = start + length;
         const qsizetype bound = r + 1 < records.size() ? records[r + 1].first : text.size();
         qsizetype lineEnd = end;
         while (lineEnd < bound && !isLineBreak(text.at(lineEnd)))
             ++lineEnd;
-        qsizetype glued = end;
-        while (glued < text.size() && !text.at(glued).isSpace() && !isLineBreak(text.at(glued)))
-            ++glued;
-        const qreal wholeTail = metrics.horizontalAdvance(text.mid(end, lineEnd - end));
-        const qsizetype tail = wholeTail <= room / 2 ? lineEnd : glued;
-        // Such words never start a line of their own, which would read as another line of the
-        // message: the blank between them and the record does not break.
-        if (tail == lineEnd && end < lineEnd && text.at(end) == QLatin1Char(' '))
-            text[end] = QChar::Nbsp;
+        // Words added before the next records move them.
+        const auto added = [&](qsizetype count) {
+            lineEnd += count;
+            for (qsizetype next = r + 1; next < records.size(); ++next)
+                records[next].first += count;
+        };
+        // The words kept with the record's end never break from it, which would read as another
+        // line of the message; nor does a dash between blanks further on start a line.
+        qsizetype kept = keptWords(text, end, lineEnd, font, room);
+        const qsizetype joiners = holdTogether(text, end, kept);
+        kept += joiners;
+        added(joiners);
+        for (qsizetype i = kept; i + 1 < lineEnd; ++i) {
+            if (text.at(i) == QLatin1Char(' ') && text.at(i + 1) == QLatin1Char('-') &&
+                (i + 2 == lineEnd || text.at(i + 2) == QLatin1Char(' ')))
+                added(holdTogether(text, i, i + 2));
+        }
         const auto lines = layLines(text, font, room);
         const int first = lineAt(lines, start);
-        if (lineAt(lines, std::max(end, tail) - 1) - first < kRecordLines)
+        const int keptLine = lineAt(lines, std::max(end, kept) - 1);
+        if (keptLine - first < kRecordLines) {
+            // A last word of the record too long to go whole with the kept words onto a line is
+            // broken where the rest of it and those words fill the line they end.
+            const int endLine = lineAt(lines, end - 1);
+            if (endLine != keptLine) {
+                qsizetype at = end - 1;
+                while (at > lines[endLine].first && laidWidth(text.mid(at - 1, kept - at + 1), font) <= room)
+                    --at;
+                text.insert(at, QChar::LineSeparator);
+                added(1);
+            }
             continue;
-        // The record's last line keeps what fits of the rest of it, then "…", and those words.
+        }
+        // The record's last line keeps what fits of the rest of it, then "…", and the kept words.
         const qsizetype cut = std::min(lines[first + kRecordLines - 1].first, end);
-        const qreal after = std::min(metrics.horizontalAdvance(text.mid(end, tail - end)), room / 2);
-        const QString last = metrics.elidedText(text.mid(cut, end - cut), Qt::ElideRight, room - after);
+        const QString last = elidedBefore(text.mid(cut, end - cut), text.mid(end, kept - end), font, room);
         text.replace(cut, end - cut, last);
         const qsizetype moved = last.size() - (end - cut);
         for (qsizetype next = r + 1; next < records.size(); ++next)

@@ -13,7 +13,10 @@ inline constexpr int kRecordLines = 3;
 
 // `message` as a label of `width` wrapping between words shows it in `font`: its own words whole,
 // each record's text bounded and cut with "…" where it would take more than `kRecordLines` lines.
-// A word longer than a line is broken with "\n" where the line ends.
+// The words after a record end its last line with it (right after the "…" where it is cut): all
+// of them up to the line's end when they take at most half a line, else their first word; a dash
+// between blanks among them never starts a line. A word longer than a line is broken with "\n"
+// where the line ends.
 QString messageLines(const Message& message, const QFont& font, int width);
 
 // A wrapped plain-text message that names records, shown as messageLines() lays it out in the

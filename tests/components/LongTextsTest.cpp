@@ -156,9 +156,10 @@ void expectNamedInMessage(const QString& shown, const QString& before, const QSt
         ASSERT_TRUE(paired) << "a character pair is split at " << i;
     }
     // A break between words drops the blank there: the texts are compared without blanks (a
-    // blank that does not break included).
+    // blank that does not break included) and without the word joiners that show nothing.
     const auto bare = [](QString text) {
-        return text.remove(QRegularExpression(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption));
+        return text.remove(
+            QRegularExpression(QStringLiteral("[\\s\\x{2060}]"), QRegularExpression::UseUnicodePropertiesOption));
     };
     const QString read = bare(shown);
     const QString head = bare(before);

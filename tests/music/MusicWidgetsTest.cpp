@@ -2,9 +2,11 @@
 #include "FakeAudioPlayer.h"
 #include "MusicFixture.h"
 
+#include "components/AppTheme.h"
 #include "components/Buttons.h"
 #include "components/ElidedLabel.h"
 #include "components/MessageLabel.h"
+#include "components/OrvoDialog.h"
 #include "components/music/MusicManager.h"
 #include "components/music/MusicPicker.h"
 #include "components/music/OrvoMusicPlayer.h"
@@ -16,13 +18,16 @@
 #include "support/HeadingPixels.h"
 #include "support/ScopedTheme.h"
 #include "support/WrappedLines.h"
+#include "utils/music/MusicUsage.h"
 #include "utils/music/MusicUtils.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -294,49 +299,200 @@ TEST_F(MusicWidgetsTest, UsageListShowsSectionsAndRows)
                                   getTranslation(QStringLiteral("users")), "- Martin Alice - Busy message", "- B"}));
 }
 
+// The rows of the usage list of the document that names a music in every place, in the language
+// in effect, that name a record (users, groups, dialplans): every field a record's row names.
+MusicUsage recordRows()
+{
+    const auto document = models::AccountConfig::fromBytes(readFixture(QStringLiteral("music/music-everywhere.json")));
+    MusicUsage usage;
+    for (MusicUsageSection section : MusicUsageUtils::scan(document, QStringLiteral("Jingle.mp3")).sections) {
+        section.rows.removeIf([](const Message& row) { return row.parts.isEmpty() || !row.parts.first().record; });
+        if (!section.rows.isEmpty())
+            usage.sections.append(section);
+    }
+    return usage;
+}
+
+// `row` naming `record`.
+Message naming(Message row, const QString& record)
+{
+    row.parts.first().text = record;
+    return row;
+}
+
+// Words of a record: with hyphens and a comma to break at.
+const QStringList kRecordWords = {QStringLiteral("Accueil"), QStringLiteral("standard-direction"),
+                                  QStringLiteral("bureau"),  QStringLiteral("week-end"),
+                                  QStringLiteral("du"),      QStringLiteral("soir,"),
+                                  QStringLiteral("équipe")};
+
+// Records of 1 to 60 words, each beginning elsewhere in the list so that their lines break and
+// their cuts fall at other places; and the same words with no blank or hyphen to break at.
+QStringList recordTexts()
+{
+    QStringList texts;
+    for (int length = 1; length <= 60; ++length) {
+        QStringList picked;
+        for (int i = 0; i < length; ++i)
+            picked.append(kRecordWords[(length + i) % kRecordWords.size()]);
+        texts.append(picked.join(QLatin1Char(' ')));
+        texts.append(picked.join(QString()).remove(QLatin1Char('-')).remove(QLatin1Char(',')));
+    }
+    return texts;
+}
+
+// A group label of about 550 characters, as an administrator may write one.
+QString longLabel()
+{
+    QStringList words;
+    for (qsizetype length = 0; length < 550; length += words.last().size() + 1)
+        words.append(kRecordWords[words.size() % kRecordWords.size()]);
+    return words.join(QLatin1Char(' '));
+}
+
+// The labels of the rows that name a record, top to bottom.
+QList<const ui::MessageLabel*> recordRowLabels(const QWidget* root)
+{
+    QList<const ui::MessageLabel*> labels;
+    for (const ui::MessageLabel* label : root->findChildren<const ui::MessageLabel*>())
+        if (label->message().parts.size() > 2 && label->message().parts.at(1).record)
+            labels.append(label);
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    return labels;
+}
+
+// `text` as read: blanks that do not break are blanks; line ends and word joiners show nothing.
+QString plain(QString text)
+{
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.remove(QChar::LineSeparator);
+    text.remove(QChar(0x2060));
+    return text;
+}
+
+// `row` ("- ", a record, its field) shown as `shown` in a label `width` wide in `font` reads as
+// one row: no line but the first starts with "-", which would read as another row; the field
+// follows the record's end (or the "…" where it is cut) on the record's last line, whole when it
+// takes at most half a line, else by its first word.
+void expectReadsAsOne(const Message& row, const QString& shown, const QFont& font, int width, const char* language)
+{
+    const QString record = row.parts.at(1).text;
+    QString field;
+    for (const Message::Part& part : row.parts.mid(2))
+        field += part.text;
+    const std::string where = std::string(language) + " at " + std::to_string(width) + " px, record of " +
+                              std::to_string(record.size()) + ", field \"" + field.toStdString() + "\"";
+    QStringList lines;
+    QString read;
+    QList<qsizetype> lineEnds;
+    for (const WrappedLine& line : wrappedLines(shown, font, width)) {
+        lines.append(plain(line.text));
+        read += lines.last();
+        lineEnds.append(read.size());
+    }
+    const auto lineOf = [&](qsizetype at) {
+        return int(std::upper_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin());
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].trimmed().startsWith(QLatin1Char('-')))
+            << where << ": line " << i << " reads \"" << lines[i].toStdString() << "\"";
+    ASSERT_TRUE(read.endsWith(field)) << where << ": reads \"" << read.toStdString() << "\"";
+    const qsizetype fieldStart = read.size() - field.size();
+    if (!read.contains(record)) {
+        EXPECT_EQ(read.at(fieldStart - 1), QChar(0x2026)) << where << ": the cut record ends in \"…\"";
+    }
+    qsizetype kept = read.size();
+    if (QFontMetricsF(font).horizontalAdvance(field) > width / 2 - 2) {
+        const qsizetype blank =
+            field.indexOf(QLatin1Char(' '), field.indexOf(QRegularExpression(QStringLiteral("\\w"))));
+        kept = fieldStart + (blank < 0 ? field.size() : blank);
+    }
+    EXPECT_EQ(lineOf(kept - 1), lineOf(fieldStart - 1))
+        << where << ": the record ends on \"" << lines[lineOf(fieldStart - 1)].toStdString()
+        << "\", its field goes on to \"" << lines[lineOf(kept - 1)].toStdString() << "\"";
+}
+
+QCoro::Task<bool> notConfirmed()
+{
+    co_return false;
+}
+
+// The usage confirmation of `usage` opened over `window`, once shown; `check` runs on it before
+// it is closed.
+void inConfirmation(QWidget* window, const MusicUsage& usage, const std::function<void(QDialog*)>& check)
+{
+    ui::WidgetMusicDialogs dialogs(window);
+    auto outcome = std::make_shared<detail::TaskOutcome<void>>();
+    detail::capture(
+        dialogs.confirmRemoval({OrvoMusic{1, QStringLiteral("attente.wav"), 2}, usage}, [] { return notConfirmed(); }),
+        outcome);
+    ui::ConfirmationDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = window->findChild<ui::ConfirmationDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    processEvents();
+    check(dialog);
+    dialog->closeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+}
+
 // A usage row names its record, then its field. Whatever the record's length, the row reads as
-// one: the field's name follows the record's end on its line (right after the "…" where the
-// record is cut), never at the start of a line that would read as another row.
+// one (expectReadsAsOne): every field a row names in the six languages, switched in place, at the
+// widths the confirmation gives its rows (a row alone, and rows beside the list's scroll bar).
 TEST(MusicUsageRows, TheFieldStaysOnTheRecordsLastLineAtEveryLength)
 {
-    for (const char* language : {"en", "de", "fr"}) {
-        LanguageTable table(language);
-        const QString field = QStringLiteral(" - ") + getTranslation(QStringLiteral("groups.hold_music"));
-        // Words, and one word with no blank to break at.
-        for (const QString& separator : {QStringLiteral(" "), QString()}) {
-            for (int length = 1; length <= 60; ++length) {
-                const QString record = QStringList(length, QStringLiteral("Accueil")).join(separator);
-                MusicUsage usage;
-                Message row;
-                row.parts = {{record, true}, {field, false}};
-                usage.sections = {{QStringLiteral("groups"), {row}}};
-                std::unique_ptr<QWidget> list(ui::WidgetMusicDialogs::usageList(usage));
-                list->resize(420, 400);
-                list->show();
-                QApplication::processEvents();
-                const ui::MessageLabel* label = nullptr;
-                for (const ui::MessageLabel* l : list->findChildren<ui::MessageLabel*>())
-                    if (l->message().parts.size() > 1)
-                        label = l;
-                ASSERT_TRUE(label);
-                const std::string where = std::string(language) + " record of " + std::to_string(record.size());
-                QStringList lines;
-                for (const WrappedLine& line :
-                     wrappedLines(label->text(), label->font(), label->contentsRect().width()))
-                    lines.append(line.text);
-                ASSERT_FALSE(lines.isEmpty()) << where;
-                const auto plain = [](QString line) { return line.replace(QChar::Nbsp, QLatin1Char(' ')).trimmed(); };
-                for (qsizetype i = 1; i < lines.size(); ++i)
-                    EXPECT_FALSE(plain(lines[i]).startsWith(QLatin1Char('-')))
-                        << where << ": line " << i << " reads \"" << plain(lines[i]).toStdString() << "\"";
-                for (const QString& line : lines) {
-                    if (line.contains(QChar(0x2026))) {
-                        EXPECT_TRUE(plain(line).endsWith(QChar(0x2026) + field))
-                            << where << ": the cut line reads \"" << plain(line).toStdString() << "\"";
-                    }
+    ScopedTheme theme;
+    LanguageTable restored("en");
+    ui::followInterfaceLanguage();
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList records = recordTexts();
+    for (const char* language : {"fr", "en", "de", "es", "nl", "it"}) {
+        ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
+        processEvents();
+        ASSERT_TRUE(Localization::instance().setLanguage(QString::fromLatin1(language)));
+        processEvents();
+        const MusicUsage usage = recordRows();
+        ASSERT_EQ(usage.sections.size(), 3) << language;
+        ASSERT_EQ(usage.sections[1].key, QStringLiteral("groups"));
+
+        // The group's row alone, then every row, as the confirmation shows them over a long label.
+        MusicUsage alone;
+        alone.sections = {usage.sections[1]};
+        alone.sections[0].rows = {naming(alone.sections[0].rows.first(), longLabel())};
+        MusicUsage every = usage;
+        for (MusicUsageSection& section : every.sections)
+            for (Message& row : section.rows)
+                row = naming(row, longLabel());
+        QList<int> widths;
+        QFont font;
+        for (const MusicUsage* shown : {&alone, &every}) {
+            inConfirmation(&window, *shown, [&](QDialog* dialog) {
+                const QList<const ui::MessageLabel*> labels = recordRowLabels(dialog);
+                ASSERT_FALSE(labels.isEmpty());
+                for (const ui::MessageLabel* label : labels) {
+                    const int width = label->contentsRect().width();
+                    EXPECT_EQ(label->text(), ui::messageLines(label->message(), label->font(), width))
+                        << language << ": the row as laid out at its width";
+                    expectReadsAsOne(label->message(), label->text(), label->font(), width, language);
                 }
-            }
+                widths.append(labels.first()->contentsRect().width());
+                font = labels.first()->font();
+            });
         }
+        ASSERT_EQ(widths.size(), 2) << language;
+        EXPECT_LT(widths[1], widths[0]) << language << ": the rows beside the scroll bar are narrower";
+
+        for (int width : widths)
+            for (const MusicUsageSection& section : usage.sections)
+                for (const Message& row : section.rows)
+                    for (const QString& record : records) {
+                        const Message shown = naming(row, record).prefixed(QStringLiteral("- "));
+                        expectReadsAsOne(shown, ui::messageLines(shown, font, width), font, width, language);
+                    }
     }
 }
 
