@@ -1,6 +1,6 @@
 # Build-time resources: the translation tables are merged from per-area fragments
-# (resources/locales/<code>/*.json) into one table per language, and the icon set is
-# gathered from the npm packages by cmake/Icons.cmake.
+# (resources/locales/<code>/*.json) into one table per language, and the icon set and the font
+# are gathered from the npm packages by cmake/Icons.cmake and cmake/Fonts.cmake.
 
 set(HALIX_LANGUAGES fr en de es nl it)
 set(HALIX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
@@ -48,4 +48,6 @@ function(halix_add_resources target)
     include(${CMAKE_SOURCE_DIR}/cmake/Icons.cmake)
     halix_add_icons(${target})
   endif()
+  include(${CMAKE_SOURCE_DIR}/cmake/Fonts.cmake)
+  halix_add_fonts(${target})
 endfunction()

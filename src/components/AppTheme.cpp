@@ -56,13 +56,16 @@ public:
 
 void loadFont()
 {
-    // Font files bundled in the resources, when the build found them.
-    const QDir fonts(QStringLiteral(":/resources/fonts"));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}))
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
-    if (!QFontDatabase::families().contains(kFontFamily))
-        QFont::insertSubstitutions(kFontFamily, {QStringLiteral("Nunito Sans"), QStringLiteral("Cantarell"),
-                                                 QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Sans")});
+    // The theme's faces, bundled by the build: every text is drawn with them, never a substitute.
+    static const bool loaded = [] {
+        const QDir fonts(QStringLiteral(":/resources/fonts"));
+        for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}))
+            if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
+                qWarning("The font file %s could not be loaded", qPrintable(file));
+        return QFontDatabase::families().contains(kFontFamily);
+    }();
+    if (!loaded)
+        qWarning("The font %s is not in the resources: texts are drawn in a substitute", qPrintable(kFontFamily));
 }
 } // namespace
 

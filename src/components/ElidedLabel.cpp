@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 namespace halix::ui {
 
@@ -41,6 +42,18 @@ QString oneLineText(const QString& text)
 QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width)
 {
     return metrics.elidedText(oneLineText(text), Qt::ElideRight, std::max(0.0, width));
+}
+
+qreal laidWidth(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    return line.naturalTextWidth();
 }
 
 QString tooltipText(const QString& text)

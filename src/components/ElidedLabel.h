@@ -22,6 +22,9 @@ QString oneLineText(const QString& text);
 // `text` as one line in `width` drawn with `metrics`: its bounded start, line breaks as spaces,
 // cut with "…" where it is wider. Every view of a record's text shows it through here.
 QString shownText(const QString& text, const QFontMetricsF& metrics, qreal width);
+// The width of `text` laid out on one line in `font`, as the line needs it: with the part of its
+// last glyph that stands past its advance (an advance alone may be a pixel short).
+qreal laidWidth(const QString& text, const QFont& font);
 // `text` as a tooltip shows it: its bounded start of at most `kTooltipLines` lines.
 QString tooltipText(const QString& text);
 

@@ -39,20 +39,6 @@ int lineAt(const QList<std::pair<qsizetype, qsizetype>>& lines, qsizetype positi
     return at;
 }
 
-// The width of `text` laid out on one line in `font`, as a line of a label needs it: with the
-// part of its last glyph that stands past its advance.
-qreal laidWidth(const QString& text, const QFont& font)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setNumColumns(int(text.size()));
-    layout.endLayout();
-    return line.naturalTextWidth();
-}
-
 // The start of `text` cut with "…" that `after` follows on a line `room` wide, as the line lays
 // them out (a cut measured alone may pass the room by a fraction of a pixel).
 QString elidedBefore(const QString& text, const QString& after, const QFont& font, qreal room)

@@ -20,6 +20,8 @@ public:
         QFont font;
         QRectF room; // in the widget's coordinates
         QTextOption option;
+        // The painter's scale when the text is drawn: laid out with `font`, then scaled by it.
+        double scale = 1;
     };
 
     virtual ~PaintedCaptions() = default;

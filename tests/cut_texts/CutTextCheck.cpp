@@ -305,11 +305,13 @@ QRectF captionInk(const ui::PaintedCaptions::Caption& caption)
     double width = 0;
     double height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(wraps ? caption.room.width() : 1e6);
+        line.setLineWidth(wraps ? caption.room.width() / caption.scale : 1e6);
         width = std::max(width, line.naturalTextWidth());
         height += line.height();
     }
     layout.endLayout();
+    width *= caption.scale;
+    height *= caption.scale;
     const Qt::Alignment align = caption.option.alignment() ? caption.option.alignment() : Qt::AlignLeft | Qt::AlignTop;
     const QRectF& room = caption.room;
     double x = room.left();

@@ -210,8 +210,8 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
 QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const
 {
     const QTransform& view = m_transform.value();
-    QFont font = DialplanTilePainter::labelFont();
-    font.setPixelSize(qRound(font.pixelSize() * view.m11()));
+    // Plates are painted at scale 1 under the view's zoom.
+    const QFont font = DialplanTilePainter::labelFont();
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::NoWrap);
     // A plate across the edge is panned into view: only those in view count.
@@ -223,8 +223,8 @@ QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const
         const bool shared = item.module->shared;
         const QRectF room = view.mapRect(DialplanTilePainter::labelTextBox(item.labelRoom, item.labelText, shared));
         if (inView.contains(room))
-            captions.append(
-                {DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, shared), font, room, option});
+            captions.append({DialplanTilePainter::labelShownText(item.labelRoom, item.labelText, shared), font, room,
+                             option, view.m11()});
     }
     return captions;
 }

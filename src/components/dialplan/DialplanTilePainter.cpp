@@ -281,17 +281,19 @@ double plateMargins(bool shared)
 
 LabelPlate labelPlate(QRectF box, const QString& text, bool shared)
 {
-    const QFontMetricsF metrics(DialplanTilePainter::labelFont());
+    const QFont font = DialplanTilePainter::labelFont();
+    const QFontMetricsF metrics(font);
     const double maxText = box.width() - plateMargins(shared);
     LabelPlate plate;
     plate.shown = shownText(text, metrics, maxText);
-    const double width = std::min(box.width(), metrics.horizontalAdvance(plate.shown) + plateMargins(shared));
+    // The text's room holds its last glyph whole, ink past the advance included.
+    const double textWidth = laidWidth(plate.shown, font);
+    const double width = std::min(box.width(), textWidth + plateMargins(shared));
     plate.outer = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     const QRectF inside = plate.outer.adjusted(2, 2, -2, -2);
     const double x = inside.left() + kPlateInner + (shared ? kStarRoom : 0);
-    const double advance = metrics.horizontalAdvance(plate.shown);
     const double room = inside.right() - kPlateInner - x;
-    plate.text = QRectF(x + (room - advance) / 2, inside.top(), advance, inside.height());
+    plate.text = QRectF(x + (room - textWidth) / 2, inside.top(), textWidth, inside.height());
     return plate;
 }
 
@@ -304,7 +306,7 @@ QString DialplanTilePainter::labelShownText(QRectF box, const QString& text, boo
 
 double DialplanTilePainter::labelPlateWidth(const QString& text, bool shared)
 {
-    return QFontMetricsF(labelFont()).horizontalAdvance(boundedText(text)) + plateMargins(shared);
+    return laidWidth(oneLineText(text), labelFont()) + plateMargins(shared);
 }
 
 QRectF DialplanTilePainter::labelTextBox(QRectF box, const QString& text, bool shared)
