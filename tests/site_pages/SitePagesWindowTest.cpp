@@ -8,6 +8,7 @@
 #include "components/DeviceStatusWidget.h"
 #include "components/LanguagePicker.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoDialog.h"
 #include "components/OrvoIntegerField.h"
 #include "components/OrvoTextField.h"
 #include "components/VerticalMenu.h"
@@ -407,6 +408,67 @@ TEST_F(SitePagesWindowTest, AUserMessageTheLibraryLacksShowsNoneAndTheForcedDial
     EXPECT_EQ(container.get(usersControllerProvider).users()[0].forceDialplan, QStringLiteral("DialPlan2"));
 }
 
+// The users panel opens on its first tab however it opens (a first tap, after a deletion, after
+// another page); while it stays open, a tap on another user keeps the tab chosen.
+TEST_F(SitePagesWindowTest, TheUsersPanelOpensOnItsFirstTabAndKeepsTheChosenOneWhileOpen)
+{
+    ASSERT_TRUE(openPage(QStringLiteral("users")));
+    auto* view = table<models::User>();
+    ASSERT_TRUE(view);
+    const auto username = [&](int i) { return container.get(usersControllerProvider).users().at(i).username; };
+    ASSERT_GE(container.get(usersControllerProvider).users().size(), 3);
+    const auto tabs = [&] {
+        auto* bar = shown<QTabBar>(QStringLiteral("detailTabs"));
+        return bar && bar->isVisible() ? bar : nullptr;
+    };
+    const auto chooseTab = [&](int index) {
+        QTabBar* bar = tabs();
+        ASSERT_TRUE(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        processEvents();
+        ASSERT_EQ(bar->currentIndex(), index);
+    };
+    const auto expectTab = [&](int index, const char* when) {
+        QTabBar* bar = tabs();
+        ASSERT_TRUE(bar) << when;
+        EXPECT_EQ(bar->currentIndex(), index) << when;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, username(0)));
+    expectTab(0, "opened by a first tap");
+    ASSERT_NO_FATAL_FAILURE(chooseTab(1));
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, username(1)));
+    expectTab(1, "another user while the panel stays open");
+    ASSERT_NO_FATAL_FAILURE(chooseTab(2));
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, username(2)));
+    expectTab(2, "another user while the panel stays open");
+
+    // The selected user deleted.
+    ASSERT_NO_FATAL_FAILURE(chooseTab(1));
+    QWidget* remove = shown<QWidget>(QStringLiteral("deleteButton"));
+    ASSERT_TRUE(remove && remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QPointer<ui::ConfirmationDialog> dialog = waitForModal<ui::ConfirmationDialog>();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<ui::LabeledActionButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    processEvents();
+    EXPECT_FALSE(tabs()) << "no user selected after the deletion";
+    ASSERT_NO_FATAL_FAILURE(clickRow(view, username(0)));
+    expectTab(0, "opened after a deletion");
+
+    // Another page, then back: the panel opens anew.
+    ASSERT_NO_FATAL_FAILURE(chooseTab(2));
+    ASSERT_TRUE(openPage(QStringLiteral("devices")));
+    ASSERT_TRUE(openPage(QStringLiteral("users")));
+    view = table<models::User>();
+    ASSERT_TRUE(view);
+    if (!tabs()) {
+        ASSERT_NO_FATAL_FAILURE(clickRow(view, username(1)));
+    }
+    expectTab(0, "opened on the page shown again");
+}
+
 // The views of a table footer stand in the middle of their row, on one row or wrapped.
 TEST_F(SitePagesWindowTest, TableFootersCentreTheirViewsInTheirRows)
 {
@@ -460,7 +522,9 @@ TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelec
             continue;
         ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); })) << title.toStdString();
         QTableView* table = view->table();
-        for (int press = 0; press < 8; ++press) {
+        // Until the rows have outgrown the view for a few presses, however many the view holds.
+        int pressesPastTheView = 0;
+        for (int press = 0; press < 24 && pressesPastTheView < 3; ++press) {
             const std::optional<QString> before = view->rowModel()->selectedKey();
             QTest::mouseClick(add, Qt::LeftButton);
             const bool selected = waitUntil(
@@ -486,6 +550,8 @@ TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelec
                 checked.append(title);
             if (table->verticalScrollBar()->value() > 0 && !scrolled.contains(title))
                 scrolled.append(title);
+            if (table->verticalScrollBar()->maximum() > 0)
+                ++pressesPastTheView;
         }
     }
     // Table pages and the split list of the dialplans, each long enough to scroll.

@@ -42,6 +42,7 @@ ChosenSort chooseSort(const SortingData& stored, const QString& pageTitle, const
 
 ListPageView::ListPageView(ListShape shape, const PageContext& context) : m_shape(std::move(shape)), m_context(context)
 {
+    m_context.detailTab = std::make_shared<int>(0);
     setObjectName(m_shape.split ? QStringLiteral("splitPage") : QStringLiteral("tablePage"));
     m_model = new TableRowModel(this);
     m_proxy = new TableProxyModel(m_model, this);
@@ -370,6 +371,10 @@ void ListPageView::applySelection(std::optional<QString> key)
         key = selectedKey();
     }
     if (!m_detail) {
+        // A panel that opens shows its first tab; one that follows another record keeps the tab.
+        if (!m_detailOpen)
+            *m_context.detailTab = 0;
+        m_detailOpen = key.has_value();
         m_detailKey = key;
         m_detail = makeDetail(key.has_value());
         if (m_shape.split)

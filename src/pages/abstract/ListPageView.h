@@ -161,6 +161,7 @@ private:
     QPointer<QWidget> m_searchBar;
     QPointer<QWidget> m_detail;
     std::optional<std::optional<QString>> m_detailKey; // none: no panel built yet
+    bool m_detailOpen = false;                         // the panel shown is a record's
     // While an add runs: the key selected before it, until the record it selects is in view.
     std::optional<std::optional<QString>> m_addedFrom;
     QWidget* m_footer = nullptr;

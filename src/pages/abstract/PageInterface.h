@@ -20,6 +20,9 @@ struct PageContext
 {
     state::Container* ref = nullptr;
     QPointer<QWidget> window;
+    // The tab a list page's detail panel shows, kept by the page's view: the first when the
+    // panel opens, the one chosen while it stays open and shows another record.
+    std::shared_ptr<int> detailTab;
 
     state::Container& container() const { return *ref; }
 };

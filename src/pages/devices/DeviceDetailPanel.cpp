@@ -23,12 +23,8 @@ bool DeviceDetailPanel::isHardware(const QString& driver)
     return !isSoftphone(driver) && !isComUnififee(driver);
 }
 
-DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
-                                     QWidget* parent)
-    : QWidget(parent),
-      DeviceRecord(context.container(), std::move(name)),
-      m_context(context),
-      m_chosenTab(std::move(chosenTab))
+DeviceDetailPanel::DeviceDetailPanel(const PageContext& context, QString name, QWidget* parent)
+    : QWidget(parent), DeviceRecord(context.container(), std::move(name)), m_context(context)
 {
     setObjectName(QStringLiteral("deviceDetail"));
     auto* layout = new QVBoxLayout(this);
@@ -74,8 +70,6 @@ void DeviceDetailPanel::showTab(int index)
 {
     if (index == 1 && !hasProvisioningTab())
         index = 0;
-    if (m_chosenTab)
-        *m_chosenTab = index;
     if (m_tabs->currentIndex() != index)
         m_tabs->setCurrentIndex(index);
     m_stack->setCurrentIndex(index);

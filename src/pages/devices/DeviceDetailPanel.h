@@ -28,8 +28,7 @@ using DeviceRecord = DetailRecord<&models::AccountConfig::devices, &models::Devi
 class DeviceDetailPanel : public QWidget, public DeviceRecord
 {
 public:
-    DeviceDetailPanel(const PageContext& context, QString name, std::shared_ptr<int> chosenTab,
-                      QWidget* parent = nullptr);
+    DeviceDetailPanel(const PageContext& context, QString name, QWidget* parent = nullptr);
 
     const QString& name() const { return key(); }
     const PageContext& context() const { return m_context; }
@@ -48,7 +47,6 @@ private:
     void refresh();
 
     PageContext m_context;
-    std::shared_ptr<int> m_chosenTab;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     DeviceDriverFields* m_driver = nullptr;

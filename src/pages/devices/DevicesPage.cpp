@@ -211,7 +211,7 @@ std::function<void(const PageContext&, const Device&)> DevicesPage::onSelectedIm
 QWidget* DevicesPage::getDetailImpl(const PageContext& context) const
 {
     const auto& selected = context.container().get(devicesSelectionControllerProvider).get();
-    return new DeviceDetailPanel(context, selected.value_or(QString()), m_chosenTab);
+    return new DeviceDetailPanel(context, selected.value_or(QString()));
 }
 
 QList<RowAction> DevicesPage::getActionWidgetsImpl(const PageContext& context, const Device* row) const

@@ -56,7 +56,6 @@ private:
     const QHash<QString, QString>& numbers(state::Container& ref) const;
 
     std::shared_ptr<NumberIndex> m_numbers = std::make_shared<NumberIndex>();
-    std::shared_ptr<int> m_chosenTab = std::make_shared<int>(0);
 };
 
 } // namespace halix::ui

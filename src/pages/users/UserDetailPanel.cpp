@@ -19,12 +19,8 @@ namespace halix::ui {
 
 using models::User;
 
-UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, std::shared_ptr<int> chosenTab,
-                                 QWidget* parent)
-    : QWidget(parent),
-      UserRecord(context.container(), std::move(username)),
-      m_context(context),
-      m_chosenTab(std::move(chosenTab))
+UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, QWidget* parent)
+    : QWidget(parent), UserRecord(context.container(), std::move(username)), m_context(context)
 {
     setObjectName(QStringLiteral("userDetail"));
     auto* layout = new QVBoxLayout(this);
@@ -47,15 +43,16 @@ UserDetailPanel::UserDetailPanel(const PageContext& context, QString username, s
     // The tabs' choices are made again in the new language.
     LanguageFollower::onChange(this, [this] { refresh(); });
 
-    const int first = m_chosenTab ? qBound(0, *m_chosenTab, m_tabs->count() - 1) : 0;
+    // The tab chosen while the panel stays open; the view sets the first when it opens.
+    const int first = m_context.detailTab ? qBound(0, *m_context.detailTab, m_tabs->count() - 1) : 0;
     showTab(first);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
 }
 
 void UserDetailPanel::showTab(int index)
 {
-    if (m_chosenTab)
-        *m_chosenTab = index;
+    if (m_context.detailTab)
+        *m_context.detailTab = index;
     ensureTab(index);
     if (m_tabs->currentIndex() != index)
         m_tabs->setCurrentIndex(index);

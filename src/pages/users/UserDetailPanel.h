@@ -29,8 +29,7 @@ using UserRecord = DetailRecord<&models::AccountConfig::users, &models::Users::a
 class UserDetailPanel : public QWidget, public UserRecord
 {
 public:
-    UserDetailPanel(const PageContext& context, QString username, std::shared_ptr<int> chosenTab,
-                    QWidget* parent = nullptr);
+    UserDetailPanel(const PageContext& context, QString username, QWidget* parent = nullptr);
 
     const QString& username() const { return key(); }
     const PageContext& context() const { return m_context; }
@@ -47,7 +46,6 @@ private:
     void ensureTab(int index);
 
     PageContext m_context;
-    std::shared_ptr<int> m_chosenTab;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     UserInformationsFields* m_informations = nullptr;

@@ -158,7 +158,7 @@ std::function<void(const PageContext&, const User&)> UsersPage::onSelectedImpl()
 QWidget* UsersPage::getDetailImpl(const PageContext& context) const
 {
     const auto& selected = context.container().get(usersSelectionControllerProvider).get();
-    return new UserDetailPanel(context, selected.value_or(QString()), m_chosenTab);
+    return new UserDetailPanel(context, selected.value_or(QString()));
 }
 
 QCoro::Task<> UsersPage::addAction(const PageContext& context) const

@@ -3,8 +3,6 @@
 #include "models/User.h"
 #include "pages/abstract/TablePage.h"
 
-#include <memory>
-
 namespace halix::ui {
 
 // The users of the site: a table of eight columns, the usage counter in the footer and the
@@ -38,10 +36,6 @@ public:
     // Adds a user unless the quota or the numbering range is used up; the refusal's
     // notification key, or empty when a user was added and selected.
     static QString tryAddUser(state::Container& ref);
-
-private:
-    // The tab shown, kept while the page shows.
-    std::shared_ptr<int> m_chosenTab = std::make_shared<int>(0);
 };
 
 } // namespace halix::ui
