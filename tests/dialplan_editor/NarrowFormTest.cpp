@@ -14,6 +14,7 @@
 #include "components/dialplan/ModuleConfigView.h"
 #include "components/dialplan/ModuleFormSlot.h"
 #include "components/dialplan/ModuleView.h"
+#include "components/dialplan/PageArrowButton.h"
 #include "constants/Theme.h"
 #include "controllers/LanguageController.h"
 #include "controllers/OptionsController.h"
@@ -388,31 +389,43 @@ TEST_P(AdvancedMenuInEveryLanguage, TheEntriesPageFitsTheCardWithEntriesAndAfter
 {
     CardFixture f(GetParam());
     CardChecks card = f.open("Module4", 1);
-    expectFormFitsItsCard(card.config, card.where);
     // The add and import buttons stand apart side by side, their labels whole, both in sight
-    // in the card as the page opens.
-    QWidget* add = card.config->controlWidget(QStringLiteral("add"));
+    // in the card, as the page opens and after a turn to the first page and back.
+    const auto buttonsSideBySide = [&](const std::string& where) {
+        expectFormFitsItsCard(card.config, where);
+        QWidget* add = card.config->controlWidget(QStringLiteral("add"));
+        QWidget* import = card.config->controlWidget(QStringLiteral("import"));
+        ASSERT_TRUE(add && import) << where;
+        QWidget* viewport = card.scroller()->viewport();
+        EXPECT_EQ(card.scroller()->verticalScrollBar()->value(), 0) << where;
+        const QRect addRect = rectIn(add, viewport);
+        const QRect importRect = rectIn(import, viewport);
+        EXPECT_TRUE(importRect.top() <= addRect.bottom() && addRect.top() <= importRect.bottom())
+            << where << " the import button at " << importRect.top() << " is not beside add at " << addRect.top();
+        EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << where << " buttons side by side";
+        for (QWidget* w : {add, import}) {
+            const QRect r = rectIn(w, viewport);
+            EXPECT_TRUE(viewport->rect().contains(r))
+                << where << " " << w->objectName().toStdString() << " at " << r.left() << "," << r.top() << ".."
+                << r.right() << "," << r.bottom() << " in a card " << viewport->width() << "x" << viewport->height();
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button)
+                button = w->findChild<QPushButton*>();
+            ASSERT_TRUE(button) << where;
+            EXPECT_TRUE(button->width() >= button->sizeHint().width() || button->text().endsWith(QChar(0x2026)))
+                << where << " \"" << button->text().toStdString() << "\" cut in " << button->width() << " px";
+        }
+    };
+    buttonsSideBySide(card.where);
+    ui::ModuleView* view = f.panel.moduleView();
+    QTest::mouseClick(view->previousButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(card.config->currentPage(), 0) << card.where;
+    QTest::mouseClick(view->nextButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(card.config->currentPage(), 1) << card.where;
+    buttonsSideBySide(card.where + " after a turn to the first page and back");
     QWidget* import = card.config->controlWidget(QStringLiteral("import"));
-    ASSERT_TRUE(add && import);
-    QWidget* viewport = card.scroller()->viewport();
-    EXPECT_EQ(card.scroller()->verticalScrollBar()->value(), 0) << card.where;
-    const QRect addRect = rectIn(add, viewport);
-    const QRect importRect = rectIn(import, viewport);
-    EXPECT_TRUE(importRect.top() <= addRect.bottom() && addRect.top() <= importRect.bottom())
-        << card.where << " the import button at " << importRect.top() << " is not beside add at " << addRect.top();
-    EXPECT_GE(importRect.left() - addRect.right() - 1, 8) << card.where << " buttons side by side";
-    for (QWidget* w : {add, import}) {
-        const QRect r = rectIn(w, viewport);
-        EXPECT_TRUE(viewport->rect().contains(r))
-            << card.where << " " << w->objectName().toStdString() << " at " << r.left() << "," << r.top() << ".."
-            << r.right() << "," << r.bottom() << " in a card " << viewport->width() << "x" << viewport->height();
-        auto* button = qobject_cast<QPushButton*>(w);
-        if (!button)
-            button = w->findChild<QPushButton*>();
-        ASSERT_TRUE(button) << card.where;
-        EXPECT_TRUE(button->width() >= button->sizeHint().width() || button->text().endsWith(QChar(0x2026)))
-            << card.where << " \"" << button->text().toStdString() << "\" cut in " << button->width() << " px";
-    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("entries.csv"));
