@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 namespace halix::test {
 namespace {
 
@@ -233,6 +236,54 @@ TEST_F(TableRowsTest, ANarrowTableScrollsToItsMinimumWidth)
     host->resize(3000, 800);
     processEvents();
     EXPECT_EQ(view->table()->horizontalScrollBar()->maximum(), 0);
+}
+
+// The minimum width is (sum of the column widths + 48 per row action) x 1.05, as the page
+// computes it and as the table keeps it when narrowed.
+struct MinimumWidthCase
+{
+    QList<double> widths;
+    int actions;
+    double expected;
+};
+
+class WidthsUsersPage : public TestUsersTablePage
+{
+public:
+    explicit WidthsUsersPage(const MinimumWidthCase& c)
+        : TestUsersTablePage(QStringLiteral("UsersPage"), QStringLiteral("users"), int(c.widths.size()), c.actions),
+          m_widths(c.widths)
+    {}
+    QList<ui::TableColumn<models::User>> getColumns(const ui::PageContext& context) const override
+    {
+        QList<ui::TableColumn<models::User>> columns = TestUsersTablePage::getColumns(context).mid(0, m_widths.size());
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            columns[i].width = m_widths[i];
+        return columns;
+    }
+
+private:
+    QList<double> m_widths;
+};
+
+TEST_F(TableRowsTest, TheMinimumWidthIsTheColumnsAndActionsWidenedByAFifth)
+{
+    const MinimumWidthCase cases[] = {
+        {{100, 170, 170}, 2, 562.8}, // (440 + 96) x 1.05
+        {{100, 170, 170}, 0, 462.0},
+        {{250}, 1, 312.9},
+        {{120, 120, 120, 120}, 3, 655.2},
+    };
+    for (const MinimumWidthCase& c : cases) {
+        EXPECT_NEAR(ui::minimumTableWidth(c.widths, c.actions), c.expected, 1e-9);
+        delete std::exchange(host, nullptr);
+        UsersView* view = show(std::make_shared<WidthsUsersPage>(c));
+        host->resize(300, 800);
+        processEvents();
+        EXPECT_NEAR(view->minimumWidth(), c.expected, 1e-9) << c.widths.size() << " columns, " << c.actions;
+        EXPECT_EQ(view->table()->minimumContentWidth(), int(std::ceil(c.expected)));
+        EXPECT_GT(view->table()->horizontalScrollBar()->maximum(), 0) << "a narrower table scrolls";
+    }
 }
 
 // The users page whose third column has a fixed width, with two row actions.
