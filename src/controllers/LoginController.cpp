@@ -236,21 +236,28 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
     auto paramsLoad = initPbxParams(token);
     std::shared_ptr<const models::AccountConfig> document;
     std::optional<models::AdminConfig> params;
-    bool failed = false;
+    bool configFailed = false;
+    bool paramsFailed = false;
     try {
         document = co_await std::move(configLoad);
     } catch (const std::exception&) {
-        failed = true; // reported by initPbxConfig
+        configFailed = true; // reported by initPbxConfig
     }
     try {
         params = co_await std::move(paramsLoad);
     } catch (const ApiError&) {
-        failed = true; // written by the REST client
+        paramsFailed = true; // written by the REST client
     } catch (const std::exception& e) {
         Console::write(QStringLiteral("Erreur lors de initPbxParams() ") + QString::fromUtf8(e.what()));
-        failed = true;
+        paramsFailed = true;
     }
-    if (failed || alive.expired())
+    if (alive.expired())
+        co_return false;
+    if (paramsFailed && !configFailed) {
+        // The user learns that the site did not open, once, whichever load failed.
+        NotificationUtils::displayError(m_root, kAuthenticationError);
+    }
+    if (configFailed || paramsFailed)
         co_return false;
     if (sessionGeneration != m_sessionGeneration || siteGeneration != m_siteGeneration)
         co_return false; // superseded: a later opening or a sign-out sets what it loads

@@ -474,7 +474,7 @@ const std::vector<Row>& rows()
          {},
          false,
          {"APIUtils (pbx/getPbxParams): Error 500"},
-         {},
+         "notifications.error.authentication",
          [](Env& e, const ConsoleCapture& console) {
              noSession(e, console);
              EXPECT_FALSE(console.contains("Erreur lors de"));
@@ -487,7 +487,7 @@ const std::vector<Row>& rows()
          {},
          false,
          {"APIUtils (pbx/getPbxSdas): Error 500"},
-         {},
+         "notifications.error.authentication",
          noSession},
         {"company_data_load_fails",
          [](Env& e) { e.server.respond("GET", api("admin/getTreeWithCount"), FakeResponse::text(500, "boom")); },

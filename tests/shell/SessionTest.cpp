@@ -488,6 +488,73 @@ TEST_F(ShellTest, AFailedSignInLetsTheNextPressSignIn)
     EXPECT_EQ(server.requestsTo(getToken).size(), 2);
 }
 
+// A site whose loads fail opens no session and says so once, whichever load failed and however
+// it was refused, on a sign-in as on a site opened from the company tree; the page stays, and a
+// sign-in form keeps the typed domain and user.
+struct RefusedSiteLoad
+{
+    const char* name;
+    const char* path;
+    bool unreadable; // a 200 whose body the reader refuses; otherwise a 500
+    bool fromTree;
+};
+
+class RefusedSiteLoads : public ShellTest, public testing::WithParamInterface<RefusedSiteLoad>
+{
+};
+
+TEST_P(RefusedSiteLoads, ShowOneAuthenticationErrorAndOpenNoSite)
+{
+    const RefusedSiteLoad& c = GetParam();
+    start();
+    if (c.fromTree) {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId && !login().isSigningIn(); }));
+    }
+    const QString before = shownPageId();
+    server.respond("GET", FakeOperator::apiPath(QString::fromLatin1(c.path)),
+                   c.unreadable ? FakeResponse::text(200, "[]", "application/json") : FakeResponse::text(500, "boom"));
+    processEvents();
+    notifications.clear();
+    if (c.fromTree)
+        runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
+    else
+        signInByHand(sample::kSiteUser, sample::kSitePassword);
+    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty() && !login().isSigningIn(); }, 30000))
+        << "waited for a notification and the end of the site loads";
+    processEvents(5);
+
+    EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error.authentication")});
+    EXPECT_FALSE(login().isSiteLoggedIn());
+    EXPECT_EQ(login().isCompanyLoggedIn(), c.fromTree);
+    EXPECT_EQ(shownPageId(), before);
+    if (!c.fromTree) {
+        const LoginData form = container.get(loginPageControllerProvider).get();
+        EXPECT_EQ(form.domain, QString::fromLatin1(sample::kDomain));
+        EXPECT_EQ(form.user, QString::fromLatin1(sample::kSiteUser));
+        EXPECT_EQ(find<QWidget>(QStringLiteral("domainField"))->findChild<QLineEdit*>()->text(),
+                  QString::fromLatin1(sample::kDomain));
+        EXPECT_EQ(find<QWidget>(QStringLiteral("userField"))->findChild<QLineEdit*>()->text(),
+                  QString::fromLatin1(sample::kSiteUser));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedSiteLoads,
+    testing::Values(RefusedSiteLoad{"configuration_500", "pbx/getPbxConfig/0", false, false},
+                    RefusedSiteLoad{"configuration_unreadable", "pbx/getPbxConfig/0", true, false},
+                    RefusedSiteLoad{"parameters_500", "pbx/getPbxParams", false, false},
+                    RefusedSiteLoad{"parameters_unreadable", "pbx/getPbxParams", true, false},
+                    RefusedSiteLoad{"external_numbers_500", "pbx/getPbxSdas", false, false},
+                    RefusedSiteLoad{"external_numbers_unreadable", "pbx/getPbxSdas", true, false},
+                    RefusedSiteLoad{"configuration_500_from_the_tree", "pbx/getPbxConfig/0", false, true},
+                    RefusedSiteLoad{"configuration_unreadable_from_the_tree", "pbx/getPbxConfig/0", true, true},
+                    RefusedSiteLoad{"parameters_500_from_the_tree", "pbx/getPbxParams", false, true},
+                    RefusedSiteLoad{"parameters_unreadable_from_the_tree", "pbx/getPbxParams", true, true},
+                    RefusedSiteLoad{"external_numbers_500_from_the_tree", "pbx/getPbxSdas", false, true},
+                    RefusedSiteLoad{"external_numbers_unreadable_from_the_tree", "pbx/getPbxSdas", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ShellTest, SignOutOfACompanyPlusSiteSessionShowsTheCompanyPage)
 {
     start();
