@@ -1,12 +1,14 @@
 // The "+" tiles of the editor: one is shown only where a module can go and be linked, a module
 // placed from one never stands on the cells another module holds or reserves, and modules are
-// hit above the tiles. Walked over the layouts where "+" tiles were seen covering modules or
-// refusing every drop, and over every module type as the last of a chain.
+// hit above the tiles. Every unlinked output keeps its badge and its stub, "+" shown or not.
+// Walked over the layouts where "+" tiles were seen covering modules or refusing every drop, or
+// outputs vanishing with their "+", and over every module type as the last of a chain.
 #include "EditorStatesText.h"
 #include "models/dialplan/DialplanModuleUtils.h"
 #include "models/dialplan/DialplanValueRef.h"
 #include "models/dialplan/Dialplans.h"
 #include "models/dialplan/ModuleTypeTable.h"
+#include "models/dialplan/module/conditional/rai/RAIModule.h"
 #include "support/ConsoleCapture.h"
 #include "support/Fixtures.h"
 #include "utils/dialplan/DialplanMatrixUtils.h"
@@ -16,6 +18,9 @@
 #include "utils/dialplan/editor/ModuleCategory.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -58,15 +63,52 @@ ModulePtr lastOfChain(const ModulePtr& module, const QStringList& names)
     return ref.dialplan()->modules.front();
 }
 
-// The dialplans where "+" tiles covered modules or refused every drop, the dialplan of every
-// module type three rows apart, and every module type (its template, and as the all-types
-// dialplan configures it, unlinked) last of a chain below the start and a wait. Each with a
-// spare wait far from the rest, to be dragged onto the "+" tiles.
+Dialplan changed(const DialplanEditorChange& change)
+{
+    if (!change.dialplan)
+        throw std::runtime_error("the change was refused");
+    return *change.dialplan;
+}
+
+// The layouts where an output whose "+" has no room vanished from the canvas: the sample site's
+// VIP condition with its false link deleted, a chain with its middle module deleted, a voice menu
+// (keys 1 and 2 and a time-out) over a module three to six rows below its "+" row.
+QList<Layout> withheldPlusLayouts()
+{
+    QList<Layout> out;
+    const json::Json site = readFixtureJson(QStringLiteral("sample-site/pbx-config.json"));
+    for (const Dialplan& d : Dialplans::fromJson(site["dialPlans"]).allDialPlans) {
+        if (d.label == QLatin1String("Macro VIP"))
+            out.append({QStringLiteral("Macro VIP, false link deleted"),
+                        changed(R::deleteLink({}, d, QStringLiteral("Module1"), QStringLiteral("Module3"))).modules});
+    }
+    if (out.isEmpty())
+        throw std::runtime_error("no Macro VIP dialplan in the sample site");
+
+    const Dialplan chain = dialplan("DialPlan1", {startAt(60, 1, "Module1"), wait("Module1", 60, 4, "Module2"),
+                                                  wait("Module2", 60, 7, "Module3"), hangup("Module3", 60, 10)});
+    out.append({QStringLiteral("Chain, middle module deleted"),
+                changed(R::deleteModule({}, chain, QStringLiteral("Module2"))).modules});
+
+    auto menu = std::make_shared<RAIModule>(QStringLiteral("Module1"), 60, 4);
+    menu->allChoices = {{{}, QStringLiteral("1"), {}}, {{}, QStringLiteral("2"), {}}};
+    menu->timeout = 15;
+    for (int y = 9; y <= 12; ++y)
+        out.append({QStringLiteral("Voice menu, a wait at 60,%1").arg(y),
+                    {startAt(60, 1, "Module1"), menu, wait("Module2", 60, y)}});
+    return out;
+}
+
+// The dialplans where "+" tiles covered modules or refused every drop or outputs vanished with
+// their "+", the dialplan of every module type three rows apart, and every module type (its
+// template, and as the all-types dialplan configures it, unlinked) last of a chain below the
+// start and a wait. Each with a spare wait far from the rest, to be dragged onto the "+" tiles.
 QList<Layout> layouts()
 {
     QList<Layout> out;
     for (const Dialplan& d : fixtureDialplans("dialplan/plus_tiles.json"))
         out.append({d.label, d.modules});
+    out.append(withheldPlusLayouts());
     const Dialplan allTypes = fixtureDialplans("dialplan/all_module_types.json").front();
     out.append({allTypes.label, allTypes.modules});
     QStringList names;
@@ -124,6 +166,36 @@ QString tileText(const DialplanAddModuleTile& t)
 {
     return QStringLiteral("+ of %1.%2 at %3")
         .arg(t.moduleName, t.outputKey, cellText(DialplanMatrixUtils::cellAt(t.x, t.y)));
+}
+
+QString cellsText(const QList<DialplanPathPosition>& positions)
+{
+    QStringList out;
+    for (const DialplanPathPosition& p : positions)
+        out.append(cellText(p.point));
+    return out.join(QLatin1Char(' '));
+}
+
+// The stub drawn for a module's unlinked output, or none.
+const DialplanPath* stubOf(const DialplanEditorLayout& layout, const QString& module, const QString& key)
+{
+    for (const DialplanPath& p : layout.matrix().paths)
+        if (!p.nextModule && p.module->name == module && p.outputKey == key)
+            return &p;
+    return nullptr;
+}
+
+// The badge of a module's unlinked output is drawn in that cell.
+bool hasBadge(const DialplanEditorLayout& layout, DialplanCell cell, const QString& module, const QString& key,
+              const OutputIndicator& badge)
+{
+    const int i = layout.pathCellAt(cell);
+    if (i < 0)
+        return false;
+    for (const DialplanLink& l : layout.pathCells()[i].links)
+        if (l.moduleName == module && l.outputKey == key && !l.nextModuleName && l.startOutputIndicator == badge)
+            return true;
+    return false;
 }
 
 // The outputs (module.key) whose path to a module is a grey default path.
@@ -263,8 +335,7 @@ protected:
     ConsoleCapture quiet; // the router's lines
 };
 
-// A "+" shown stands on a free cell: on no module, bar or other "+", with its stub; a "+" not
-// shown has no stub either.
+// A "+" shown stands on a free cell: on no module, bar or other "+", at the end of its stub.
 TEST_F(PlusTiles, ShownOnlyOnAFreeCellEachWithItsStub)
 {
     int shown = 0, hidden = 0;
@@ -284,11 +355,12 @@ TEST_F(PlusTiles, ShownOnlyOnAFreeCellEachWithItsStub)
                         << qPrintable(where) << " under the bar of " << qPrintable(m.module->name);
                 }
             }
+            const DialplanPath* stub = stubOf(drawn, add.tile.moduleName, add.tile.outputKey);
+            const DialplanCell cell = DialplanMatrixUtils::cellAt(add.tile.x, add.tile.y);
+            EXPECT_TRUE(stub && !stub->positions.isEmpty() &&
+                        stub->positions.back().point == DialplanCell(cell.x(), cell.y() - 1))
+                << qPrintable(where) << ": its stub does not reach it";
         }
-        int stubs = 0;
-        for (const DialplanPath& p : drawn.matrix().paths)
-            stubs += p.nextModule ? 0 : 1;
-        EXPECT_EQ(stubs, drawn.addTiles().size()) << qPrintable(l.name);
         qsizetype all = 0;
         for (const ModulePtr& m : l.modules)
             all += DialplanModuleLayout::getAddModuleTiles(*m).size();
@@ -297,6 +369,54 @@ TEST_F(PlusTiles, ShownOnlyOnAFreeCellEachWithItsStub)
     }
     EXPECT_GT(shown, 100);
     EXPECT_GT(hidden, 10);
+}
+
+// Every unlinked output is on the canvas, its "+" shown or not: its stub runs from its start cell,
+// a cell of its module's own, with its badge there, up to the cell above its "+" or up to the
+// first cell another module holds or reserves, never onto it.
+TEST_F(PlusTiles, EveryUnlinkedOutputKeepsItsBadgeAndItsStubOnFreeCells)
+{
+    int withheld = 0, badges = 0, cut = 0;
+    for (const Layout& l : layouts()) {
+        const DialplanEditorLayout drawn = DialplanEditorLayout::build(l.modules);
+        for (const ModulePtr& m : l.modules) {
+            QList<DialplanCell> others;
+            for (const ModulePtr& o : l.modules)
+                if (o != m)
+                    others.append(heldCells(*o));
+            for (const DialplanPath& whole :
+                 DialplanModuleLayout::generateAddModuleTilesPaths(m, drawn.matrix().cells)) {
+                const QString where = l.name + QStringLiteral(", ") + m->name + QLatin1Char('.') + whole.outputKey;
+                ASSERT_FALSE(whole.positions.isEmpty()) << qPrintable(where);
+                const DialplanPath* stub = stubOf(drawn, m->name, whole.outputKey);
+                if (!stub || stub->positions.isEmpty()) {
+                    ADD_FAILURE() << qPrintable(where) << ": not on the canvas";
+                    continue;
+                }
+                // Its start cell is its module's own, then it runs up to the first cell another
+                // module holds.
+                const DialplanPathPosition& start = whole.positions.front();
+                EXPECT_TRUE(!start.isFirst || heldCells(*m).contains(start.point))
+                    << qPrintable(where) << ": starts on " << qPrintable(cellText(start.point));
+                qsizetype free = start.isFirst ? 1 : 0;
+                while (free < whole.positions.size() && !others.contains(whole.positions[free].point))
+                    ++free;
+                EXPECT_EQ(cellsText(stub->positions), cellsText(whole.positions.first(free))) << qPrintable(where);
+                if (whole.startOutputIndicator && start.isFirst) {
+                    EXPECT_TRUE(hasBadge(drawn, start.point, m->name, whole.outputKey, *whole.startOutputIndicator))
+                        << qPrintable(where) << ": no badge";
+                    badges += 1;
+                }
+                cut += free < whole.positions.size() ? 1 : 0;
+                withheld += std::none_of(drawn.addTiles().begin(), drawn.addTiles().end(), [&](const auto& add) {
+                    return add.tile.moduleName == m->name && add.tile.outputKey == whole.outputKey;
+                });
+            }
+        }
+    }
+    EXPECT_GT(withheld, 20);
+    EXPECT_GT(badges, 60);
+    EXPECT_GT(cut, 0);
 }
 
 // Every "+" shown takes a module of one output whichever way it comes, and the module stands

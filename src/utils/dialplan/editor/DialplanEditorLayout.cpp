@@ -126,19 +126,61 @@ void shareRoomWithNeighbours(QList<DialplanEditorLayout::ModuleItem>& items,
     }
 }
 
-// The stub paths lead to the "+" tiles: one per tile, module by module, as the paths list them
-// (each module's stubs before its routed paths, which all have a target). A tile not shown has
-// no stub.
-void dropStubsOfHiddenTiles(QList<DialplanPath>& paths, const QList<DialplanEditorPlacement::AddTile>& tiles)
+// Per grid cell, how many modules hold it (their cell, the one below, their reserved cells and
+// the cells of their "+" tiles) and the last of them.
+class HeldCells
 {
-    qsizetype tile = 0;
-    paths.removeIf([&](const DialplanPath& p) {
-        if (p.nextModule)
+public:
+    explicit HeldCells(const QList<ModulePtr>& modules)
+    {
+        for (const ModulePtr& m : modules) {
+            for (const DialplanCell& c :
+                 DialplanMatrixUtils::getHeldPositions(*m, DialplanMatrixUtils::moduleCell(*m))) {
+                if (!DialplanCells::isInside(c))
+                    continue;
+                const int i = DialplanCells::index(c.x(), c.y());
+                // A module may list a cell twice.
+                if (m_holder[i] != m.get())
+                    m_count[i] += 1;
+                m_holder[i] = m.get();
+            }
+        }
+    }
+
+    // A module other than `module` holds the cell.
+    bool isHeldByAnother(DialplanCell c, const DialplanModule* module) const
+    {
+        if (!DialplanCells::isInside(c))
             return false;
-        Q_ASSERT(tile < tiles.size() && tiles[tile].tile.moduleName == p.module->name &&
-                 tiles[tile].tile.outputKey == p.outputKey);
-        return tile < tiles.size() && !tiles[tile++].shown;
-    });
+        const int i = DialplanCells::index(c.x(), c.y());
+        return m_count[i] > 1 || (m_count[i] == 1 && m_holder[i] != module);
+    }
+
+private:
+    std::vector<int> m_count = std::vector<int>(DialplanCells::kColumns * DialplanCells::kRows, 0);
+    std::vector<const DialplanModule*> m_holder =
+        std::vector<const DialplanModule*>(DialplanCells::kColumns * DialplanCells::kRows, nullptr);
+};
+
+// Every unlinked output keeps its stub, its "+" shown or not: its start cell with its badge (a
+// cell of its module's own, even where another module holds it too), then every cell up to the
+// first that another module holds. A stub never runs into a module.
+void cutStubsAtModules(QList<DialplanPath>& paths, const QList<ModulePtr>& modules)
+{
+    const HeldCells held(modules);
+    for (DialplanPath& p : paths) {
+        if (p.nextModule || p.positions.isEmpty())
+            continue;
+        const auto from = p.positions.cbegin() + (p.positions.front().isFirst ? 1 : 0);
+        const auto blocked = std::find_if(from, p.positions.cend(), [&](const DialplanPathPosition& pos) {
+            return held.isHeldByAnother(pos.point, p.module.get());
+        });
+        if (blocked == p.positions.cend())
+            continue;
+        p.positions.erase(blocked, p.positions.cend());
+        // It now ends inside the grid.
+        p.clippedRoute.clear();
+    }
 }
 
 } // namespace
@@ -150,8 +192,8 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
     out.m_matrix.cells.setClipsPathsToGrid(true);
     DialplanMatrixUtils::placeModules(out.m_matrix, modules);
     DialplanMatrixUtils::generatePaths(out.m_matrix, modules);
+    cutStubsAtModules(out.m_matrix.paths, modules);
     const QList<DialplanEditorPlacement::AddTile> tiles = DialplanEditorPlacement::addModuleTiles(modules);
-    dropStubsOfHiddenTiles(out.m_matrix.paths, tiles);
 
     const DialplanCellPaths cellPaths = DialplanPathTileUtils::mapCellsToPaths(out.m_matrix.paths);
     DialplanCellLinks links = DialplanPathTileUtils::createPathLinks(cellPaths);

@@ -47,8 +47,8 @@ public:
 
     // The "+" tiles of every module, module by module. A tile is shown when a module of one
     // output could be placed on its cell and linked to its output. As every module reserves the
-    // cells of its own tiles, two outputs never share a tile shown. The others lead nowhere on
-    // the canvas; their outputs stay linkable from the module's panel.
+    // cells of its own tiles, two outputs never share a tile shown. The others are not drawn: their
+    // outputs keep their badge and stub, and stay linkable from the module's panel.
     static QList<AddTile> addModuleTiles(const QList<ModulePtr>& modules);
 };
 
