@@ -909,10 +909,8 @@ QString SecretMask::maskedText(QString text) const
             addSpans(spans, text, read, SecretPatterns::caselessInPlace(escaped), wholeOnly);
         if (wholeOnly)
             continue;
-        constexpr qsizetype kSlice = SecretPatterns::kSliceChars;
-        for (qsizetype at = 0; at + kSlice <= sought.size(); ++at)
-            if (!sought.at(at).isLowSurrogate() && !sought.at(at + kSlice - 1).isHighSurrogate())
-                addSpans(spans, text, read, sought.mid(at, kSlice), false);
+        for (const QString& slice : SecretPatterns::slicesOf(sought))
+            addSpans(spans, text, read, slice, false);
     }
     return withSpansMasked(text, std::move(spans));
 }

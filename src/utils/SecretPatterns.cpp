@@ -615,6 +615,15 @@ bool standsAlone(QByteArrayView text, qsizetype start, qsizetype end)
 
 } // namespace
 
+QStringList SecretPatterns::slicesOf(QStringView text)
+{
+    QStringList slices;
+    for (qsizetype at = 0; at + kSliceChars <= text.size(); ++at)
+        if (!text.at(at).isLowSurrogate() && !text.at(at + kSliceChars - 1).isHighSurrogate())
+            slices.append(text.mid(at, kSliceChars).toString());
+    return slices;
+}
+
 QString SecretPatterns::caselessInPlace(QStringView text)
 {
     QString out = text.toString();
@@ -718,12 +727,9 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
             addForm({bytes, true}, false);
         }
         // A long secret from any of its stretches long enough to hold only it.
-        if (!whole) {
-            const QString read = QString::fromUtf8(caselessOrItself(foldedSecret));
-            for (qsizetype at = 0; at + kSliceChars <= read.size(); ++at)
-                if (!read.at(at).isLowSurrogate() && !read.at(at + kSliceChars - 1).isHighSurrogate())
-                    addForm({read.mid(at, kSliceChars).toUtf8(), true}, false);
-        }
+        if (!whole)
+            for (const QString& slice : slicesOf(QString::fromUtf8(caselessOrItself(foldedSecret))))
+                addForm({slice.toUtf8(), true}, false);
         const QString head = headOf(nfc, kEncodedChars);
         const bool wholeHead = head.size() == nfc.size();
         const QByteArray headBytes = head.toUtf8();
@@ -751,6 +757,11 @@ SecretPatterns::SecretPatterns(const QStringList& secrets, const QStringList& wh
         QSet<std::pair<QByteArray, bool>> seenSkeletons;
         Writtens spaced = withCase(base64(headBytes, wholeHead), false);
         spaced += withCase({foldedSecret, headBytes.toHex()}, true);
+        // A long secret's from any kSliceChars of its letters and digits in a row, as the secret
+        // itself is found from any of its slices.
+        if (!whole)
+            for (const QString& slice : slicesOf(QString::fromUtf8(skeleton(caselessOrItself(foldedSecret)))))
+                spaced.append({slice.toUtf8(), true});
         for (const Written& form : spaced) {
             const QByteArray letters = skeleton(form.caseless ? caselessOrItself(form.bytes) : form.bytes);
             if (seenSkeletons.contains({letters, form.caseless}))

@@ -24,7 +24,8 @@ namespace halix {
 // found from any kSliceChars of its characters in a row. A text is searched as it stands, folded
 // as the secrets are, without its line breaks and the spacing around them, and as a skeleton of
 // its letters and digits, against the skeletons of the secrets and of their Base64 and hex
-// (written spaced or cut by punctuation). Forms whose alphabet has no case of its own (the secret's
+// (written spaced or cut by punctuation), a long secret's from any kSliceChars of its letters and
+// digits in a row, as the secret itself. Forms whose alphabet has no case of its own (the secret's
 // letters, hex, Base32, escapes) are looked for without case; the secret as it is also in the text
 // case-folded with its Cyrillic and Greek look-alikes read as Latin letters. A secret shorter than
 // kMinFreeChars characters, a form shorter than kMinFreeChars bytes, and every form of a secret
@@ -73,6 +74,10 @@ public:
     // Whether a form of one of the secrets of at least `minChars` characters stands in `text`
     // (UTF-8), read from the text a reader sees as `reading` says.
     bool foundIn(QByteArrayView text, qsizetype minChars, Reading reading) const;
+
+    // Every kSliceChars characters in a row of `text`, a pair never cut: a long secret is found
+    // from any of them, as it stands or spaced out.
+    static QStringList slicesOf(QStringView text);
 
     // `text` read without case as the secrets are looked for: each character case-folded, its
     // Cyrillic and Greek look-alikes read as the Latin letters they look like. A character whose

@@ -20,7 +20,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <string>
 #include <tuple>
+#include <type_traits>
 
 namespace halix::test {
 namespace {
@@ -667,7 +669,7 @@ QString rot13(const QString& s)
 
 struct SecretRow
 {
-    const char* name;
+    std::string name;
     Secret secret;
     // What the peer sends: one piece an event on the assistant's stream, the pieces a line each
     // in one answer elsewhere.
@@ -722,10 +724,45 @@ const SecretRow kRows[] = {
      false},
 };
 
-// Each row with each carrier it goes through.
-template <typename Row, std::size_t N, typename GoesThrough>
-std::vector<std::tuple<Row, Carrier>> withCarriers(const Row (&rows)[N], GoesThrough goesThrough)
+// A long secret spaced or punctuated as a hex dump or a key is written: less its last character,
+// and 16 of its characters in a row from within, a blank, a colon, a dash or a dot after every 1,
+// 2, 4 or 8 of them.
+std::vector<SecretRow> spacedRows()
 {
+    const struct
+    {
+        const char* name;
+        QString (*stretch)(const QString&);
+    } stretches[] = {
+        {"less_its_last_character", [](const QString& s) { return s.chopped(1); }},
+        {"16_characters_within", [](const QString& s) { return s.mid(13, 16); }},
+    };
+    const struct
+    {
+        const char* name;
+        QChar separator;
+    } separators[] = {{"blanks", u' '}, {"colons", u':'}, {"dashes", u'-'}, {"dots", u'.'}};
+    std::vector<SecretRow> rows;
+    for (const auto& stretch : stretches) {
+        for (const auto& separator : separators) {
+            for (const qsizetype spacing : {1, 2, 4, 8}) {
+                const auto write = [stretch = stretch.stretch, separator = separator.separator,
+                                    spacing](const QString& s) {
+                    return QStringList{QStringLiteral("Error 500 - trace ") +
+                                       piecesOf(stretch(s), spacing).join(separator)};
+                };
+                rows.push_back({std::string(stretch.name) + "_" + separator.name + "_every_" + std::to_string(spacing),
+                                kHexTokenSecret, write, true});
+            }
+        }
+    }
+    return rows;
+}
+
+// Each row with each carrier it goes through.
+template <typename Rows, typename GoesThrough> auto withCarriers(const Rows& rows, GoesThrough goesThrough)
+{
+    using Row = std::decay_t<decltype(*std::begin(rows))>;
     std::vector<std::tuple<Row, Carrier>> cases;
     for (const Row& row : rows)
         for (const Carrier carrier : kCarriers)
@@ -738,7 +775,10 @@ using RowCase = std::tuple<SecretRow, Carrier>;
 
 std::vector<RowCase> rowCases()
 {
-    return withCarriers(kRows, [](const SecretRow& row, Carrier carrier) {
+    std::vector<SecretRow> rows(std::begin(kRows), std::end(kRows));
+    for (SecretRow& row : spacedRows())
+        rows.push_back(std::move(row));
+    return withCarriers(rows, [](const SecretRow& row, Carrier carrier) {
         return !row.holdsTheSecret || carriesSecret(carrier, row.secret);
     });
 }
@@ -830,8 +870,7 @@ TEST_P(SecretOrWord, IsWithheldOrShownWhole)
 INSTANTIATE_TEST_SUITE_P(Table, SecretOrWord, testing::ValuesIn(rowCases()),
                          [](const testing::TestParamInfo<RowCase>& info) {
                              const SecretRow& row = std::get<0>(info.param);
-                             return std::string(row.name) + "_" + row.secret.name + "_in_" +
-                                    carrierName(std::get<1>(info.param));
+                             return row.name + "_" + row.secret.name + "_in_" + carrierName(std::get<1>(info.param));
                          });
 
 // What a harmless line shows: a secret found in it as a whole word, in any case, starred there
@@ -864,6 +903,12 @@ const HarmlessRow kHarmlessRows[] = {
      QStringLiteral("Unknown login admin@****.local")},
     {"time_holding_the_code", kVoicemailCode, QStringLiteral("Backup at 19:37 failed"),
      QStringLiteral("Backup at 19:37 failed")},
+    // fewer than 16 characters of the token in a row, spaced as a hex dump
+    {"15_characters_of_the_token_spaced", kHexTokenSecret, QStringLiteral("Error 500 - trace 24 97 fb 0b e6 4a 46 4"),
+     QStringLiteral("Error 500 - trace 24 97 fb 0b e6 4a 46 4")},
+    {"hex_dump_going_on_from_15_characters_of_the_token", kHexTokenSecret,
+     QStringLiteral("dump 24:97:fb:0b:e6:4a:46:40:9c:d2:17:88:3a:5e:01:f6"),
+     QStringLiteral("dump 24:97:fb:0b:e6:4a:46:40:9c:d2:17:88:3a:5e:01:f6")},
     {"number_equal_to_the_code", kVoicemailCode, QStringLiteral(R"({"ext":1937})"), QStringLiteral(R"({"ext":"****"})"),
      true},
 };
