@@ -12,24 +12,6 @@ function(halix_add_fonts target)
   endforeach()
   list(APPEND files "${HALIX_FONT_PACKAGE}/LICENSE_FONT" "resources/fonts/OFL.txt")
 
-  set(outputs)
-  while(files)
-    list(POP_FRONT files source alias)
-    if(NOT EXISTS ${source})
-      message(FATAL_ERROR "The font file ${source} for ${alias} is missing: run scripts/setup, which "
-                          "installs the pinned font package of resources/package.json")
-    endif()
-    set(out ${HALIX_GENERATED_DIR}/${alias})
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${out}
-      DEPENDS ${source}
-      VERBATIM)
-    list(APPEND outputs ${out})
-  endwhile()
-  set_source_files_properties(${outputs} PROPERTIES GENERATED TRUE)
-  qt_add_resources(${target} "halix_fonts"
-    PREFIX "/"
-    BASE ${HALIX_GENERATED_DIR}
-    FILES ${outputs})
+  halix_bundle_files(${target} halix_fonts
+    "run scripts/setup, which installs the pinned font package of resources/package.json" ${files})
 endfunction()

@@ -27,28 +27,5 @@ function(halix_add_icons target)
     list(APPEND artwork "${HALIX_FLAG_PACKAGE}/${code}.svg" "resources/flags/${code}.svg")
   endforeach()
 
-  set(outputs)
-  set(seen)
-  while(artwork)
-    list(POP_FRONT artwork source alias)
-    if(alias IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${alias})
-    if(NOT EXISTS ${source})
-      message(FATAL_ERROR "Artwork ${source} for ${alias} is missing; run scripts/setup")
-    endif()
-    set(out ${HALIX_GENERATED_DIR}/${alias})
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${out}
-      DEPENDS ${source}
-      VERBATIM)
-    list(APPEND outputs ${out})
-  endwhile()
-  set_source_files_properties(${outputs} PROPERTIES GENERATED TRUE)
-  qt_add_resources(${target} "halix_artwork"
-    PREFIX "/"
-    BASE ${HALIX_GENERATED_DIR}
-    FILES ${outputs})
+  halix_bundle_files(${target} halix_artwork "run scripts/setup" ${artwork})
 endfunction()

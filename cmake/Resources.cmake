@@ -4,6 +4,7 @@
 
 set(HALIX_LANGUAGES fr en de es nl it)
 set(HALIX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+include(${CMAKE_SOURCE_DIR}/cmake/BundleFiles.cmake)
 
 add_executable(halix-merge-json ${CMAKE_SOURCE_DIR}/tools/build/MergeJson.cpp)
 target_link_libraries(halix-merge-json PRIVATE nlohmann_json::nlohmann_json)
