@@ -93,8 +93,7 @@ TEST_F(AssistantEndToEnd, TypedRequestProposalValidatedAndSaved)
     // Send takes the typed text at once, without waiting for the field's quiet period.
     ASSERT_TRUE(panel->sendButton()->isEnabled());
     QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return status.dialplanPropositionMode; }, 10000))
-        << console.lines().join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return status.dialplanPropositionMode; })) << console.lines().join('\n').toStdString();
     EXPECT_EQ(panel->bubble()->text(), getTranslation(QStringLiteral("velmira.proposition")));
     ASSERT_TRUE(panel->validateButton()->isVisible());
 

@@ -63,7 +63,7 @@ TEST_P(HostileStreamTest, EndsInTheErrorProcessWithBoundedReadingAndShortLines)
     server.respond("POST", streamPath(), c.response);
 
     send(QStringLiteral("please"));
-    ASSERT_TRUE(waitUntil([&] { return status().errorMode; }, 60000)) << console.all().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return status().errorMode; })) << console.all().toStdString();
     EXPECT_FALSE(status().isWaiting);
     EXPECT_EQ(status().displayText, getTranslation(QStringLiteral("velmira.error_message")));
     EXPECT_FALSE(velmira().hasStream());
@@ -170,7 +170,7 @@ TEST_P(StreamFloodTest, KeepsTheWindowLiveAndTheConsoleShort)
         readAtTick = stream->bodyBytes();
     });
     tick.start();
-    ASSERT_TRUE(waitUntil([&] { return !stream->isActive(); }, 60000)) << console.all().right(2000).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !stream->isActive(); })) << console.all().right(2000).toStdString();
     tick.stop();
 
     EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().right(2000).toStdString();
@@ -238,7 +238,7 @@ TEST_P(StreamPeerTest, HoldsLittleWritesLittleAndEndsOnlyWhenMostEventsAreUnusab
         mostBuffered = std::max(mostBuffered, stream->bufferedBytes());
     });
     AIController::watchStream(container, *stream, selectedName());
-    ASSERT_TRUE(waitUntil([&] { return !stream->isActive() || events == c.events; }, 60000))
+    ASSERT_TRUE(waitUntil([&] { return !stream->isActive() || events == c.events; }))
         << events << " events of " << c.events;
     processEvents();
 

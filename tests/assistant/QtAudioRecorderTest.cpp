@@ -87,7 +87,7 @@ public:
                         QStringLiteral("module-null-sink sink_name=halix_null")});
         if (!m_daemon.waitForStarted(5000))
             return QStringLiteral("pulseaudio did not start: ") + m_daemon.errorString();
-        if (!waitUntil([&] { return ready() || m_daemon.state() == QProcess::NotRunning; }, 15000) || !ready())
+        if (!waitUntil([&] { return ready() || m_daemon.state() == QProcess::NotRunning; }) || !ready())
             return QStringLiteral("pulseaudio did not answer: ") + QString::fromUtf8(m_daemon.readAll());
         return {};
     }
@@ -139,7 +139,8 @@ private:
         process.setProcessEnvironment(m_env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program, args);
-        if (!process.waitForFinished(15000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
             return program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(" failed: ") +
                    QString::fromUtf8(process.readAll());
         return {};
@@ -184,7 +185,7 @@ protected:
             return ::testing::AssertionFailure() << s_started.toStdString();
         if (const QString e = s_audio->useInput(input); !e.isEmpty())
             return ::testing::AssertionFailure() << e.toStdString();
-        if (!waitUntil([&] { return QMediaDevices::defaultAudioInput().id() == input.name.toUtf8(); }, 10000))
+        if (!waitUntil([&] { return QMediaDevices::defaultAudioInput().id() == input.name.toUtf8(); }))
             return ::testing::AssertionFailure()
                    << "QtMultimedia's default input is " << QMediaDevices::defaultAudioInput().id().toStdString()
                    << ", not " << input.name.toStdString();
@@ -222,7 +223,7 @@ TEST_F(QtAudioRecorderReal, RecordsAToneFromAPrivateAudioServer)
     });
     ASSERT_TRUE(recorder.start(path)) << "capture did not start on " << input.description().toStdString();
     // Capture begins a moment after start; record 3 s from the first chunk.
-    ASSERT_TRUE(waitUntil([&] { return sinceFirstChunk.isValid() && sinceFirstChunk.elapsed() >= kRecordMs; }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return sinceFirstChunk.isValid() && sinceFirstChunk.elapsed() >= kRecordMs; }))
         << "no audio arrived";
     ASSERT_TRUE(recorder.stop());
     EXPECT_FALSE(recorder.isRecording());
@@ -284,7 +285,7 @@ TEST_F(QtAudioRecorderReal, FollowsTheClockOfASourceThatDeliversSecondsAhead)
     ASSERT_TRUE(recorder.start(path));
     QElapsedTimer inner; // from after the start to before the stop: within the time held
     inner.start();
-    ASSERT_TRUE(waitUntil([&] { return levels >= kLevels; }, 20000)) << "the wave has " << levels << " levels";
+    ASSERT_TRUE(waitUntil([&] { return levels >= kLevels; })) << "the wave has " << levels << " levels";
     const qint64 innerMs = inner.elapsed();
     ASSERT_TRUE(recorder.stop());
     const qint64 outerMs = outer.elapsed();

@@ -268,7 +268,7 @@ protected:
     // Waits until the loads a step started ended, and the worker threads with them.
     void settle()
     {
-        ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 30000));
+        ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }));
         QThreadPool::globalInstance()->waitForDone();
     }
 };

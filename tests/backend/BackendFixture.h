@@ -49,14 +49,13 @@ protected:
     // holders, the service and the store they use are still there.
     void TearDown() override
     {
-        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        EXPECT_TRUE(waitFor([] { return detachedTasksRunning() == 0; }, "the tasks left running to end"));
     }
 
     LoginController& login() { return container.get(loginControllerProvider); }
     QString domain() const { return QString::fromLatin1(sample::kDomain); }
 
-    // Signs in by hand and waits until the session opening ended (a sanitizer build on a busy
-    // machine takes far longer than the usual wait).
+    // Signs in by hand and waits until the session opening ended, its answers read.
     void signIn(const char* user, const char* password, bool rememberMe = false)
     {
         runTask(login().login(domain(), QString::fromLatin1(user), QString::fromLatin1(password), rememberMe));
@@ -64,9 +63,8 @@ protected:
     }
     void waitForSignIns()
     {
-        ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }, kSignInWaitMs));
+        ASSERT_TRUE(waitFor([&] { return !login().isSigningIn(); }, "the sign-in to end"));
     }
-    static constexpr int kSignInWaitMs = 30000;
 
     // The secure store's values.
     QHash<QString, QString>& stored() { return secureStorage.store->values; }

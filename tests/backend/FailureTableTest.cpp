@@ -35,13 +35,14 @@ QCoro::Task<> download(Env& e, QString path, Headers headers = {}, qint64 maxByt
 void signInSite(Env& env)
 {
     runTask(env.login.login(env.domain, sample::kSiteUser, sample::kSitePassword, false));
-    ASSERT_TRUE(waitUntil([&] { return env.login.isSiteLoggedIn() && !env.login.isSigningIn(); }));
+    ASSERT_TRUE(waitFor([&] { return env.login.isSiteLoggedIn() && !env.login.isSigningIn(); }, "the site signed in"));
 }
 
 void signInCompany(Env& env)
 {
     runTask(env.login.login(env.domain, sample::kCompanyUser, sample::kCompanyPassword, false));
-    ASSERT_TRUE(waitUntil([&] { return env.login.isCompanyLoggedIn() && !env.login.isSigningIn(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return env.login.isCompanyLoggedIn() && !env.login.isSigningIn(); }, "the company signed in"));
 }
 
 QCoro::Task<> getParams(Env& env, bool firstTry, Headers headers = {})

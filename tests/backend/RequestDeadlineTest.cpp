@@ -149,7 +149,7 @@ TEST_F(BackendTest, ATricklingSearchLeavesTheCallLogAsItWas)
     signIn(sample::kSiteUser, sample::kSitePassword);
     auto& logs = container.get(callLogControllerProvider);
     auto kept = logs.listen([] {});
-    ASSERT_TRUE(waitUntil([&] { return !logs.get().loading && logs.get().value; }, kSignInWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !logs.get().loading && logs.get().value; }));
     const auto before = logs.get().value;
     ASSERT_TRUE(before);
     // The short limits for the search alone: on a slow machine the first fetch may take longer.

@@ -42,7 +42,7 @@ QString load(LoginController& login, ChildServer& server)
                         QByteArray("http://127.0.0.1:") + QByteArray::number(server.port()) + "/api/v1");
     QString outcome = QStringLiteral("read");
     try {
-        runTask(login.initPbxConfig(QStringLiteral("token")), 60000);
+        runTask(login.initPbxConfig(QStringLiteral("token")));
     } catch (const std::exception& e) {
         outcome = QString::fromUtf8(e.what());
     }

@@ -274,7 +274,7 @@ TEST_F(CallLogControllerTest, AReplyRefusedForItsSizeGivesItsMemoryBack)
         const int givenBack = FreedMemory::givenBackCount();
         QString error;
         try {
-            runTask(logs.searchAndUpdate(everything()), 60000);
+            runTask(logs.searchAndUpdate(everything()));
         } catch (const ApiError& e) {
             error = QString::fromUtf8(e.what());
         }

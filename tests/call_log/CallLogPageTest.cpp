@@ -128,7 +128,7 @@ protected:
     }
     void TearDown() override
     {
-        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        EXPECT_TRUE(waitFor([] { return detachedTasksRunning() == 0; }, "the tasks left running to end"));
         delete host;
         QCoreApplication::processEvents();
     }
@@ -280,7 +280,7 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
         models::CallLog chosen = selected;
         const bool whenFull = during == During::NewListWhenFull || during == During::OtherSortWhenFull;
         if (during != During::Nothing) {
-            ASSERT_TRUE(waitUntil(grown(whenFull ? kCalls : 1, whenFull), 30000));
+            ASSERT_TRUE(waitUntil(grown(whenFull ? kCalls : 1, whenFull)));
             if (!whenFull) {
                 ASSERT_LT(view->rowModel()->rowCount(), kCalls) << "the fill ended in one turn";
             }
@@ -305,7 +305,7 @@ TEST(CallLogPageFillTest, ALongListArrivesInSlicesAndEndsAsTheWholeSortedTable)
                 EXPECT_FALSE(showsNoData(*view));
             }
         }
-        ASSERT_TRUE(waitUntil(grown(int(expected.size()), true), 30000));
+        ASSERT_TRUE(waitUntil(grown(int(expected.size()), true)));
         EXPECT_EQ(noDataTurns, 0);
         QCoreApplication::processEvents();
         ASSERT_EQ(view->rowModel()->rowCount(), expected.size());
@@ -358,8 +358,8 @@ TEST(CallLogPageFillTest, ClosingThePageFreesTheRecordsAndGivesTheMemoryBack)
         const int givenBack = FreedMemory::givenBackCount();
         auto shown = std::make_unique<ShownCallLog>(logs);
         ASSERT_TRUE(shown->view);
-        ASSERT_TRUE(waitUntil([&] { return !shown->view->isFilling() && shown->view->rowModel()->rowCount() == calls; },
-                              30000));
+        ASSERT_TRUE(
+            waitUntil([&] { return !shown->view->isFilling() && shown->view->rowModel()->rowCount() == calls; }));
         EXPECT_FALSE(logs.isDetached());
         shown.reset();
         EXPECT_TRUE(waitUntil([&] { return logs.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
@@ -419,20 +419,20 @@ TEST(CallLogPageFillTest, AListReplacedByASearchIsFreedAndItsMemoryGivenBack)
     auto* view = shown.view;
     ASSERT_TRUE(view);
     const auto filled = [&] { return !view->isFilling() && view->rowModel()->rowCount() == 30000; };
-    ASSERT_TRUE(waitUntil(filled, 30000));
+    ASSERT_TRUE(waitUntil(filled));
     const int givenBack = FreedMemory::givenBackCount();
     FreedMemory::releaseStarted(); // one release that does not end until told
     shown.container.get(callLogControllerProvider).setValue(calls(700000));
     const auto newRowsShown = [&] {
         return view->rowModel()->rowCount() > 0 && view->shownRows().value(0).callerID.view().startsWith(u'7');
     };
-    const bool firstSlice = waitUntil(newRowsShown, 30000);
+    const bool firstSlice = waitUntil(newRowsShown);
     QTest::qWait(300);
     const int whileHeld = view->rowModel()->rowCount();
     FreedMemory::releaseEnded();
     ASSERT_TRUE(firstSlice);
     EXPECT_LT(whileHeld, 30000) << "the new rows did not wait for the old ones to be freed";
-    ASSERT_TRUE(waitUntil(filled, 30000));
+    ASSERT_TRUE(waitUntil(filled));
     EXPECT_EQ(view->shownRows().value(0).callerID.view().left(1), u"7");
     EXPECT_TRUE(waitUntil([&] { return first.isDetached() && FreedMemory::givenBackCount() > givenBack; }));
 }

@@ -44,8 +44,7 @@ protected:
     {
         ShellTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start());
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+        ASSERT_NO_FATAL_FAILURE(signInAsCompany());
         ASSERT_TRUE(tapMenuLine(QStringLiteral("shared.company")));
         ASSERT_TRUE(waitUntil([&] { return shownPageId() == ui::TreePage::kPageId; }));
         view = app->pageWidget()->findChild<ui::ChainPageView*>();

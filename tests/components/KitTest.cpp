@@ -447,10 +447,10 @@ TEST(Toasts, ShowOneAfterAnother)
     EXPECT_EQ(presenter->current()->x(), 500) << "side margins of (1500 - 500) / 2";
     EXPECT_EQ(presenter->current()->y() + presenter->current()->height(), 800 - 32);
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return presenter->current() && presenter->current()->color() == QColor::fromRgba(kColorError); }, 2000));
+    ASSERT_TRUE(halix::test::waitUntil(
+        [&] { return presenter->current() && presenter->current()->color() == QColor::fromRgba(kColorError); }));
     EXPECT_EQ(presenter->waiting(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->current() == nullptr; }, 2000));
+    ASSERT_TRUE(halix::test::waitUntil([&] { return presenter->current() == nullptr; }));
 }
 
 // A language change while one toast shows and another waits: both speak the new language, the
@@ -479,7 +479,7 @@ TEST(Toasts, ShownAndWaitingOnesSpeakTheLanguageOfTheMoment)
     EXPECT_TRUE(shows(created)) << presenter->current()->text().toStdString();
     const Message unreadable = Message::translated(fileKey, file);
     EXPECT_TRUE(unreadable.text().contains(file.first()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(unreadable); }, 3000))
+    EXPECT_TRUE(halix::test::waitUntil([&] { return shows(unreadable); }))
         << (presenter->current() ? presenter->current()->text().toStdString() : "no toast");
     ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("en")));
 }

@@ -25,17 +25,18 @@ protected:
 
 TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereCreatesOnlyWithALabel)
 {
-    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     ASSERT_TRUE(tapMenuLine(QStringLiteral("shared.company")));
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == ui::TreePage::kPageId; }));
+    ASSERT_TRUE(waitFor([&] { return shownPageId() == ui::TreePage::kPageId; }, "the company tree"));
     QWidget* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = find<QWidget>(QStringLiteral("addButton"))) && add->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return (add = find<QWidget>(QStringLiteral("addButton"))) && add->isVisible(); },
+                        "the tree's Add"));
+    ASSERT_TRUE(waitForSettled("the company tree loaded"));
     QTest::mouseClick(add, Qt::LeftButton);
     auto* dialog = waitForModal<ui::AddCompanyDialog>();
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog) << "no dialog to add a company";
     QLineEdit* label = dialog->labelField()->lineEdit();
-    ASSERT_TRUE(waitUntil([&] { return label->hasFocus(); })) << "the label has the focus";
+    ASSERT_TRUE(waitFor([&] { return label->hasFocus(); }, "the focus in the label"));
 
     // Enter on the validate button's side with no label: the dialog stays, back in its label.
     dialog->validateButton()->setFocus();
@@ -47,9 +48,9 @@ TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereCreate
 
     // With a label, Enter on the same side creates the node.
     QTest::keyClicks(label, QStringLiteral("Agence Nantes"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->validateButton()->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return dialog->validateButton()->isEnabled(); }, "the validate button enabled"));
     dialog->validateButton()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return dialog->validateButton()->hasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return dialog->validateButton()->hasFocus(); }, "the focus on the validate button"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // A site or a company, whichever the dialog offers first.
     const auto created = [&] {
@@ -58,7 +59,7 @@ TEST_F(ConsoleFaults, TheAddCompanyDialogStartsInItsLabelAndEnterElsewhereCreate
                 return true;
         return false;
     };
-    EXPECT_TRUE(waitUntil(created)) << "Enter with a label creates nothing";
+    EXPECT_TRUE(waitFor(created, "the creation that Enter with a label sends"));
 }
 
 TEST_F(ConsoleFaults, ARememberedSignInTheStoreDoesNotKeepIsToldOnce)

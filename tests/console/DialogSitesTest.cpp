@@ -337,8 +337,7 @@ TEST_P(DialogSites, TheAnswerIsActedOnAndTheButtonWorksAgain)
 {
     const DialogSite& site = GetParam();
     if (site.company) {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+        ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     } else {
         ASSERT_NO_FATAL_FAILURE(signInAsSite());
     }
@@ -347,7 +346,7 @@ TEST_P(DialogSites, TheAnswerIsActedOnAndTheButtonWorksAgain)
     ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); }));
     QTest::mouseClick(tapTarget(button), Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(site.answer(*this));
-    EXPECT_TRUE(waitUntil([&] { return site.done(*this); }, 8000)) << "the answer was not acted on";
+    EXPECT_TRUE(waitUntil([&] { return site.done(*this); })) << "the answer was not acted on";
 
     // Asked again, and dismissed this time.
     if (site.readyAgain)

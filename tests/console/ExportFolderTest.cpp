@@ -170,7 +170,7 @@ TEST_P(ExportFolder, WritesIntoTheFolderChosenAndNowhereElse)
 
     ASSERT_NO_FATAL_FAILURE(GetParam().answer(dialog, shown(), sub()));
     const QString written = sub() + QStringLiteral("/contacts.csv");
-    EXPECT_TRUE(waitUntil([&] { return QFile::exists(written); }, 8000)) << "nothing written in the folder typed";
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(written); })) << "nothing written in the folder typed";
     processEvents(5);
     const QStringList elsewhere = {shown(), files.filePath(QStringLiteral("shown/other")),
                                    files.filePath(QStringLiteral("shown/subsidiary")), sub() + QStringLiteral("/inner"),

@@ -74,8 +74,7 @@ protected:
     // Signs in as the sample company and shows the tree node of `sandbox`.
     void showTreeNode(const QString& sandbox)
     {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(signInAsCompany());
         ASSERT_TRUE(openPage(QStringLiteral("shared.company")));
         auto* view = shownOfType<ui::ChainPageView>();
         ASSERT_NE(view, nullptr);
@@ -139,8 +138,7 @@ TEST_F(PageSizes, TheSiteHomeBoxIsFiveHundredWideInEveryLanguage)
 
 TEST_F(PageSizes, TheCompanyHomeBoxIsFiveHundredWide)
 {
-    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     for (Language language : {Language::en, Language::fr}) {
         setLanguage(language);
         auto* box = shown<QWidget>(QStringLiteral("homeBox"));

@@ -22,6 +22,9 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <functional>
+#include <string>
+
 namespace halix::test {
 namespace {
 
@@ -83,9 +86,9 @@ std::string difference(const QStringList& a, const QStringList& b)
     return out.toStdString();
 }
 
-// shownTexts of the page with each tab of its tab bars shown in turn (the page as it stands
-// when it has none).
-QStringList textsOfEveryTab(QWidget* root)
+// shownTexts of the page with each tab of its tab bars shown in turn, once what the tab loads has
+// come (`settle`); the page as it stands when it has none.
+QStringList textsOfEveryTab(QWidget* root, const std::function<void()>& settle)
 {
     QList<QPointer<QTabBar>> bars;
     for (QTabBar* bar : root->findChildren<QTabBar*>())
@@ -98,7 +101,7 @@ QStringList textsOfEveryTab(QWidget* root)
             if (!bar->isVisibleTo(root))
                 break;
             bar->setCurrentIndex(i);
-            processEvents(3);
+            settle();
             texts.append(QStringLiteral("tab ") + QString::number(i));
             texts.append(shownTexts(root));
         }
@@ -140,51 +143,35 @@ protected:
         setLanguage(Language::en);
     }
 
-    // Opens the page of a menu title and selects its table's first record, if it has one.
+    // Opens the page of a menu title once its records have come, and selects its table's first
+    // record, if it has one, with what the record's detail loads.
     void open(const QString& title)
     {
-        ASSERT_TRUE(tapMenuLine(title)) << qPrintable(title);
-        ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
-        processEvents(5);
+        const std::string page = title.toStdString();
+        ASSERT_TRUE(tapMenuLine(title)) << page;
+        ASSERT_TRUE(waitFor([&] { return shownTitle() == title && app->pageWidget(); }, page + " shown"));
+        ASSERT_TRUE(waitForSettled("the records of " + page));
         // A row of the company tree opens the node's children instead.
-        // The no-data row stands in until the records arrive.
+        // The no-data row stands in while there is no record.
         auto* table = app->pageWidget()->findChild<QTableView*>();
-        const auto hasRecord = [&] {
-            const auto* noData = dynamic_cast<const ui::NoDataModel*>(table->model());
-            return table->model()->rowCount() > 0 && !(noData && noData->isNoDataRow(0));
-        };
-        if (shownPageId() != ui::TreePage::kPageId && table && waitUntil(hasRecord, 1500)) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                              table->visualRect(table->model()->index(0, 0)).center());
-            processEvents(5);
-        }
-        settle();
-    }
-
-    // Waits until what the page loads on its own has come: its widgets stay the same a while.
-    void settle()
-    {
-        QList<QWidget*> before;
-        waitUntil(
-            [&] {
-                const QList<QWidget*> now = pageWidgets(app->pageWidget());
-                QTest::qWait(50);
-                processEvents(3);
-                return std::exchange(before, now) == now && pageWidgets(app->pageWidget()) == now;
-            },
-            3000);
+        const auto* noData = table ? dynamic_cast<const ui::NoDataModel*>(table->model()) : nullptr;
+        if (shownPageId() == ui::TreePage::kPageId || !table || table->model()->rowCount() == 0 ||
+            (noData && noData->isNoDataRow(0)))
+            return;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        ASSERT_TRUE(waitForSettled("the first record of " + page));
     }
 };
 
 TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
 {
     if (GetParam().company) {
-        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     } else {
         ASSERT_NO_FATAL_FAILURE(signInAsSite());
     }
-    ASSERT_TRUE(waitUntil([&] { return menu()->lines().size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return menu()->lines().size() >= 2; }, "the menu's pages"));
     QStringList titles;
     for (ui::MenuPageLine* line : menu()->lines())
         titles.append(line->page()->title());
@@ -192,7 +179,8 @@ TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
         setLanguage(GetParam().from);
         ASSERT_NO_FATAL_FAILURE(open(title));
         QWidget* page = app->pageWidget();
-        const QStringList before = textsOfEveryTab(page);
+        const auto settleTab = [&] { EXPECT_TRUE(waitForSettled("a tab of " + title.toStdString())); };
+        const QStringList before = textsOfEveryTab(page, settleTab);
         const QList<QWidget*> widgets = pageWidgets(page);
 
         setLanguage(GetParam().to);
@@ -200,14 +188,13 @@ TEST_P(Retranslation, EveryPageRetranslatesInPlaceAsIfOpenedInTheNewLanguage)
         const QList<QWidget*> now = pageWidgets(page);
         const auto gone = std::count_if(widgets.begin(), widgets.end(), [&](QWidget* w) { return !now.contains(w); });
         EXPECT_EQ(gone, 0) << qPrintable(title) << ": widgets were replaced";
-        const QStringList changed = textsOfEveryTab(app->pageWidget());
+        const QStringList changed = textsOfEveryTab(app->pageWidget(), settleTab);
         EXPECT_TRUE(changed != before) << qPrintable(title);
 
-        // Left, then opened again in the new language (its records may come a little later).
+        // Left, then opened again in the new language.
         ASSERT_NO_FATAL_FAILURE(open(titles.at(title == titles.first() ? 1 : 0)));
         ASSERT_NO_FATAL_FAILURE(open(title));
-        QStringList fresh;
-        waitUntil([&] { return (fresh = textsOfEveryTab(app->pageWidget())) == changed; }, 3000);
+        const QStringList fresh = textsOfEveryTab(app->pageWidget(), settleTab);
         EXPECT_TRUE(changed == fresh) << qPrintable(title) << difference(changed, fresh);
     }
 }

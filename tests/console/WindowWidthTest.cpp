@@ -60,8 +60,7 @@ protected:
         container.get(languageControllerProvider).setLanguage(c.language);
         processEvents();
         if (c.company) {
-            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(signInAsCompany());
         } else {
             ASSERT_NO_FATAL_FAILURE(signInAsSite());
         }
@@ -78,16 +77,16 @@ TEST_P(WindowWidth, NoPageSelectionOrTabPassesTheScreen)
     for (const QString& title : titles) {
         ASSERT_TRUE(tapMenuLine(title)) << qPrintable(title);
         ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
-        processEvents(5);
+        ASSERT_TRUE(waitForSettled("the records of " + title.toStdString()));
         check(title);
         visitTabs(title);
         // The first record selected, with its detail.
         auto* table = app->pageWidget()->findChild<QTableView*>();
-        if (!table || !waitUntil([&] { return table->model()->rowCount() > 0; }, 1500))
+        if (!table || table->model()->rowCount() == 0)
             continue;
         const QModelIndex first = table->model()->index(0, 0);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
-        processEvents(5);
+        ASSERT_TRUE(waitForSettled("the first record of " + title.toStdString()));
         check(title + QStringLiteral(" with a selection"));
         visitTabs(title + QStringLiteral(" with a selection"));
     }

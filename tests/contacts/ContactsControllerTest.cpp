@@ -255,13 +255,14 @@ TEST_F(ContactsControllerTest, AnAddReplyWithoutAnIntegerIdFails)
 // A contact added while the first read runs stays listed when the read's list arrives.
 TEST_F(ContactsControllerTest, AnAddDuringTheFirstReadIsKept)
 {
-    server.delay("GET", apiPath("contact/getAllContact"), 400, 1);
+    server.hold("GET", apiPath("contact/getAllContact"));
     auto& contacts = container.get(contactsControllerProvider);
     const auto keep = contacts.listen([] {});
     ASSERT_TRUE(server.waitForRequests(apiPath("contact/getAllContact")));
     ASSERT_TRUE(contacts.get().loading);
     const Contact added = runTask(contacts.addContact(newContact(QStringLiteral("Pendant"))));
     EXPECT_EQ(shownIds(), QList<qint64>{added.id}); // the list so far holds only the new contact
+    server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return shownIds().size() > 1; }));
     EXPECT_EQ(shownIds(), (QList<qint64>{1, 2, 3, 4, added.id}));
     EXPECT_FALSE(contacts.get().loading);
@@ -269,13 +270,14 @@ TEST_F(ContactsControllerTest, AnAddDuringTheFirstReadIsKept)
 
 TEST_F(ContactsControllerTest, ADeleteDuringTheFirstReadIsKept)
 {
-    server.delay("GET", apiPath("contact/getAllContact"), 400, 1);
+    server.hold("GET", apiPath("contact/getAllContact"));
     auto& contacts = container.get(contactsControllerProvider);
     const auto keep = contacts.listen([] {});
     ASSERT_TRUE(server.waitForRequests(apiPath("contact/getAllContact")));
     Contact third = newContact(QStringLiteral("Bernard"));
     third.id = 3;
     runTask(contacts.deleteContact(third));
+    server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !contacts.get().loading && !shownIds().isEmpty(); }));
     EXPECT_EQ(shownIds(), (QList<qint64>{1, 2, 4}));
 }

@@ -138,7 +138,7 @@ TEST_P(ImportOfAReplacedFile, IsRefusedAndNothingWaitsOnTheReplacement)
     ASSERT_EQ(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(chosen).constData()), 0);
     server.releaseHeld();
     try {
-        runTask(std::move(importing), 60000);
+        runTask(std::move(importing));
         ADD_FAILURE() << "the replaced file was sent";
     } catch (const ChosenFileError& refused) {
         EXPECT_EQ(refused.key(), QStringLiteral("notifications.error.file_changed"));

@@ -94,7 +94,7 @@ public:
     }
     void TearDown() override
     {
-        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        EXPECT_TRUE(waitFor([] { return detachedTasksRunning() == 0; }, "the tasks left running to end"));
         delete host;
         QCoreApplication::processEvents();
     }

@@ -311,13 +311,13 @@ protected:
     {
         ASSERT_TRUE(tapMenuLine(title)) << qPrintable(title);
         ASSERT_TRUE(waitUntil([&] { return shownTitle() == title && app->pageWidget(); })) << qPrintable(title);
-        processEvents(5);
+        ASSERT_TRUE(waitForSettled("the records of " + title.toStdString()));
         auto* table = app->pageWidget()->findChild<QTableView*>();
-        if (!table || !waitUntil([&] { return table->model()->rowCount() > 0; }, 1500))
+        if (!table || table->model()->rowCount() == 0)
             return;
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(0, 0)).center());
-        processEvents(5);
+        ASSERT_TRUE(waitForSettled("the first record of " + title.toStdString()));
     }
 
     // The detail of the call whose texts take the most room in the language shown, with its
@@ -467,8 +467,7 @@ protected:
         if (shown.kind == Screen::Kind::Site) {
             ASSERT_NO_FATAL_FAILURE(signInAsSite());
         } else if (shown.kind == Screen::Kind::Company) {
-            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(signInAsCompany());
         }
         processEvents(5);
         if (shown.menuTitle) {
@@ -731,8 +730,7 @@ protected:
         QTest::keyClicks(field, QStringLiteral("Answer then voicemail"));
         ASSERT_TRUE(panel->sendButton()->isEnabled());
         QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
-        ASSERT_TRUE(
-            waitUntil([&] { return status.dialplanPropositionMode && panel->validateButton()->isVisible(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return status.dialplanPropositionMode && panel->validateButton()->isVisible(); }));
         processEvents(5);
         note(cuts, QStringLiteral("assistant proposal"));
         const std::optional<Dialplan> shown = container.get(dialplansSelectionControllerProvider).selectedDialplan();

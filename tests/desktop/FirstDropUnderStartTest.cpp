@@ -112,7 +112,7 @@ TEST_F(DesktopScenario, ADrawerModuleDroppedOnThePlusUnderStartIsSaved)
         ASSERT_TRUE(waitUntil([&] { return edit->text() == QString::fromLatin1(text); })) << field;
     }
     ASSERT_TRUE(click(find<QWidget>(QStringLiteral("signInButton"))));
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }))
         << console.all().right(2000).toStdString();
 
     // Add a dialplan on the dialplans page and open it.
@@ -186,7 +186,7 @@ TEST_F(DesktopScenario, ADrawerModuleDroppedOnThePlusUnderStartIsSaved)
     FakeSite& site = server.site(QString::fromLatin1(sample::kSiteSandbox));
     const int savesBefore = site.saveCount;
     ASSERT_TRUE(click(find<QWidget>(QStringLiteral("saveButton"))));
-    ASSERT_TRUE(waitUntil([&] { return site.saveCount == savesBefore + 1; }, 10000)) << "the save reached the operator";
+    ASSERT_TRUE(waitUntil([&] { return site.saveCount == savesBefore + 1; })) << "the save reached the operator";
 
     // The saved document holds the new dialplan: Start leads to a hang-up module below it.
     const json::Json saved = json::Json::parse(site.config.toStdString());

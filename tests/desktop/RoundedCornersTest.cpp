@@ -3,6 +3,7 @@
 #include "components/ComboboxPopup.h"
 #include "components/OrvoDialog.h"
 #include "components/RoundedMask.h"
+#include "support/Wait.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,9 +14,25 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace halix::ui {
 namespace {
+
+// Counts the paint events of the widget it filters.
+class Paints : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 TEST(RoundedCorners, WithoutACompositorShowTheWindowBeneath)
 {
@@ -57,10 +74,14 @@ TEST(RoundedCorners, WithoutACompositorShowTheWindowBeneath)
     };
     for (const Window& window : windows) {
         std::unique_ptr<QWidget> shown(window.make());
+        Paints paints;
+        shown->installEventFilter(&paints);
         shown->setGeometry(150, 120, 360, 220);
         shown->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get())) << window.name;
-        QTest::qWait(200);
+        // Painted, then handed to the X server on the same connection that the grab asks.
+        ASSERT_TRUE(halix::test::waitFor([&] { return paints.count > 0; }, std::string(window.name) + " painted"));
+        halix::test::processEvents();
         const QRect frame = shown->geometry();
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         // The outermost pixel of each corner, and one well inside the window.

@@ -408,13 +408,13 @@ TEST_P(SupervisionHostileTest, KeepsTheSiteDevicesAndShortLines)
     const quint64 changesBefore = supervision.get();
     c.send(fake);
     if (c.closes) {
-        ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Supervision déconnectée")); }));
         EXPECT_FALSE(supervision.isConnected());
         EXPECT_TRUE(supervision.events().isEmpty());
     } else {
         // A last good event tells when the flood was handled.
         fake.push(R"({"device": "SIP_DEMO_PARIS_2", "status": 8})");
-        ASSERT_TRUE(waitUntil([&] { return supervision.statusOf("SIP_DEMO_PARIS_2") == DeviceStatus::OnHold; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return supervision.statusOf("SIP_DEMO_PARIS_2") == DeviceStatus::OnHold; }));
         EXPECT_EQ(supervision.statusOf("SIP_DEMO_PARIS_1"), DeviceStatus::Ringing) << "the last good state stays";
         EXPECT_TRUE(supervision.isConnected());
         EXPECT_LE(supervision.events().size(), siteKeys);

@@ -23,7 +23,7 @@ ToolRun runConfigCheck(const QString& path)
 {
     QProcess tool;
     tool.start(QStringLiteral(HALIX_CONFIG_CHECK), {path});
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_TRUE(tool.waitForFinished(kWaitMs)) << "the check tool did not end";
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
 }

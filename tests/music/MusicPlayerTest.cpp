@@ -216,18 +216,18 @@ TEST(QtAudioPlayerTest, PlaysFromMemoryWithoutBlocking)
         startDetached([](QtAudioPlayer* p, QByteArray b, bool* done) -> QCoro::Task<> {
             *done = co_await p->load(b);
         }(&player, bytes, &loaded));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000)) << "the file does not load";
+        ASSERT_TRUE(waitUntil([&] { return loaded; })) << "the file does not load";
         player.resume();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player.position() > 0; }, 5000)) << "no playback";
+        EXPECT_TRUE(waitUntil([&] { return player.position() > 0; })) << "no playback";
         // The stream's length is known once the decoder has read enough of it.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player.duration() > 2000; }, 10000)) << player.duration();
+        EXPECT_TRUE(waitUntil([&] { return player.duration() > 2000; })) << player.duration();
         player.seek(1000);
         // Bytes it cannot play are refused and what played plays on.
         std::optional<bool> refused;
         startDetached([](QtAudioPlayer* p, std::optional<bool>* answer) -> QCoro::Task<> {
             *answer = co_await p->load(QByteArray("not audio"));
         }(&player, &refused));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.has_value(); }, 15000)) << "the load never ends";
+        ASSERT_TRUE(waitUntil([&] { return refused.has_value(); })) << "the load never ends";
         EXPECT_FALSE(*refused);
         EXPECT_EQ(player.state(), AudioPlayer::State::playing);
         player.pause();

@@ -34,13 +34,11 @@ TEST_P(FakeOperatorProgram, StartsOrRefusesItsArguments)
     static const QRegularExpression clockLine(QStringLiteral("clock starts: (\\S+)"));
     QByteArray output;
     QRegularExpressionMatch clock;
-    waitUntil(
-        [&] {
-            output += program.readAllStandardOutput();
-            clock = clockLine.match(QString::fromUtf8(output));
-            return clock.hasMatch() || program.state() == QProcess::NotRunning;
-        },
-        20000);
+    waitUntil([&] {
+        output += program.readAllStandardOutput();
+        clock = clockLine.match(QString::fromUtf8(output));
+        return clock.hasMatch() || program.state() == QProcess::NotRunning;
+    });
     if (c.exitCode != 0) {
         ASSERT_EQ(program.state(), QProcess::NotRunning) << "it starts: " << output.toStdString();
         EXPECT_EQ(program.exitCode(), c.exitCode);

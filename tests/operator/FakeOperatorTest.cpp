@@ -606,28 +606,24 @@ TEST_F(FakeOperatorTest, RepeatsGoOnOnceAClientThatFellBehindReadsAgain)
         // Unread until the server has stopped getting its bytes out.
         qint64 sent = -1;
         QElapsedTimer still;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (*response.sentBytes != sent) {
-                    sent = *response.sentBytes;
-                    still.start();
-                }
-                return still.elapsed() >= 300;
-            },
-            20000));
+        ASSERT_TRUE(waitUntil([&] {
+            if (*response.sentBytes != sent) {
+                sent = *response.sentBytes;
+                still.start();
+            }
+            return still.elapsed() >= 300;
+        }));
         ASSERT_LT(sent, kTotal) << "the client's buffers took the whole answer";
 
         socket.setReadBufferSize(0);
         qint64 body = 0;
         QByteArray tail;
-        waitUntil(
-            [&] {
-                const QByteArray bytes = socket.readAll();
-                body += bytes.size();
-                tail = (tail + bytes).right(16);
-                return socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            30000);
+        waitUntil([&] {
+            const QByteArray bytes = socket.readAll();
+            body += bytes.size();
+            tail = (tail + bytes).right(16);
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
         EXPECT_EQ(*response.sentBytes, kTotal);
         EXPECT_TRUE(tail.endsWith("\r\n0\r\n\r\n")) << body << " bytes received";
     }

@@ -42,7 +42,7 @@ inline ClientReply sendRequest(QNetworkAccessManager& manager, const QByteArray&
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
-    const bool finished = waitUntil([&] { return reply->isFinished(); }, 10000);
+    const bool finished = waitUntil([&] { return reply->isFinished(); });
     ClientReply result;
     if (!finished)
         return result;
@@ -66,12 +66,10 @@ inline QByteArray exchangeRaw(quint16 port, const QByteArray& bytes)
         return {};
     socket.write(bytes);
     QByteArray received;
-    waitUntil(
-        [&] {
-            received += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        10000);
+    waitUntil([&] {
+        received += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    });
     received += socket.readAll();
     return received;
 }

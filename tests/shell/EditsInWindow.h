@@ -35,8 +35,7 @@ public:
         if (account == Account::site) {
             ASSERT_NO_FATAL_FAILURE(signInAsSite());
         } else {
-            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(signInAsCompany());
         }
         processEvents();
     }

@@ -172,7 +172,7 @@ TEST_P(PendingEdits, TheActionSendsWhatTheFieldShows)
     notifications.clear();
     ASSERT_NO_FATAL_FAILURE(action.press(*this));
     const QString notice = QString::fromLatin1(action.notice);
-    ASSERT_TRUE(waitUntil([&] { return notifications.keys().contains(notice); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return notifications.keys().contains(notice); }))
         << notifications.keys().join(QLatin1Char(' ')).toStdString();
 
     // What the service had received when the notice showed.

@@ -154,7 +154,7 @@ TEST_F(ReleaseTest, AnotherVersionShowsTheUpdatePageAndRunsTheSignedInstallerWit
     start();
     EXPECT_TRUE(app->isUpdating());
     EXPECT_EQ(shownPageId(), QStringLiteral("update"));
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(logPath); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(logPath); }));
     ASSERT_TRUE(waitUntil([&] { return loggedArguments().size() == 6; }));
     EXPECT_EQ(loggedArguments(), ReleaseUtils::installerArguments());
     EXPECT_EQ(loggedArguments().last(), QStringLiteral("/dir=expand:{autopf}\\Halix"));
@@ -168,14 +168,14 @@ TEST_F(ReleaseTest, AnOlderVersionUpdatesToo)
     announce(QStringLiteral("5.02.00"), kInstaller);
     start();
     EXPECT_TRUE(app->isUpdating());
-    ASSERT_TRUE(waitUntil([&] { return loggedArguments().size() == 6; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return loggedArguments().size() == 6; }));
 }
 
 TEST_F(ReleaseTest, ATamperedInstallerIsDeletedWithoutRunning)
 {
     announce(QStringLiteral("5.04.01"), QByteArray("#!/bin/sh\nexit 0\n")); // signature of other bytes
     start();
-    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Installateur refusé")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Installateur refusé")); }));
     processEvents();
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_TRUE(installerFilesLeft().isEmpty()) << installerFilesLeft().join(QLatin1Char(' ')).toStdString();
@@ -188,7 +188,7 @@ TEST_F(ReleaseTest, WithoutAPublisherKeyNothingRuns)
     const ScopedEnv noKey("HALIX_PUBLISHER_KEY", QByteArray());
     announce(QStringLiteral("5.04.01"), kInstaller);
     start();
-    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Installateur refusé")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("Installateur refusé")); }));
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_TRUE(installerFilesLeft().isEmpty());
 }
@@ -198,7 +198,7 @@ TEST_F(ReleaseTest, WithoutASignatureNothingRuns)
     server.setKeyValue(kVersion, QStringLiteral("5.04.01"));
     setProvisioningFile(server, ReleaseUtils::installerFileName(QStringLiteral("5.04.01")), kInstaller);
     start();
-    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("mise à jour")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return console.contains(QStringLiteral("mise à jour")); }));
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_TRUE(installerFilesLeft().isEmpty());
 }
@@ -348,7 +348,7 @@ TEST_F(ReleaseTest, AnInstallerSwappedAfterDownloadDoesNotRun)
                       (QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther),
                   QFileDevice::Permissions());
         s.swap(path);
-        const bool ran = runTask(ReleaseUtils::runVerifiedInstaller(path, kInstaller), 10000);
+        const bool ran = runTask(ReleaseUtils::runVerifiedInstaller(path, kInstaller));
         EXPECT_EQ(ran, s.runs);
         if (s.runs) {
             EXPECT_EQ(loggedArguments(), ReleaseUtils::installerArguments());

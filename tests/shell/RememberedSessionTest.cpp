@@ -87,7 +87,7 @@ TEST_P(RememberedSession, SurvivesRefreshesAndRestarts)
         window.reset();
         app.reset();
         processEvents();
-        ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+        ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }));
         restarted = std::make_unique<state::Container>();
         window = std::make_unique<ui::MyApp>(*restarted);
         window->show();
@@ -104,7 +104,7 @@ TEST_P(RememberedSession, SurvivesRefreshesAndRestarts)
     EXPECT_FALSE(console.contains(QStringLiteral("Invalid refresh token")));
     window.reset();
     processEvents();
-    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000)); // before the container goes
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; })); // before the container goes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RememberedSession,
@@ -149,7 +149,7 @@ TEST_P(LateRefresh, AfterSignOutStoresNothing)
     ASSERT_TRUE(storedSet());
     processEvents();
 
-    server.delay("POST", api("public/refreshToken"), 800, 1);
+    server.hold("POST", api("public/refreshToken"));
     QCoro::Task<QString> refresh = login().refreshAndGetToken();
     ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(api("public/refreshToken")).isEmpty(); }));
     bool signedOut = false;
@@ -158,6 +158,7 @@ TEST_P(LateRefresh, AfterSignOutStoresNothing)
     ASSERT_TRUE(waitUntil([&] { return signedOut; }));
     EXPECT_FALSE(storedSet()) << "deleted before the sign-out reports done";
 
+    server.releaseHeld();
     bool failed = false;
     try {
         runTask(std::move(refresh));
@@ -171,7 +172,7 @@ TEST_P(LateRefresh, AfterSignOutStoresNothing)
 
     app.reset();
     processEvents();
-    ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }));
     state::Container restarted;
     {
         ui::MyApp window(restarted);
@@ -185,7 +186,7 @@ TEST_P(LateRefresh, AfterSignOutStoresNothing)
         EXPECT_TRUE(again.get().isEmpty());
     }
     processEvents();
-    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000)); // before the container goes
+    EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; })); // before the container goes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LateRefresh,
@@ -221,7 +222,7 @@ protected:
     {
         app.reset();
         processEvents();
-        EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }, 3000));
+        EXPECT_TRUE(waitUntil([] { return detachedTasksRunning() == 0; }));
         m_runs.push_back(std::make_unique<state::Container>());
         app = std::make_unique<ui::MyApp>(*m_runs.back());
         app->resize(1400, 860);
@@ -239,7 +240,7 @@ TEST_P(LateAutomaticSignIn, GivesWayToWhatWasDoneByHand)
     start();
     find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(true);
     signInByHand(sample::kSiteUser, sample::kSitePassword);
-    ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }));
     ASSERT_TRUE(storedSet());
 
     // The next start's refresh of the remembered set is held; meanwhile the administrator signs
@@ -251,8 +252,7 @@ TEST_P(LateAutomaticSignIn, GivesWayToWhatWasDoneByHand)
     ASSERT_TRUE(server.waitForRequests(refreshPath));
     ASSERT_EQ(shownPageId(), pages::kLoginPageId);
     find<QCheckBox>(QStringLiteral("rememberMe"))->setChecked(c.rememberByHand);
-    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     if (c.signOut) {
         bool signedOut = false;
         QObject::connect(menu(), &ui::VerticalMenu::loggedOut, menu(), [&] { signedOut = true; });
@@ -276,7 +276,7 @@ TEST_P(LateAutomaticSignIn, GivesWayToWhatWasDoneByHand)
 
     LoginController& again = restart();
     ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == c.shownAfter && !again.isSigningIn(); }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == c.shownAfter && !again.isSigningIn(); }))
         << shownPageId().toStdString();
     EXPECT_FALSE(again.isSiteLoggedIn());
 }

@@ -145,8 +145,7 @@ TEST_F(ShellTest, SiteHomeUpdatesItsLinesInPlace)
 TEST_F(ShellTest, CompanyAdministratorLandsOnTheCompanyHomePageWithCountsByLevel)
 {
     start();
-    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     QWidget* page = app->pageWidget();
     EXPECT_EQ(texts(page, QStringLiteral("homeKind")), QStringList{getTranslation(QStringLiteral("tree.admin"))});
     const QStringList heading{QStringLiteral("Demo Operator")};
@@ -422,7 +421,7 @@ TEST_F(SignInFormTest, ReturnThenAClickSendsOneSignIn)
     QTest::keyClick(password, Qt::Key_Return);
     processEvents(50);
     server.releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
     ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
     EXPECT_EQ(server.requestsTo(getToken).size(), 1);
 }
@@ -461,7 +460,7 @@ TEST_P(ReturnInTheSignInForm, SignsInOncePerPress)
     EXPECT_EQ(server.requestsTo(getToken).size(), c.signIns);
     server.releaseHeld();
     if (c.signIns > 0) {
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
         ASSERT_TRUE(waitUntil([&] { return !login().isSigningIn(); }));
         EXPECT_EQ(server.requestsTo(getToken).size(), c.signIns);
     }
@@ -484,7 +483,7 @@ TEST_F(ShellTest, AFailedSignInLetsTheNextPressSignIn)
     ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return !login().isSigningInByHand(); }));
     signInByHand(sample::kSiteUser, sample::kSitePassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));
     EXPECT_EQ(server.requestsTo(getToken).size(), 2);
 }
 
@@ -520,8 +519,8 @@ TEST_P(RefusedSiteLoads, ShowOneAuthenticationErrorAndOpenNoSite)
         runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
     else
         signInByHand(sample::kSiteUser, sample::kSitePassword);
-    ASSERT_TRUE(waitUntil([&] { return !notifications.keys().isEmpty() && !login().isSigningIn(); }, 30000))
-        << "waited for a notification and the end of the site loads";
+    ASSERT_TRUE(waitFor([&] { return !notifications.keys().isEmpty() && !login().isSigningIn(); },
+                        "a notification and the end of the site loads"));
     processEvents(5);
 
     EXPECT_EQ(notifications.keys(), QStringList{QStringLiteral("notifications.error.authentication")});
@@ -558,8 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellTest, SignOutOfACompanyPlusSiteSessionShowsTheCompanyPage)
 {
     start();
-    signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-    ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+    ASSERT_NO_FATAL_FAILURE(signInAsCompany());
     runTask(login().pickSiteAndInitPbx(login().companyState()->token, QString::fromLatin1(sample::kSiteSandbox)));
     ASSERT_TRUE(waitUntil([&] { return login().isSiteLoggedIn() && !login().isSigningIn(); }));
     ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }));

@@ -15,6 +15,7 @@
 #include "i18n/Translation.h"
 #include "models/Language.h"
 #include "pages/abstract/ConsumerPage.h"
+#include "pages/abstract/ListPageView.h"
 #include "state/Container.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeOperator.h"
@@ -35,12 +36,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace halix::test {
 
 // The modal dialog of type D that the console shows, once it is shown; null when none comes
 // within `timeoutMs`. Dialogs are opened with open(): the test answers them as a user does.
-template <class D> D* waitForModal(int timeoutMs = 5000)
+template <class D> D* waitForModal(int timeoutMs = kWaitMs)
 {
     D* found = nullptr;
     waitUntil(
@@ -69,7 +72,7 @@ protected:
     {
         app.reset();
         processEvents();
-        waitUntil([] { return detachedTasksRunning() == 0; }, 3000);
+        EXPECT_TRUE(waitFor([] { return detachedTasksRunning() == 0; }, "the console's tasks to end"));
         // A test that changed the language leaves the next one in English.
         Localization::instance().setLanguage(QStringLiteral("en"));
     }
@@ -94,7 +97,7 @@ protected:
         app->resize(1400, 860);
         app->show();
         if (waitForCheck) {
-            ASSERT_TRUE(waitUntil([&] { return app->isReleaseCheckDone(); }));
+            ASSERT_TRUE(waitFor([&] { return app->isReleaseCheckDone(); }, "the release check"));
         }
     }
 
@@ -123,9 +126,60 @@ protected:
     void signInAsSite()
     {
         signInByHand(sample::kSiteUser, sample::kSitePassword);
-        // Signing in loads the whole site: a sanitizer build on a busy machine needs far longer.
-        ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kSiteHomePageId; }, 30000))
+        ASSERT_TRUE(waitFor([&] { return shownPageId() == pages::kSiteHomePageId; }, "the site's home page"))
             << console.all().right(2000).toStdString();
+    }
+    void signInAsCompany()
+    {
+        signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
+        ASSERT_TRUE(waitFor([&] { return shownPageId() == pages::kCompanyHomePageId; }, "the company's home page"))
+            << console.all().right(2000).toStdString();
+    }
+
+    // Whether what the console started has ended: no task runs on by itself (a page's records
+    // on their way, a record being added) and no list is still filling its rows.
+    bool settled() const
+    {
+        if (detachedTasksRunning() != 0)
+            return false;
+        for (const ui::ListPageView* list : app->findChildren<ui::ListPageView*>())
+            if (list->isFilling())
+                return false;
+        return true;
+    }
+    // Waits until the console settled and stays so once the calls it queued ran (an answer read
+    // may start the next request).
+    ::testing::AssertionResult waitForSettled(const std::string& what)
+    {
+        for (int round = 0; round < 2; ++round) {
+            processEvents(5);
+            if (::testing::AssertionResult done = waitFor([&] { return settled(); }, what); !done)
+                return done;
+        }
+        processEvents(5);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Presses the Add of a list page and waits until the press had its effect: true when it
+    // selected another record; false when it did not (a dialog it opened, closed here, or a list
+    // that takes no more).
+    bool pressAdd(ui::ListPageView* view, QWidget* add)
+    {
+        const std::optional<QString> before = view->rowModel()->selectedKey();
+        const auto selectedAnother = [&] {
+            const std::optional<QString> key = view->rowModel()->selectedKey();
+            return key && key != before;
+        };
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return selectedAnother() || QApplication::activeModalWidget() || settled(); },
+                            "the press on Add to end"));
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            EXPECT_TRUE(waitForSettled("the dialog of Add to close"));
+            return false;
+        }
+        processEvents(5);
+        return selectedAnother();
     }
 
     // The texts of the labels below a widget, in widget order.
@@ -180,18 +234,21 @@ protected:
     ui::DialplanEditor* openEditorFromDialplansPage(const QString& label)
     {
         tapMenuLine(QStringLiteral("dialplans"));
-        if (!waitUntil([&] { return app->pageWidget() && app->pageWidget()->findChild<QTableView*>(); }))
+        QTableView* table = nullptr;
+        int row = -1;
+        const bool listed = waitUntil([&] {
+            table = app->pageWidget() ? app->pageWidget()->findChild<QTableView*>() : nullptr;
+            for (int i = 0; table && i < table->model()->rowCount() && row < 0; ++i)
+                if (table->model()->index(i, 0).data().toString() == label)
+                    row = i;
+            return row >= 0;
+        });
+        if (!listed)
             return nullptr;
-        auto* table = app->pageWidget()->findChild<QTableView*>();
         const QAbstractItemModel* model = table->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 0).data().toString() != label)
-                continue;
-            const QRect cell = table->visualRect(model->index(row, model->columnCount() - 1));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                              ui::TableCellDelegate::actionRects(cell, 1)[0].center());
-            break;
-        }
+        const QRect cell = table->visualRect(model->index(row, model->columnCount() - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          ui::TableCellDelegate::actionRects(cell, 1)[0].center());
         ui::DialplanEditor* editor = nullptr;
         waitUntil([&] {
             const auto dialogs = app->findChildren<ui::OrvoDialog*>();

@@ -35,8 +35,7 @@ protected:
         ShellTest::SetUp();
         start();
         if (GetParam().step == Step::otherSite) {
-            signInByHand(sample::kCompanyUser, sample::kCompanyPassword);
-            ASSERT_TRUE(waitUntil([&] { return shownPageId() == pages::kCompanyHomePageId; }));
+            ASSERT_NO_FATAL_FAILURE(signInAsCompany());
             openSite();
         } else {
             signInAsSite();

@@ -43,9 +43,11 @@ protected:
         processEvents(5);
     }
 
+    // Opens the page of a menu title and waits for its records.
     bool openPage(const QString& title)
     {
-        return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title; });
+        return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title; }) &&
+               waitForSettled("the records of " + title.toStdString());
     }
     ui::ListPageView* listView() const
     {
@@ -76,13 +78,16 @@ protected:
         return index.isValid() && row.top() >= 0 && row.bottom() < view->table()->viewport()->height();
     }
 
-    // Taps the row of `key` where the window draws it, as a pointer does.
+    // Taps the row of `key` where the window draws it, as a pointer does: it selects the row, or
+    // closes the panel of the row selected.
     void tapRow(ui::ListPageView* view, const QString& key)
     {
+        const std::optional<QString> before = view->rowModel()->selectedKey();
         const QRect row = view->table()->visualRect(shownIndex(view, key));
         QTest::mouseClick(app->windowHandle(), Qt::LeftButton, {},
                           view->table()->viewport()->mapTo(app.get(), row.center()));
-        waitUntil([&] { return view->rowModel()->selectedKey() == key; });
+        EXPECT_TRUE(waitFor([&] { return view->rowModel()->selectedKey() != before; },
+                            "the tap on " + key.toStdString() + " to change the selection"));
         processEvents(5);
     }
 
@@ -95,17 +100,9 @@ protected:
         waitUntil([&] { return add->isEnabled(); });
         QScrollBar* bar = view->table()->verticalScrollBar();
         const int rowHeight = view->table()->verticalHeader()->defaultSectionSize();
-        for (int press = 0; press < 24 && bar->maximum() < rows * rowHeight; ++press) {
-            const std::optional<QString> before = view->rowModel()->selectedKey();
-            QTest::mouseClick(add, Qt::LeftButton);
-            const bool added = waitUntil([&] {
-                const std::optional<QString> key = view->rowModel()->selectedKey();
-                return key && key != before;
-            });
-            processEvents(5);
-            if (!added)
+        for (int press = 0; press < 24 && bar->maximum() < rows * rowHeight; ++press)
+            if (!pressAdd(view, add))
                 break; // the list is full
-        }
         return true;
     }
 };
@@ -128,8 +125,7 @@ TEST_F(ListScrollTest, ATappedRowStaysUnderThePointerOnEveryListPage)
         const std::string page = title.toStdString();
         QTableView* table = view->table();
         const int rowHeight = table->verticalHeader()->defaultSectionSize();
-        if (!addUntilItScrolls(view, 4))
-            waitUntil([&] { return table->verticalScrollBar()->maximum() >= 4 * rowHeight; });
+        addUntilItScrolls(view, 4);
         if (!view->rowModel()->selectedKey()) {
             tapRow(view, keyAt(view, 0)); // the panel opens
             ASSERT_TRUE(view->rowModel()->selectedKey()) << page;

@@ -230,15 +230,12 @@ TEST_P(RowActions, ActOnTheRecordAsTheStoreHoldsItAndKeepTheEdit)
         const QList<QRect> actions = ui::TableCellDelegate::actionRects(rowRect(view, actionsColumn), 1);
         QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, actions[0].center());
         ui::DialplanEditor* editor = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
-                    if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
-                        return true;
-                return false;
-            },
-            15000))
-            << "the editor did not open";
+        ASSERT_TRUE(waitUntil([&] {
+            for (ui::OrvoDialog* dialog : app->findChildren<ui::OrvoDialog*>())
+                if (dialog->isVisible() && (editor = dialog->findChild<ui::DialplanEditor*>()))
+                    return true;
+            return false;
+        })) << "the editor did not open";
         QPointer<QWidget> window = editor->window();
         window->close();
         ASSERT_TRUE(waitUntil([&] { return !window; }));
@@ -271,8 +268,7 @@ TEST_P(RowActions, ActOnTheRecordAsTheStoreHoldsItAndKeepTheEdit)
 
     notifications.clear();
     ASSERT_NO_FATAL_FAILURE(tap("saveButton"));
-    ASSERT_TRUE(
-        waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.success.save")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return notifications.keys().contains(QStringLiteral("notifications.success.save")); }));
     json::Json saved;
     for (qsizetype i = sent; i < server.requests().size(); ++i)
         if (server.requests()[i].path == api("pbx/savePbxConfig"))

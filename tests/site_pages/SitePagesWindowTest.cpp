@@ -55,9 +55,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(signInAsSite());
     }
 
+    // Opens the page of a menu title and waits for its records.
     bool openPage(const QString& title)
     {
-        return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title; });
+        return tapMenuLine(title) && waitUntil([&] { return shownTitle() == title; }) &&
+               waitForSettled("the records of " + title.toStdString());
     }
     template <class T> ui::TablePageView<T>* table() const
     {
@@ -97,10 +99,14 @@ protected:
 
 TEST_F(SitePagesWindowTest, TheHotelDriverColumnFollowsTheCatalogueThatArrivesAfterThePage)
 {
-    server.delay("GET", FakeOperator::apiPath(QStringLiteral("admin/getDriverList")), 800);
-    ASSERT_TRUE(openPage(QStringLiteral("hotel")));
-    auto* view = table<ui::RoomRow>();
-    ASSERT_TRUE(view);
+    const QString catalogue = FakeOperator::apiPath(QStringLiteral("admin/getDriverList"));
+    server.hold("GET", catalogue);
+    ASSERT_TRUE(tapMenuLine(QStringLiteral("hotel")));
+    ui::TablePageView<ui::RoomRow>* view = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (view = table<ui::RoomRow>()) && view->rowModel()->rowCount() > 0; }, "the rooms listed"));
+    ASSERT_TRUE(server.waitForRequests(catalogue)) << "the catalogue is not asked for";
+    processEvents(5);
     const int driverColumn = 5;
     auto driverOf = [&](const char* sip) {
         return view->rowModel()->row(view->rowModel()->rowOfKey(QString::fromLatin1(sip))).cells()[driverColumn].text;
@@ -108,6 +114,7 @@ TEST_F(SitePagesWindowTest, TheHotelDriverColumnFollowsTheCatalogueThatArrivesAf
     const QString notFound = translate(QStringLiteral("devices.driver_not_found"));
     EXPECT_EQ(driverOf("SIP_demo_paris_h2"), notFound) << "the catalogue is on its way";
 
+    server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return driverOf("SIP_demo_paris_h2") == QStringLiteral("Yealink T54W"); }));
     EXPECT_EQ(driverOf("SIP_demo_paris_h1"), notFound) << "a line without driver";
 
@@ -525,19 +532,8 @@ TEST_F(SitePagesWindowTest, AnAddedRowIsScrolledIntoViewOnEveryPageWhoseAddSelec
         // Until the rows have outgrown the view for a few presses, however many the view holds.
         int pressesPastTheView = 0;
         for (int press = 0; press < 24 && pressesPastTheView < 3; ++press) {
-            const std::optional<QString> before = view->rowModel()->selectedKey();
-            QTest::mouseClick(add, Qt::LeftButton);
-            const bool selected = waitUntil(
-                [&] {
-                    const std::optional<QString> key = view->rowModel()->selectedKey();
-                    return key && key != before;
-                },
-                press == 0 ? 2000 : 5000);
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-            if (!selected)
+            if (!pressAdd(view, add))
                 break; // this page's Add does not select (or no longer adds)
-            processEvents(5);
             const QString key = *view->rowModel()->selectedKey();
             const QModelIndex index = view->displayModel()->fromSource(
                 view->proxyModel()->mapFromSource(view->rowModel()->index(view->rowModel()->rowOfKey(key), 0)));

@@ -29,7 +29,7 @@ inline std::optional<QString> writeUnlessNoSecretService(KeychainStore& store, c
             *outcome = QString::fromUtf8(e.what());
         }
     }(store, key, value, probe);
-    if (!waitUntil([&] { return probe->has_value(); }, 10000))
+    if (!waitUntil([&] { return probe->has_value(); }))
         return QStringLiteral("the secret service did not answer");
     if (!(*probe)->isEmpty())
         return QStringLiteral("no secret service reachable: ") + **probe;

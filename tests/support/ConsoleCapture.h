@@ -1,12 +1,11 @@
 #pragma once
 
+#include "support/Wait.h"
 #include "utils/Console.h"
 
 #include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
-
-#include <functional>
 
 namespace halix::test {
 
@@ -35,11 +34,5 @@ private:
     ConsoleCapture* m_outer = nullptr;
     QtMessageHandler m_previous = nullptr;
 };
-
-// Runs the event loop until `done` holds or `timeoutMs` passed; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-
-// Lets queued calls (disposals, coalesced refreshes) run.
-void processEvents(int turns = 3);
 
 } // namespace halix::test

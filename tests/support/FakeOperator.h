@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json/Json.h"
+#include "support/Wait.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -197,7 +198,7 @@ public:
     std::optional<FakeRequest> lastRequestTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
     // Runs the event loop until `count` requests to `path` arrived.
-    bool waitForRequests(const QString& path, int count = 1, int timeoutMs = 5000) const;
+    bool waitForRequests(const QString& path, int count = 1, int timeoutMs = kWaitMs) const;
 
     // Accounts and tokens.
     void addAccount(const FakeAccount& account);

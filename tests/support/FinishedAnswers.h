@@ -25,7 +25,7 @@ public:
 
     // Runs the event loop until `count` answers to `path` finished, then lets the code that
     // awaited them run.
-    bool waitFor(const QString& path, int count = 1, int timeoutMs = 5000)
+    bool waitFor(const QString& path, int count = 1, int timeoutMs = kWaitMs)
     {
         if (!waitUntil([&] { return m_counts.value(path) >= count; }, timeoutMs))
             return false;

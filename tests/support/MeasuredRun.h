@@ -1,18 +1,12 @@
 #pragma once
 
+#include "support/Wait.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace halix::test {
-
-// Whether this build runs under the sanitizers, whose shadow memory makes resident sizes say nothing
-// of the code's own.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kUnderSanitizers = true;
-#else
-inline constexpr bool kUnderSanitizers = false;
-#endif
 
 // A program run to its end in a process of its own: how it ended, its standard error, and the peak
 // of its resident size in KiB, as the kernel accounts for the child.

@@ -36,7 +36,7 @@ template <class T> QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Ta
 
 // Runs the event loop until the task ended and gives its result, or rethrows its failure.
 // (QCoro::waitFor never returns when the task throws.) Throws when it does not end in time.
-template <class T> T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
+template <class T> T runTask(QCoro::Task<T> task, int timeoutMs = kWaitMs)
 {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     detail::capture(std::move(task), outcome);

@@ -1,10 +1,10 @@
 // Shared main of the test programs: a QApplication on the offscreen platform.
+#include "support/Wait.h"
 #include "utils/Tasks.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +21,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Tasks a test left running end while the application is still there.
-    QDeadlineTimer deadline(3000);
-    while (halix::detachedTasksRunning() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    halix::test::waitUntil([] { return halix::detachedTasksRunning() == 0; });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int leaks = 0;
 #if defined(__SANITIZE_ADDRESS__)

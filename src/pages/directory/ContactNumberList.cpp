@@ -19,7 +19,8 @@ const QString kNumberKey = QStringLiteral("shared.number");
 ContactNumberList::ContactNumberList(const QString& titleKey, const QStringList& numbers, QWidget* parent)
     : QWidget(parent), m_titleKey(titleKey)
 {
-    setFixedSize(450, 176 + 20);
+    // As wide as the form's text fields where there is room, narrower in a narrower panel.
+    setFixedHeight(176 + 20);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -49,6 +50,11 @@ ContactNumberList::ContactNumberList(const QString& titleKey, const QStringList&
     column->addWidget(add, 0, Qt::AlignHCenter);
     m_numbers = numbers;
     rebuildRows();
+}
+
+QSize ContactNumberList::sizeHint() const
+{
+    return {450, height()};
 }
 
 void ContactNumberList::setNumbers(const QStringList& numbers)

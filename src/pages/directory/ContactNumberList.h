@@ -19,6 +19,8 @@ class ContactNumberList : public QWidget
 public:
     ContactNumberList(const QString& titleKey, const QStringList& numbers, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+
     // The owner's refresh; fields being edited keep their text.
     void setNumbers(const QStringList& numbers);
     const QStringList& numbers() const { return m_numbers; }
