@@ -253,14 +253,14 @@ QCoro::Task<bool> LoginController::initPbxConfigAndParams(QString token, QString
     }
     if (alive.expired())
         co_return false;
-    if (paramsFailed && !configFailed) {
+    // Superseded: a later opening or a sign-out sets what it loads.
+    const bool superseded = sessionGeneration != m_sessionGeneration || siteGeneration != m_siteGeneration;
+    if (paramsFailed && !configFailed && !superseded) {
         // The user learns that the site did not open, once, whichever load failed.
         NotificationUtils::displayError(m_root, kAuthenticationError);
     }
-    if (configFailed || paramsFailed)
+    if (configFailed || paramsFailed || superseded)
         co_return false;
-    if (sessionGeneration != m_sessionGeneration || siteGeneration != m_siteGeneration)
-        co_return false; // superseded: a later opening or a sign-out sets what it loads
 
     m_root.get(optionsControllerProvider).setOptions(params->options);
     m_root.get(adminConfigControllerProvider).setValue(std::move(*params));
@@ -430,8 +430,11 @@ QCoro::Task<> LoginController::pickSiteAndInitPbx(QString companyToken, QString 
     }
     InFlightGuard guard(*this);
     const quint64 generation = m_sessionGeneration;
+    // The site picked last is the one that opens, whichever token answer comes back last: a
+    // later pick drops this one's token, and this pick drops the loads of any earlier one.
+    const quint64 pick = ++m_siteGeneration;
     const std::optional<LoginPreferences> site = co_await createPbxToken(companyToken, siteId);
-    if (!site || alive.expired() || generation != m_sessionGeneration)
+    if (!site || alive.expired() || generation != m_sessionGeneration || pick != m_siteGeneration)
         co_return;
     fetchLogo(site->token);
     startDetached(openSite(*site, false, false, nullptr));

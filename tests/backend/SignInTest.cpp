@@ -136,18 +136,37 @@ TEST_F(BackendTest, CompanyAdministratorOpensASiteAndLeavesIt)
     EXPECT_EQ(pageId(container), pages::kLoginPageId);
 }
 
-TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
+// Two sites opened one after the other from the tree, the first one's answer held back until
+// the second one's came: the second site is the one open, with its own token, document and
+// parameters, whichever answer of the first comes back last.
+class OverlappingSiteOpenings : public BackendTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OverlappingSiteOpenings, EndWithTheSecondSitesDocumentAndToken)
 {
     signIn(sample::kCompanyUser, sample::kCompanyPassword);
     const QString companyToken = login().companyState()->token;
     ASSERT_TRUE(server.hasSite(sample::kSecondSiteSandbox));
-    // the first opening's document arrives last
-    server.delay("GET", api("pbx/getPbxConfig/0"), 300, 1);
+    const bool tokenLast = QByteArray(GetParam()) == "token";
+    const QString firstToken = api(QStringLiteral("admin/createPbxToken/") + QLatin1String(sample::kSiteSandbox));
+    const QString documents = api("pbx/getPbxConfig/0");
+    if (tokenLast)
+        server.hold("POST", firstToken);
+    else
+        server.hold("GET", documents);
 
     auto first = login().pickSiteAndInitPbx(companyToken, sample::kSiteSandbox);
+    if (!tokenLast) {
+        runTask(std::move(first)); // its token came: its document is asked for, and held
+        ASSERT_TRUE(server.waitForRequests(documents, 1));
+    }
     auto second = login().pickSiteAndInitPbx(companyToken, sample::kSecondSiteSandbox);
-    runTask(std::move(first));
     runTask(std::move(second));
+    ASSERT_TRUE(server.waitForRequests(documents, tokenLast ? 1 : 2));
+    server.releaseHeld();
+    if (tokenLast)
+        runTask(std::move(first));
     waitForSignIns();
 
     ASSERT_TRUE(login().isSiteLoggedIn());
@@ -160,7 +179,11 @@ TEST_F(BackendTest, OverlappingSiteOpeningsEndWithOneSitesDocumentAndToken)
         params.allSda = json::read<models::SDAList>(server.site(sandbox).sdas).numbers;
         return params;
     }());
+    EXPECT_TRUE(notifications.keys().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAnswerLast, OverlappingSiteOpenings, testing::Values("document", "token"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(BackendTest, SignOutWhileASiteLoadsOpensNothing)
 {
