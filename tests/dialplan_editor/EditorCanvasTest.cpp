@@ -12,6 +12,8 @@
 #include "components/dialplan/TileSpriteCache.h"
 #include "constants/DialplanEditorTheme.h"
 #include "controllers/site/DialplansController.h"
+#include "models/dialplan/DialplanModuleUtils.h"
+#include "models/dialplan/DialplanValueRef.h"
 #include "support/ConsoleCapture.h"
 #include "support/EnglishTable.h"
 #include "support/NotificationRecorder.h"
@@ -22,11 +24,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -574,7 +578,9 @@ TEST(CanvasDrag, FollowsFreeCellsOnceEachAndIgnoresRefusedCells)
     EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4 Module2@70,4>/ Module3@86,10"));
 }
 
-TEST(CanvasDrag, OverAnotherAddTileLinksOverItsOwnDoesNothing)
+// Over another module's "+" the dragged module jumps onto it and is linked; its own "+" tiles
+// move with it and are no target: over one, it moves as over a free cell.
+TEST(CanvasDrag, OverAnotherAddTileLinksOverItsOwnMovesOn)
 {
     CanvasFixture f;
     const QPointF grab = centreOf({70, 4});
@@ -589,10 +595,13 @@ TEST(CanvasDrag, OverAnotherAddTileLinksOverItsOwnDoesNothing)
     const auto own = std::find_if(tiles.begin(), tiles.end(),
                                   [](const auto& t) { return t.tile.moduleName == QLatin1String("Module2"); });
     ASSERT_NE(own, tiles.end());
-    f.mouse(QEvent::MouseMove, own->rect.center());
-    EXPECT_EQ(f.writeCount, 1);
-    f.mouse(QEvent::MouseButtonRelease, own->rect.center());
-    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module2 Module2@60,7>/ Module3@80,4"));
+    const QPointF onOwn = own->rect.center();
+    f.mouse(QEvent::MouseMove, onOwn);
+    EXPECT_EQ(f.writeCount, 2);
+    f.mouse(QEvent::MouseButtonRelease, onOwn);
+    EXPECT_EQ(f.text(), QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module2 Module2@%1,%2>/ Module3@80,4")
+                            .arg(int(onOwn.x()) / 64)
+                            .arg(int(onOwn.y()) / 64));
 }
 
 // A module dragged over a "+" where it does not fit stays where it was, and the warning is told
@@ -627,6 +636,95 @@ TEST(CanvasDrag, OverAPlusWhereTheModuleDoesNotFitWarnsOnceAndChangesNothing)
               QStringLiteral("Module0@60,1>Module1 Module1@60,4>Module3 Module2@90,20>/ Module3@60,7 Module4@57,10"));
     EXPECT_EQ(notes.keys().size(), 2);
 }
+
+// A module dragged towards a "+" reaches it, however the pointer comes: the "+" and the cells it
+// may not enter leave out the module on the move, so a "+" withheld because the module stood
+// near shows while it is dragged, and the module jumps onto it and is linked.
+struct ApproachCase
+{
+    const char* name;
+    bool condition;          // the "+" of a condition's false output, else the start's
+    DialplanCell from;       // where the dragged module stands
+    QList<DialplanCell> via; // cells the pointer passes, before the "+"
+    double step;             // the pointer's step, in cells
+    bool withheld;           // the "+" is withheld until the drag starts
+};
+
+class CanvasApproach : public ::testing::TestWithParam<ApproachCase>
+{
+};
+
+TEST_P(CanvasApproach, TheModuleLandsOnThePlusAndIsLinked)
+{
+    const ApproachCase& c = GetParam();
+    // The start's "+" at 60,4; or a condition under the start, its false output's "+" at 62,6.
+    const QString source = QString::fromLatin1(c.condition ? "Module1" : "Module0");
+    const QString key = QString::fromLatin1(c.condition ? "onFalse" : "next");
+    const DialplanCell plus = c.condition ? DialplanCell{62, 6} : DialplanCell{60, 4};
+    CanvasFixture f(c.condition ? QList<ModulePtr>{startAt(60, 1, "Module1"), dayNight("Module1", 60, 4),
+                                                   wait("Module2", c.from.x(), c.from.y())}
+                                : QList<ModulePtr>{startAt(60, 1), hangup("Module2", c.from.x(), c.from.y())});
+    NotificationRecorder notes(f.container);
+    ASSERT_EQ(f.canvas().layout().addTileAt(plus) < 0, c.withheld) << "the + before the drag";
+
+    QPointF pointer = centreOf(c.from);
+    f.mouse(QEvent::MouseButtonPress, pointer);
+    f.mouse(QEvent::MouseMove, pointer + QPointF(6, 6));
+    ASSERT_TRUE(f.canvas().isDragging());
+    EXPECT_GE(f.canvas().layout().addTileAt(plus), 0) << "the + shows while the module is dragged";
+    QList<DialplanCell> waypoints = c.via;
+    waypoints.append(plus);
+    for (DialplanCell w : waypoints) {
+        const QPointF to = centreOf(w);
+        const int steps = std::max(1, int(std::ceil(QLineF(pointer, to).length() / (64 * c.step))));
+        const QPointF from = pointer;
+        for (int i = 1; i <= steps; ++i)
+            f.mouse(QEvent::MouseMove, from + (to - from) * i / steps);
+        pointer = to;
+    }
+    f.mouse(QEvent::MouseButtonRelease, pointer);
+    EXPECT_FALSE(f.canvas().isDragging());
+
+    const Dialplan d = f.current();
+    DialplanValueRef ref(d);
+    const ModulePtr moved = DialplanModuleUtils::findModule(ref, QStringLiteral("Module2"));
+    EXPECT_EQ(DialplanMatrixUtils::moduleCell(*moved), plus) << qPrintable(f.text());
+    EXPECT_TRUE(DialplanModuleUtils::findModule(ref, source)->hasNext(QStringLiteral("Module2")))
+        << qPrintable(source + QLatin1Char('.') + key + QLatin1String(" in ") + f.text());
+    EXPECT_EQ(DialplanEditorPlacement::check(d.modules, *moved, plus), PlacementRefusal::None) << qPrintable(f.text());
+    QHash<DialplanCell, QString> holders;
+    for (const ModulePtr& m : d.modules)
+        for (const DialplanCell& cell :
+             DialplanMatrixUtils::getHeldPositions(*m, DialplanMatrixUtils::moduleCell(*m))) {
+            const QString holder = holders.value(cell, m->name);
+            EXPECT_EQ(holder, m->name) << qPrintable(QStringLiteral("%1 and %2 both hold %3,%4 in %5")
+                                                         .arg(holder, m->name)
+                                                         .arg(cell.x())
+                                                         .arg(cell.y())
+                                                         .arg(f.text()));
+            holders.insert(cell, m->name);
+        }
+    EXPECT_TRUE(notes.keys().isEmpty()) << qPrintable(notes.keys().join(QLatin1Char(' ')));
+    f.canvas().flushLayout();
+    EXPECT_LT(f.canvas().layout().addTileAt(plus), 0) << "the output is linked: no + once let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, CanvasApproach,
+    ::testing::Values(ApproachCase{"beside_smoothly", false, {62, 5}, {}, 0.25, true},
+                      ApproachCase{"beside_cell_by_cell", false, {62, 5}, {}, 1, true},
+                      ApproachCase{"beside_in_one_jump", false, {62, 5}, {}, 3, true},
+                      ApproachCase{"beside_round_the_side", false, {62, 5}, {{62, 4}, {61, 4}}, 0.25, true},
+                      ApproachCase{"below_left_smoothly", false, {58, 6}, {}, 0.25, true},
+                      ApproachCase{"from_below_smoothly", false, {60, 6}, {}, 0.25, true},
+                      ApproachCase{"from_below_far_cell_by_cell", false, {60, 12}, {}, 1, false},
+                      ApproachCase{"from_the_side_far_cell_by_cell", false, {66, 4}, {}, 1, false},
+                      ApproachCase{"from_above_right", false, {64, 1}, {{62, 3}}, 0.25, false},
+                      ApproachCase{"from_far_away_three_cells_a_step", false, {80, 20}, {}, 3, false},
+                      ApproachCase{"condition_beside_smoothly", true, {64, 7}, {}, 0.25, true},
+                      ApproachCase{"condition_from_below_cell_by_cell", true, {62, 9}, {}, 1, true},
+                      ApproachCase{"condition_far_three_cells_a_step", true, {75, 15}, {}, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasDrag, ClickAndHoverGoThroughTheStates)
 {

@@ -133,11 +133,17 @@ void DialplanCanvas::flushLayout()
 {
     m_layoutScheduled = false;
     const std::optional<Dialplan> current = dialplan();
-    if (m_layoutBuilds > 0 && current == m_layoutOf)
+    const QString moving = movingModuleName();
+    if (m_layoutBuilds > 0 && current == m_layoutOf && moving == m_layoutMoving)
         return;
     m_layoutOf = current;
-    m_layout = current ? DialplanEditorLayout::build(current->modules, &DialplanTilePainter::labelPlateWidth)
+    m_layoutMoving = moving;
+    m_layout = current ? DialplanEditorLayout::build(current->modules, &DialplanTilePainter::labelPlateWidth, moving)
                        : DialplanEditorLayout();
+    // A drag that links the module changes what the others reserve.
+    m_unavailable = current && m_dragging
+                        ? DialplanMatrixUtils::getUnavailablePositions(current->modules, m_draggedModule.get())
+                        : QList<DialplanCell>();
     ++m_layoutBuilds;
     Q_EMIT viewChanged();
     Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +
@@ -196,15 +202,17 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
     m_draggedModule = dragging ? std::move(module) : nullptr;
     m_dragging = dragging;
     m_refusedTile = {};
-    if (dragging) {
+    if (dragging)
         m_lastCell.reset();
-        const auto d = dialplan();
-        m_unavailable =
-            d ? DialplanMatrixUtils::getUnavailablePositions(d->modules, m_draggedModule.get()) : QList<DialplanCell>();
-    } else {
-        m_unavailable.clear();
-    }
+    // The "+" tiles and the unavailable cells leave out the module on the move, from its first
+    // move event on, and count it again once it is let go.
+    flushLayout();
     update();
+}
+
+QString DialplanCanvas::movingModuleName() const
+{
+    return m_dragging && m_draggedModule ? m_draggedModule->name : QString();
 }
 
 QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const
@@ -495,7 +503,8 @@ void DialplanCanvas::dragModuleTo(QPointF widgetPoint)
     if (!m_draggedModule)
         return;
     const QPointF p = toCanvas(widgetPoint);
-    const Hit hit = m_layout.hitAt(p);
+    // The module follows the pointer: what counts is what lies under it.
+    const Hit hit = m_layout.hitAt(p, m_draggedModule->name);
     if (hit.kind == HitKind::AddTile) {
         // A refusal is told once while the pointer stays on the tile.
         if (hit == m_refusedTile)

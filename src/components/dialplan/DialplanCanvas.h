@@ -92,6 +92,8 @@ private:
     void hoverAt(QPointF canvasPoint);
     void clickAt(const Hit& hit);
     void dragModuleTo(QPointF widgetPoint);
+    // The module being dragged, which the "+" tiles and the unavailable cells leave out.
+    QString movingModuleName() const;
     // Opens the context menu of a module beside its tile.
     void showContextMenu(const DialplanEditorLayout::ModuleItem& item);
     ModulePtr moduleOfHit(const Hit& hit) const;
@@ -110,6 +112,7 @@ private:
     TransformationController m_transform;
     DialplanEditorLayout m_layout;
     std::optional<Dialplan> m_layoutOf;
+    QString m_layoutMoving;
     bool m_layoutScheduled = false;
     int m_layoutBuilds = 0;
     QList<DialplanCell> m_unavailable;

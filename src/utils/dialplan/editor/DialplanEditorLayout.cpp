@@ -185,7 +185,8 @@ void cutStubsAtModules(QList<DialplanPath>& paths, const QList<ModulePtr>& modul
 
 } // namespace
 
-DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth)
+DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth,
+                                                 const QString& moving)
 {
     DialplanEditorLayout out;
     // Nothing outside the grid is drawn or hit: paths keep only their cells inside it.
@@ -193,7 +194,7 @@ DialplanEditorLayout DialplanEditorLayout::build(const QList<ModulePtr>& modules
     DialplanMatrixUtils::placeModules(out.m_matrix, modules);
     DialplanMatrixUtils::generatePaths(out.m_matrix, modules);
     cutStubsAtModules(out.m_matrix.paths, modules);
-    const QList<DialplanEditorPlacement::AddTile> tiles = DialplanEditorPlacement::addModuleTiles(modules);
+    const QList<DialplanEditorPlacement::AddTile> tiles = DialplanEditorPlacement::addModuleTiles(modules, moving);
 
     const DialplanCellPaths cellPaths = DialplanPathTileUtils::mapCellsToPaths(out.m_matrix.paths);
     DialplanCellLinks links = DialplanPathTileUtils::createPathLinks(cellPaths);
@@ -273,14 +274,29 @@ void DialplanEditorLayout::index(QRectF rect, Hit hit)
             m_buckets[DialplanCells::index(x, y)].append(hit);
 }
 
-DialplanEditorLayout::Hit DialplanEditorLayout::hitAt(QPointF point) const
+DialplanEditorLayout::Hit DialplanEditorLayout::hitAt(QPointF point, const QString& passOver) const
 {
     const int x = int(std::floor(point.x() / kCell));
     const int y = int(std::floor(point.y() / kCell));
     if (!DialplanCells::isInside(x, y))
         return {};
     const QList<Hit>& bucket = m_buckets[DialplanCells::index(x, y)];
+    const auto passedOver = [&](const Hit& hit) {
+        if (passOver.isEmpty())
+            return false;
+        switch (hit.kind) {
+        case HitKind::Module:
+        case HitKind::Label:
+            return m_modules[hit.index].module->name == passOver;
+        case HitKind::AddTile:
+            return m_addTiles[hit.index].tile.moduleName == passOver;
+        default:
+            return false;
+        }
+    };
     for (auto it = bucket.crbegin(); it != bucket.crend(); ++it) {
+        if (passedOver(*it))
+            continue;
         QRectF rect;
         switch (it->kind) {
         case HitKind::PathCell: {

@@ -71,14 +71,17 @@ public:
     // The width a module's label plate takes to show its whole text.
     using PlateWidth = std::function<double(const QString& text, bool shared)>;
 
-    // With `plateWidth`, the plates of modules side by side share the room between them.
-    static DialplanEditorLayout build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth = {});
+    // With `plateWidth`, the plates of modules side by side share the room between them. The
+    // module named `moving` is being dragged: it is no obstacle to the "+" tiles of the others.
+    static DialplanEditorLayout build(const QList<ModulePtr>& modules, const PlateWidth& plateWidth = {},
+                                      const QString& moving = {});
 
     // The box, 24 x 24 at multiplier 1, of a link's start badge in the cell at `cellOrigin`.
     static QRectF startBadgeBox(QPointF cellOrigin, const DialplanLink& link, double m = 1);
 
-    // The topmost item at a canvas point.
-    Hit hitAt(QPointF point) const;
+    // The topmost item at a canvas point, passing over the tile, bar, plate and "+" tiles of the
+    // module named `passOver` (a module being dragged, which the pointer carries along).
+    Hit hitAt(QPointF point, const QString& passOver = {}) const;
 
     // The path cell at a grid cell, or -1.
     int pathCellAt(DialplanCell cell) const;

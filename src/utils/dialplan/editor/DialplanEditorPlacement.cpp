@@ -95,27 +95,33 @@ PlacementRefusal DialplanEditorPlacement::check(const QList<ModulePtr>& modules,
     return PlacementRefusal::None;
 }
 
-QList<DialplanEditorPlacement::AddTile> DialplanEditorPlacement::addModuleTiles(const QList<ModulePtr>& modules)
+QList<DialplanEditorPlacement::AddTile> DialplanEditorPlacement::addModuleTiles(const QList<ModulePtr>& modules,
+                                                                                const QString& moving)
 {
+    const auto isMoving = [&](const ModulePtr& m) { return !moving.isEmpty() && m->name == moving; };
     UnavailableCells unavailable;
-    for (const ModulePtr& m : modules)
-        unavailable.add(*m, 1);
+    for (const ModulePtr& m : modules) {
+        if (!isMoving(m))
+            unavailable.add(*m, 1);
+    }
     // A module of one output holds at most what a classic module with its output unlinked holds.
     WaitModule probe;
     probe.name = QStringLiteral("+");
     QList<AddTile> out;
     for (const ModulePtr& module : modules) {
+        // The moving module counts for its own tiles only.
+        const int counted = isMoving(module) ? 0 : 1;
         for (const DialplanAddModuleTile& tile : DialplanModuleLayout::getAddModuleTiles(*module)) {
             const DialplanCell cell = DialplanMatrixUtils::cellAt(tile.x, tile.y);
             bool shown = false;
             if (isInsideGrid(probe, cell)) {
                 // The module as it is once this output leads to the probe.
                 const ModulePtr linked = linkedCopy(module, tile.outputKey, probe.name);
-                unavailable.add(*module, -1);
+                unavailable.add(*module, -counted);
                 unavailable.add(*linked, 1);
                 shown = unavailable.fits(probe, cell);
                 unavailable.add(*linked, -1);
-                unavailable.add(*module, 1);
+                unavailable.add(*module, counted);
             }
             out.append({tile, shown});
         }

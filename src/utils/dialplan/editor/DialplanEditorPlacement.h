@@ -49,7 +49,8 @@ public:
     // output could be placed on its cell and linked to its output. As every module reserves the
     // cells of its own tiles, two outputs never share a tile shown. The others are not drawn: their
     // outputs keep their badge and stub, and stay linkable from the module's panel.
-    static QList<AddTile> addModuleTiles(const QList<ModulePtr>& modules);
+    // The module named `moving` (being dragged) is no obstacle to the tiles of the others.
+    static QList<AddTile> addModuleTiles(const QList<ModulePtr>& modules, const QString& moving = {});
 };
 
 } // namespace halix
