@@ -2,8 +2,9 @@
 
 #include "components/Kit.h"
 
-#include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ namespace halix::ui {
 
 MultiDateCalendar::MultiDateCalendar(QDate first, QDate last, QWidget* parent) : QCalendarWidget(parent)
 {
+    // The interface's language, not the one its window was made in.
+    setLocale(QLocale());
     setDateRange(first, last);
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -20,10 +23,51 @@ MultiDateCalendar::MultiDateCalendar(QDate first, QDate last, QWidget* parent) :
             Q_EMIT toggled(date);
     });
     // The wheel scrolls the form that holds the calendar; the arrows turn the months.
-    if (auto* view = findChild<QAbstractItemView*>()) {
-        m_days = view->viewport();
+    if ((m_view = findChild<QAbstractItemView*>())) {
+        m_days = m_view->viewport();
         m_days->installEventFilter(this);
     }
+}
+
+void MultiDateCalendar::changeEvent(QEvent* event)
+{
+    // A language switched in place: the names of months and days follow, the week still starts on
+    // Monday (a new locale brings its own first day) and the columns are measured again.
+    if (event->type() == QEvent::LanguageChange && locale() != QLocale()) {
+        setLocale(QLocale());
+    } else if (event->type() == QEvent::LocaleChange) {
+        setFirstDayOfWeek(Qt::Monday);
+        updateGeometry();
+    }
+    QCalendarWidget::changeEvent(event);
+}
+
+QSize MultiDateCalendar::minimumSizeHint() const
+{
+    QSize hint = QCalendarWidget::minimumSizeHint();
+    if (!m_view)
+        return hint;
+    // Qt measures the headings of the columns after the first, which it keeps for week numbers.
+    // This calendar shows none: the first column holds Monday, whose heading is the widest in
+    // some languages ("Mo." in German). Each heading is measured here with the font the view
+    // draws it in, within the margins its delegate leaves on both sides.
+    const QAbstractItemModel* model = m_view->model();
+    const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+    int column = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QModelIndex heading = model->index(0, c);
+        const QFontMetrics metrics(heading.data(Qt::FontRole).value<QFont>());
+        column = std::max(column, metrics.horizontalAdvance(heading.data().toString()) + margins + 1);
+    }
+    const QMargins frame = contentsMargins();
+    const int needed = model->columnCount() * column + 2 * m_view->frameWidth() + frame.left() + frame.right();
+    hint.setWidth(std::max(hint.width(), needed));
+    return hint;
+}
+
+QSize MultiDateCalendar::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 bool MultiDateCalendar::eventFilter(QObject* watched, QEvent* event)

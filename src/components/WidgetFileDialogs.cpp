@@ -2,20 +2,40 @@
 
 #include "components/AskDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 namespace halix::ui {
 
-namespace {
-
-std::optional<QString> chosenPath(QFileDialog& dialog)
+std::optional<QString> WidgetFileDialogs::chosenPath(QFileDialog& dialog)
 {
-    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.result() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const bool folders = dialog.fileMode() == QFileDialog::Directory;
+    const auto ofKind = [folders](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() && info.isDir() == folders;
+    };
+    // The name field holds what the user typed, or the entry a click or the completer put there.
+    const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = field ? field->text() : QString();
+    if (!typed.isEmpty()) {
+        const QString path = QDir::cleanPath(dialog.directory().absoluteFilePath(typed));
+        if (ofKind(path))
+            return path;
+    }
+    // Typing selects each entry the text names on the way, so the dialog may still hold the
+    // folder shown beside the one chosen, in either order.
+    QStringList entries = dialog.selectedFiles();
+    entries.removeIf([&](const QString& entry) { return !ofKind(entry); });
+    if (folders && (!typed.isEmpty() || entries.size() > 1))
+        entries.removeAll(QDir::cleanPath(dialog.directory().absolutePath()));
+    if (entries.size() != 1)
+        return std::nullopt;
+    return entries.constFirst();
 }
-
-} // namespace
 
 QString WidgetFileDialogs::nameFilter(const QStringList& extensions)
 {
@@ -32,7 +52,7 @@ QCoro::Task<std::optional<QString>> WidgetFileDialogs::askFile(QWidget* parent, 
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!filter.isEmpty())
         dialog->setNameFilter(filter);
-    auto asking = AskDialog::answer(dialog, chosenPath);
+    auto asking = AskDialog::answer(dialog, &WidgetFileDialogs::chosenPath);
     const std::optional<QString> path = co_await std::move(asking);
     co_return path;
 }
@@ -43,7 +63,7 @@ QCoro::Task<std::optional<QString>> WidgetFileDialogs::askFolder(QWidget* parent
     dialog->setObjectName(QStringLiteral("folderDialog"));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    auto asking = AskDialog::answer(dialog, chosenPath);
+    auto asking = AskDialog::answer(dialog, &WidgetFileDialogs::chosenPath);
     const std::optional<QString> path = co_await std::move(asking);
     co_return path;
 }

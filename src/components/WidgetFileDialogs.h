@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFileDialog;
+
 namespace halix::ui {
 
 // The platform's file-open dialog and folder picker, as windows over `parent`.
@@ -24,6 +26,12 @@ public:
     static QCoro::Task<std::optional<QString>> askFile(QWidget* parent, QString title, QString filter);
     // The path of a folder chosen in a folder picker over `parent`; none when cancelled.
     static QCoro::Task<std::optional<QString>> askFolder(QWidget* parent);
+
+    // What the user chose in a finished file dialog: the path its name field names (relative to
+    // the folder shown) when that is an entry of the kind asked for, else its one selected entry
+    // of that kind; in a folder dialog never the folder shown when another was typed or selected.
+    // None when cancelled or when no single entry is chosen.
+    static std::optional<QString> chosenPath(QFileDialog& dialog);
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,6 +1,7 @@
 // The time picker answers the time shown when validated and nothing when dismissed; the
 // multi-date calendar offers its range only, reports the day clicked, marks a day with a disc
-// that holds two digits, and lets the wheel scroll the form that holds it.
+// that holds two digits, lets the wheel scroll the form that holds it, and shows its day headings
+// whole in the interface's language, switched in place too.
 
 #include "WidgetTestSupport.h"
 
@@ -8,6 +9,8 @@
 #include "components/Kit.h"
 #include "components/MultiDateCalendar.h"
 #include "components/OrvoTimePicker.h"
+#include "models/Language.h"
+#include "support/ScopedTheme.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -211,6 +214,59 @@ TEST(MultiDateCalendar, TheWheelScrollsTheFormAndKeepsTheMonth)
         EXPECT_EQ(calendar->yearShown(), 2027);
         EXPECT_EQ(calendar->monthShown(), 5) << "angle " << angle;
     }
+}
+
+// The day headings as the calendar's view draws them: each one's text, and whether it fits the
+// room its column leaves within the margins of the view's delegate.
+QList<std::pair<QString, bool>> headings(const MultiDateCalendar& calendar)
+{
+    QList<std::pair<QString, bool>> found;
+    auto* view = calendar.findChild<QTableView*>();
+    if (!view)
+        return found;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        const QModelIndex heading = view->model()->index(0, column);
+        const QString text = heading.data().toString();
+        const qreal advance = QFontMetricsF(heading.data(Qt::FontRole).value<QFont>()).horizontalAdvance(text);
+        found.append({text, advance <= view->visualRect(heading).width() - 2 * margin});
+    }
+    return found;
+}
+
+// At its own size, in the theme's font, every day heading is whole, Monday's first: in each
+// interface language, and after the language is switched in place from English.
+TEST(MultiDateCalendar, EachDayHeadingIsWholeInEachLanguageAndAfterASwitch)
+{
+    const halix::test::ScopedTheme theme;
+    const QLocale before;
+    for (const Language language : interfaceLanguages()) {
+        const QLocale locale(languageName(language));
+        for (const bool switched : {false, true}) {
+            SCOPED_TRACE((languageName(language) + (switched ? QStringLiteral(" switched") : QString())).toStdString());
+            QLocale::setDefault(switched ? QLocale(QLocale::English) : locale);
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* calendar = new MultiDateCalendar(QDate(1970, 1, 1), QDate(2076, 1, 1));
+            column->addWidget(calendar, 0, Qt::AlignLeft | Qt::AlignTop);
+            window.resize(700, 400);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            if (switched) {
+                QLocale::setDefault(locale);
+                QEvent change(QEvent::LanguageChange);
+                QCoreApplication::sendEvent(&window, &change);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+            const auto shown = headings(*calendar);
+            ASSERT_EQ(shown.size(), 7);
+            EXPECT_EQ(shown[0].first, locale.dayName(Qt::Monday, QLocale::ShortFormat));
+            for (const auto& [text, whole] : shown)
+                EXPECT_TRUE(whole) << text.toStdString() << " is cut";
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

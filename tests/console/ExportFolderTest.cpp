@@ -1,6 +1,7 @@
 // The contacts export writes into the folder the user chose in the real folder dialog, whichever
 // way the folder was given: typed whole, typed with a trailing slash, relative to the folder shown,
-// or picked from the completer, then Choose or Enter. Nothing is written into the folder shown.
+// picked from the completer, or typed in one burst as soon as the dialog opens, then Choose or Enter.
+// Nothing is written into the folder shown.
 #include "shell/ShellFixture.h"
 
 #include <QAbstractItemView>
@@ -22,6 +23,8 @@ struct FolderAnswer
     const char* name;
     // Fills the dialog, which shows `shown`, so that it names `sub`, and accepts it.
     std::function<void(QFileDialog*, const QString& shown, const QString& sub)> answer;
+    // Answered as soon as the dialog is pointed at `shown`, before it has read its folders.
+    bool atOnce = false;
 };
 
 void PrintTo(const FolderAnswer& answer, std::ostream* out)
@@ -68,6 +71,16 @@ void pressChoose(QFileDialog* dialog)
         QTest::mouseClick(choose, Qt::LeftButton);
     if (dialog->isVisible())
         QTest::mouseClick(choose, Qt::LeftButton);
+}
+
+// Types `text` in one burst: no event is handled between the keys.
+void typeInOneBurst(QFileDialog* dialog, const QString& text)
+{
+    QLineEdit* field = nameField(dialog);
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 void pressEnter(QFileDialog* dialog)
@@ -138,6 +151,27 @@ const FolderAnswer kAnswers[] = {
          type(d, sub);
          pressChoose(d);
      }},
+    {"typed_in_one_burst_then_enter",
+     [](QFileDialog* d, const QString&, const QString& sub) {
+         typeInOneBurst(d, sub);
+         QTest::keyClick(nameField(d), Qt::Key_Return);
+     },
+     true},
+    {"typed_in_one_burst_then_choose",
+     [](QFileDialog* d, const QString&, const QString& sub) {
+         typeInOneBurst(d, sub);
+         pressChoose(d);
+     },
+     true},
+    {"typed_in_one_burst_then_escape_and_choose",
+     [](QFileDialog* d, const QString&, const QString& sub) {
+         typeInOneBurst(d, sub);
+         // The folders come in and the completer opens over the field; Escape closes it.
+         ASSERT_TRUE(waitUntil([&] { return completerOpen(d); })) << "no completer list";
+         QTest::keyClick(nameField(d)->completer()->popup(), Qt::Key_Escape);
+         pressChoose(d);
+     },
+     true},
 };
 
 class ExportFolder : public ShellTest, public testing::WithParamInterface<FolderAnswer>
@@ -166,7 +200,13 @@ TEST_P(ExportFolder, WritesIntoTheFolderChosenAndNowhereElse)
     ASSERT_TRUE(dialog) << "no folder dialog";
     // The user went to `shown` first ("Look in").
     dialog->setDirectory(shown());
-    processEvents(5);
+    if (GetParam().atOnce) {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 0) << "the dialog has read its folders already";
+    } else {
+        processEvents(5);
+    }
 
     ASSERT_NO_FATAL_FAILURE(GetParam().answer(dialog, shown(), sub()));
     const QString written = sub() + QStringLiteral("/contacts.csv");

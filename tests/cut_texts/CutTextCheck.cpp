@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -291,6 +293,34 @@ void checkTabs(QTabBar* bar, QList<Cut>& cuts)
     }
 }
 
+// A calendar's day headings are cells of its view, which the view's delegate draws within a
+// margin on each side and cuts with "…" where they do not fit, by a fraction of a pixel too: the
+// text it is given is whole.
+void checkCalendarHeadings(const QCalendarWidget* calendar, QList<Cut>& cuts)
+{
+    const auto* view = calendar->findChild<QTableView*>();
+    if (!view || calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader)
+        return;
+    const QAbstractItemModel* model = view->model();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex heading = model->index(0, column);
+        const QString text = heading.data().toString();
+        const QFont font = heading.data(Qt::FontRole).value<QFont>();
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+        const QRect room = view->visualRect(heading).adjusted(margin, 0, -margin, 0);
+        const QSize needed(int(std::ceil(advance)), QFontMetrics(font).height());
+        std::optional<Cut> cut = cutOf(view->viewport(), text, needed, room, Qt::AlignCenter);
+        if (!cut && !text.isEmpty() && advance > room.width())
+            cut = faultOf(view->viewport(), Cut::Kind::Text, needed.width(), room.width(), false, text);
+        if (cut) {
+            cut->widgetClass = QStringLiteral("QCalendarWidget");
+            cut->path = pathOf(calendar) + QStringLiteral("[heading %1]").arg(column);
+            cuts.append(*cut);
+        }
+    }
+}
+
 // The rectangle a caption's lines take in its room (wrapped captions break between words only:
 // a word split across lines counts as cut).
 QRectF captionInk(const ui::PaintedCaptions::Caption& caption)
@@ -470,6 +500,8 @@ void checkContent(QWidget* widget, QList<Cut>& cuts)
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         checkReadOnlyField(edit, cuts);
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
+        checkCalendarHeadings(calendar, cuts);
     if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(label, cuts);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -589,6 +621,12 @@ void checkStale(QWidget* widget, const QSet<QString>& stale, QList<Cut>& cuts)
 {
     if (!widget->isVisible() || inSight(widget, widget->rect()).isEmpty())
         return;
+    // A calendar names its months and days in its locale's language, the interface's after a
+    // switch.
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(widget);
+        calendar && calendar->locale().language() != QLocale().language())
+        cuts.append(faultOf(widget, Cut::Kind::StaleLanguage, 0, 0, false,
+                            calendar->locale().dayName(Qt::Monday, QLocale::ShortFormat)));
     for (const QString& text : shownTexts(widget))
         if (stale.contains(text.trimmed()))
             cuts.append(faultOf(widget, Cut::Kind::StaleLanguage, 0, 0, false, text));

@@ -1,12 +1,12 @@
 #pragma once
 
-// Finds what a user cannot see whole: texts cut by their widget's own room or by the part of it
-// that its ancestors show, in width or in height, or painted under a cover; widgets that run past
-// a container that does not scroll that way, and dialogs that run past the window they open
-// over; pictures larger than the part of their widget that is shown; read-only fields that
-// show the end of a text too long for them; texts left in the previous language after a language
-// switch; framed boxes smaller than a one-line field; drop-down lists wider than their control
-// that still cut a line.
+// Finds what a user cannot see whole: texts (a calendar's day headings among them) cut by their
+// widget's own room or by the part of it that its ancestors show, in width or in height, or
+// painted under a cover; widgets that run past a container that does not scroll that way, and
+// dialogs that run past the window they open over; pictures larger than the part of their widget
+// that is shown; read-only fields that show the end of a text too long for them; texts left in
+// the previous language after a language switch; framed boxes smaller than a one-line field;
+// drop-down lists wider than their control that still cut a line.
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -66,7 +66,8 @@ QList<Cut> cutTexts();
 // that the new language uses itself. Texts with placeholders are left out.
 QSet<QString> staleCandidates(const QHash<QString, QString>& previous, const QHash<QString, QString>& current);
 // The visible texts below `root` in its window (labels, buttons, tabs, painted captions, fields'
-// placeholders) that are among `stale`.
+// placeholders) that are among `stale`, and the calendars whose names are not in the language
+// of the interface's locale.
 QList<Cut> staleTextsBelow(QWidget* root, const QSet<QString>& stale);
 // The same for every visible window.
 QList<Cut> staleTexts(const QSet<QString>& stale);

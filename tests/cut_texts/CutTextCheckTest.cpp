@@ -10,16 +10,19 @@
 #include "constants/Theme.h"
 #include "i18n/Translation.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -459,6 +462,48 @@ TEST(CutTextCheck, ATextOfThePreviousLanguageIsStale)
               QStringLiteral("QPushButton QPushButton [de] \"Reset\": left in the previous language"));
     reset->setText(QStringLiteral("Zurücksetzen"));
     EXPECT_TRUE(staleTextsBelow(&window, stale).isEmpty());
+}
+
+// A calendar's day heading is drawn cut with "…" by its view when its column is too narrow: the
+// heading is told cut, and whole in columns with room. In another language than the interface's,
+// the calendar is stale.
+TEST(CutTextCheck, ACalendarsDayHeadingsAreCutByNarrowColumnsAndStaleInAnotherLanguage)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* calendar = new QCalendarWidget(&window);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    // Nothing keeps the columns wider than the calendar makes them.
+    calendar->setNavigationBarVisible(false);
+    calendar->findChild<QTableView*>()->horizontalHeader()->setMinimumSectionSize(1);
+    const int widest = calendar->fontMetrics().horizontalAdvance(QStringLiteral("Mo."));
+    window.show();
+    for (const int column : {widest + 20, widest + 2}) {
+        calendar->setGeometry(0, 0, 7 * column, 300);
+        QCoreApplication::processEvents();
+        const QList<Cut> cuts = cutTextsBelow(&window);
+        if (column > widest + 10) {
+            EXPECT_TRUE(cuts.isEmpty()) << described(cuts).toStdString();
+            continue;
+        }
+        const auto monday =
+            std::find_if(cuts.begin(), cuts.end(), [](const Cut& cut) { return cut.text == QLatin1String("Mo."); });
+        ASSERT_NE(monday, cuts.end()) << described(cuts).toStdString();
+        EXPECT_EQ(monday->path, QStringLiteral("calendar/QCalendarWidget[heading 0]"));
+        EXPECT_GT(monday->needed, monday->given);
+    }
+
+    const QLocale interface;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QList<Cut> stale = staleTextsBelow(&window, {});
+    ASSERT_EQ(stale.size(), 1) << described(stale).toStdString();
+    EXPECT_EQ(stale[0].kind, Cut::Kind::StaleLanguage);
+    calendar->setLocale(QLocale());
+    EXPECT_TRUE(staleTextsBelow(&window, {}).isEmpty());
+    QLocale::setDefault(interface);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // button, tab or painted caption shows a text that does not fit its room, unless the text
 // ends in "…"; no widget runs past what its container shows, no picture is cropped, no
 // read-only field hides the start of its text; after a language switch no text stays in the
-// previous language. Each screen once more over the sample site with every record text long,
-// with its deletion dialogs, the music usage confirmation and each combobox list opened.
+// previous language. The call log's date calendar is opened over its page. Each screen once more
+// over the sample site with every record text long, with its deletion dialogs, the music usage
+// confirmation and each combobox list opened.
 #include "shell/ShellFixture.h"
 
 #include "CutTextCheck.h"
@@ -14,6 +15,7 @@
 #include "components/LanguagePicker.h"
 #include "components/OrvoAppBar.h"
 #include "components/OrvoCombobox.h"
+#include "components/OrvoDatePicker.h"
 #include "components/OrvoRadialGauge.h"
 #include "components/OrvoTextField.h"
 #include "components/OutlinedField.h"
@@ -932,6 +934,21 @@ protected:
         processEvents(5);
     }
 
+    // The calendar of the page's first date field, as its button opens it, then closed.
+    void checkDateCalendar(QList<Cut>& cuts)
+    {
+        auto* picker = app->pageWidget()->findChild<ui::OrvoDatePicker*>();
+        ASSERT_TRUE(picker);
+        QTest::mouseClick(picker->calendarButton(), Qt::LeftButton);
+        QDialog* dialog = waitForModal<QDialog>();
+        ASSERT_TRUE(dialog && dialog->objectName() == QLatin1String("calendarDialog"));
+        processEvents(5);
+        note(cuts, QStringLiteral("date calendar"));
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        processEvents(5);
+    }
+
     // Checks the open screen in the language shown, in each of its states.
     void checkScreen(QList<Cut>& cuts)
     {
@@ -948,6 +965,7 @@ protected:
         } else if (shown.menuTitle) {
             if (screen() == QLatin1String("call_log")) {
                 ASSERT_NO_FATAL_FAILURE(showCallWithLongestTexts());
+                ASSERT_NO_FATAL_FAILURE(checkDateCalendar(cuts));
             }
             if (screen() == QLatin1String("music_library")) {
                 ASSERT_NO_FATAL_FAILURE(checkMusicLibrary(cuts));
