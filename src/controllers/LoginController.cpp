@@ -316,29 +316,37 @@ QCoro::Task<QString> LoginController::refreshAndGetToken()
 
 QCoro::Task<std::optional<QString>> LoginController::refreshSessionHolding(QString token)
 {
-    if (auto site = siteState(); site && site->token == token)
-        co_return co_await refreshSession(Kind::site, token);
-    if (auto company = companyState(); company && company->token == token)
-        co_return co_await refreshSession(Kind::company, token);
-    // A token that a refresh just replaced: share that refresh's outcome.
-    for (int index = 0; index < 2; ++index) {
-        const Kind kind = static_cast<Kind>(index);
-        std::shared_ptr<RefreshFlight> flight = m_flights[index];
-        if (!flight || flight->oldToken != token)
-            continue;
-        if (!flight->done)
-            co_await qCoro(flight.get(), &RefreshFlight::finished);
-        if (flight->error)
-            std::rethrow_exception(flight->error);
-        QString current;
-        if (kind == Kind::site && isSiteLoggedIn())
-            current = siteState()->token;
-        else if (kind == Kind::company && isCompanyLoggedIn())
-            current = companyState()->token;
-        if (flight->newToken && *flight->newToken == current)
-            co_return QString(*flight->newToken); // a copy: co_return moves from an lvalue
+    static constexpr Kind kKinds[] = {Kind::site, Kind::company}; // the site session first
+    for (const Kind kind : kKinds) {
+        if (currentToken(kind) == token)
+            co_return co_await refreshSession(kind, token);
+    }
+    for (const Kind kind : kKinds) {
+        if (m_replacedTokens[static_cast<int>(kind)].contains(token))
+            co_return co_await tokenReplacing(kind, token);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> LoginController::tokenReplacing(Kind kind, QString replaced)
+{
+    state::LifetimeGuard::Watch alive = m_alive.watch();
+    const int index = static_cast<int>(kind);
+    for (;;) {
+        const std::optional<QString> current = currentToken(kind);
+        if (!current || !m_replacedTokens[index].contains(replaced))
+            co_return std::nullopt; // the session closed, or another took its place
+        // A refresh under way retires the current token: the call is repeated with the one it
+        // brings, and shares its failure.
+        const std::shared_ptr<RefreshFlight> flight = m_flights[index];
+        if (!flight || flight->done || flight->oldToken != *current)
+            co_return *current;
+        co_await qCoro(flight.get(), &RefreshFlight::finished);
+        if (flight->error)
+            std::rethrow_exception(flight->error);
+        if (alive.expired())
+            co_return std::nullopt;
+    }
 }
 
 QCoro::Task<QString> LoginController::refreshSession(Kind kind, QString token)
@@ -379,16 +387,20 @@ QCoro::Task<> LoginController::runRefresh(std::shared_ptr<RefreshFlight> flight,
                 if (auto now = siteState(); now && now->token == flight->oldToken) {
                     current = true;
                     remember = now->rememberMe;
-                    updateSiteLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
+                    putSession(now->copyWith(renewed.token, renewed.refreshToken));
                 }
             } else if (auto now = companyState(); now && now->token == flight->oldToken) {
                 current = true;
                 remember = now->rememberMe;
-                updateCompanyLoggedIn(now->copyWith(renewed.token, renewed.refreshToken));
+                putSession(now->copyWith(renewed.token, renewed.refreshToken));
             }
         }
         if (!current)
             throw ApiError(QStringLiteral("refreshAndGetToken error - Wrong AccountState"));
+        QStringList& replaced = m_replacedTokens[static_cast<int>(kind)];
+        replaced.append(flight->oldToken);
+        if (replaced.size() > kReplacedTokensKept)
+            replaced.removeFirst();
         if (remember)
             co_await storeTokenSet(renewed, signOuts);
         flight->newToken = renewed.token;
@@ -525,6 +537,8 @@ QCoro::Task<> LoginController::logout()
         ++m_sessionGeneration;
         ++m_siteGeneration;
         m_typedPassword.clear();
+        forgetReplacedTokens(Kind::company);
+        forgetReplacedTokens(Kind::site);
         set(AccountStates{});
         publishSecrets();
     }
@@ -538,6 +552,7 @@ QCoro::Task<> LoginController::logout()
 void LoginController::siteLogout()
 {
     ++m_siteGeneration;
+    forgetReplacedTokens(Kind::site);
     AccountStates states = get();
     states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
     set(std::move(states));
@@ -570,20 +585,35 @@ std::optional<CompanyLoggedInState> LoginController::companyState() const
     return std::nullopt;
 }
 
+std::optional<QString> LoginController::currentToken(Kind kind) const
+{
+    if (kind == Kind::site) {
+        if (auto site = siteState())
+            return site->token;
+    } else if (auto company = companyState()) {
+        return company->token;
+    }
+    return std::nullopt;
+}
+
 void LoginController::updateSiteLoggedIn(const SiteLoggedInState& state)
 {
-    AccountStates states = get();
-    states.removeIf([](const AccountState& s) { return std::holds_alternative<SiteLoggedInState>(s); });
-    states.append(state);
-    set(std::move(states));
-    publishSecrets();
+    forgetReplacedTokens(Kind::site);
+    putSession(state);
 }
 
 void LoginController::updateCompanyLoggedIn(const CompanyLoggedInState& state)
 {
+    forgetReplacedTokens(Kind::company);
+    putSession(state);
+}
+
+void LoginController::putSession(AccountState session)
+{
     AccountStates states = get();
-    states.removeIf([](const AccountState& s) { return std::holds_alternative<CompanyLoggedInState>(s); });
-    states.append(state);
+    const std::size_t kind = session.index();
+    states.removeIf([kind](const AccountState& s) { return s.index() == kind; });
+    states.append(std::move(session));
     set(std::move(states));
     publishSecrets();
 }

@@ -46,8 +46,10 @@ public:
                                                   bool rememberMe = false);
     // Refreshes the active session (the site one when open) and gives its new token.
     QCoro::Task<QString> refreshAndGetToken();
-    // Refreshes the session whose access token is `token` (sharing a refresh in flight for
-    // it) and gives the new token; nothing when no session holds that token.
+    // The token to repeat a call refused with `token`. For a session's current token: that
+    // session refreshed (sharing a refresh in flight for it) and its new token. For a token that
+    // a refresh of a session replaced since: that session's current token, with no refresh of
+    // its own, once a refresh of it under way ended. Nothing for a token no open session held.
     QCoro::Task<std::optional<QString>> refreshSessionHolding(QString token);
 
     // A company administrator opens one of the company's sites beside the company session.
@@ -103,8 +105,20 @@ private:
     enum class Kind { company = 0, site = 1 };
     struct InFlightGuard;
 
+    // How many of the tokens each session's refreshes replaced are kept (the newest): a call
+    // still in flight across more refreshes than that fails as it was refused.
+    static constexpr qsizetype kReplacedTokensKept = 16;
+
     QCoro::Task<QString> refreshSession(Kind kind, QString token);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, Kind kind);
+    // The current token of the session of `kind`, for a call refused with `replaced`, a token a
+    // refresh of that session replaced; see refreshSessionHolding.
+    QCoro::Task<std::optional<QString>> tokenReplacing(Kind kind, QString replaced);
+    std::optional<QString> currentToken(Kind kind) const;
+    // Puts the session in the list in place of the one of its kind (a refreshed copy, or a new
+    // session through updateSiteLoggedIn and updateCompanyLoggedIn).
+    void putSession(AccountState session);
+    void forgetReplacedTokens(Kind kind) { m_replacedTokens[static_cast<int>(kind)].clear(); }
     // loginWithToken; `running` is held until the session opened or the opening failed.
     QCoro::Task<> openSession(LoginPreferences preferences, bool rememberMe, std::shared_ptr<const void> running);
     QCoro::Task<> openSite(LoginPreferences preferences, bool isClient, bool rememberMe,
@@ -118,6 +132,9 @@ private:
 
     state::Container& m_root;
     std::shared_ptr<RefreshFlight> m_flights[2];
+    // Per kind of session, the tokens its refreshes replaced, oldest first; forgotten when the
+    // session closes or another takes its place.
+    QStringList m_replacedTokens[2];
     quint64 m_sessionGeneration = 0;
     quint64 m_siteGeneration = 0;
     int m_inFlight = 0;

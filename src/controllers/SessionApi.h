@@ -17,9 +17,10 @@ class SessionApi
 public:
     // Runs `call(domain, headers, firstTry)` with the current domain. When it is refused
     // with 401 at its first try and carried a bearer header, the session holding that token
-    // is refreshed once (a refresh already in flight for it is shared) and the call is
-    // repeated with the new bearer, which is also written into `headers` (it must outlive
-    // the call). Any other failure, and the repeat's, is passed on unchanged.
+    // is refreshed once (a refresh already in flight for it is shared), or, for a token that
+    // session's refreshes replaced since, its current token is taken without a refresh; the
+    // call is repeated once with that bearer, which is also written into `headers` (it must
+    // outlive the call). Any other failure, and the repeat's, is passed on unchanged.
     template <class F>
     static auto callWithRefresh(state::Container& container, F call, Headers& headers)
         -> decltype(call(QString(), Headers(), true))
@@ -62,8 +63,8 @@ public:
 private:
     static QString currentDomain(state::Container& container);
     static bool needsRefresh(const ApiError& error, const Headers& headers);
-    // The new token after refreshing the session that holds the refused call's token;
-    // rethrows `refused` when no session holds it.
+    // The token to repeat the refused call with (LoginController::refreshSessionHolding);
+    // rethrows `refused` when no open session held the call's token.
     static QCoro::Task<QString> refreshForRefusedCall(state::Container& container, Headers headers,
                                                       std::exception_ptr refused);
 };

@@ -38,7 +38,8 @@ protected:
         m_observations.push_back(velmira().listen([] {}));
         selection().selectDialplan(document().dialplans.allDialPlans.at(0));
         ASSERT_TRUE(selection().selectedDialplan());
-        velmira().setErrorDisplayMs(200);
+        // Short, yet long enough on a slowed-down build for a wait to see the error shown.
+        velmira().setErrorDisplayMs(200 * kSlowdown);
         velmira().setRecorderFactory([this]() -> std::unique_ptr<AudioRecorder> {
             return std::make_unique<FakeAudioRecorder>(recorderLog, recorderStarts);
         });

@@ -18,7 +18,13 @@ constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kInFlightBytes = 16 * kMiB;
 
 // Short limits for the case that tests one, generous ones for the others (a machine slowed
-// down by sanitizers must not meet them before the cap a case is about).
+// down by sanitizers must not meet them before the cap a case is about); all grow by the build's
+// slowdown.
+constexpr int kShortLimitMs = 300 * kSlowdown;
+constexpr int kShortDurationMs = 1500 * kSlowdown;
+constexpr int kGenerousLimitMs = 20000 * kSlowdown;
+constexpr int kGenerousDurationMs = 60000 * kSlowdown;
+
 SSELimits limits(int headMs, int silenceMs, int durationMs)
 {
     SSELimits limits;
@@ -28,7 +34,13 @@ SSELimits limits(int headMs, int silenceMs, int durationMs)
     return limits;
 }
 
-const SSELimits kGenerous = limits(20000, 20000, 60000);
+const SSELimits kGenerous = limits(kGenerousLimitMs, kGenerousLimitMs, kGenerousDurationMs);
+
+// A limit as the stream's failure names it, in seconds.
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0);
+}
 
 // An event whose data is cut off inside a proposal holding a conference PIN.
 QByteArray malformedEventWithPin()
@@ -106,13 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SSEParser::kMaxEventChars + kInFlightBytes, 1},
         HostileStream{"silent_after_head",
                       FakeResponse::text(200, kProgress, "text/event-stream").endWith(FakeResponse::Ending::KeepOpen),
-                      QStringLiteral("SSEClient error 1 : the stream was silent for 0.3 s"), 0, 1,
-                      limits(20000, 300, 60000)},
+                      QStringLiteral("SSEClient error 1 : the stream was silent for %1 s").arg(seconds(kShortLimitMs)),
+                      0, 1, limits(kGenerousLimitMs, kShortLimitMs, kGenerousDurationMs)},
         HostileStream{"no_head", FakeResponse::text(200, kProgress, "text/event-stream").withDelay(600000),
-                      QStringLiteral("SSEClient error 2 : no answer within 0.3 s"), 0, 2, limits(300, 20000, 60000)},
-        HostileStream{"endless_small_events", FakeResponse::text(200, "", "text/event-stream").repeat(kProgress, -1, 5),
-                      QStringLiteral("SSEClient error 1 : the stream did not end within 1.5 s"), 0, 1,
-                      limits(20000, 20000, 1500)},
+                      QStringLiteral("SSEClient error 2 : no answer within %1 s").arg(seconds(kShortLimitMs)), 0, 2,
+                      limits(kShortLimitMs, kGenerousLimitMs, kGenerousDurationMs)},
+        HostileStream{
+            "endless_small_events", FakeResponse::text(200, "", "text/event-stream").repeat(kProgress, -1, 5),
+            QStringLiteral("SSEClient error 1 : the stream did not end within %1 s").arg(seconds(kShortDurationMs)), 0,
+            1, limits(kGenerousLimitMs, kGenerousLimitMs, kShortDurationMs)},
         HostileStream{
             "large_events_without_proposal",
             FakeResponse::text(200, "", "text/event-stream")

@@ -88,6 +88,11 @@ void noSession(Env& env, const ConsoleCapture&)
     EXPECT_TRUE(env.login.get().isEmpty());
 }
 
+// Idle timeouts set by rows, grown by the build's slowdown: a short one that a stalled body meets,
+// and a long one that a peer slowed down by the sanitizers does not meet before the row's check.
+constexpr int kShortIdleMs = 300 * kSlowdown;
+constexpr int kLongIdleMs = 5000 * kSlowdown;
+
 const QString kNeedRefresh = QStringLiteral("APIUtils (pbx/getPbxParams): need_token_refresh");
 
 const std::vector<Row>& rows()
@@ -194,16 +199,18 @@ const std::vector<Row>& rows()
          nullptr},
         {"stalled_body",
          [](Env& e) {
-             e.kept.push_back(std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", "300"));
+             e.kept.push_back(
+                 std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kShortIdleMs)));
              e.server.respond("GET", api("pbx/getPbxParams"),
                               FakeResponse::text(200, "{\"never\": \"ends\"}")
                                   .splitBodyAt({4})
                                   .endWith(FakeResponse::Ending::KeepOpen));
          },
          [](Env& e) { return getParams(e, true); },
-         "APIUtils (pbx/getPbxParams): no data moved for 300 ms: the transfer timed out",
+         QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for %1 ms: the transfer timed out")
+             .arg(kShortIdleMs),
          false,
-         {"APIUtils (pbx/getPbxParams): no data moved for 300 ms"},
+         {QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for %1 ms").arg(kShortIdleMs)},
          {},
          nullptr},
         {"redirect_to_another_origin",
@@ -261,7 +268,8 @@ const std::vector<Row>& rows()
         {"answer_announced_over_its_bound",
          [](Env& e) {
              // The head announces one byte more than a JSON answer may hold; the body stalls.
-             e.kept.push_back(std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", "5000"));
+             e.kept.push_back(
+                 std::make_shared<ScopedEnv>("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kLongIdleMs)));
              auto raw = std::make_shared<RawAnswerServer>("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                                           "Content-Length: " +
                                                               QByteArray::number(kMaxJsonAnswerBytes + 1) +

@@ -18,20 +18,26 @@ using namespace halix::test;
 
 namespace {
 
-// Far apart, so that a machine slowed down (sanitizers, a busy runner) still sees the trickle
-// inside the idle timeout and the stall past it.
-constexpr int kDeadlineIdleMs = 1000;
-constexpr int kDeadlineMs = 2500;
+// The idle timeout and the deadline the tests set, and the paces of the peers, far apart and
+// grown together by the build's slowdown (the sanitizers'), so that a machine slowed down still
+// sees a trickle inside the idle timeout and a stall past it.
+constexpr int kDeadlineIdleMs = 1000 * kSlowdown;
+constexpr int kDeadlineMs = 2500 * kSlowdown;
+constexpr int kTrickleStepMs = 40 * kSlowdown;
+constexpr int kTricklePieces = 250;
+constexpr int kStallMs = 5000 * kSlowdown;
+static_assert(kTrickleStepMs * 10 < kDeadlineIdleMs && kStallMs > 2 * kDeadlineIdleMs);
+static_assert(kTrickleStepMs * kTricklePieces > 2 * kDeadlineMs);
 
-// An answer that sends `pieces` pieces 40 ms apart (well inside the idle timeout), for far longer
-// than the deadline, and never ends.
-FakeResponse tricklingAnswer(int status = 200, int pieces = 250)
+// An answer that sends `pieces` pieces kTrickleStepMs apart, for far longer than the deadline,
+// and never ends.
+FakeResponse tricklingAnswer(int status = 200, int pieces = kTricklePieces)
 {
     QList<qsizetype> cuts;
     for (int i = 1; i < pieces; ++i)
         cuts.append(i);
     return FakeResponse::text(status, QByteArray(pieces, ' '), "application/json")
-        .splitBodyAt(cuts, 40)
+        .splitBodyAt(cuts, kTrickleStepMs)
         .endWith(FakeResponse::Ending::KeepOpen);
 }
 
@@ -116,31 +122,31 @@ TEST_P(RequestDeadline, EndsATricklingAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RequestDeadline,
-    testing::Values(DeadlineCase{"json_answer", "GET", "pbx/getPbxParams", tricklingAnswer(), deadlineGetJson,
-                                 pastTheDeadline("pbx/getPbxParams")},
-                    DeadlineCase{"download", "GET", "pbx/getMusic/7", tricklingAnswer(), deadlineDownload,
-                                 pastTheDeadline("pbx/getMusic/7")},
-                    DeadlineCase{"post", "POST", "pbx/savePbxConfig", tricklingAnswer(), deadlinePostJson,
-                                 pastTheDeadline("pbx/savePbxConfig")},
-                    DeadlineCase{"upload", "POST", "pbx/uploadMusic", tricklingAnswer(), deadlineUpload,
-                                 pastTheDeadline("pbx/uploadMusic")},
-                    DeadlineCase{"error_answer", "GET", "pbx/getPbxParams", tricklingAnswer(500), deadlineGetJson,
-                                 QStringLiteral("APIUtils (pbx/getPbxParams): Error 500 - "), true},
-                    // an answer that stalls still meets the idle timeout first
-                    DeadlineCase{
-                        "stalled", "GET", "pbx/getPbxParams",
-                        FakeResponse::text(200, "{}").splitBodyAt({1}, 5000).endWith(FakeResponse::Ending::KeepOpen),
-                        deadlineGetJson,
-                        QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for %1 ms: the transfer "
-                                       "timed out")
-                            .arg(kDeadlineIdleMs)},
-                    // a slow answer that ends inside the deadline is read whole
-                    DeadlineCase{"slow_but_whole",
-                                 "GET",
-                                 "pbx/getPbxParams",
-                                 FakeResponse::json(json::Json{{"slow", true}}).splitBodyAt({2, 4, 6, 8}, 60),
-                                 deadlineGetJson,
-                                 {}}),
+    testing::Values(
+        DeadlineCase{"json_answer", "GET", "pbx/getPbxParams", tricklingAnswer(), deadlineGetJson,
+                     pastTheDeadline("pbx/getPbxParams")},
+        DeadlineCase{"download", "GET", "pbx/getMusic/7", tricklingAnswer(), deadlineDownload,
+                     pastTheDeadline("pbx/getMusic/7")},
+        DeadlineCase{"post", "POST", "pbx/savePbxConfig", tricklingAnswer(), deadlinePostJson,
+                     pastTheDeadline("pbx/savePbxConfig")},
+        DeadlineCase{"upload", "POST", "pbx/uploadMusic", tricklingAnswer(), deadlineUpload,
+                     pastTheDeadline("pbx/uploadMusic")},
+        DeadlineCase{"error_answer", "GET", "pbx/getPbxParams", tricklingAnswer(500), deadlineGetJson,
+                     QStringLiteral("APIUtils (pbx/getPbxParams): Error 500 - "), true},
+        // an answer that stalls still meets the idle timeout first
+        DeadlineCase{"stalled", "GET", "pbx/getPbxParams",
+                     FakeResponse::text(200, "{}").splitBodyAt({1}, kStallMs).endWith(FakeResponse::Ending::KeepOpen),
+                     deadlineGetJson,
+                     QStringLiteral("APIUtils (pbx/getPbxParams): no data moved for %1 ms: the transfer "
+                                    "timed out")
+                         .arg(kDeadlineIdleMs)},
+        // a slow answer that ends inside the deadline is read whole
+        DeadlineCase{"slow_but_whole",
+                     "GET",
+                     "pbx/getPbxParams",
+                     FakeResponse::json(json::Json{{"slow", true}}).splitBodyAt({2, 4, 6, 8}, kTrickleStepMs),
+                     deadlineGetJson,
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The call log keeps the records it showed when a search's answer trickles past the deadline.
@@ -213,7 +219,7 @@ TEST_F(BackendTest, AnAnswerHeadThatNeverEndsIsNamedForWhatItIs)
 {
     ScopedEnv idle("HALIX_TRANSFER_TIMEOUT_MS", QByteArray::number(kDeadlineIdleMs));
     ScopedEnv deadline("HALIX_REQUEST_DEADLINE_MS", QByteArray::number(kDeadlineMs * 4));
-    for (const int stepMs : {100, 0}) {
+    for (const int stepMs : {100 * kSlowdown, 0}) {
         SCOPED_TRACE(stepMs);
         TricklingHeadServer peer(stepMs);
         const QUrl address = peer.url(QStringLiteral("slow"));
