@@ -103,9 +103,9 @@ protected:
         };
         auto outcome = std::make_shared<Call>();
         test::detail::capture(SessionApi::callWithRefresh(container, call, headers), outcome);
-        EXPECT_TRUE(waitFor(
-            [&] { return console.contains(QStringLiteral("APIUtils (custom/getLogo): need_token_refresh")); },
-            "the refusal"));
+        EXPECT_TRUE(
+            waitFor([&] { return console.contains(QStringLiteral("APIUtils (custom/getLogo): need_token_refresh")); },
+                    "the refusal"));
         processEvents();
         server.releaseHeld();
         EXPECT_TRUE(waitFor([&] { return outcome->done; }, "the call to end"));
