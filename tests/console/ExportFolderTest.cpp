@@ -43,14 +43,20 @@ QPushButton* chooseButton(QFileDialog* dialog)
     return box ? box->button(QDialogButtonBox::Open) : nullptr;
 }
 
-// Types `text` into the name field key by key, as a user does.
-void type(QFileDialog* dialog, const QString& text)
+// Types `text` in one burst: no event is handled between the keys.
+void typeInOneBurst(QFileDialog* dialog, const QString& text)
 {
     QLineEdit* field = nameField(dialog);
     ASSERT_TRUE(field);
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// Types `text` into the name field key by key, as a user does.
+void type(QFileDialog* dialog, const QString& text)
+{
+    typeInOneBurst(dialog, text);
     processEvents(5);
 }
 
@@ -71,16 +77,6 @@ void pressChoose(QFileDialog* dialog)
         QTest::mouseClick(choose, Qt::LeftButton);
     if (dialog->isVisible())
         QTest::mouseClick(choose, Qt::LeftButton);
-}
-
-// Types `text` in one burst: no event is handled between the keys.
-void typeInOneBurst(QFileDialog* dialog, const QString& text)
-{
-    QLineEdit* field = nameField(dialog);
-    ASSERT_TRUE(field);
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 void pressEnter(QFileDialog* dialog)
