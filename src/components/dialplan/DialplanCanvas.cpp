@@ -141,9 +141,7 @@ void DialplanCanvas::flushLayout()
     m_layout = current ? DialplanEditorLayout::build(current->modules, &DialplanTilePainter::labelPlateWidth, moving)
                        : DialplanEditorLayout();
     // A drag that links the module changes what the others reserve.
-    m_unavailable = current && m_dragging
-                        ? DialplanMatrixUtils::getUnavailablePositions(current->modules, m_draggedModule.get())
-                        : QList<DialplanCell>();
+    updateUnavailableCells();
     ++m_layoutBuilds;
     Q_EMIT viewChanged();
     Console::write(QStringLiteral("\n######## Dialplan editor mis à jour - ") +
@@ -204,15 +202,23 @@ void DialplanCanvas::setToggleDraggingModule(bool dragging, ModulePtr module)
     m_refusedTile = {};
     if (dragging)
         m_lastCell.reset();
-    // The "+" tiles and the unavailable cells leave out the module on the move, from its first
-    // move event on, and count it again once it is let go.
+    // A module moved on the canvas leaves the "+" tiles from its first move event on, and counts
+    // again once it is let go.
     flushLayout();
+    updateUnavailableCells();
     update();
 }
 
 QString DialplanCanvas::movingModuleName() const
 {
-    return m_dragging && m_draggedModule ? m_draggedModule->name : QString();
+    return m_dragging && m_movingModule && m_draggedModule ? m_draggedModule->name : QString();
+}
+
+void DialplanCanvas::updateUnavailableCells()
+{
+    const std::optional<Dialplan> current = m_dragging ? dialplan() : std::nullopt;
+    m_unavailable = current ? DialplanMatrixUtils::getUnavailablePositions(current->modules, m_draggedModule.get())
+                            : QList<DialplanCell>();
 }
 
 QList<PaintedCaptions::Caption> DialplanCanvas::paintedCaptions() const

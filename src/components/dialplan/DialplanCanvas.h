@@ -92,8 +92,10 @@ private:
     void hoverAt(QPointF canvasPoint);
     void clickAt(const Hit& hit);
     void dragModuleTo(QPointF widgetPoint);
-    // The module being dragged, which the "+" tiles and the unavailable cells leave out.
+    // The module moved on the canvas, which the "+" tiles leave out.
     QString movingModuleName() const;
+    // The cells the dragged module may not enter: every other module's, as the dialplan is now.
+    void updateUnavailableCells();
     // Opens the context menu of a module beside its tile.
     void showContextMenu(const DialplanEditorLayout::ModuleItem& item);
     ModulePtr moduleOfHit(const Hit& hit) const;
